@@ -45,6 +45,7 @@ struct TTypeInfo {
   std::vector<String> EnumNames;    // enumerations, by ordinal
   int IntegerBits = 0;              // integers: 32 or 64
   const std::vector<TOperatorOverload>& (*Overloads)() = nullptr;  // records
+  std::size_t (*ArrayLength)(const void* items) = nullptr;          // dynamic arrays
 };
 
 /// A class function without arguments answering a Boolean (IsRealized and the like).

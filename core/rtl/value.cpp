@@ -53,8 +53,9 @@ PTypeInfo PointerType() {
 
 namespace Detail {
 
-PTypeInfo NewDynArrayType(PTypeInfo element) {
+PTypeInfo NewDynArrayType(PTypeInfo element, std::size_t (*length)(const void* items)) {
   TTypeInfo& t = Descriptors().emplace_back();
+  t.ArrayLength = length;
   t.Kind = TTypeKind::tkDynArray;
   t.Name = u"TArray<" + (element ? element->Name : String(u"NULL")) + u">";
   t.ElementType = element;
@@ -120,10 +121,15 @@ bool TValue::IsEmpty() const {
     case TTypeKind::tkPointer:
       return FScalar.Object == nullptr;
     case TTypeKind::tkDynArray:
-      return FData == nullptr;
+      return ArrayLength() == 0;
     default:
       return false;
   }
+}
+
+std::size_t TValue::ArrayLength() const {
+  if (Kind() != TTypeKind::tkDynArray || !FData || FType->ArrayLength == nullptr) return 0;
+  return FType->ArrayLength(FData.get());
 }
 
 TFloat TValue::AsFloat() const {

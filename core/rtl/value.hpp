@@ -77,7 +77,7 @@ PTypeInfo StringType();   // "string"
 PTypeInfo PointerType();  // "Pointer"
 
 namespace Detail {
-PTypeInfo NewDynArrayType(PTypeInfo element);
+PTypeInfo NewDynArrayType(PTypeInfo element, std::size_t (*length)(const void* items));
 PTypeInfo NewEnumType(String name, std::vector<String> names);
 PTypeInfo NewRecordType(String name, const std::vector<TOperatorOverload>& (*overloads)());
 }  // namespace Detail
@@ -105,7 +105,9 @@ struct TypeProvider<String> {
 template <class E>
 struct TypeProvider<TArray<E>> {
   static PTypeInfo Get() {
-    static const PTypeInfo info = Detail::NewDynArrayType(TypeInfoOf<E>());
+    static const PTypeInfo info = Detail::NewDynArrayType(TypeInfoOf<E>(), [](const void* items) {
+      return static_cast<const std::vector<E>*>(items)->size();
+    });
     return info;
   }
 };
@@ -163,6 +165,8 @@ class TValue {
   std::int64_t Ordinal() const { return FScalar.Integer; }
   /// The text of a string value; empty for anything else.
   const String& StringPayload() const;
+  /// The length of a dynamic array value; 0 for anything else.
+  std::size_t ArrayLength() const;
   /// The shared payload of a record or array value (may be null).
   const std::shared_ptr<const void>& SharedPayload() const { return FData; }
 

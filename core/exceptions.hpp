@@ -1,0 +1,159 @@
+// Zuvevoru exceptions: the engine's exception family rooted at EZuvevoru. Each class composes its
+// whole message from the message table when it is constructed; raising is the caller's act.
+#pragma once
+
+#include "core/rtl/exceptions.hpp"
+#include "core/value_model.hpp"
+
+namespace Zuvevoru {
+
+class EZuvevoru : public Rtl::Exception {
+ public:
+  explicit EZuvevoru(String msg) : Rtl::Exception(std::move(msg)) {}
+};
+
+/// msg, a blank, and "Expected <expected> got <got>." with both values as text.
+class EWrongArgument : public EZuvevoru {
+ public:
+  EWrongArgument(const String& msg, const TValue& expected, const TValue& got);
+};
+
+class ENULLArgument : public EZuvevoru {
+ public:
+  ENULLArgument(const String& method, const String& argument);
+};
+
+class EOperationNotApplicable : public EZuvevoru {
+ public:
+  EOperationNotApplicable(const TValue& operation, const TValue& data);
+};
+
+class EIntegerValue : public EZuvevoru {
+ public:
+  explicit EIntegerValue(const String& operation);
+};
+
+class ENonnegativeValue : public EZuvevoru {
+ public:
+  explicit ENonnegativeValue(const String& operation);
+};
+
+class EInvalidName : public EZuvevoru {
+ public:
+  explicit EInvalidName(const String& name);
+};
+
+class EIndexCount : public EWrongArgument {
+ public:
+  EIndexCount(int expected, int got);
+};
+
+class EIndexType : public EWrongArgument {
+ public:
+  EIndexType(PTypeInfo expected, PTypeInfo got);
+};
+
+class EIndexValue : public EZuvevoru {
+ public:
+  EIndexValue();
+};
+
+class EParameterCount : public EWrongArgument {
+ public:
+  EParameterCount(int expected, int got);
+};
+
+/// Shares the text of EArgumentType ("Error of argument type."); passes the type names as texts.
+class EParameterType : public EWrongArgument {
+ public:
+  EParameterType(PTypeInfo expected, PTypeInfo got);
+};
+
+class EArgumentCount : public EWrongArgument {
+ public:
+  EArgumentCount(int expected, int got);
+};
+
+class EArgumentType : public EWrongArgument {
+ public:
+  EArgumentType(PTypeInfo expected, PTypeInfo got);
+};
+
+class EOperandCount : public EWrongArgument {
+ public:
+  EOperandCount(int expected, int got);
+};
+
+class EUnknownLiteral : public EZuvevoru {
+ public:
+  explicit EUnknownLiteral(const String& value);
+};
+
+class EUnknownExpression : public EZuvevoru {
+ public:
+  explicit EUnknownExpression(const String& value);
+};
+
+class EUnsupportedExpressionType : public EZuvevoru {
+ public:
+  explicit EUnsupportedExpressionType(PTypeInfo t);
+  explicit EUnsupportedExpressionType(const TValue& t);
+};
+
+class EVariableNotFound : public EZuvevoru {
+ public:
+  explicit EVariableNotFound(const String& name);
+};
+
+class EUnknownOperator : public EZuvevoru {
+ public:
+  explicit EUnknownOperator(const String& sign);
+};
+
+class EUnaryOperatorNotFound : public EZuvevoru {
+ public:
+  EUnaryOperatorNotFound(const String& sign, PTypeInfo opnd);
+};
+
+class EBinaryOperatorNotFound : public EZuvevoru {
+ public:
+  EBinaryOperatorNotFound(const String& sign, PTypeInfo opnd1, PTypeInfo opnd2);
+};
+
+class EFunctionNotFound : public EZuvevoru {
+ public:
+  explicit EFunctionNotFound(const String& signature);
+};
+
+class ESlicingNotImplemented : public EZuvevoru {
+ public:
+  explicit ESlicingNotImplemented(const String& name);
+};
+
+class EDerivative : public EZuvevoru {
+ public:
+  explicit EDerivative(String msg) : EZuvevoru(std::move(msg)) {}
+};
+
+/// Only the plug-in families raise it.
+class EOperationForbidden : public EZuvevoru {
+ public:
+  EOperationForbidden(const String& op, PTypeInfo p1, PTypeInfo p2);
+};
+
+class EIntegral : public EZuvevoru {
+ public:
+  explicit EIntegral(String msg) : EZuvevoru(std::move(msg)) {}
+};
+
+class EExpressionIntegral : public EIntegral {
+ public:
+  explicit EExpressionIntegral(const String& expr);
+};
+
+class EExpressionTypeIntegral : public EIntegral {
+ public:
+  EExpressionTypeIntegral(const String& atype, const String& expr);
+};
+
+}  // namespace Zuvevoru
