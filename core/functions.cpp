@@ -1,0 +1,279 @@
+// Zuvevoru.Functions: the function root, the monotype bases and the function set.
+#include "core/functions.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/base_text.hpp"
+#include "core/base_utilities.hpp"
+#include "core/exceptions.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+// --- text composition (until the formula text composer is available) ---------------------------
+
+String JoinTexts(const TStringArray& values, std::u16string_view separator) {
+  String out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += separator;
+    out += values[i];
+  }
+  return out;
+}
+
+/// name, the parameters in braces (none when their text is empty) and the arguments in
+/// parentheses (always), items separated by one blank.
+String ComposeFunctionCall(const String& name, const TStringArray& parameters,
+                           const TStringArray& arguments) {
+  String out = name;
+  const String p = JoinTexts(parameters, u" ");
+  if (!p.empty()) out.append(u"{").append(p).append(u"}");
+  return out.append(u"(").append(JoinTexts(arguments, u" ")).append(u")");
+}
+
+TStringArray Repeated(const String& value, int count) {
+  return TStringArray(static_cast<std::size_t>(std::max(count, 0)), value);
+}
+
+int CountOf(std::size_t size) {
+  return static_cast<int>(std::min<std::size_t>(size, std::numeric_limits<int>::max()));
+}
+
+// --- the converting read as a complex number ----------------------------------------------------
+
+/// A complex value unchanged, an empty value as 0, a real or integer value as a real part;
+/// anything else raises EInvalidCast.
+TComplex ReadComplex(const TValue& v) {
+  if (v.TypeInfo() == ComplexInfo()) return v.AsType<TComplex>();
+  return TComplex{v.AsFloat(), 0};
+}
+
+}  // namespace
+
+// --- TFunction ----------------------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TFunction, Rtl::TObject)
+
+void TFunction::Initialize() {
+  FParameterTypes = MakeParameterTypes();
+  FArgumentTypes = MakeArgumentTypes();
+  FResultType = MakeResultType();
+  FInitialized = true;
+}
+
+std::unique_ptr<TFunction> TFunction::Create(Rtl::TClass c) {
+  if (c == nullptr || c->Create == nullptr || !c->InheritsFrom(ClassInfo())) return nullptr;
+  std::unique_ptr<Rtl::TObject> object = c->Create();
+  auto* function = dynamic_cast<TFunction*>(object.get());
+  if (function == nullptr) return nullptr;
+  object.release();
+  std::unique_ptr<TFunction> result(function);
+  result->Initialize();
+  return result;
+}
+
+void TFunction::RaiseParameterCount(std::size_t got) const {
+  throw EParameterCount(CountOf(FParameterTypes.size()), CountOf(got));
+}
+
+void TFunction::RaiseArgumentCount(std::size_t got) const {
+  throw EArgumentCount(CountOf(FArgumentTypes.size()), CountOf(got));
+}
+
+String TFunction::ToString() const {
+  String out = ComposeFunctionCall(Name(), TUtilities::GetTypeNames(FParameterTypes),
+                                   TUtilities::GetTypeNames(FArgumentTypes));
+  return out.append(u"->(").append(TUtilities::TypeToString(FResultType)).append(u")");
+}
+
+String TFunction::ToTemplate(const String& replacer) const {
+  return ComposeFunctionCall(Name(), Repeated(replacer, ParameterCount()),
+                             Repeated(replacer, ArgumentCount()));
+}
+
+// --- monotype bases -----------------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TMonotypeFunction, TFunction)
+ZORVAN_DEFINE_CLASS(TBaseElementaryFunction, TMonotypeFunction)
+ZORVAN_DEFINE_CLASS(TBaseRealElementaryFunction, TBaseElementaryFunction)
+ZORVAN_DEFINE_CLASS(TBaseComplexElementaryFunction, TBaseElementaryFunction)
+ZORVAN_DEFINE_CLASS(TRealElementaryFunction, TBaseRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TRealParametricElementaryFunction, TBaseRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TComplexElementaryFunction, TBaseComplexElementaryFunction)
+ZORVAN_DEFINE_CLASS(TComplexParametricElementaryFunction, TBaseComplexElementaryFunction)
+ZORVAN_DEFINE_CLASS(TBaseSpecialFunction, TMonotypeFunction)
+ZORVAN_DEFINE_CLASS(TBaseRealSpecialFunction, TBaseSpecialFunction)
+ZORVAN_DEFINE_CLASS(TRealSpecialFunction, TBaseRealSpecialFunction)
+
+TTypeArray TMonotypeFunction::MakeArgumentTypes() const {
+  return TTypeArray(static_cast<std::size_t>(std::max(GetArgumentCount(), 0)), MakeResultType());
+}
+
+TTypeArray TMonotypeFunction::MakeParameterTypes() const {
+  return TTypeArray(static_cast<std::size_t>(std::max(GetParameterCount(), 0)),
+                    MakeResultType());
+}
+
+TValue TRealElementaryFunction::DoCalculate(std::span<const TValue>,
+                                            std::span<const TValue> arguments) const {
+  return TValue::From(Evaluate(arguments[0].AsFloat()));
+}
+
+TValue TRealParametricElementaryFunction::DoCalculate(std::span<const TValue> parameters,
+                                                      std::span<const TValue> arguments) const {
+  const TFloat p = parameters[0].AsFloat();
+  return TValue::From(Evaluate(p, arguments[0].AsFloat()));
+}
+
+TValue TComplexElementaryFunction::DoCalculate(std::span<const TValue>,
+                                               std::span<const TValue> arguments) const {
+  return TValue::From(Evaluate(ReadComplex(arguments[0])));
+}
+
+TValue TComplexParametricElementaryFunction::DoCalculate(
+    std::span<const TValue> parameters, std::span<const TValue> arguments) const {
+  const TComplex p = ReadComplex(parameters[0]);
+  return TValue::From(Evaluate(p, ReadComplex(arguments[0])));
+}
+
+TValue TRealSpecialFunction::DoCalculate(std::span<const TValue>,
+                                         std::span<const TValue> arguments) const {
+  return TValue::From(Evaluate(arguments[0].AsFloat()));
+}
+
+// --- generic templates --------------------------------------------------------------------------
+
+String Detail::GenericClassName(const char* base, std::initializer_list<PTypeInfo> types) {
+  TStringArray names;
+  for (const PTypeInfo t : types) names.push_back(TUtilities::TypeToString(t));
+  return TUtilities::BuildGeneric(Rtl::AsciiText(base), JoinTexts(names, u","));
+}
+
+// --- TFunctionSet -------------------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TFunctionSet, Rtl::TObject)
+
+TFunctionSet::TFunctionSet() { CreateDictionary(); }
+
+TFunctionSet::~TFunctionSet() { FreeAll(); }
+
+void TFunctionSet::CreateDictionary() {
+  if (!FData) FData = std::make_unique<TDictionary>();
+}
+
+void TFunctionSet::FreeAll() {
+  if (!FData) return;
+  // The names from the last to the first, each name's functions from the last to the first.
+  for (auto key = FData->Keys.rbegin(); key != FData->Keys.rend(); ++key) {
+    TFunctionList& list = FData->Lists[*key];
+    while (!list.empty()) list.pop_back();
+    FData->Lists.erase(*key);
+  }
+  FData.reset();
+}
+
+void TFunctionSet::Clear() {
+  FreeAll();
+  CreateDictionary();
+}
+
+void TFunctionSet::Add(std::unique_ptr<TFunction> x) {
+  if (!x) return;
+  CreateDictionary();
+  if (!x->Initialized()) x->Initialize();
+  String name = x->Name();
+  auto [entry, isNew] = FData->Lists.try_emplace(name);
+  if (isNew) FData->Keys.push_back(std::move(name));
+  entry->second.push_back(std::move(x));
+}
+
+const TFunctionSet::TFunctionList* TFunctionSet::GetList(const String& name) const {
+  if (!FData || name.empty()) return nullptr;
+  const auto entry = FData->Lists.find(name);
+  return entry == FData->Lists.end() ? nullptr : &entry->second;
+}
+
+TFunction* TFunctionSet::FindFunction(const String& name, const TTypeArray& parameters,
+                                      const TTypeArray& arguments) const {
+  const TFunctionList* list = GetList(name);
+  if (list == nullptr) return nullptr;
+  for (const auto& f : *list) {
+    if (TUtilities::TypesEqual(parameters, f->ParameterTypes()) &&
+        TUtilities::TypesEqual(arguments, f->ArgumentTypes())) {
+      return f.get();
+    }
+  }
+  for (const auto& f : *list) {
+    if (TUtilities::TypesCompatible(f->ParameterTypes(), parameters) &&
+        TUtilities::TypesCompatible(f->ArgumentTypes(), arguments)) {
+      return f.get();
+    }
+  }
+  return nullptr;
+}
+
+int TFunctionSet::Count() const {
+  if (!FData) return 0;
+  std::size_t count = 0;
+  for (const auto& [name, list] : FData->Lists) count += list.size();
+  return CountOf(count);
+}
+
+std::vector<TFunction*> TFunctionSet::GetAll() const {
+  std::vector<TFunction*> all;
+  if (!FData) return all;
+  for (const String& key : FData->Keys) {
+    for (const auto& f : FData->Lists.at(key)) all.push_back(f.get());
+  }
+  return all;
+}
+
+namespace {
+
+/// The type names without their type letter, joined with one blank: "Float Float".
+String ShortTypeNames(const TTypeArray& types) {
+  TStringArray names;
+  for (const PTypeInfo t : types) {
+    String name = TUtilities::TypeToString(t);
+    Base::StripTypePrefix(name);
+    names.push_back(std::move(name));
+  }
+  return JoinTexts(names, u" ");
+}
+
+}  // namespace
+
+String TFunctionSet::Print() const {
+  std::vector<String> names, parameters, arguments, returns;
+  if (FData) {
+    std::vector<String> keys = FData->Keys;
+    std::sort(keys.begin(), keys.end());  // code unit by code unit: upper case first
+    for (const String& key : keys) {
+      bool first = true;
+      for (const auto& f : FData->Lists.at(key)) {
+        names.push_back(first ? key : String());
+        first = false;
+        parameters.push_back(f->ParameterCount() > 0 ? ShortTypeNames(f->ParameterTypes())
+                                                     : String());
+        arguments.push_back(f->ArgumentCount() > 0 ? ShortTypeNames(f->ArgumentTypes())
+                                                   : String());
+        returns.push_back(ShortTypeNames({f->ResultType()}));
+      }
+    }
+  }
+  String headerLine;
+  std::vector<String> rows;
+  const auto append = [&](String header, std::vector<String>& cells) {
+    Base::AlignColumn(Base::TAlignment::taLeftJustify, header, cells);
+    Base::AppendColumn(header, cells, headerLine, rows);
+  };
+  append(u"Function", names);
+  append(u"Parameters", parameters);
+  append(u"Arguments", arguments);
+  append(u"Returns", returns);
+  return Base::JoinLines(headerLine, rows);
+}
+
+}  // namespace Zuvevoru

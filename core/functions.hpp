@@ -1,0 +1,388 @@
+// Zuvevoru.Functions: named functions of parameters and arguments (TFunction), the monotype bases
+// of real and complex functions, the generic templates, and the function set of a translator.
+#pragma once
+
+#include <concepts>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "core/utilities.hpp"
+
+namespace Zuvevoru {
+
+/// A named function: ordered parameters (written in braces) and arguments (in parentheses) of
+/// fixed types, and a result type.
+///
+/// The three type arrays are made once by Initialize, the second step of construction: C++
+/// constructors cannot dispatch virtually, so a function is made (by its default constructor or
+/// its class's factory) and then initialised; Create does both.
+class TFunction : public Rtl::TObject {
+  ZORVAN_CLASS(TFunction)
+
+ public:
+  /// Fixes the parameter types, then the argument types, then the result type.
+  void Initialize();
+  bool Initialized() const { return FInitialized; }
+
+  /// A new, initialised function of class F.
+  template <class F>
+    requires std::derived_from<F, TFunction>
+  static std::unique_ptr<F> Create() {
+    auto f = std::make_unique<F>();
+    f->Initialize();
+    return f;
+  }
+  /// A new, initialised function made by the class's factory; none when the class is no
+  /// function class or cannot be made.
+  static std::unique_ptr<TFunction> Create(Rtl::TClass c);
+
+  virtual String GetName() const = 0;
+  virtual int GetArgumentCount() const = 0;
+  virtual int GetParameterCount() const = 0;
+
+  String Name() const { return GetName(); }
+  int ParameterCount() const { return GetParameterCount(); }
+  int ArgumentCount() const { return GetArgumentCount(); }
+  const TTypeArray& ParameterTypes() const { return FParameterTypes; }
+  const TTypeArray& ArgumentTypes() const { return FArgumentTypes; }
+  PTypeInfo ResultType() const { return FResultType; }
+
+  /// The value of the function. Lists whose lengths are not those of the type arrays raise
+  /// EParameterCount or EArgumentCount before anything is read.
+  TValue Calculate(std::span<const TValue> parameters, std::span<const TValue> arguments) const {
+    if (parameters.size() != FParameterTypes.size()) [[unlikely]] {
+      RaiseParameterCount(parameters.size());
+    }
+    if (arguments.size() != FArgumentTypes.size()) [[unlikely]] {
+      RaiseArgumentCount(arguments.size());
+    }
+    return DoCalculate(parameters, arguments);
+  }
+
+  /// name{parameter types}(argument types)->(result type): root{TFloat}(TFloat)->(TFloat).
+  String ToString() const override;
+  /// The call written with replacer for every parameter and argument: root{x}(x).
+  virtual String ToTemplate(const String& replacer) const;
+
+ protected:
+  virtual TTypeArray MakeArgumentTypes() const = 0;
+  virtual TTypeArray MakeParameterTypes() const = 0;
+  virtual PTypeInfo MakeResultType() const = 0;
+  /// Called with exactly ParameterCount parameters and ArgumentCount arguments.
+  virtual TValue DoCalculate(std::span<const TValue> parameters,
+                             std::span<const TValue> arguments) const = 0;
+
+ private:
+  [[noreturn]] void RaiseParameterCount(std::size_t got) const;
+  [[noreturn]] void RaiseArgumentCount(std::size_t got) const;
+
+  TTypeArray FParameterTypes;
+  TTypeArray FArgumentTypes;
+  PTypeInfo FResultType = nullptr;
+  bool FInitialized = false;
+};
+
+// --- monotype bases -------------------------------------------------------------------------
+
+/// Parameters and arguments all of the result type.
+class TMonotypeFunction : public TFunction {
+  ZORVAN_CLASS(TMonotypeFunction)
+
+ protected:
+  TTypeArray MakeArgumentTypes() const override;
+  TTypeArray MakeParameterTypes() const override;
+};
+
+class TBaseElementaryFunction : public TMonotypeFunction {
+  ZORVAN_CLASS(TBaseElementaryFunction)
+};
+
+class TBaseRealElementaryFunction : public TBaseElementaryFunction {
+  ZORVAN_CLASS(TBaseRealElementaryFunction)
+
+ protected:
+  PTypeInfo MakeResultType() const override { return FloatInfo(); }
+};
+
+class TBaseComplexElementaryFunction : public TBaseElementaryFunction {
+  ZORVAN_CLASS(TBaseComplexElementaryFunction)
+
+ protected:
+  PTypeInfo MakeResultType() const override { return ComplexInfo(); }
+};
+
+/// f(x) on reals; the argument is read by the converting read (an empty value is 0).
+class TRealElementaryFunction : public TBaseRealElementaryFunction {
+  ZORVAN_CLASS(TRealElementaryFunction)
+
+ public:
+  int GetArgumentCount() const override { return 1; }
+  int GetParameterCount() const override { return 0; }
+  virtual TFloat Evaluate(TFloat x) const = 0;
+
+ protected:
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override;
+};
+
+/// f{p}(x) on reals: Evaluate(p, x), the parameter read before the argument.
+class TRealParametricElementaryFunction : public TBaseRealElementaryFunction {
+  ZORVAN_CLASS(TRealParametricElementaryFunction)
+
+ public:
+  int GetArgumentCount() const override { return 1; }
+  int GetParameterCount() const override { return 1; }
+  virtual TFloat Evaluate(TFloat p, TFloat x) const = 0;
+
+ protected:
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override;
+};
+
+/// f(z) on complex numbers; the argument is read by the converting read as TComplex.
+class TComplexElementaryFunction : public TBaseComplexElementaryFunction {
+  ZORVAN_CLASS(TComplexElementaryFunction)
+
+ public:
+  int GetArgumentCount() const override { return 1; }
+  int GetParameterCount() const override { return 0; }
+  virtual TComplex Evaluate(const TComplex& z) const = 0;
+
+ protected:
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override;
+};
+
+/// f{p}(z) on complex numbers.
+class TComplexParametricElementaryFunction : public TBaseComplexElementaryFunction {
+  ZORVAN_CLASS(TComplexParametricElementaryFunction)
+
+ public:
+  int GetArgumentCount() const override { return 1; }
+  int GetParameterCount() const override { return 1; }
+  virtual TComplex Evaluate(const TComplex& p, const TComplex& z) const = 0;
+
+ protected:
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override;
+};
+
+class TBaseSpecialFunction : public TMonotypeFunction {
+  ZORVAN_CLASS(TBaseSpecialFunction)
+};
+
+class TBaseRealSpecialFunction : public TBaseSpecialFunction {
+  ZORVAN_CLASS(TBaseRealSpecialFunction)
+
+ protected:
+  PTypeInfo MakeResultType() const override { return FloatInfo(); }
+};
+
+class TRealSpecialFunction : public TBaseRealSpecialFunction {
+  ZORVAN_CLASS(TRealSpecialFunction)
+
+ public:
+  int GetArgumentCount() const override { return 1; }
+  int GetParameterCount() const override { return 0; }
+  virtual TFloat Evaluate(TFloat x) const = 0;
+
+ protected:
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override;
+};
+
+// --- generic templates ----------------------------------------------------------------------
+
+namespace Detail {
+/// base<T1,T2,...> with the type names of the descriptors: the class name of a template instance.
+String GenericClassName(const char* base, std::initializer_list<PTypeInfo> types);
+}  // namespace Detail
+
+/// Gives a class template instance a class descriptor named after its type arguments.
+#define ZORVAN_GENERIC_CLASS(Self, Parent, BaseName, ...)                                   \
+ public:                                                                                    \
+  static ::Rtl::TClass ClassInfo() {                                                        \
+    static const ::Rtl::TClass info = ::Rtl::DescribeClass<Self, Parent>(                   \
+        ::Zuvevoru::Detail::GenericClassName(BaseName, {__VA_ARGS__}));                     \
+    return info;                                                                            \
+  }                                                                                         \
+  ::Rtl::TClass ClassType() const override { return ClassInfo(); }
+
+/// Fixes the result type R; the parameters and arguments are read unconverted (FromValue).
+template <class R>
+class TBaseGenericFunction : public TFunction {
+  ZORVAN_GENERIC_CLASS(TBaseGenericFunction, TFunction, "TBaseGenericFunction",
+                       Rtl::TypeInfoOf<R>())
+
+ protected:
+  PTypeInfo MakeResultType() const override { return Rtl::TypeInfoOf<R>(); }
+};
+
+/// f(x: T): R.
+template <class T, class R>
+class TGenericSimpleFunction : public TBaseGenericFunction<R> {
+  using TParent = TBaseGenericFunction<R>;
+  ZORVAN_GENERIC_CLASS(TGenericSimpleFunction, TParent, "TGenericSimpleFunction",
+                       Rtl::TypeInfoOf<T>(), Rtl::TypeInfoOf<R>())
+
+ public:
+  int GetParameterCount() const override { return 0; }
+  int GetArgumentCount() const override { return 1; }
+  virtual R Evaluate(const T& x) const = 0;
+
+ protected:
+  TTypeArray MakeParameterTypes() const override { return {}; }
+  TTypeArray MakeArgumentTypes() const override { return {Rtl::TypeInfoOf<T>()}; }
+  TValue DoCalculate(std::span<const TValue>, std::span<const TValue> arguments) const override {
+    return TUtilities::ToValue<R>(Evaluate(TUtilities::FromValue<T>(arguments[0])));
+  }
+};
+
+/// f{p: P}(x: T): R.
+template <class P, class T, class R>
+class TGenericParametricFunction : public TBaseGenericFunction<R> {
+  using TParent = TBaseGenericFunction<R>;
+  ZORVAN_GENERIC_CLASS(TGenericParametricFunction, TParent, "TGenericParametricFunction",
+                       Rtl::TypeInfoOf<P>(), Rtl::TypeInfoOf<T>(), Rtl::TypeInfoOf<R>())
+
+ public:
+  int GetParameterCount() const override { return 1; }
+  int GetArgumentCount() const override { return 1; }
+  virtual R Evaluate(const P& p, const T& x) const = 0;
+
+ protected:
+  TTypeArray MakeParameterTypes() const override { return {Rtl::TypeInfoOf<P>()}; }
+  TTypeArray MakeArgumentTypes() const override { return {Rtl::TypeInfoOf<T>()}; }
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override {
+    const P p = TUtilities::FromValue<P>(parameters[0]);
+    return TUtilities::ToValue<R>(Evaluate(p, TUtilities::FromValue<T>(arguments[0])));
+  }
+};
+
+/// f{p1: P1 p2: P2}(x: T): R.
+template <class P1, class P2, class T, class R>
+class TGenericBiparametricFunction : public TBaseGenericFunction<R> {
+  using TParent = TBaseGenericFunction<R>;
+  ZORVAN_GENERIC_CLASS(TGenericBiparametricFunction, TParent, "TGenericBiparametricFunction",
+                       Rtl::TypeInfoOf<P1>(), Rtl::TypeInfoOf<P2>(), Rtl::TypeInfoOf<T>(),
+                       Rtl::TypeInfoOf<R>())
+
+ public:
+  int GetParameterCount() const override { return 2; }
+  int GetArgumentCount() const override { return 1; }
+  virtual R Evaluate(const P1& p1, const P2& p2, const T& x) const = 0;
+
+ protected:
+  TTypeArray MakeParameterTypes() const override {
+    return {Rtl::TypeInfoOf<P1>(), Rtl::TypeInfoOf<P2>()};
+  }
+  TTypeArray MakeArgumentTypes() const override { return {Rtl::TypeInfoOf<T>()}; }
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override {
+    const P1 p1 = TUtilities::FromValue<P1>(parameters[0]);
+    const P2 p2 = TUtilities::FromValue<P2>(parameters[1]);
+    return TUtilities::ToValue<R>(Evaluate(p1, p2, TUtilities::FromValue<T>(arguments[0])));
+  }
+};
+
+/// f{p1: P1 p2: P2 p3: P3}(x: T): R.
+template <class P1, class P2, class P3, class T, class R>
+class TGenericTriparametricFunction : public TBaseGenericFunction<R> {
+  using TParent = TBaseGenericFunction<R>;
+  ZORVAN_GENERIC_CLASS(TGenericTriparametricFunction, TParent, "TGenericTriparametricFunction",
+                       Rtl::TypeInfoOf<P1>(), Rtl::TypeInfoOf<P2>(), Rtl::TypeInfoOf<P3>(),
+                       Rtl::TypeInfoOf<T>(), Rtl::TypeInfoOf<R>())
+
+ public:
+  int GetParameterCount() const override { return 3; }
+  int GetArgumentCount() const override { return 1; }
+  virtual R Evaluate(const P1& p1, const P2& p2, const P3& p3, const T& x) const = 0;
+
+ protected:
+  TTypeArray MakeParameterTypes() const override {
+    return {Rtl::TypeInfoOf<P1>(), Rtl::TypeInfoOf<P2>(), Rtl::TypeInfoOf<P3>()};
+  }
+  TTypeArray MakeArgumentTypes() const override { return {Rtl::TypeInfoOf<T>()}; }
+  TValue DoCalculate(std::span<const TValue> parameters,
+                     std::span<const TValue> arguments) const override {
+    const P1 p1 = TUtilities::FromValue<P1>(parameters[0]);
+    const P2 p2 = TUtilities::FromValue<P2>(parameters[1]);
+    const P3 p3 = TUtilities::FromValue<P3>(parameters[2]);
+    return TUtilities::ToValue<R>(
+        Evaluate(p1, p2, p3, TUtilities::FromValue<T>(arguments[0])));
+  }
+};
+
+/// f(x1: T1 x2: T2): R.
+template <class T1, class T2, class R>
+class TGenericBinaryFunction : public TBaseGenericFunction<R> {
+  using TParent = TBaseGenericFunction<R>;
+  ZORVAN_GENERIC_CLASS(TGenericBinaryFunction, TParent, "TGenericBinaryFunction",
+                       Rtl::TypeInfoOf<T1>(), Rtl::TypeInfoOf<T2>(), Rtl::TypeInfoOf<R>())
+
+ public:
+  int GetParameterCount() const override { return 0; }
+  int GetArgumentCount() const override { return 2; }
+  virtual R Evaluate(const T1& x1, const T2& x2) const = 0;
+
+ protected:
+  TTypeArray MakeParameterTypes() const override { return {}; }
+  TTypeArray MakeArgumentTypes() const override {
+    return {Rtl::TypeInfoOf<T1>(), Rtl::TypeInfoOf<T2>()};
+  }
+  TValue DoCalculate(std::span<const TValue>, std::span<const TValue> arguments) const override {
+    const T1 x1 = TUtilities::FromValue<T1>(arguments[0]);
+    return TUtilities::ToValue<R>(Evaluate(x1, TUtilities::FromValue<T2>(arguments[1])));
+  }
+};
+
+// --- the function set -----------------------------------------------------------------------
+
+/// The functions of one translator under their names (exact, case-sensitive). The set owns its
+/// functions; a name's functions keep the order in which they were added.
+class TFunctionSet : public Rtl::TObject {
+  ZORVAN_CLASS(TFunctionSet)
+
+ public:
+  using TFunctionList = std::vector<std::unique_ptr<TFunction>>;
+
+  TFunctionSet();
+  ~TFunctionSet() override;
+
+  /// Appends x to the list of its name; none changes nothing. A function not yet initialised is
+  /// initialised first, so that its type arrays are there for the lookups.
+  void Add(std::unique_ptr<TFunction> x);
+  /// The first function of the name whose types equal the given ones, else the first whose
+  /// types accept them; none when nothing fits.
+  TFunction* FindFunction(const String& name, const TTypeArray& parameters,
+                          const TTypeArray& arguments) const;
+  /// Frees every function, then starts an empty dictionary.
+  void Clear();
+  /// The number of functions over all names.
+  int Count() const;
+  /// Every function, by name in the order the names first came, each name's in list order. The
+  /// list is the caller's; the functions stay the set's.
+  std::vector<TFunction*> GetAll() const;
+  /// The function table: Function, Parameters, Arguments and Returns, names in ordinal order.
+  String Print() const;
+  /// The list stored under name; none without a dictionary, for the empty name or an unknown one.
+  const TFunctionList* GetList(const String& name) const;
+
+ protected:
+  /// Makes the dictionary when there is none.
+  virtual void CreateDictionary();
+
+ private:
+  struct TDictionary {
+    std::vector<String> Keys;  // in the order the names first came
+    std::unordered_map<String, TFunctionList> Lists;
+  };
+  void FreeAll();
+
+  std::unique_ptr<TDictionary> FData;
+};
+
+}  // namespace Zuvevoru

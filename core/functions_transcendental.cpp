@@ -1,0 +1,202 @@
+// Zuvevoru.Functions.Transcendental: the trigonometric, hyperbolic, inverse and logarithmic real
+// functions and exp. Every step goes through the checked arithmetic, so an invalid operation, a
+// division by zero and an overflow raise where the step meets them.
+#include "core/functions_transcendental.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/rtl/checked_float.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+using Rtl::Add;
+using Rtl::Divide;
+using Rtl::Multiply;
+using Rtl::Subtract;
+
+constexpr TFloat Infinity = std::numeric_limits<TFloat>::infinity();
+
+/// |x| <= 1e-12: where the formulas below would lose every digit or divide by zero.
+bool NearZero(TFloat x) { return std::fabs(x) <= 1e-12; }
+
+/// x equals v within a relative 1e-12, or an absolute 1e-12 for small magnitudes.
+bool SameAs(TFloat x, TFloat v) {
+  const TFloat ax = std::fabs(x), av = std::fabs(v);
+  return std::fabs(x - v) <= std::max(std::min(ax, av) * 1e-12, 1e-12);
+}
+
+TFloat Sin(TFloat x) { return Rtl::CheckResult(std::sin(x), x); }
+TFloat Cos(TFloat x) { return Rtl::CheckResult(std::cos(x), x); }
+TFloat Tan(TFloat x) { return Rtl::CheckResult(std::tan(x), x); }
+TFloat Sqrt(TFloat x) { return Rtl::CheckResult(std::sqrt(x), x); }
+TFloat Exp(TFloat x) { return Rtl::CheckResult(std::exp(x), x); }
+/// ln 0 is a division by zero, ln of a negative number an invalid operation.
+TFloat Ln(TFloat x) { return Rtl::CheckPoleResult(std::log(x), x); }
+TFloat ArcTan2(TFloat y, TFloat x) { return Rtl::CheckResult(std::atan2(y, x), y, x); }
+
+TFloat ArcSin(TFloat x) { return ArcTan2(x, Sqrt(Multiply(Add(1, x), Subtract(1, x)))); }
+TFloat ArcCos(TFloat x) { return ArcTan2(Sqrt(Multiply(Add(1, x), Subtract(1, x))), x); }
+
+TFloat Sinh(TFloat x) {
+  if (NearZero(x)) return 0;
+  const TFloat e = Exp(x);
+  return Divide(Subtract(e, Exp(-x)), 2);
+}
+
+TFloat Cosh(TFloat x) {
+  if (NearZero(x)) return 1;
+  const TFloat e = Exp(x);
+  return Divide(Add(e, Exp(-x)), 2);
+}
+
+TFloat Tanh(TFloat x) {
+  if (x == 0) return x;  // keeps the sign of zero
+  if (std::fabs(x) > 23) return std::copysign(1.0, x);
+  return std::tanh(x);
+}
+
+/// ln(x + sqrt(x * x + 1)) for x >= 0.
+TFloat ArsinhOfNonnegative(TFloat x) {
+  // From 2^28 on, sqrt(x * x + 1) rounds to x itself, so the formula is ln(2x); taking that
+  // form keeps x * x from overflowing from about 1.3e154 on.
+  constexpr TFloat Large = 268435456.0;  // 2^28
+  if (x >= Large) {
+    if (x <= std::numeric_limits<TFloat>::max() / 2) return Ln(2 * x);
+    return Add(Ln(x), std::numbers::ln2);
+  }
+  return Ln(Add(x, Sqrt(Add(Multiply(x, x), 1))));
+}
+
+}  // namespace
+
+ZORVAN_DEFINE_CLASS(TSine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TCosine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TTangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TCotangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TSecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TCosecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TArcsine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TArccosine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TArctangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TArccotangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TArcsecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TArccosecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicSine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicCosine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicTangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicCotangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicSecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicCosecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicArcsine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicArccosine, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicArctangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicArccotangent, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicArcsecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(THyperbolicArcosecant, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TLogarithm, TRealParametricElementaryFunction)
+ZORVAN_DEFINE_CLASS(TNaturalLogarithm, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TDecimalLogarithm, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TBinaryLogarithm, TRealElementaryFunction)
+ZORVAN_DEFINE_CLASS(TExponent, TRealElementaryFunction)
+
+// --- trigonometric ------------------------------------------------------------------------------
+
+TFloat TSine::Evaluate(TFloat x) const { return Sin(x); }
+TFloat TCosine::Evaluate(TFloat x) const { return Cos(x); }
+TFloat TTangent::Evaluate(TFloat x) const { return Tan(x); }
+
+TFloat TCotangent::Evaluate(TFloat x) const {
+  if (x == 0) return Infinity;
+  return Divide(1, Tan(x));
+}
+
+TFloat TSecant::Evaluate(TFloat x) const { return Divide(1, Cos(x)); }
+TFloat TCosecant::Evaluate(TFloat x) const { return Divide(1, Sin(x)); }
+
+// --- inverse trigonometric ----------------------------------------------------------------------
+
+TFloat TArcsine::Evaluate(TFloat x) const { return ArcSin(x); }
+TFloat TArccosine::Evaluate(TFloat x) const { return ArcCos(x); }
+TFloat TArctangent::Evaluate(TFloat x) const { return std::atan(x); }
+
+TFloat TArccotangent::Evaluate(TFloat x) const {
+  if (NearZero(x)) return std::numbers::pi / 2;
+  return std::atan(Divide(1, x));
+}
+
+TFloat TArcsecant::Evaluate(TFloat x) const {
+  if (NearZero(x)) return Infinity;
+  return ArcCos(Divide(1, x));
+}
+
+TFloat TArccosecant::Evaluate(TFloat x) const {
+  if (NearZero(x)) return Infinity;
+  return ArcSin(Divide(1, x));
+}
+
+// --- hyperbolic ---------------------------------------------------------------------------------
+
+TFloat THyperbolicSine::Evaluate(TFloat x) const { return Sinh(x); }
+TFloat THyperbolicCosine::Evaluate(TFloat x) const { return Cosh(x); }
+TFloat THyperbolicTangent::Evaluate(TFloat x) const { return Tanh(x); }
+TFloat THyperbolicCotangent::Evaluate(TFloat x) const { return Divide(1, Tanh(x)); }
+TFloat THyperbolicSecant::Evaluate(TFloat x) const { return Divide(1, Cosh(x)); }
+TFloat THyperbolicCosecant::Evaluate(TFloat x) const { return Divide(1, Sinh(x)); }
+
+// --- inverse hyperbolic -------------------------------------------------------------------------
+
+TFloat THyperbolicArcsine::Evaluate(TFloat x) const {
+  // For negative x the sum x + sqrt(x * x + 1) cancels (digits lost from about -5, a zero sum
+  // and a division by zero near -1e8); the function is odd, so take it from -x.
+  if (x < 0) return -ArsinhOfNonnegative(-x);
+  return ArsinhOfNonnegative(x);
+}
+
+TFloat THyperbolicArccosine::Evaluate(TFloat x) const {
+  const TFloat next = Add(x, 1);
+  return Ln(Add(x, Multiply(Sqrt(Divide(Subtract(x, 1), next)), next)));
+}
+
+TFloat THyperbolicArctangent::Evaluate(TFloat x) const {
+  if (SameAs(x, 1)) return Infinity;
+  if (SameAs(x, -1)) return -Infinity;
+  return Multiply(0.5, Ln(Divide(Add(x, 1), Subtract(1, x))));
+}
+
+TFloat THyperbolicArccotangent::Evaluate(TFloat x) const {
+  if (SameAs(x, 1)) return Infinity;
+  if (SameAs(x, -1)) return -Infinity;
+  return Multiply(0.5, Ln(Divide(Add(x, 1), Subtract(x, 1))));
+}
+
+TFloat THyperbolicArcsecant::Evaluate(TFloat x) const {
+  if (NearZero(x)) return Infinity;
+  if (SameAs(x, 1)) return 0;
+  return Ln(Divide(Add(Sqrt(Subtract(1, Multiply(x, x))), 1), x));
+}
+
+TFloat THyperbolicArcosecant::Evaluate(TFloat x) const {
+  if (NearZero(x)) return Infinity;
+  const TFloat root = Sqrt(Add(Multiply(x, x), 1));
+  if (x < 0) return Ln(Divide(Subtract(1, root), x));
+  return Ln(Divide(Add(root, 1), x));
+}
+
+// --- logarithms and exp -------------------------------------------------------------------------
+
+TFloat TLogarithm::Evaluate(TFloat p, TFloat x) const {
+  const TFloat lnx = Ln(x);
+  return Divide(lnx, Ln(p));
+}
+
+TFloat TNaturalLogarithm::Evaluate(TFloat x) const { return Ln(x); }
+TFloat TDecimalLogarithm::Evaluate(TFloat x) const { return Multiply(Ln(x), 0.4342944819032518); }
+TFloat TBinaryLogarithm::Evaluate(TFloat x) const { return Multiply(Ln(x), 1.4426950408889634); }
+TFloat TExponent::Evaluate(TFloat x) const { return Exp(x); }
+
+}  // namespace Zuvevoru

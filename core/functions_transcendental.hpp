@@ -1,0 +1,298 @@
+// Zuvevoru.Functions.Transcendental: the trigonometric, hyperbolic, inverse and logarithmic real functions and exp.
+#pragma once
+
+#include "core/functions.hpp"
+
+namespace Zuvevoru {
+
+/// sin(x).
+class TSine : public TRealElementaryFunction {
+  ZORVAN_CLASS(TSine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"sin"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// cos(x).
+class TCosine : public TRealElementaryFunction {
+  ZORVAN_CLASS(TCosine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"cos"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// tan(x).
+class TTangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(TTangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"tan"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// cotan(x) = 1 / tan x; positive infinity at either zero.
+class TCotangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(TCotangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"cotan"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// sec(x) = 1 / cos x.
+class TSecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(TSecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"sec"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// cosec(x) = 1 / sin x; a division by zero at 0.
+class TCosecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(TCosecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"cosec"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arcsin(x); |x| > 1 is invalid.
+class TArcsine : public TRealElementaryFunction {
+  ZORVAN_CLASS(TArcsine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arcsin"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arccos(x); |x| > 1 is invalid.
+class TArccosine : public TRealElementaryFunction {
+  ZORVAN_CLASS(TArccosine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arccos"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arctan(x).
+class TArctangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(TArctangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arctan"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arccot(x) = arctan(1 / x); pi/2 near zero.
+class TArccotangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(TArccotangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arccot"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arcsec(x) = arccos(1 / x); positive infinity near zero.
+class TArcsecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(TArcsecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arcsec"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arccsc(x) = arcsin(1 / x); positive infinity near zero.
+class TArccosecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(TArccosecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arccsc"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// sinh(x); 0 near zero, an overflow beyond about 709.78.
+class THyperbolicSine : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicSine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"sinh"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// cosh(x); 1 near zero, an overflow beyond about 709.78.
+class THyperbolicCosine : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicCosine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"cosh"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// tanh(x); +-1 beyond 23.
+class THyperbolicTangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicTangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"tanh"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// coth(x) = 1 / tanh x.
+class THyperbolicCotangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicCotangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"coth"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// sech(x) = 1 / cosh x.
+class THyperbolicSecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicSecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"sech"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// cosech(x) = 1 / sinh x; a division by zero near zero.
+class THyperbolicCosecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicCosecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"cosech"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arsinh(x) = ln(x + sqrt(x * x + 1)), odd.
+class THyperbolicArcsine : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicArcsine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arsinh"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arcosh(x); x < 1 is invalid.
+class THyperbolicArccosine : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicArccosine)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arcosh"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// artanh(x); infinite at +-1, invalid beyond.
+class THyperbolicArctangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicArctangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"artanh"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arcoth(x); infinite at +-1, invalid between.
+class THyperbolicArccotangent : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicArccotangent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arcoth"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arsech(x); defined on 0 < x <= 1.
+class THyperbolicArcsecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicArcsecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arsech"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// arcsch(x); positive infinity near zero.
+class THyperbolicArcosecant : public TRealElementaryFunction {
+  ZORVAN_CLASS(THyperbolicArcosecant)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"arcsch"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// log{b}(x) = ln x / ln b: the parameter is the base.
+class TLogarithm : public TRealParametricElementaryFunction {
+  ZORVAN_CLASS(TLogarithm)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"log"; }
+  TFloat Evaluate(TFloat p, TFloat x) const override;
+};
+
+/// ln(x); a division by zero at 0, invalid below.
+class TNaturalLogarithm : public TRealElementaryFunction {
+  ZORVAN_CLASS(TNaturalLogarithm)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"ln"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// lg(x), the logarithm to base 10.
+class TDecimalLogarithm : public TRealElementaryFunction {
+  ZORVAN_CLASS(TDecimalLogarithm)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"lg"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// lb(x), the logarithm to base 2.
+class TBinaryLogarithm : public TRealElementaryFunction {
+  ZORVAN_CLASS(TBinaryLogarithm)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"lb"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// exp(x); an overflow beyond about 709.78.
+class TExponent : public TRealElementaryFunction {
+  ZORVAN_CLASS(TExponent)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"exp"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+}  // namespace Zuvevoru
