@@ -42,10 +42,17 @@ TFloat ArcTan2(TFloat y, TFloat x) { return Rtl::CheckResult(std::atan2(y, x), y
 TFloat ArcSin(TFloat x) { return ArcTan2(x, Sqrt(Multiply(Add(1, x), Subtract(1, x)))); }
 TFloat ArcCos(TFloat x) { return ArcTan2(Sqrt(Multiply(Add(1, x), Subtract(1, x))), x); }
 
+/// ln(1 + x), exact for small x where 1 + x would drop its digits.
+TFloat Ln1p(TFloat x) { return Rtl::CheckPoleResult(std::log1p(x), x); }
+/// exp x - 1, overflowing where exp x does.
+TFloat Expm1(TFloat x) { return Rtl::CheckResult(std::expm1(x), x); }
+
 TFloat Sinh(TFloat x) {
   if (NearZero(x)) return 0;
-  const TFloat e = Exp(x);
-  return Divide(Subtract(e, Exp(-x)), 2);
+  // (exp x - exp(-x)) / 2 written as (expm1 x - expm1(-x)) / 2: the same value and the same
+  // overflow, without the cancellation that leaves only four digits at 2e-12.
+  const TFloat e = Expm1(x);
+  return Divide(Subtract(e, Expm1(-x)), 2);
 }
 
 TFloat Cosh(TFloat x) {
@@ -69,7 +76,17 @@ TFloat ArsinhOfNonnegative(TFloat x) {
     if (x <= std::numeric_limits<TFloat>::max() / 2) return Ln(2 * x);
     return Add(Ln(x), std::numbers::ln2);
   }
-  return Ln(Add(x, Sqrt(Add(Multiply(x, x), 1))));
+  // x + sqrt(x * x + 1) = 1 + x + x * x / (1 + sqrt(x * x + 1)); ln(1 + u) keeps the digits of
+  // a small x, which ln of the rounded sum would lose.
+  const TFloat root = Sqrt(Add(Multiply(x, x), 1));
+  return Ln1p(Add(x, Divide(Multiply(x, x), Add(1, root))));
+}
+
+TFloat Arsinh(TFloat x) {
+  // For negative x the sum x + sqrt(x * x + 1) cancels (digits lost from about -5, a zero sum
+  // and a division by zero near -1e8); the function is odd, so take it from -x.
+  if (x < 0) return -ArsinhOfNonnegative(-x);
+  return ArsinhOfNonnegative(x);
 }
 
 }  // namespace
@@ -150,12 +167,7 @@ TFloat THyperbolicCosecant::Evaluate(TFloat x) const { return Divide(1, Sinh(x))
 
 // --- inverse hyperbolic -------------------------------------------------------------------------
 
-TFloat THyperbolicArcsine::Evaluate(TFloat x) const {
-  // For negative x the sum x + sqrt(x * x + 1) cancels (digits lost from about -5, a zero sum
-  // and a division by zero near -1e8); the function is odd, so take it from -x.
-  if (x < 0) return -ArsinhOfNonnegative(-x);
-  return ArsinhOfNonnegative(x);
-}
+TFloat THyperbolicArcsine::Evaluate(TFloat x) const { return Arsinh(x); }
 
 TFloat THyperbolicArccosine::Evaluate(TFloat x) const {
   const TFloat next = Add(x, 1);
@@ -165,13 +177,15 @@ TFloat THyperbolicArccosine::Evaluate(TFloat x) const {
 TFloat THyperbolicArctangent::Evaluate(TFloat x) const {
   if (SameAs(x, 1)) return Infinity;
   if (SameAs(x, -1)) return -Infinity;
-  return Multiply(0.5, Ln(Divide(Add(x, 1), Subtract(1, x))));
+  // (x + 1) / (1 - x) = 1 + 2x / (1 - x): ln(1 + u) keeps the digits of a small x.
+  return Multiply(0.5, Ln1p(Divide(Multiply(2, x), Subtract(1, x))));
 }
 
 TFloat THyperbolicArccotangent::Evaluate(TFloat x) const {
   if (SameAs(x, 1)) return Infinity;
   if (SameAs(x, -1)) return -Infinity;
-  return Multiply(0.5, Ln(Divide(Add(x, 1), Subtract(x, 1))));
+  // (x + 1) / (x - 1) = 1 + 2 / (x - 1): ln(1 + u) keeps the digits of a large x.
+  return Multiply(0.5, Ln1p(Divide(2, Subtract(x, 1))));
 }
 
 TFloat THyperbolicArcsecant::Evaluate(TFloat x) const {
@@ -182,9 +196,9 @@ TFloat THyperbolicArcsecant::Evaluate(TFloat x) const {
 
 TFloat THyperbolicArcosecant::Evaluate(TFloat x) const {
   if (NearZero(x)) return Infinity;
-  const TFloat root = Sqrt(Add(Multiply(x, x), 1));
-  if (x < 0) return Ln(Divide(Subtract(1, root), x));
-  return Ln(Divide(Add(root, 1), x));
+  // ln((sqrt(x * x + 1) + 1) / x), and ln((1 - sqrt(x * x + 1)) / x) for negative x, are
+  // arsinh(1 / x); that form neither cancels nor overflows in x * x from about 1.3e154.
+  return Arsinh(Divide(1, x));
 }
 
 // --- logarithms and exp -------------------------------------------------------------------------

@@ -1,0 +1,78 @@
+// Zuvevoru.Functions.Special: the real special functions abs, sgn, delta, H, ceil, floor and frac.
+#pragma once
+
+#include "core/functions.hpp"
+
+namespace Zuvevoru {
+
+/// abs(x): x without its sign.
+class TAbsolute : public TRealSpecialFunction {
+  ZORVAN_CLASS(TAbsolute)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"abs"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// sgn(x): 0 for either zero, -1 when the sign bit is set, else 1.
+class TSignum : public TRealSpecialFunction {
+  ZORVAN_CLASS(TSignum)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"sgn"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// delta(x): 1 for either zero, else 0.
+class TDelta : public TRealSpecialFunction {
+  ZORVAN_CLASS(TDelta)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"delta"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// H(x): 1 for x >= 0 (either zero), else 0; 0 for a NaN.
+class THeaviside : public TRealSpecialFunction {
+  ZORVAN_CLASS(THeaviside)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"H"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// ceil(x): the least integer not below x; |x| >= 2^63 and NaN are invalid.
+class TCeiling : public TRealSpecialFunction {
+  ZORVAN_CLASS(TCeiling)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"ceil"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// floor(x): the greatest integer not above x; as ceil for the invalid ones.
+class TFloor : public TRealSpecialFunction {
+  ZORVAN_CLASS(TFloor)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"floor"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+/// frac(x): x less its integral part; 0 from 2^52 on, for the infinities and NaN.
+class TFraction : public TRealSpecialFunction {
+  ZORVAN_CLASS(TFraction)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"frac"; }
+  TFloat Evaluate(TFloat x) const override;
+};
+
+}  // namespace Zuvevoru
