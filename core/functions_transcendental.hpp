@@ -1,4 +1,5 @@
-// Zuvevoru.Functions.Transcendental: the trigonometric, hyperbolic, inverse and logarithmic real functions and exp.
+// Zuvevoru.Functions.Transcendental: the trigonometric, hyperbolic and inverse real functions,
+// the logarithms and exp.
 #pragma once
 
 #include "core/functions.hpp"
@@ -95,7 +96,7 @@ class TArctangent : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arccot(x) = arctan(1 / x); pi/2 near zero.
+/// arccot(x) = arctan(1 / x); pi/2 for |x| <= 1e-12.
 class TArccotangent : public TRealElementaryFunction {
   ZORVAN_CLASS(TArccotangent)
 
@@ -105,7 +106,7 @@ class TArccotangent : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arcsec(x) = arccos(1 / x); positive infinity near zero.
+/// arcsec(x) = arccos(1 / x); positive infinity for |x| <= 1e-12.
 class TArcsecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TArcsecant)
 
@@ -115,7 +116,7 @@ class TArcsecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arccsc(x) = arcsin(1 / x); positive infinity near zero.
+/// arccsc(x) = arcsin(1 / x); positive infinity for |x| <= 1e-12.
 class TArccosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TArccosecant)
 
@@ -125,7 +126,7 @@ class TArccosecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// sinh(x); 0 near zero, an overflow beyond about 709.78.
+/// sinh(x); 0 for |x| <= 1e-12, an overflow beyond about 709.78.
 class THyperbolicSine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicSine)
 
@@ -135,7 +136,7 @@ class THyperbolicSine : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// cosh(x); 1 near zero, an overflow beyond about 709.78.
+/// cosh(x); 1 for |x| <= 1e-12, an overflow beyond about 709.78.
 class THyperbolicCosine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicCosine)
 
@@ -175,7 +176,7 @@ class THyperbolicSecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// cosech(x) = 1 / sinh x; a division by zero near zero.
+/// cosech(x) = 1 / sinh x; a division by zero for |x| <= 1e-12.
 class THyperbolicCosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicCosecant)
 
@@ -235,7 +236,7 @@ class THyperbolicArcsecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arcsch(x); positive infinity near zero.
+/// arcsch(x); positive infinity for |x| <= 1e-12.
 class THyperbolicArcosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArcosecant)
 

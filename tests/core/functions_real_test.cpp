@@ -1,0 +1,458 @@
+// The forty real functions: every special value and every failure, found by name and types in a
+// function set as the translator finds them; the conditional and the element-wise conditionals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <typeinfo>
+#include <vector>
+
+#include "core/exceptions.hpp"
+#include "core/functions_algebraic.hpp"
+#include "core/functions_logical.hpp"
+#include "core/functions_special.hpp"
+#include "core/functions_transcendental.hpp"
+
+using namespace Zuvevoru;
+
+namespace {
+
+std::string Utf8(const String& s) { return Rtl::ToUtf8(s); }
+
+constexpr TFloat Inf = std::numeric_limits<TFloat>::infinity();
+constexpr TFloat NaN = std::numeric_limits<TFloat>::quiet_NaN();
+constexpr TFloat Pi = std::numbers::pi;
+
+/// The engine's own functions in their registration order.
+const Rtl::TClassList& RealFunctionClasses() {
+  static const Rtl::TClassList classes = {
+      TAbsolute::ClassInfo(),
+      TSignum::ClassInfo(),
+      TDelta::ClassInfo(),
+      THeaviside::ClassInfo(),
+      TCeiling::ClassInfo(),
+      TFloor::ClassInfo(),
+      TFraction::ClassInfo(),
+      TRealIf::ClassInfo(),
+      TSine::ClassInfo(),
+      TCosine::ClassInfo(),
+      TTangent::ClassInfo(),
+      TCotangent::ClassInfo(),
+      TSecant::ClassInfo(),
+      TCosecant::ClassInfo(),
+      TArcsine::ClassInfo(),
+      TArccosine::ClassInfo(),
+      TArctangent::ClassInfo(),
+      TArccotangent::ClassInfo(),
+      TArcsecant::ClassInfo(),
+      TArccosecant::ClassInfo(),
+      THyperbolicSine::ClassInfo(),
+      THyperbolicCosine::ClassInfo(),
+      THyperbolicTangent::ClassInfo(),
+      THyperbolicCotangent::ClassInfo(),
+      THyperbolicSecant::ClassInfo(),
+      THyperbolicCosecant::ClassInfo(),
+      THyperbolicArcsine::ClassInfo(),
+      THyperbolicArccosine::ClassInfo(),
+      THyperbolicArctangent::ClassInfo(),
+      THyperbolicArccotangent::ClassInfo(),
+      THyperbolicArcsecant::ClassInfo(),
+      THyperbolicArcosecant::ClassInfo(),
+      TLogarithm::ClassInfo(),
+      TNaturalLogarithm::ClassInfo(),
+      TDecimalLogarithm::ClassInfo(),
+      TBinaryLogarithm::ClassInfo(),
+      TExponent::ClassInfo(),
+      TSquareRoot::ClassInfo(),
+      TNthRoot::ClassInfo(),
+      TPower::ClassInfo(),
+  };
+  return classes;
+}
+
+/// One function of each class, each made by its class's factory.
+class RealFunctionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const Rtl::TClass c : RealFunctionClasses()) Set.Add(TFunction::Create(c));
+  }
+  TFunctionSet Set;
+};
+
+TEST_F(RealFunctionsTest, EveryClassIsRealizedMadeByItsFactoryAndFoundByName) {
+  const char16_t* names[] = {
+      u"abs",    u"sgn",    u"delta",  u"H",      u"ceil",   u"floor",  u"frac",   u"if",
+      u"sin",    u"cos",    u"tan",    u"cotan",  u"sec",    u"cosec",  u"arcsin", u"arccos",
+      u"arctan", u"arccot", u"arcsec", u"arccsc", u"sinh",   u"cosh",   u"tanh",   u"coth",
+      u"sech",   u"cosech", u"arsinh", u"arcosh", u"artanh", u"arcoth", u"arsech", u"arcsch",
+      u"log",    u"ln",     u"lg",     u"lb",     u"exp",    u"sqrt",   u"root",   u"pow"};
+  ASSERT_EQ(Set.Count(), 40);
+  const PTypeInfo r = FloatInfo();
+  for (std::size_t i = 0; i < RealFunctionClasses().size(); ++i) {
+    const Rtl::TClass c = RealFunctionClasses()[i];
+    const Rtl::TClassFunction realized = c->FindClassFunction(u"IsRealized");
+    ASSERT_NE(realized, nullptr) << Utf8(c->Name);
+    EXPECT_TRUE(realized()) << Utf8(c->Name);
+    const bool parametric = c->InheritsFrom(TRealParametricElementaryFunction::ClassInfo());
+    const bool conditional = c == TRealIf::ClassInfo();
+    const TTypeArray parameters = conditional ? TTypeArray{BooleanInfo()}
+                                  : parametric ? TTypeArray{r}
+                                               : TTypeArray{};
+    const TTypeArray arguments = conditional ? TTypeArray{r, r} : TTypeArray{r};
+    const TFunction* f = Set.FindFunction(names[i], parameters, arguments);
+    ASSERT_NE(f, nullptr) << Utf8(names[i]);
+    EXPECT_EQ(f->ClassType(), c) << Utf8(names[i]);
+    EXPECT_EQ(f->ResultType(), r);
+  }
+}
+
+enum class TFailure { None, Invalid, ZeroDivide, Overflow, IntegerValue };
+
+struct TCase {
+  const char* Call;  // how the case reads in a formula
+  const char16_t* Name;
+  std::vector<TFloat> Parameters;
+  TFloat Argument;
+  TFloat Expected = 0;
+  TFailure Failure = TFailure::None;
+};
+
+TCase Fails(const char* call, const char16_t* name, std::vector<TFloat> parameters, TFloat x,
+            TFailure failure) {
+  return {call, name, std::move(parameters), x, 0, failure};
+}
+
+void ExpectFailure(const TCase& c, const Rtl::Exception& e) {
+  struct {
+    const std::type_info& Class;
+    const char* Text;
+  } const expected[] = {
+      {typeid(void), ""},
+      {typeid(Rtl::EInvalidOp), "Invalid floating point operation"},
+      {typeid(Rtl::EZeroDivide), "Floating point division by zero"},
+      {typeid(Rtl::EOverflow), "Floating point overflow"},
+      {typeid(EIntegerValue), "Argument value must be integer for root."},
+  };
+  const auto& want = expected[static_cast<int>(c.Failure)];
+  EXPECT_EQ(typeid(e), want.Class) << c.Call << ": " << typeid(e).name();
+  EXPECT_EQ(Utf8(e.Message()), want.Text) << c.Call;
+}
+
+/// Equal, with infinities and NaN as themselves, to the last two digits for other values.
+void ExpectValue(const TCase& c, TFloat actual) {
+  if (std::isnan(c.Expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << c.Call << " = " << actual;
+  } else if (std::isinf(c.Expected) || c.Expected == 0) {
+    EXPECT_EQ(actual, c.Expected) << c.Call;
+  } else {
+    EXPECT_NEAR(actual, c.Expected, std::fabs(c.Expected) * 4e-16) << c.Call;
+  }
+}
+
+TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
+  using enum TFailure;
+  const TFloat e = std::numbers::e;
+  const TCase cases[] = {
+      // special
+      {"abs(-3)", u"abs", {}, -3, 3},
+      {"abs(-inf)", u"abs", {}, -Inf, Inf},
+      {"sgn(-0)", u"sgn", {}, -0.0, 0},
+      {"sgn(-3)", u"sgn", {}, -3, -1},
+      {"sgn(1e-300)", u"sgn", {}, 1e-300, 1},
+      {"sgn(NaN)", u"sgn", {}, NaN, 1},
+      {"sgn(-NaN)", u"sgn", {}, -NaN, -1},
+      {"delta(-0)", u"delta", {}, -0.0, 1},
+      {"delta(1e-300)", u"delta", {}, 1e-300, 0},
+      {"H(0)", u"H", {}, 0, 1},
+      {"H(-1e-300)", u"H", {}, -1e-300, 0},
+      {"H(NaN)", u"H", {}, NaN, 0},
+      {"ceil(-0.5)", u"ceil", {}, -0.5, 0},
+      {"ceil(2.1)", u"ceil", {}, 2.1, 3},
+      {"ceil(3e9)", u"ceil", {}, 3e9, 3e9},
+      {"ceil(3000000000.5)", u"ceil", {}, 3000000000.5, 3000000001},
+      {"ceil(-3000000000.5)", u"ceil", {}, -3000000000.5, -3000000000},
+      {"ceil(9e18)", u"ceil", {}, 9e18, 9e18},
+      Fails("ceil(1e19)", u"ceil", {}, 1e19, Invalid),
+      Fails("ceil(-2^63)", u"ceil", {}, -9223372036854775808.0, Invalid),
+      Fails("ceil(inf)", u"ceil", {}, Inf, Invalid),
+      Fails("ceil(NaN)", u"ceil", {}, NaN, Invalid),
+      {"floor(-0.5)", u"floor", {}, -0.5, -1},
+      {"floor(2.9)", u"floor", {}, 2.9, 2},
+      {"floor(-3000000000.5)", u"floor", {}, -3000000000.5, -3000000001},
+      {"floor(4e9)", u"floor", {}, 4e9, 4e9},
+      Fails("floor(-inf)", u"floor", {}, -Inf, Invalid),
+      {"frac(-2.5)", u"frac", {}, -2.5, -0.5},
+      {"frac(0.25)", u"frac", {}, 0.25, 0.25},
+      {"frac(1e300)", u"frac", {}, 1e300, 0},
+      {"frac(inf)", u"frac", {}, Inf, 0},
+      {"frac(NaN)", u"frac", {}, NaN, 0},
+      // trigonometric
+      {"sin(pi/2)", u"sin", {}, Pi / 2, 1},
+      Fails("sin(inf)", u"sin", {}, Inf, Invalid),
+      {"cos(0)", u"cos", {}, 0, 1},
+      {"tan(pi/4)", u"tan", {}, Pi / 4, 1},
+      {"cotan(0)", u"cotan", {}, 0, Inf},
+      {"cotan(-0)", u"cotan", {}, -0.0, Inf},
+      {"cotan(pi/4)", u"cotan", {}, Pi / 4, 1},
+      {"sec(0)", u"sec", {}, 0, 1},
+      Fails("cosec(0)", u"cosec", {}, 0, ZeroDivide),
+      {"cosec(pi/2)", u"cosec", {}, Pi / 2, 1},
+      // inverse trigonometric
+      {"arcsin(1)", u"arcsin", {}, 1, Pi / 2},
+      {"arcsin(-0.5)", u"arcsin", {}, -0.5, -Pi / 6},
+      Fails("arcsin(1.5)", u"arcsin", {}, 1.5, Invalid),
+      Fails("arcsin(-inf)", u"arcsin", {}, -Inf, Invalid),
+      {"arccos(-1)", u"arccos", {}, -1, Pi},
+      Fails("arccos(2)", u"arccos", {}, 2, Invalid),
+      {"arctan(1)", u"arctan", {}, 1, Pi / 4},
+      {"arccot(0)", u"arccot", {}, 0, Pi / 2},
+      {"arccot(1e-13)", u"arccot", {}, 1e-13, Pi / 2},
+      {"arccot(-1)", u"arccot", {}, -1, -Pi / 4},
+      {"arcsec(0)", u"arcsec", {}, 0, Inf},
+      {"arcsec(2)", u"arcsec", {}, 2, Pi / 3},
+      Fails("arcsec(0.5)", u"arcsec", {}, 0.5, Invalid),
+      {"arccsc(0)", u"arccsc", {}, 0, Inf},
+      {"arccsc(-2)", u"arccsc", {}, -2, -Pi / 6},
+      Fails("arccsc(-0.5)", u"arccsc", {}, -0.5, Invalid),
+      // hyperbolic
+      {"sinh(1e-13)", u"sinh", {}, 1e-13, 0},
+      {"sinh(2e-12)", u"sinh", {}, 2e-12, 2e-12},
+      {"sinh(1)", u"sinh", {}, 1, (e - 1 / e) / 2},
+      Fails("sinh(710)", u"sinh", {}, 710, Overflow),
+      Fails("sinh(-710)", u"sinh", {}, -710, Overflow),
+      {"cosh(1e-13)", u"cosh", {}, 1e-13, 1},
+      {"cosh(1)", u"cosh", {}, 1, (e + 1 / e) / 2},
+      Fails("cosh(-710)", u"cosh", {}, -710, Overflow),
+      {"tanh(24)", u"tanh", {}, 24, 1},
+      {"tanh(-inf)", u"tanh", {}, -Inf, -1},
+      {"tanh(0.5)", u"tanh", {}, 0.5, 0.46211715726000974},
+      Fails("coth(0)", u"coth", {}, 0, ZeroDivide),
+      Fails("coth(-0)", u"coth", {}, -0.0, ZeroDivide),
+      {"sech(0)", u"sech", {}, 0, 1},
+      Fails("cosech(1e-13)", u"cosech", {}, 1e-13, ZeroDivide),
+      {"cosech(1)", u"cosech", {}, 1, 2 / (e - 1 / e)},
+      // inverse hyperbolic
+      {"arsinh(0)", u"arsinh", {}, 0, 0},
+      {"arsinh(1)", u"arsinh", {}, 1, 0.88137358701954305},
+      {"arsinh(1e-10)", u"arsinh", {}, 1e-10, 1e-10},
+      {"arsinh(-5)", u"arsinh", {}, -5, -2.3124383412727525},
+      {"arsinh(-1e5)", u"arsinh", {}, -1e5, -12.206072645555174},
+      {"arsinh(-1e8)", u"arsinh", {}, -1e8, -19.113827924512311},
+      {"arsinh(1e200)", u"arsinh", {}, 1e200, 461.2101657793691},
+      {"arsinh(-1e308)", u"arsinh", {}, -1e308, -709.889355822726},
+      {"arcosh(1)", u"arcosh", {}, 1, 0},
+      {"arcosh(2)", u"arcosh", {}, 2, 1.3169578969248166},
+      Fails("arcosh(0.5)", u"arcosh", {}, 0.5, Invalid),
+      Fails("arcosh(-1)", u"arcosh", {}, -1, ZeroDivide),
+      {"artanh(1)", u"artanh", {}, 1, Inf},
+      {"artanh(1+1e-13)", u"artanh", {}, 1 + 1e-13, Inf},
+      {"artanh(-1)", u"artanh", {}, -1, -Inf},
+      {"artanh(0.5)", u"artanh", {}, 0.5, 0.5493061443340548},
+      {"artanh(1e-10)", u"artanh", {}, 1e-10, 1e-10},
+      Fails("artanh(2)", u"artanh", {}, 2, Invalid),
+      Fails("artanh(-1.5)", u"artanh", {}, -1.5, Invalid),
+      {"arcoth(1)", u"arcoth", {}, 1, Inf},
+      {"arcoth(-1)", u"arcoth", {}, -1, -Inf},
+      {"arcoth(2)", u"arcoth", {}, 2, 0.5493061443340548},
+      {"arcoth(1e10)", u"arcoth", {}, 1e10, 1e-10},
+      Fails("arcoth(0.5)", u"arcoth", {}, 0.5, Invalid),
+      Fails("arcoth(0)", u"arcoth", {}, 0, Invalid),
+      {"arsech(0)", u"arsech", {}, 0, Inf},
+      {"arsech(1)", u"arsech", {}, 1, 0},
+      {"arsech(0.5)", u"arsech", {}, 0.5, 1.3169578969248166},
+      Fails("arsech(1.5)", u"arsech", {}, 1.5, Invalid),
+      Fails("arsech(-0.5)", u"arsech", {}, -0.5, Invalid),
+      {"arcsch(0)", u"arcsch", {}, 0, Inf},
+      {"arcsch(-1e-13)", u"arcsch", {}, -1e-13, Inf},
+      {"arcsch(1)", u"arcsch", {}, 1, 0.88137358701954305},
+      {"arcsch(-1)", u"arcsch", {}, -1, -0.88137358701954305},
+      {"arcsch(1e200)", u"arcsch", {}, 1e200, 1e-200},
+      // logarithms and exp
+      {"log{2}(8)", u"log", {2}, 8, 3},
+      {"log{10}(0.001)", u"log", {10}, 0.001, -3},
+      Fails("log{1}(5)", u"log", {1}, 5, ZeroDivide),
+      Fails("log{1}(1)", u"log", {1}, 1, Invalid),
+      Fails("log{2}(0)", u"log", {2}, 0, ZeroDivide),
+      Fails("log{-2}(8)", u"log", {-2}, 8, Invalid),
+      Fails("log{0}(8)", u"log", {0}, 8, ZeroDivide),
+      {"ln(e)", u"ln", {}, e, 1},
+      Fails("ln(0)", u"ln", {}, 0, ZeroDivide),
+      Fails("ln(-1)", u"ln", {}, -1, Invalid),
+      {"ln(inf)", u"ln", {}, Inf, Inf},
+      {"lg(1000)", u"lg", {}, 1000, 3},
+      Fails("lg(0)", u"lg", {}, 0, ZeroDivide),
+      {"lb(8)", u"lb", {}, 8, 3},
+      Fails("lb(-8)", u"lb", {}, -8, Invalid),
+      {"exp(0)", u"exp", {}, 0, 1},
+      {"exp(-1000)", u"exp", {}, -1000, 0},
+      Fails("exp(710)", u"exp", {}, 710, Overflow),
+      // algebraic
+      {"sqrt(4)", u"sqrt", {}, 4, 2},
+      Fails("sqrt(-1)", u"sqrt", {}, -1, Invalid),
+      {"root{3}(-8)", u"root", {3}, -8, -2},
+      {"root{2.000000001}(9)", u"root", {2.000000001}, 9, 3},
+      {"root{-2}(4)", u"root", {-2}, 4, 0.5},
+      Fails("root{2}(-4)", u"root", {2}, -4, Invalid),
+      Fails("root{2.5}(4)", u"root", {2.5}, 4, IntegerValue),
+      Fails("root{1e19}(4)", u"root", {1e19}, 4, IntegerValue),
+      Fails("root{0}(5)", u"root", {0}, 5, ZeroDivide),
+      // degrees beyond 32 bits keep their value and their parity
+      {"root{3e9}(8)", u"root", {3e9}, 8, std::exp(std::log(8.0) / 3e9)},
+      {"root{4294967297}(-1)", u"root", {4294967297.0}, -1, -1},
+      Fails("root{4294967296}(-1)", u"root", {4294967296.0}, -1, Invalid),
+      {"pow{2}(-3)", u"pow", {2}, -3, 9},
+      {"pow{0.5}(2)", u"pow", {0.5}, 2, std::numbers::sqrt2},
+      Fails("pow{0.5}(-4)", u"pow", {0.5}, -4, Invalid),
+      Fails("pow{-1}(0)", u"pow", {-1}, 0, ZeroDivide),
+      Fails("pow{2}(1e200)", u"pow", {2}, 1e200, Overflow),
+  };
+  for (const TCase& c : cases) {
+    const TTypeArray parameterTypes(c.Parameters.size(), FloatInfo());
+    const TFunction* f = Set.FindFunction(c.Name, parameterTypes, {FloatInfo()});
+    ASSERT_NE(f, nullptr) << c.Call;
+    std::vector<TValue> parameters;
+    for (const TFloat p : c.Parameters) parameters.push_back(TValue::From(p));
+    const TValue arguments[] = {TValue::From(c.Argument)};
+    try {
+      const TValue result = f->Calculate(parameters, arguments);
+      EXPECT_EQ(c.Failure, TFailure::None) << c.Call << " gave " << result.RawFloat();
+      ASSERT_EQ(result.TypeInfo(), FloatInfo()) << c.Call;
+      ExpectValue(c, result.RawFloat());
+    } catch (const Rtl::Exception& error) {
+      ExpectFailure(c, error);
+    }
+  }
+}
+
+TEST_F(RealFunctionsTest, SignedZerosPassThroughWhereTheFunctionIsOdd) {
+  const auto calc = [&](const char16_t* name, TFloat x) {
+    const TValue arguments[] = {TValue::From(x)};
+    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
+  };
+  EXPECT_TRUE(std::signbit(calc(u"tanh", -0.0)));
+  EXPECT_FALSE(std::signbit(calc(u"tanh", 0.0)));
+  EXPECT_TRUE(std::signbit(calc(u"sqrt", -0.0)));
+  EXPECT_FALSE(std::signbit(calc(u"abs", -0.0)));
+}
+
+// --- the conditional ----------------------------------------------------------------------------
+
+TEST_F(RealFunctionsTest, IfChoosesByItsCondition) {
+  const TFunction* f = Set.FindFunction(u"if", {BooleanInfo()}, {FloatInfo(), FloatInfo()});
+  ASSERT_NE(f, nullptr);
+  const TValue arguments[] = {TValue::From(10.0), TValue::From(20.0)};
+  struct {
+    const char* Call;
+    TValue Condition;
+    TFloat Expected;
+  } const cases[] = {
+      {"if{1<2}(10 20)", TValue::FromBoolean(true), 10},
+      {"if{1>2}(10 20)", TValue::FromBoolean(false), 20},
+      {"if{NULL}(10 20)", TValue(), 20},
+      {"if with an integer 1", TValue::FromInteger(1), 10},
+  };
+  for (const auto& c : cases) {
+    const TValue parameters[] = {c.Condition};
+    const TValue result = f->Calculate(parameters, arguments);
+    EXPECT_EQ(result.TypeInfo(), FloatInfo()) << c.Call;
+    EXPECT_EQ(result.RawFloat(), c.Expected) << c.Call;
+  }
+  const TValue text[] = {TValue::FromString(u"True")};
+  try {
+    f->Calculate(text, arguments);
+    ADD_FAILURE() << "a text condition was read";
+  } catch (const Rtl::Exception& e) {
+    EXPECT_EQ(typeid(e), typeid(Rtl::EInvalidCast));
+    EXPECT_EQ(Utf8(e.Message()), "Invalid class typecast");
+  }
+}
+
+template <class T>
+TArray<T> Vector(std::vector<T> items) {
+  return TArray<T>(std::move(items));
+}
+
+template <class T>
+std::vector<T> Items(const TValue& v) {
+  const TArray<T> a = v.AsType<TArray<T>>();
+  return std::vector<T>(a.begin(), a.end());
+}
+
+TEST(ElementwiseIf, VectorsChooseItemByItemFromArraysOrScalars) {
+  const auto condition = TValue::From(Vector<bool>({true, false, true}));
+  const auto a = TValue::From(Vector<TFloat>({1, 2, 3}));
+  const auto b = TValue::From(Vector<TFloat>({4, 5, 6}));
+  const auto x = TValue::From(7.0), y = TValue::From(8.0);
+  const TValue parameters[] = {condition};
+  const auto calc = [&](const TFunction& f, TValue first, TValue second) {
+    const TValue arguments[] = {first, second};
+    return Items<TFloat>(f.Calculate(parameters, arguments));
+  };
+  const auto arrays = TFunction::Create<TArrayIfFunction<TFloat>>();
+  const auto scalars = TFunction::Create<TArrayIfFunctionScalar<TFloat>>();
+  const auto scalar1 = TFunction::Create<TArrayIfFunctionScalar1<TFloat>>();
+  const auto scalar2 = TFunction::Create<TArrayIfFunctionScalar2<TFloat>>();
+  EXPECT_EQ(calc(*arrays, a, b), (std::vector<TFloat>{1, 5, 3}));
+  EXPECT_EQ(calc(*scalars, x, y), (std::vector<TFloat>{7, 8, 7}));
+  EXPECT_EQ(calc(*scalar1, x, b), (std::vector<TFloat>{7, 5, 7}));
+  EXPECT_EQ(calc(*scalar2, a, y), (std::vector<TFloat>{1, 8, 3}));
+
+  EXPECT_EQ(arrays->ParameterTypes(), TTypeArray{BooleanVectorInfo()});
+  EXPECT_EQ(scalar1->ArgumentTypes(), (TTypeArray{FloatInfo(), FloatVectorInfo()}));
+  EXPECT_EQ(scalar2->ResultType(), FloatVectorInfo());
+  EXPECT_EQ(Utf8(scalar2->ToString()),
+            "if{TArray<Boolean>}(TArray<TFloat> TFloat)->(TArray<TFloat>)");
+  EXPECT_EQ(Utf8(TArrayIfFunction<TFloat>::ClassInfo()->Name), "TArrayIfFunction<TFloat>");
+  EXPECT_EQ(TArrayIfFunction<TFloat>::ClassInfo()->Parent,
+            TBaseArrayIfFunction<TFloat>::ClassInfo());
+}
+
+TEST(ElementwiseIf, AnArrayOfAnotherLengthRaisesIndexCount) {
+  const auto f = TFunction::Create<TArrayIfFunction<TFloat>>();
+  const TValue parameters[] = {TValue::From(Vector<bool>({true, false, true}))};
+  const TValue arguments[] = {TValue::From(Vector<TFloat>({1, 2, 3})),
+                              TValue::From(Vector<TFloat>({4, 5}))};
+  try {
+    f->Calculate(parameters, arguments);
+    ADD_FAILURE() << "lengths 3 and 2 were accepted";
+  } catch (const Rtl::Exception& e) {
+    EXPECT_EQ(typeid(e), typeid(EIndexCount));
+    EXPECT_EQ(Utf8(e.Message()), "Error of index count. Expected 3 got 2.");
+  }
+}
+
+TEST(ElementwiseIf, MatricesAndBlocksCheckEveryLevel) {
+  using TMatrix = TArray<TArray<TFloat>>;
+  const TArray<TArray<bool>> condition({Vector<bool>({true, false}), Vector<bool>({false})});
+  const TValue parameters[] = {TValue::From(condition)};
+  const TMatrix a({Vector<TFloat>({1, 2}), Vector<TFloat>({3})});
+  const auto f = TFunction::Create<TMatrixIfFunctionScalar2<TFloat>>();
+  const TValue arguments[] = {TValue::From(a), TValue::From(0.0)};
+  const TMatrix r = f->Calculate(parameters, arguments).AsType<TMatrix>();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ((std::vector<TFloat>(r[0].begin(), r[0].end())), (std::vector<TFloat>{1, 0}));
+  EXPECT_EQ((std::vector<TFloat>(r[1].begin(), r[1].end())), (std::vector<TFloat>{0}));
+
+  const TMatrix ragged({Vector<TFloat>({1, 2}), Vector<TFloat>({3, 4})});
+  const TValue wrong[] = {TValue::From(ragged), TValue::From(0.0)};
+  try {
+    f->Calculate(parameters, wrong);
+    ADD_FAILURE() << "a row of another length was accepted";
+  } catch (const EIndexCount& e) {
+    EXPECT_EQ(Utf8(e.Message()), "Error of index count. Expected 1 got 2.");
+  }
+
+  // A block of Booleans: items of a Boolean array have no address of their own.
+  using TBlock = TArray<TArray<TArray<bool>>>;
+  const TBlock cube({TArray<TArray<bool>>({Vector<bool>({true, false})})});
+  const auto g = TFunction::Create<TBlockIfFunctionScalar<bool>>();
+  const TValue blockParameters[] = {TValue::From(cube)};
+  const TValue flags[] = {TValue::FromBoolean(false), TValue::FromBoolean(true)};
+  const TBlock chosen = g->Calculate(blockParameters, flags).AsType<TBlock>();
+  const auto& row = *chosen[0][0].Buffer();
+  EXPECT_EQ(row, (std::vector<bool>{false, true}));
+  EXPECT_EQ(g->ResultType(), BooleanBlockInfo());
+}
+
+}  // namespace
