@@ -92,6 +92,12 @@ EFunctionNotFound::EFunctionNotFound(const String& signature) : EZuvevoru(Quoted
 ESlicingNotImplemented::ESlicingNotImplemented(const String& name)
     : EZuvevoru(Fill(25, {name})) {}
 
+EOperatorDerivative::EOperatorDerivative(TOperatorType t)
+    : EDerivative(Fill(26, {TOperatorTableUtilities::GetOperatorSign(t)})) {}
+
+EOperationsDerivative::EOperationsDerivative(TBinaryOperationType t)
+    : EDerivative(Fill(27, {BinaryOperationTypeName(t)})) {}
+
 EOperationForbidden::EOperationForbidden(const String& op, PTypeInfo p1, PTypeInfo p2)
     : EZuvevoru(p2 != nullptr ? Fill(31, {op, TTypeUtilities::TypeToString(p1),
                                           TTypeUtilities::TypeToString(p2)})

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/rtl/exceptions.hpp"
+#include "core/utilities_operators.hpp"
 #include "core/value_model.hpp"
 
 namespace Zuvevoru {
@@ -133,6 +134,16 @@ class ESlicingNotImplemented : public EZuvevoru {
 class EDerivative : public EZuvevoru {
  public:
   explicit EDerivative(String msg) : EZuvevoru(std::move(msg)) {}
+};
+
+class EOperatorDerivative : public EDerivative {
+ public:
+  explicit EOperatorDerivative(TOperatorType t);
+};
+
+class EOperationsDerivative : public EDerivative {
+ public:
+  explicit EOperationsDerivative(TBinaryOperationType t);
 };
 
 /// Only the plug-in families raise it.

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "core/utilities_converters.hpp"
+#include "core/utilities_operators.hpp"
 #include "core/utilities_types.hpp"
 
 namespace Zuvevoru {
 
-struct TUtilities : TTypeUtilities, TConverterUtilities {};
+struct TUtilities : TTypeUtilities, TConverterUtilities, TOperatorTableUtilities {};
 
 }  // namespace Zuvevoru

@@ -107,6 +107,12 @@ TEST(ExceptionFamily, ComposedMessages) {
       {"ESlicingNotImplemented", Compose<ESlicingNotImplemented>(String(u"m")),
        u"Slicing not implemented for m."},
       {"EDerivative", Compose<EDerivative>(String(u"d")), u"d"},
+      {"EOperatorDerivative", Compose<EOperatorDerivative>(TOperatorType::otFactorial),
+       u"Derivative not defined for ! operator.\rDerivative can be calculated for the operand(s) "
+       u"not depending on the variable."},
+      {"EOperationsDerivative", Compose<EOperationsDerivative>(TBinaryOperationType::botLogical),
+       u"Derivative not defined for botLogical operations.\rDerivative can be calculated for the "
+       u"operations not depending on the variable."},
       {"EOperationForbidden with one type",
        Compose<EOperationForbidden>(String(u"Sort"), FloatInfo(), PTypeInfo{}),
        u"Operation Sort FORBIDDEN for TFloat type."},
