@@ -45,7 +45,7 @@ bool TClassFinder::IsAbstract(Rtl::TClass aClass, std::u16string_view cMethod) {
   return function == nullptr || !function();
 }
 
-// --- TClassContainer, TClassFactory ---------------------------------------------------------------
+// --- TClassContainer, TClassFactory ----------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TClassContainer, Rtl::TObject)
 ZORVAN_DEFINE_CLASS(TClassFactory, Rtl::TObject)
