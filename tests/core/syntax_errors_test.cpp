@@ -77,7 +77,8 @@ TEST(SyntaxFaults, PrimaryAndPositionsAsGiven) {
 // Counts destructions, to show who frees the fault.
 class TCountedFault : public TInvalidSymbolError {
  public:
-  explicit TCountedFault(int& destroyed) : TInvalidSymbolError(u"x", 1, u'x'), FDestroyed(destroyed) {}
+  explicit TCountedFault(int& destroyed)
+      : TInvalidSymbolError(u"x", 1, u'x'), FDestroyed(destroyed) {}
   ~TCountedFault() override { ++FDestroyed; }
 
  private:
