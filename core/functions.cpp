@@ -7,35 +7,11 @@
 #include "core/base_text.hpp"
 #include "core/base_utilities.hpp"
 #include "core/exceptions.hpp"
+#include "core/syntactic_builder.hpp"
 
 namespace Zuvevoru {
 
 namespace {
-
-// --- text composition (until the formula text composer is available) ---------------------------
-
-String JoinTexts(const TStringArray& values, std::u16string_view separator) {
-  String out;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += separator;
-    out += values[i];
-  }
-  return out;
-}
-
-/// name, the parameters in braces (none when their text is empty) and the arguments in
-/// parentheses (always), items separated by one blank.
-String ComposeFunctionCall(const String& name, const TStringArray& parameters,
-                           const TStringArray& arguments) {
-  String out = name;
-  const String p = JoinTexts(parameters, u" ");
-  if (!p.empty()) out.append(u"{").append(p).append(u"}");
-  return out.append(u"(").append(JoinTexts(arguments, u" ")).append(u")");
-}
-
-TStringArray Repeated(const String& value, int count) {
-  return TStringArray(static_cast<std::size_t>(std::max(count, 0)), value);
-}
 
 int CountOf(std::size_t size) {
   return static_cast<int>(std::min<std::size_t>(size, std::numeric_limits<int>::max()));
@@ -83,14 +59,14 @@ void TFunction::RaiseArgumentCount(std::size_t got) const {
 }
 
 String TFunction::ToString() const {
-  String out = ComposeFunctionCall(Name(), TUtilities::GetTypeNames(FParameterTypes),
-                                   TUtilities::GetTypeNames(FArgumentTypes));
+  String out = TBuilder::BuildFunction(Name(), TUtilities::GetTypeNames(FParameterTypes),
+                                      TUtilities::GetTypeNames(FArgumentTypes));
   return out.append(u"->(").append(TUtilities::TypeToString(FResultType)).append(u")");
 }
 
 String TFunction::ToTemplate(const String& replacer) const {
-  return ComposeFunctionCall(Name(), Repeated(replacer, ParameterCount()),
-                             Repeated(replacer, ArgumentCount()));
+  return TBuilder::BuildFunction(Name(), TBuilder::MakeList(replacer, ParameterCount(), false),
+                                 TBuilder::MakeList(replacer, ArgumentCount(), false));
 }
 
 // --- monotype bases -----------------------------------------------------------------------------
@@ -148,7 +124,7 @@ TValue TRealSpecialFunction::DoCalculate(std::span<const TValue>,
 String Detail::GenericClassName(const char* base, std::initializer_list<PTypeInfo> types) {
   TStringArray names;
   for (const PTypeInfo t : types) names.push_back(TUtilities::TypeToString(t));
-  return TUtilities::BuildGeneric(Rtl::AsciiText(base), JoinTexts(names, u","));
+  return TUtilities::BuildGeneric(Rtl::AsciiText(base), TBuilder::MakeList(names, u","));
 }
 
 // --- TFunctionSet -------------------------------------------------------------------------------
@@ -240,7 +216,7 @@ String ShortTypeNames(const TTypeArray& types) {
     Base::StripTypePrefix(name);
     names.push_back(std::move(name));
   }
-  return JoinTexts(names, u" ");
+  return TBuilder::MakeList(names, u" ");
 }
 
 }  // namespace
