@@ -121,7 +121,7 @@ TValue TRealSpecialFunction::DoCalculate(std::span<const TValue>,
 
 // --- generic templates --------------------------------------------------------------------------
 
-String Detail::GenericClassName(const char* base, std::initializer_list<PTypeInfo> types) {
+String Detail::GenericFunctionClassName(const char* base, std::initializer_list<PTypeInfo> types) {
   TStringArray names;
   for (const PTypeInfo t : types) names.push_back(TUtilities::TypeToString(t));
   return TUtilities::BuildGeneric(Rtl::AsciiText(base), TBuilder::MakeList(names, u","));

@@ -196,25 +196,33 @@ class TRealSpecialFunction : public TBaseRealSpecialFunction {
 // --- generic templates ----------------------------------------------------------------------
 
 namespace Detail {
+
 /// base<T1,T2,...> with the type names of the descriptors: the class name of a template instance.
-String GenericClassName(const char* base, std::initializer_list<PTypeInfo> types);
+String GenericFunctionClassName(const char* base, std::initializer_list<PTypeInfo> types);
+
+/// The class descriptor of one instance of a template, made on first use. Its name holds "<", so
+/// the operation registry never instantiates it.
+template <class Self, class Parent, class... Types>
+Rtl::TClass GenericFunctionClassInfo(const char* base) {
+  static const Rtl::TClass info = Rtl::DescribeClass<Self, Parent>(
+      GenericFunctionClassName(base, {Rtl::TypeInfoOf<Types>()...}));
+  return info;
+}
+
 }  // namespace Detail
 
 /// Gives a class template instance a class descriptor named after its type arguments.
-#define ZORVAN_GENERIC_CLASS(Self, Parent, BaseName, ...)                                   \
+#define ZORVAN_GENERIC_FUNCTION_CLASS(Self, Parent, ...)                                    \
  public:                                                                                    \
   static ::Rtl::TClass ClassInfo() {                                                        \
-    static const ::Rtl::TClass info = ::Rtl::DescribeClass<Self, Parent>(                   \
-        ::Zuvevoru::Detail::GenericClassName(BaseName, {__VA_ARGS__}));                     \
-    return info;                                                                            \
+    return ::Zuvevoru::Detail::GenericFunctionClassInfo<Self, Parent, __VA_ARGS__>(#Self);  \
   }                                                                                         \
   ::Rtl::TClass ClassType() const override { return ClassInfo(); }
 
 /// Fixes the result type R; the parameters and arguments are read unconverted (FromValue).
 template <class R>
 class TBaseGenericFunction : public TFunction {
-  ZORVAN_GENERIC_CLASS(TBaseGenericFunction, TFunction, "TBaseGenericFunction",
-                       Rtl::TypeInfoOf<R>())
+  ZORVAN_GENERIC_FUNCTION_CLASS(TBaseGenericFunction, TFunction, R)
 
  protected:
   PTypeInfo MakeResultType() const override { return Rtl::TypeInfoOf<R>(); }
@@ -224,8 +232,7 @@ class TBaseGenericFunction : public TFunction {
 template <class T, class R>
 class TGenericSimpleFunction : public TBaseGenericFunction<R> {
   using TParent = TBaseGenericFunction<R>;
-  ZORVAN_GENERIC_CLASS(TGenericSimpleFunction, TParent, "TGenericSimpleFunction",
-                       Rtl::TypeInfoOf<T>(), Rtl::TypeInfoOf<R>())
+  ZORVAN_GENERIC_FUNCTION_CLASS(TGenericSimpleFunction, TParent, T, R)
 
  public:
   int GetParameterCount() const override { return 0; }
@@ -244,8 +251,7 @@ class TGenericSimpleFunction : public TBaseGenericFunction<R> {
 template <class P, class T, class R>
 class TGenericParametricFunction : public TBaseGenericFunction<R> {
   using TParent = TBaseGenericFunction<R>;
-  ZORVAN_GENERIC_CLASS(TGenericParametricFunction, TParent, "TGenericParametricFunction",
-                       Rtl::TypeInfoOf<P>(), Rtl::TypeInfoOf<T>(), Rtl::TypeInfoOf<R>())
+  ZORVAN_GENERIC_FUNCTION_CLASS(TGenericParametricFunction, TParent, P, T, R)
 
  public:
   int GetParameterCount() const override { return 1; }
@@ -266,9 +272,7 @@ class TGenericParametricFunction : public TBaseGenericFunction<R> {
 template <class P1, class P2, class T, class R>
 class TGenericBiparametricFunction : public TBaseGenericFunction<R> {
   using TParent = TBaseGenericFunction<R>;
-  ZORVAN_GENERIC_CLASS(TGenericBiparametricFunction, TParent, "TGenericBiparametricFunction",
-                       Rtl::TypeInfoOf<P1>(), Rtl::TypeInfoOf<P2>(), Rtl::TypeInfoOf<T>(),
-                       Rtl::TypeInfoOf<R>())
+  ZORVAN_GENERIC_FUNCTION_CLASS(TGenericBiparametricFunction, TParent, P1, P2, T, R)
 
  public:
   int GetParameterCount() const override { return 2; }
@@ -292,9 +296,7 @@ class TGenericBiparametricFunction : public TBaseGenericFunction<R> {
 template <class P1, class P2, class P3, class T, class R>
 class TGenericTriparametricFunction : public TBaseGenericFunction<R> {
   using TParent = TBaseGenericFunction<R>;
-  ZORVAN_GENERIC_CLASS(TGenericTriparametricFunction, TParent, "TGenericTriparametricFunction",
-                       Rtl::TypeInfoOf<P1>(), Rtl::TypeInfoOf<P2>(), Rtl::TypeInfoOf<P3>(),
-                       Rtl::TypeInfoOf<T>(), Rtl::TypeInfoOf<R>())
+  ZORVAN_GENERIC_FUNCTION_CLASS(TGenericTriparametricFunction, TParent, P1, P2, P3, T, R)
 
  public:
   int GetParameterCount() const override { return 3; }
@@ -320,8 +322,7 @@ class TGenericTriparametricFunction : public TBaseGenericFunction<R> {
 template <class T1, class T2, class R>
 class TGenericBinaryFunction : public TBaseGenericFunction<R> {
   using TParent = TBaseGenericFunction<R>;
-  ZORVAN_GENERIC_CLASS(TGenericBinaryFunction, TParent, "TGenericBinaryFunction",
-                       Rtl::TypeInfoOf<T1>(), Rtl::TypeInfoOf<T2>(), Rtl::TypeInfoOf<R>())
+  ZORVAN_GENERIC_FUNCTION_CLASS(TGenericBinaryFunction, TParent, T1, T2, R)
 
  public:
   int GetParameterCount() const override { return 0; }

@@ -32,8 +32,7 @@ class TBaseIfFunction : public TFunction {
 
 template <class T>
 class TGenericIfFunction : public TBaseIfFunction {
-  ZORVAN_GENERIC_CLASS(TGenericIfFunction, TBaseIfFunction, "TGenericIfFunction",
-                       Rtl::TypeInfoOf<T>())
+  ZORVAN_GENERIC_FUNCTION_CLASS(TGenericIfFunction, TBaseIfFunction, T)
 
  protected:
   PTypeInfo MakeResultType() const override { return Rtl::TypeInfoOf<T>(); }
@@ -206,7 +205,7 @@ class TNestedIfFunctionScalar2 : public TBase {
 #define ZORVAN_NESTED_IF_BASE(Name, Depth)                                           \
   template <class T>                                                                 \
   class Name : public TBaseNestedIfFunction<T, Depth> {                              \
-    ZORVAN_GENERIC_CLASS(Name, TBaseIfFunction, #Name, Rtl::TypeInfoOf<T>())         \
+    ZORVAN_GENERIC_FUNCTION_CLASS(Name, TBaseIfFunction, T)                          \
   };
 
 /// One form of arguments over a shape's base, with its class descriptor.
@@ -214,7 +213,7 @@ class TNestedIfFunctionScalar2 : public TBase {
   template <class T>                                                                 \
   class Name : public Form<BaseName<T>> {                                            \
     using TParent = BaseName<T>;                                                     \
-    ZORVAN_GENERIC_CLASS(Name, TParent, #Name, Rtl::TypeInfoOf<T>())                 \
+    ZORVAN_GENERIC_FUNCTION_CLASS(Name, TParent, T)                                  \
   };
 
 ZORVAN_NESTED_IF_BASE(TBaseArrayIfFunction, 1)
