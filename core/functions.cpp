@@ -17,15 +17,6 @@ int CountOf(std::size_t size) {
   return static_cast<int>(std::min<std::size_t>(size, std::numeric_limits<int>::max()));
 }
 
-// --- the converting read as a complex number ----------------------------------------------------
-
-/// A complex value unchanged, an empty value as 0, a real or integer value as a real part;
-/// anything else raises EInvalidCast.
-TComplex ReadComplex(const TValue& v) {
-  if (v.TypeInfo() == ComplexInfo()) return v.AsType<TComplex>();
-  return TComplex{v.AsFloat(), 0};
-}
-
 }  // namespace
 
 // --- TFunction ----------------------------------------------------------------------------------
@@ -105,13 +96,13 @@ TValue TRealParametricElementaryFunction::DoCalculate(std::span<const TValue> pa
 
 TValue TComplexElementaryFunction::DoCalculate(std::span<const TValue>,
                                                std::span<const TValue> arguments) const {
-  return TValue::From(Evaluate(ReadComplex(arguments[0])));
+  return TValue::From(Evaluate(Zovazadidu::AsComplex(arguments[0])));
 }
 
 TValue TComplexParametricElementaryFunction::DoCalculate(
     std::span<const TValue> parameters, std::span<const TValue> arguments) const {
-  const TComplex p = ReadComplex(parameters[0]);
-  return TValue::From(Evaluate(p, ReadComplex(arguments[0])));
+  const TComplex p = Zovazadidu::AsComplex(parameters[0]);
+  return TValue::From(Evaluate(p, Zovazadidu::AsComplex(arguments[0])));
 }
 
 TValue TRealSpecialFunction::DoCalculate(std::span<const TValue>,
