@@ -172,6 +172,7 @@ TEST(Parser, TableOfCases) {
       {"function", "{a}f(x)", "false"},
       {"function", "f{a}g(x)", "false"},
       {"function", "f{a(x)", "false"},
+      {"function", "f{a(}x)(y)", "false"},  // the brace scan fails on the parenthesis
       {"function", "(x)", "false"},
       {"function", " (x)", "false"},
       {"function", "a+f(x)", "a+f nil [x]"},
@@ -279,6 +280,13 @@ TEST(Parser, SplittingForms) {
   EXPECT_EQ(L(TParser::SplitMultilevel(u"a)+(b", SumSigns, BracketPairs, true, splitters)),
             "nil");
   EXPECT_EQ(L(TParser::SplitMultilevel(u"", SumSigns, BracketPairs, true, splitters)), "nil");
+  // The last character and the end are never put to the rules.
+  TCharacterRuleSet veto;
+  veto.SetRule(u'+', [](std::u16string_view, int) { return false; });
+  EXPECT_EQ(L(TParser::SplitMultilevel(u"a+b", SumSigns, BracketPairs, true, &veto, splitters)),
+            "[a+b]");
+  EXPECT_EQ(L(TParser::SplitMultilevel(u"a+b+", SumSigns, BracketPairs, true, &veto, splitters)),
+            "nil");
   // The one-separator form skips empty pieces instead of failing.
   EXPECT_EQ(L(TParser::SplitMultilevel(u"a  b", u' ', BracketPairs, false)), "[a][b]");
   EXPECT_EQ(L(TParser::SplitMultilevel(u" a b ", u' ', BracketPairs, false)), "[a][b]");
