@@ -110,7 +110,7 @@ TStrings Split(std::u16string_view value, const TSplitForm& form) {
 
 }  // namespace
 
-// --- TCharacterRuleSet ---------------------------------------------------------------------------
+// --- TCharacterRuleSet --------------------------------------------------------------------------
 
 void TCharacterRuleSet::AddRule(Rtl::Char character, TCharacterRule rule) {
   if (FRules.contains(character)) throw EListError(String(SDuplicateItem));
@@ -136,7 +136,7 @@ bool TCharacterRuleSet::CheckRules(Rtl::Char symbol, std::u16string_view value,
   return true;
 }
 
-// --- class-level state ---------------------------------------------------------------------------
+// --- class-level state --------------------------------------------------------------------------
 
 std::span<const Rtl::Char> TParser::ScriptDigits() {
   static const std::array<Rtl::Char, 20> digits = [] {
@@ -159,7 +159,7 @@ const TCharacterRuleSet& TParser::CharacterRules() {
   return rules;
 }
 
-// --- character tests -----------------------------------------------------------------------------
+// --- character tests ----------------------------------------------------------------------------
 
 bool TParser::IsScriptSymbol(Rtl::Char value) {
   const auto digits = ScriptDigits();
@@ -196,7 +196,7 @@ bool TParser::IsNotPrefixSign(std::u16string_view value, int index) {
   return !IsPrefixSign(value, index);
 }
 
-// --- bracket scans -------------------------------------------------------------------------------
+// --- bracket scans ------------------------------------------------------------------------------
 
 int TParser::IsOpening(Rtl::Char c, std::span<const TSymbolPair> pairs) {
   for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -267,7 +267,7 @@ bool TParser::FindPairMultilevel(std::u16string_view value, int first, TSymbolPa
   return false;
 }
 
-// --- splitting -----------------------------------------------------------------------------------
+// --- splitting ----------------------------------------------------------------------------------
 
 TStrings TParser::SplitMultilevel(std::u16string_view value, TCharList separators,
                                   std::span<const TSymbolPair> levels, Rtl::Char ssep,
@@ -364,7 +364,7 @@ String TParser::RemoveSurrounders(std::u16string_view value, TSymbolPair pair,
   return String(value.substr(peeled, n - 2 * peeled));
 }
 
-// --- binary levels -------------------------------------------------------------------------------
+// --- binary levels ------------------------------------------------------------------------------
 
 bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TStrings& operands,
                                  TStrings& operators) {

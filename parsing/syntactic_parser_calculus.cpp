@@ -27,7 +27,8 @@ TStrings SplitAt(std::u16string_view value, Rtl::Char separator) {
 TStrings SplitEvery(std::u16string_view value, Rtl::Char c) {
   TStrings parts;
   std::size_t start = 0;
-  for (std::size_t at = value.find(c); at != std::u16string_view::npos; at = value.find(c, start)) {
+  for (std::size_t at = value.find(c); at != std::u16string_view::npos;
+       at = value.find(c, start)) {
     parts.emplace_back(value.substr(start, at - start));
     start = at + 1;
   }
@@ -42,7 +43,7 @@ bool IsUpperCaseName(std::u16string_view name) {
 
 }  // namespace
 
-// --- derivatives and integrals -------------------------------------------------------------------
+// --- derivatives and integrals ------------------------------------------------------------------
 
 int TParser::GetDerivativeOrder(std::u16string_view d, bool num, String& operand) {
   operand.clear();
@@ -127,7 +128,7 @@ bool TParser::IsIntegralExpression(std::u16string_view value, String& operand, S
   return true;
 }
 
-// --- ranges, assignments, sequences --------------------------------------------------------------
+// --- ranges, assignments, sequences -------------------------------------------------------------
 
 bool TParser::IsRange(std::u16string_view value, String& min_expr, String& max_expr) {
   min_expr.clear();
@@ -195,7 +196,7 @@ bool TParser::IsSequenceExpression(std::u16string_view value, std::span<const St
   return true;
 }
 
-// --- statements ----------------------------------------------------------------------------------
+// --- statements ---------------------------------------------------------------------------------
 
 bool TParser::IsStatement(std::u16string_view value, String& sName, TStrings& prms,
                           TStrings& args) {

@@ -1,7 +1,8 @@
-// Zuvevoru.Syntactic.Parser: the literal kinds (Boolean, real, complex, tried in this order), their
-// readers and their texts.
+// Zuvevoru.Syntactic.Parser: the literal kinds (Boolean, real, complex, tried in this order),
+// their readers and their texts.
 #include "parsing/syntactic_parser.hpp"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -46,7 +47,7 @@ String General(TFloat x) { return Rtl::FloatToStrGeneral(x, Rtl::FormatSettings(
 
 }  // namespace
 
-// --- the evaluator list --------------------------------------------------------------------------
+// --- the evaluator list -------------------------------------------------------------------------
 
 const std::vector<TLiteralEvaluator>& TParser::LiteralEvaluators() { return Evaluators(); }
 
@@ -73,7 +74,7 @@ bool TParser::EvaluateLiteral(std::u16string_view literal, TValue& res, PTypeInf
   return false;
 }
 
-// --- Boolean -------------------------------------------------------------------------------------
+// --- Boolean ------------------------------------------------------------------------------------
 
 bool TParser::IsBoolean(std::u16string_view value, const Rtl::TFormatSettings&, bool& x) {
   x = false;
@@ -103,7 +104,7 @@ TValue TParser::EvaluateBoolean(std::u16string_view value, PTypeInfo& t) {
 
 String TParser::BooleanToString(bool x) { return x ? u"True" : u"False"; }
 
-// --- real ----------------------------------------------------------------------------------------
+// --- real ---------------------------------------------------------------------------------------
 
 bool TParser::IsReal(std::u16string_view value, const Rtl::TFormatSettings& settings, TFloat& x) {
   x = 0;
@@ -151,12 +152,13 @@ bool TParser::IsRealConstant(TFloat x, String& symbol) {
   return !symbol.empty();
 }
 
-// --- complex -------------------------------------------------------------------------------------
+// --- complex ------------------------------------------------------------------------------------
 
 bool TParser::IsComplex(std::u16string_view value, const Rtl::TFormatSettings& settings,
                         TComplex& x) {
   x = TComplex{};
-  if (value.empty()) return false;
+  // Positions are ints; no literal comes near that length.
+  if (value.empty() || value.size() >= static_cast<std::size_t>(INT_MAX)) return false;
   if (value.size() == 1) {
     if (value[0] != ImaginaryUnit) return false;
     x = TComplex::Create(0, 1);

@@ -46,7 +46,9 @@ const std::map<std::string, std::function<std::string(const String&)>>& Forms() 
       {"integral",
        [](const String& t) {
          String operand, ivar, lim1, lim2;
-         if (!TParser::IsIntegralExpression(t, operand, ivar, lim1, lim2)) return std::string("false");
+         if (!TParser::IsIntegralExpression(t, operand, ivar, lim1, lim2)) {
+           return std::string("false");
+         }
          return Q(operand) + " " + Q(ivar) + " " + Q(lim1) + " " + Q(lim2);
        }},
       {"range",

@@ -42,7 +42,9 @@ std::string Literal(const String& text) {
     if (x == Zovazadidu::EulerNumber) return std::string("e");
     return Utf8(Rtl::FloatToStrGeneral(x, FullStop, 15));
   };
-  if (type == BooleanInfo()) return std::string("Boolean ") + (value.RawBoolean() ? "true" : "false");
+  if (type == BooleanInfo()) {
+    return std::string("Boolean ") + (value.RawBoolean() ? "true" : "false");
+  }
   if (type == FloatInfo()) return "TFloat " + number(value.RawFloat());
   if (type == ComplexInfo()) {
     const auto z = value.AsType<TComplex>();
@@ -56,7 +58,8 @@ struct TLiteralCase {
   const char* Outcome;
 };
 
-void ExpectLiterals(const Rtl::TFormatSettings& settings, std::initializer_list<TLiteralCase> cases) {
+void ExpectLiterals(const Rtl::TFormatSettings& settings,
+                    std::initializer_list<TLiteralCase> cases) {
   const Rtl::TScopedFormatSettings scope(settings);
   for (const TLiteralCase& c : cases) EXPECT_EQ(Literal(U(c.Text)), c.Outcome) << c.Text;
 }
