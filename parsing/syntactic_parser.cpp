@@ -114,10 +114,12 @@ TStrings Split(std::u16string_view value, const TSplitForm& form) {
 
 void TCharacterRuleSet::AddRule(Rtl::Char character, TCharacterRule rule) {
   if (FRules.contains(character)) throw EListError(String(SDuplicateItem));
+  if (!rule) return;  // no rule: nothing to add
   FRules[character].push_back(std::move(rule));
 }
 
 void TCharacterRuleSet::SetRule(Rtl::Char character, TCharacterRule rule) {
+  if (!rule) return;
   const auto it = FRules.find(character);
   if (it == FRules.end()) {
     AddRule(character, std::move(rule));

@@ -45,9 +45,10 @@ using TCharacterRule = std::function<bool(std::u16string_view value, int index)>
 class TCharacterRuleSet {
  public:
   /// Enters a list holding only the rule; a character that has rules already raises EListError
-  /// "Duplicates not allowed".
+  /// "Duplicates not allowed". An empty rule adds nothing.
   void AddRule(Rtl::Char character, TCharacterRule rule);
-  /// Appends the rule to the character's list (AddRule when it has none).
+  /// Appends the rule to the character's list (AddRule when it has none). An empty rule adds
+  /// nothing.
   void SetRule(Rtl::Char character, TCharacterRule rule);
   /// True when the character has no rules or all of them answer true for (value, index); the
   /// rules are asked in order and the first false answer ends the questions.
@@ -185,7 +186,8 @@ class TParser {
 
   // --- literals ------------------------------------------------------------------------------
 
-  /// Appends a kind of literal after those already known.
+  /// Appends a kind of literal after those already known; one missing either function adds
+  /// nothing.
   static void RegisterLiteralEvaluator(TLiteralIs li, TLiteralEvaluate le);
   /// Some evaluator accepts the text, tried in list order.
   static bool IsLiteral(std::u16string_view literal);

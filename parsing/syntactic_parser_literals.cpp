@@ -52,6 +52,7 @@ String General(TFloat x) { return Rtl::FloatToStrGeneral(x, Rtl::FormatSettings(
 const std::vector<TLiteralEvaluator>& TParser::LiteralEvaluators() { return Evaluators(); }
 
 void TParser::RegisterLiteralEvaluator(TLiteralIs li, TLiteralEvaluate le) {
+  if (!li || !le) return;  // a kind that cannot recognise or evaluate adds nothing
   Evaluators().push_back(TLiteralEvaluator::Create(std::move(li), std::move(le)));
 }
 

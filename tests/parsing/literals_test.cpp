@@ -209,6 +209,8 @@ TEST(Literals, RegisteredEvaluatorsComeLast) {
         return TValue::FromString(String(text));
       });
   EXPECT_EQ(TParser::LiteralEvaluators().size(), 4u);
+  TParser::RegisterLiteralEvaluator(nullptr, nullptr);
+  EXPECT_EQ(TParser::LiteralEvaluators().size(), 4u);
   TValue value;
   PTypeInfo type = nullptr;
   ASSERT_TRUE(TParser::EvaluateLiteral(u"\u22A4\u22A4", value, type));

@@ -348,6 +348,8 @@ TEST(Parser, CharacterRuleSetAsksItsRulesInOrder) {
   EXPECT_FALSE(set.CheckRules(u'-', u"a-b", 2));
   EXPECT_EQ(asked, "12");  // the first false answer ends the questions
   EXPECT_TRUE(set.CheckRules(u'+', u"a+b", 2));  // no rules
+  set.SetRule(u'+', nullptr);  // adds nothing, so no rule can fail to be callable
+  EXPECT_TRUE(set.CheckRules(u'+', u"a+b", 2));
   try {
     set.AddRule(u'-', [](std::u16string_view, int) { return true; });
     FAIL() << "a second entry was accepted";
