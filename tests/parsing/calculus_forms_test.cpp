@@ -10,13 +10,14 @@
 #include "parsing/syntactic_parser.hpp"
 
 using namespace Zuvevoru;
+using ParserTest::Cat;
 using ParserTest::L;
 using ParserTest::U;
 using ParserTest::Utf8;
 
 namespace {
 
-std::string Q(const String& text) { return "'" + Utf8(text) + "'"; }
+std::string Q(const String& text) { return Cat({"'", Utf8(text), "'"}); }
 
 const std::vector<String>& SequenceSigns() {
   static const std::vector<String> signs = {u"\u2211", u"\u220F"};  // ∑ ∏
@@ -37,9 +38,9 @@ const std::map<std::string, std::function<std::string(const String&)>>& Forms() 
            return std::string("false");
          }
          EXPECT_EQ(vars.size(), orders.size());
-         std::string out = Q(operand) + " " + std::to_string(order);
+         std::string out = Cat({Q(operand), " ", std::to_string(order)});
          for (std::size_t i = 0; i < vars.size(); ++i) {
-           out += " " + Utf8(vars[i]) + ":" + std::to_string(orders[i]);
+           out += Cat({" ", Utf8(vars[i]), ":", std::to_string(orders[i])});
          }
          return out;
        }},
@@ -49,25 +50,25 @@ const std::map<std::string, std::function<std::string(const String&)>>& Forms() 
          if (!TParser::IsIntegralExpression(t, operand, ivar, lim1, lim2)) {
            return std::string("false");
          }
-         return Q(operand) + " " + Q(ivar) + " " + Q(lim1) + " " + Q(lim2);
+         return Cat({Q(operand), " ", Q(ivar), " ", Q(lim1), " ", Q(lim2)});
        }},
       {"range",
        [](const String& t) {
          String low, high;
          if (!TParser::IsRange(t, low, high)) return std::string("false");
-         return Q(low) + " " + Q(high);
+         return Cat({Q(low), " ", Q(high)});
        }},
       {"assignment",
        [](const String& t) {
          String left, right;
          if (!TParser::IsAssignment(t, left, right)) return std::string("false");
-         return Q(left) + " " + Q(right);
+         return Cat({Q(left), " ", Q(right)});
        }},
       {"range assignment",
        [](const String& t) {
          String var, low, high;
          if (!TParser::IsRangeAssignment(t, var, low, high)) return std::string("false");
-         return Q(var) + " " + Q(low) + " " + Q(high);
+         return Cat({Q(var), " ", Q(low), " ", Q(high)});
        }},
       {"sequence",
        [](const String& t) {
@@ -75,14 +76,14 @@ const std::map<std::string, std::function<std::string(const String&)>>& Forms() 
          if (!TParser::IsSequenceExpression(t, SequenceSigns(), sign, operand, var, low, high)) {
            return std::string("false");
          }
-         return Q(sign) + " " + Q(operand) + " " + Q(var) + " " + Q(low) + " " + Q(high);
+         return Cat({Q(sign), " ", Q(operand), " ", Q(var), " ", Q(low), " ", Q(high)});
        }},
       {"statement",
        [](const String& t) {
          String name;
          TStrings parameters, arguments;
          if (!TParser::IsStatement(t, name, parameters, arguments)) return std::string("false");
-         return Utf8(name) + " " + L(parameters) + " " + L(arguments);
+         return Cat({Utf8(name), " ", L(parameters), " ", L(arguments)});
        }},
   };
   return forms;

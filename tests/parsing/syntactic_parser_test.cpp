@@ -12,6 +12,7 @@
 #include "parser_text.hpp"
 
 using namespace Zuvevoru;
+using ParserTest::Cat;
 using ParserTest::L;
 using ParserTest::U;
 using ParserTest::Utf8;
@@ -24,14 +25,14 @@ std::string Binary(bool (*test)(std::u16string_view, TStrings&, TStrings&), cons
   TStrings operands;
   TStrings operators;
   if (!test(text, operands, operators)) return "false";
-  return L(operands) + " " + L(operators);
+  return Cat({L(operands), " ", L(operators)});
 }
 
 std::string Unary(bool (*test)(std::u16string_view, String&, String&), const String& text) {
   String operand;
   String operat;
   if (!test(text, operand, operat)) return "false";
-  return Utf8(operat) + " " + Utf8(operand);
+  return Cat({Utf8(operat), " ", Utf8(operand)});
 }
 
 // Each operation's outcome for a text as one line: "false", or the parts it hands back.
@@ -48,7 +49,7 @@ const std::map<std::string, std::function<std::string(const String&)>>& Operatio
       {"outfix", [](const String& t) { return Unary(&TParser::IsOutfixExpression, t); }},
       {"unsurround",
        [](const String& t) {
-         return "'" + Utf8(TParser::RemoveSurrounders(t, Parentheses, BracketPairs)) + "'";
+         return Cat({"'", Utf8(TParser::RemoveSurrounders(t, Parentheses, BracketPairs)), "'"});
        }},
       {"function",
        [](const String& t) {
@@ -56,14 +57,14 @@ const std::map<std::string, std::function<std::string(const String&)>>& Operatio
          TStrings parameters;
          TStrings arguments;
          if (!TParser::IsFunction(t, name, parameters, arguments)) return std::string("false");
-         return Utf8(name) + " " + L(parameters) + " " + L(arguments);
+         return Cat({Utf8(name), " ", L(parameters), " ", L(arguments)});
        }},
       {"item",
        [](const String& t) {
          String name;
          TStrings indexes;
          if (!TParser::IsArrayItem(t, name, indexes)) return std::string("false");
-         return Utf8(name) + " " + L(indexes);
+         return Cat({Utf8(name), " ", L(indexes)});
        }},
       {"vector",
        [](const String& t) {
@@ -75,7 +76,7 @@ const std::map<std::string, std::function<std::string(const String&)>>& Operatio
          std::vector<TStrings> rows;
          if (!TParser::IsMatrixExpression(t, rows)) return std::string("false");
          std::string out;
-         for (const auto& row : rows) out += (out.empty() ? "" : " ") + L(row);
+         for (const auto& row : rows) out += Cat({out.empty() ? "" : " ", L(row)});
          return out;
        }},
       {"block",
@@ -85,7 +86,7 @@ const std::map<std::string, std::function<std::string(const String&)>>& Operatio
          std::string out;
          for (const auto& layer : layers) {
            if (!out.empty()) out += " | ";
-           for (std::size_t i = 0; i < layer.size(); ++i) out += (i ? " " : "") + L(layer[i]);
+           for (std::size_t i = 0; i < layer.size(); ++i) out += Cat({i ? " " : "", L(layer[i])});
          }
          return out;
        }},
