@@ -70,10 +70,10 @@ template <class T>
 TBroadcast<T> ItemOf(TBroadcast<T> scalar, std::size_t) {
   return scalar;
 }
-/// Item i by value (the items of a Boolean array have no address of their own).
+/// Item i by value.
 template <class E>
 E ItemOf(const TArray<E>& items, std::size_t i) {
-  return (*items.Buffer())[i];
+  return items[i];
 }
 
 template <class T>

@@ -14,38 +14,57 @@
 
 namespace Rtl {
 
+/// One item of a Boolean array. std::vector<bool> packs bits and has no item references, so
+/// Boolean arrays store one byte per item that converts to and from bool.
+struct TBooleanItem {
+  bool Value = false;
+  TBooleanItem() = default;
+  TBooleanItem(bool value) : Value(value) {}  // NOLINT: converts like a bool
+  operator bool() const { return Value; }     // NOLINT
+  friend bool operator==(TBooleanItem a, TBooleanItem b) { return a.Value == b.Value; }
+};
+
+/// The stored type of an array item of type T.
+template <class T>
+using TArrayItem = std::conditional_t<std::is_same_v<T, bool>, TBooleanItem, T>;
+
 /// A dynamic array: a shared buffer. Copying shares the items, as assigning a dynamic array
 /// does; an array of length 0 may have no buffer at all.
 template <class T>
 class TArray {
  public:
   using value_type = T;
+  using item_type = TArrayItem<T>;
+  using storage_type = std::vector<item_type>;
   TArray() = default;
-  explicit TArray(std::size_t count) : FItems(std::make_shared<std::vector<T>>(count)) {}
-  TArray(std::initializer_list<T> items) : FItems(std::make_shared<std::vector<T>>(items)) {}
-  explicit TArray(std::vector<T> items)
-      : FItems(std::make_shared<std::vector<T>>(std::move(items))) {}
-  explicit TArray(std::shared_ptr<std::vector<T>> items) : FItems(std::move(items)) {}
+  explicit TArray(std::size_t count) : FItems(std::make_shared<storage_type>(count)) {}
+  TArray(std::initializer_list<T> items)
+      : FItems(std::make_shared<storage_type>(items.begin(), items.end())) {}
+  explicit TArray(const std::vector<T>& items)
+      : FItems(std::make_shared<storage_type>(items.begin(), items.end())) {}
+  explicit TArray(std::shared_ptr<storage_type> items) : FItems(std::move(items)) {}
 
   std::size_t size() const { return FItems ? FItems->size() : 0; }
   bool empty() const { return size() == 0; }
-  T& operator[](std::size_t i) { return (*FItems)[i]; }
-  const T& operator[](std::size_t i) const { return (*FItems)[i]; }
+  item_type& operator[](std::size_t i) { return (*FItems)[i]; }
+  const item_type& operator[](std::size_t i) const { return (*FItems)[i]; }
   /// Sets the length; a new buffer is made when there is none (other sharers keep theirs).
   void resize(std::size_t count) {
-    if (!FItems) FItems = std::make_shared<std::vector<T>>();
+    if (!FItems) FItems = std::make_shared<storage_type>();
     FItems->resize(count);
   }
-  auto begin() { return FItems ? FItems->begin() : typename std::vector<T>::iterator(); }
-  auto end() { return FItems ? FItems->end() : typename std::vector<T>::iterator(); }
-  auto begin() const { return FItems ? FItems->cbegin() : typename std::vector<T>::const_iterator(); }
-  auto end() const { return FItems ? FItems->cend() : typename std::vector<T>::const_iterator(); }
+  auto begin() { return FItems ? FItems->begin() : typename storage_type::iterator(); }
+  auto end() { return FItems ? FItems->end() : typename storage_type::iterator(); }
+  auto begin() const {
+    return FItems ? FItems->cbegin() : typename storage_type::const_iterator();
+  }
+  auto end() const { return FItems ? FItems->cend() : typename storage_type::const_iterator(); }
   /// The same buffer.
   bool SharesWith(const TArray& other) const { return FItems == other.FItems; }
-  const std::shared_ptr<std::vector<T>>& Buffer() const { return FItems; }
+  const std::shared_ptr<storage_type>& Buffer() const { return FItems; }
 
  private:
-  std::shared_ptr<std::vector<T>> FItems;
+  std::shared_ptr<storage_type> FItems;
 };
 
 template <class T>
@@ -106,7 +125,7 @@ template <class E>
 struct TypeProvider<TArray<E>> {
   static PTypeInfo Get() {
     static const PTypeInfo info = Detail::NewDynArrayType(TypeInfoOf<E>(), [](const void* items) {
-      return static_cast<const std::vector<E>*>(items)->size();
+      return static_cast<const typename TArray<E>::storage_type*>(items)->size();
     });
     return info;
   }
@@ -239,8 +258,8 @@ struct ValueTraits<TArray<T>> {
     if (x.Buffer() && !x.Buffer()->empty()) v.FData = x.Buffer();
   }
   static TArray<T> Load(const TValue& v) {
-    return TArray<T>(std::const_pointer_cast<std::vector<T>>(
-        std::static_pointer_cast<const std::vector<T>>(v.FData)));
+    using S = typename TArray<T>::storage_type;
+    return TArray<T>(std::const_pointer_cast<S>(std::static_pointer_cast<const S>(v.FData)));
   }
   static bool HasPayload(const TValue& v) { return v.FData != nullptr; }
 };

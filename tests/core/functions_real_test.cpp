@@ -443,15 +443,17 @@ TEST(ElementwiseIf, MatricesAndBlocksCheckEveryLevel) {
     EXPECT_EQ(Utf8(e.Message()), "Error of index count. Expected 1 got 2.");
   }
 
-  // A block of Booleans: items of a Boolean array have no address of their own.
+  // A block of Booleans.
   using TBlock = TArray<TArray<TArray<bool>>>;
   const TBlock cube({TArray<TArray<bool>>({Vector<bool>({true, false})})});
   const auto g = TFunction::Create<TBlockIfFunctionScalar<bool>>();
   const TValue blockParameters[] = {TValue::From(cube)};
   const TValue flags[] = {TValue::FromBoolean(false), TValue::FromBoolean(true)};
   const TBlock chosen = g->Calculate(blockParameters, flags).AsType<TBlock>();
-  const auto& row = *chosen[0][0].Buffer();
-  EXPECT_EQ(row, (std::vector<bool>{false, true}));
+  const auto& row = chosen[0][0];
+  ASSERT_EQ(row.size(), 2u);
+  EXPECT_FALSE(row[0]);
+  EXPECT_TRUE(row[1]);
   EXPECT_EQ(g->ResultType(), BooleanBlockInfo());
 }
 
