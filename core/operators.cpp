@@ -172,7 +172,8 @@ TValue TRuntimeBinaryOperator::CalculateBinary(const TValue& operand1,
                                                const TValue& operand2) const {
   PTypeInfo result = nullptr;
   const Rtl::TOperatorOverload* overload =
-      TUtilities::GetBinaryOperatorMethodFrom(FOverloader, FOperation, FOperand1, FOperand2, result);
+      TUtilities::GetBinaryOperatorMethodFrom(FOverloader, FOperation, FOperand1, FOperand2,
+                                              result);
   if (!IsOperatorOverload(overload)) RaiseCallingNotAnOperator(overload, FOperation);
   const std::array<TValue, 2> arguments{operand1, operand2};
   return overload->Invoke(arguments);

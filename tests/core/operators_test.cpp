@@ -186,6 +186,11 @@ class TPlainAdd : public TRealAdd {
 };
 ZORVAN_DEFINE_CLASS(TPlainAdd, TRealAdd)
 
+void ExpectSameBoolean(const TValue& v, bool expected) {
+  ASSERT_EQ(v.TypeInfo(), BooleanInfo());
+  EXPECT_EQ(v.RawBoolean(), expected);
+}
+
 // --- type caches and texts --------------------------------------------------------------------
 
 TEST(Operator, TypesAreAskedOnceThenCached) {
@@ -253,7 +258,8 @@ std::vector<std::string> Ancestry(Rtl::TClass c) {
 
 TEST(OperatorClasses, TemplateInstancesHaveGenericNamesInTheAncestry) {
   EXPECT_EQ(Ancestry(TRealSquareRoot::ClassInfo()),
-            (std::vector<std::string>{"TRealSquareRoot", "TGenericSquareRootOperator<TFloat,TFloat>",
+            (std::vector<std::string>{"TRealSquareRoot",
+                                      "TGenericSquareRootOperator<TFloat,TFloat>",
                                       "TGenericUnaryOperator<TFloat,TFloat>", "TUnaryOperator",
                                       "TOperator", "TObject"}));
   EXPECT_EQ(Ancestry(TBooleanAndOperator::ClassInfo()),
@@ -356,17 +362,22 @@ TEST(OperatorSet, ExactFitWinsOverEarlierOperatorsForOtherTypes) {
 
 TEST(OperatorSet, ExactBeatsCompatibleAndTheFirstFitWins) {
   TOperatorSet set;
-  TOperator* shape = set.Add(std::make_unique<TProbeUnary>(TOT::otNot, ShapeInfo(), BooleanInfo()));
-  TOperator* shape2 = set.Add(std::make_unique<TShapeNot>());
+  TOperator* shape = set.Add(std::make_unique<TShapeNot>());
+  set.Add(std::make_unique<TProbeUnary>(TOT::otNot, ShapeInfo(), BooleanInfo()));
   TOperator* circle =
       set.Add(std::make_unique<TProbeUnary>(TOT::otNot, CircleInfo(), BooleanInfo()));
+  // Two earlier operators over the ancestor fit a circle, but the exact one comes first.
   EXPECT_EQ(set.FindUnary(TOT::otNot, CircleInfo()), circle);
   EXPECT_EQ(set.FindUnary(TOT::otNot, ShapeInfo()), shape);
-  EXPECT_NE(shape2, nullptr);
   set.Clear();
   TOperator* first = set.Add(std::make_unique<TShapeNot>());
   set.Add(std::make_unique<TProbeUnary>(TOT::otNot, ShapeInfo(), BooleanInfo()));
-  EXPECT_EQ(set.FindUnary(TOT::otNot, CircleInfo()), first);  // compatible, first in the list
+  TUnaryOperator* found = set.FindUnary(TOT::otNot, CircleInfo());
+  EXPECT_EQ(found, first);
+  // The template reads a circle as the shape it expects.
+  TCircle disc;
+  const TValue operand[] = {TValue::FromObject(&disc)};
+  ExpectSameBoolean(found->Calculate(operand), false);
   // An ancestor never fits an operator over a descendant.
   set.Clear();
   set.Add(std::make_unique<TProbeUnary>(TOT::otNot, CircleInfo(), BooleanInfo()));
@@ -380,7 +391,9 @@ TEST(OperatorSet, SkipsOperatorsOfTheOtherArity) {
   EXPECT_EQ(set.FindUnary(TOT::otMinus, FloatInfo()), nullptr);
   TOperator* minus = set.Add(std::make_unique<TRealMinus>());
   EXPECT_EQ(set.FindUnary(TOT::otMinus, FloatInfo()), minus);
-  EXPECT_EQ(set.FindBinary(TOT::otMinus, FloatInfo(), FloatInfo()), set.GetList(TOT::otMinus)->front().get());
+  // The binary one is found by a binary lookup of that type.
+  EXPECT_EQ(set.FindBinary(TOT::otMinus, FloatInfo(), FloatInfo()),
+            set.GetList(TOT::otMinus)->front().get());
 }
 
 TEST(OperatorSet, NothingFits) {
