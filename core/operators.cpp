@@ -7,6 +7,7 @@
 #include "core/base_text.hpp"
 #include "core/base_utilities.hpp"
 #include "core/exceptions.hpp"
+#include "core/syntactic_builder.hpp"
 
 namespace Zuvevoru {
 
@@ -35,26 +36,6 @@ String TypeWord(PTypeInfo t) {
   String word = TUtilities::TypeToString(t);
   Base::StripTypePrefix(word);
   return word;
-}
-
-/// The sign placed at the operand as the position asks, without brackets: a prefix sign before
-/// it, a postfix sign after it, an outfix sign's first character before and its second after.
-String ComposeUnaryOperation(const String& sign, const String& operand,
-                             TOperatorPosition position) {
-  switch (position) {
-    case TOperatorPosition::opPrefix:
-      return sign + operand;
-    case TOperatorPosition::opPostfix:
-      return operand + sign;
-    case TOperatorPosition::opOutfix: {
-      const String open = sign.substr(0, 1);
-      const String close = sign.size() > 1 ? sign.substr(1, 1) : String();
-      return open + operand + close;
-    }
-    default:
-      throw Rtl::ENotImplemented(u"Build unary operator: position = " +
-                                 OperatorPositionName(position));
-  }
 }
 
 /// Declared overloads are looked up by their operator names, so a routine found under any
@@ -113,8 +94,9 @@ PTypeInfo TUnaryOperator::GetOperandType() const {
 
 String TUnaryOperator::ToString() const {
   return u"Operator " +
-         ComposeUnaryOperation(Sign(), TypeInParentheses(OperandType()), Position()) + u"=" +
-         TypeInParentheses(ReturnType());
+         TBuilder::BuildUnaryOperation(Sign(), TypeInParentheses(OperandType()), Position(),
+                                       false) +
+         u"=" + TypeInParentheses(ReturnType());
 }
 
 PTypeInfo TBinaryOperator::GetOperand1Type() const {
@@ -128,8 +110,9 @@ PTypeInfo TBinaryOperator::GetOperand2Type() const {
 }
 
 String TBinaryOperator::ToString() const {
-  return u"Operator " + TypeInParentheses(Operand1Type()) + Sign() +
-         TypeInParentheses(Operand2Type()) + u"=" + TypeInParentheses(ReturnType());
+  const TStrings operands = {TypeInParentheses(Operand1Type()), TypeInParentheses(Operand2Type())};
+  return u"Operator " + TBuilder::BuildBinaryOperations(operands, {Sign()}, {}) + u"=" +
+         TypeInParentheses(ReturnType());
 }
 
 // --- run-time operators -----------------------------------------------------------------------
