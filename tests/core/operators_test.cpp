@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/base_assemblies.hpp"
 #include "core/exceptions.hpp"
 #include "core/operators.hpp"
 #include "core/operators_logical.hpp"
@@ -277,6 +278,9 @@ TEST(OperatorClasses, TemplateInstancesHaveGenericNamesInTheAncestry) {
   using TRealUnary = TGenericUnaryOperator<TFloat, TFloat>;
   EXPECT_EQ(TRealUnary::ClassInfo(), TRealSquareRoot::ClassInfo()->Parent->Parent);
   EXPECT_EQ(TRealSquareRoot().ClassType(), TRealSquareRoot::ClassInfo());
+  // The registry recognises template instances by their names.
+  EXPECT_TRUE(Base::TClassFinder::IsClassGeneric(TRealUnary::ClassInfo()));
+  EXPECT_FALSE(Base::TClassFinder::IsClassGeneric(TRealSquareRoot::ClassInfo()));
 }
 
 TEST(OperatorClasses, IsRealizedAndFactories) {
