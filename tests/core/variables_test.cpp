@@ -37,8 +37,8 @@ TEST_F(VariablesTest, EachKindShowsNameTypeAndValue) {
       {std::make_unique<TBooleanVariable>(u"flag"), u"flag (Boolean) = False"},
       {std::make_unique<TBooleanVariable>(u"b", true), u"b (Boolean) = True"},
       {std::make_unique<TRealVariable>(u"e", TValue()), u"e (TFloat) = NULL"},
-      // No converter for complex numbers is registered here: the type name stands in.
-      {std::make_unique<TComplexVariable>(u"z"), u"z (TComplex) = TComplex"},
+      // The pack's converter prints complex numbers.
+      {std::make_unique<TComplexVariable>(u"z"), u"z (TComplex) = 0+0I"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Utf8(c.Variable->ToString()), Utf8(c.Text));
 }
@@ -325,9 +325,9 @@ TEST_F(VariablesTest, PrintShowsTheKindsOwnTypeAndStripsTypeLetters) {
   set.Add(std::make_unique<TRealVariable>(u"b", TValue::FromBoolean(false)));
   set.Add(std::make_unique<TComplexVariable>(u"z"));
   EXPECT_EQ(Utf8(set.Print()),
-            "  |  Variable          |  Name  |  Type     |  Value   "
-            "\r  |  Real Variable     |  b     |  Float    |  False   "
-            "\r  |  Complex Variable  |  z     |  Complex  |  TComplex");
+            "  |  Variable          |  Name  |  Type     |  Value"
+            "\r  |  Real Variable     |  b     |  Float    |  False"
+            "\r  |  Complex Variable  |  z     |  Complex  |  0+0I ");
 }
 
 }  // namespace
