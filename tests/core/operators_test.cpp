@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "core/base_assemblies.hpp"
@@ -457,6 +458,52 @@ TEST(OperatorSet, ADefectiveOverloadIsReportedByTheLookup) {
   ExpectRaises<EZuvevoru>([&] { set.FindBinary(TOT::otMultiply, Tally(), Tally()); },
                           "Method is not an overloaded operator &op_Multiply.");
   EXPECT_EQ(set.Count(), 0);
+}
+
+// The complex numbers declare their arithmetic as overloads; no complex operator is registered.
+TEST(OperatorSet, ComplexArithmeticRunsOnTheDeclaredOverloads) {
+  using Zovazadidu::TComplex;
+  TOperatorSet set;
+  set.Add(std::make_unique<TRealAdd>());
+  set.Add(std::make_unique<TRealDivide>());
+  set.Add(std::make_unique<TRealMinus>());
+  set.Add(std::make_unique<TRealApproximately>());
+  const PTypeInfo C = ComplexInfo();
+  const auto complex = [](const TValue& v) {
+    EXPECT_EQ(v.TypeInfo(), ComplexInfo());
+    const TComplex z = v.AsType<TComplex>();
+    return std::pair{z.Re, z.Im};
+  };
+
+  TBinaryOperator* sum = set.FindBinary(TOT::otAdd, C, C);
+  ASSERT_NE(dynamic_cast<TRuntimeBinaryOperator*>(sum), nullptr);
+  EXPECT_EQ(dynamic_cast<TRuntimeBinaryOperator&>(*sum).Operation(), u"&op_Addition");
+  EXPECT_EQ(sum->ReturnType(), C);
+  EXPECT_EQ(set.Count(), 5);
+  EXPECT_EQ(set.FindBinary(TOT::otAdd, C, C), sum);
+  EXPECT_EQ(set.Count(), 5);
+  const TValue operands[] = {TValue::From(TComplex{1, 2}), TValue::From(TComplex{3, -1})};
+  EXPECT_EQ(complex(sum->Calculate(operands)), (std::pair{4.0, 1.0}));
+
+  TBinaryOperator* mixed = set.FindBinary(TOT::otAdd, FloatInfo(), C);
+  ASSERT_NE(mixed, nullptr);
+  EXPECT_EQ(dynamic_cast<TRuntimeBinaryOperator&>(*mixed).Overloader(), C);
+  const TValue realFirst[] = {TValue::From(2.0), TValue::From(TComplex{1, 1})};
+  EXPECT_EQ(complex(mixed->Calculate(realFirst)), (std::pair{3.0, 1.0}));
+
+  TUnaryOperator* negation = set.FindUnary(TOT::otMinus, C);
+  ASSERT_NE(negation, nullptr);
+  const TValue single[] = {TValue::From(TComplex{1, -2})};
+  EXPECT_EQ(complex(negation->Calculate(single)), (std::pair{-1.0, 2.0}));
+
+  // ≈ has no overload name, so there is nothing to fall back on.
+  EXPECT_EQ(set.FindBinary(TOT::otApproximately, C, C), nullptr);
+
+  TBinaryOperator* quotient = set.FindBinary(TOT::otDivide, C, C);
+  ASSERT_NE(quotient, nullptr);
+  const TValue byZero[] = {TValue::From(TComplex{1, 0}), TValue::From(TComplex{0, 0})};
+  ExpectRaises<Rtl::EDivByZero>([&] { quotient->Calculate(byZero); }, "Division by zero");
+  EXPECT_EQ(set.Count(), 8);
 }
 
 // --- the operator set: ownership ---------------------------------------------------------------
