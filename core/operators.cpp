@@ -29,7 +29,30 @@ ZORVAN_DEFINE_CLASS(TOperatorSet, Rtl::TObject)
 namespace {
 
 /// A type as it appears in an operator's text: its name in parentheses.
-String TypeInParentheses(PTypeInfo t) { return u"(" + TUtilities::TypeToString(t) + u")"; }
+String TypeInParentheses(PTypeInfo t) {
+  // Texts are joined by appending throughout: g++ 12 warns falsely about a literal before a
+  // string in optimised builds.
+  String text = u"(";
+  text += TUtilities::TypeToString(t);
+  text += u')';
+  return text;
+}
+
+/// "Operator " + the operation + "=" + the result type.
+String OperatorText(const String& operation, PTypeInfo result) {
+  String text = u"Operator ";
+  text += operation;
+  text += u'=';
+  text += TypeInParentheses(result);
+  return text;
+}
+
+String Sentence(std::u16string_view start, const String& name) {
+  String text(start);
+  text += name;
+  text += u'.';
+  return text;
+}
 
 /// A type as the operator table shows it: TFloat as Float, TComplex as Complex.
 String TypeWord(PTypeInfo t) {
@@ -51,14 +74,14 @@ String RoutineName(const Rtl::TOperatorOverload* overload, const String& searche
 
 [[noreturn]] void RaiseNotAnOperator(const Rtl::TOperatorOverload* overload,
                                      const String& searched) {
-  throw EZuvevoru(u"Method is not an overloaded operator " + RoutineName(overload, searched) +
-                  u".");
+  throw EZuvevoru(Sentence(u"Method is not an overloaded operator ",
+                           RoutineName(overload, searched)));
 }
 
 [[noreturn]] void RaiseCallingNotAnOperator(const Rtl::TOperatorOverload* overload,
                                             const String& searched) {
-  throw EZuvevoru(u"Calling method is not an overloaded operator " +
-                  RoutineName(overload, searched) + u".");
+  throw EZuvevoru(Sentence(u"Calling method is not an overloaded operator ",
+                           RoutineName(overload, searched)));
 }
 
 }  // namespace
@@ -93,10 +116,9 @@ PTypeInfo TUnaryOperator::GetOperandType() const {
 }
 
 String TUnaryOperator::ToString() const {
-  return u"Operator " +
-         TBuilder::BuildUnaryOperation(Sign(), TypeInParentheses(OperandType()), Position(),
-                                       false) +
-         u"=" + TypeInParentheses(ReturnType());
+  return OperatorText(
+      TBuilder::BuildUnaryOperation(Sign(), TypeInParentheses(OperandType()), Position(), false),
+      ReturnType());
 }
 
 PTypeInfo TBinaryOperator::GetOperand1Type() const {
@@ -111,8 +133,7 @@ PTypeInfo TBinaryOperator::GetOperand2Type() const {
 
 String TBinaryOperator::ToString() const {
   const TStrings operands = {TypeInParentheses(Operand1Type()), TypeInParentheses(Operand2Type())};
-  return u"Operator " + TBuilder::BuildBinaryOperations(operands, {Sign()}, {}) + u"=" +
-         TypeInParentheses(ReturnType());
+  return OperatorText(TBuilder::BuildBinaryOperations(operands, {Sign()}, {}), ReturnType());
 }
 
 // --- run-time operators -----------------------------------------------------------------------
