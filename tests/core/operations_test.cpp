@@ -49,26 +49,14 @@ TEST(AutoOperations, HoldsTheEngineOperatorsAndFunctionsInTheClassOrder) {
 
   // Every function name is distinct, so the names come in the order of the classes.
   const std::vector<std::string> functions = {
-      "TAbsolute",           "TSignum",
-      "TDelta",              "THeaviside",
-      "TCeiling",            "TFloor",
-      "TFraction",           "TRealIf",
-      "TSine",               "TCosine",
-      "TTangent",            "TCotangent",
-      "TSecant",             "TCosecant",
-      "TArcsine",            "TArccosine",
-      "TArctangent",         "TArccotangent",
-      "TArcsecant",          "TArccosecant",
-      "THyperbolicSine",     "THyperbolicCosine",
-      "THyperbolicTangent",  "THyperbolicCotangent",
-      "THyperbolicSecant",   "THyperbolicCosecant",
-      "THyperbolicArcsine",  "THyperbolicArccosine",
-      "THyperbolicArctangent", "THyperbolicArccotangent",
-      "THyperbolicArcsecant", "THyperbolicArcosecant",
-      "TLogarithm",          "TNaturalLogarithm",
-      "TDecimalLogarithm",   "TBinaryLogarithm",
-      "TExponent",           "TSquareRoot",
-      "TNthRoot",            "TPower"};
+      "TAbsolute", "TSignum", "TDelta", "THeaviside", "TCeiling", "TFloor", "TFraction", "TRealIf",
+      "TSine", "TCosine", "TTangent", "TCotangent", "TSecant", "TCosecant", "TArcsine",
+      "TArccosine", "TArctangent", "TArccotangent", "TArcsecant", "TArccosecant",
+      "THyperbolicSine", "THyperbolicCosine", "THyperbolicTangent", "THyperbolicCotangent",
+      "THyperbolicSecant", "THyperbolicCosecant", "THyperbolicArcsine", "THyperbolicArccosine",
+      "THyperbolicArctangent", "THyperbolicArccotangent", "THyperbolicArcsecant",
+      "THyperbolicArcosecant", "TLogarithm", "TNaturalLogarithm", "TDecimalLogarithm",
+      "TBinaryLogarithm", "TExponent", "TSquareRoot", "TNthRoot", "TPower"};
   EXPECT_EQ(ClassNames(ops.GetAllFunctions()), functions);
   for (const TFunction* f : ops.GetAllFunctions()) {
     EXPECT_TRUE(f->Initialized()) << Utf8(f->Name());
@@ -116,7 +104,7 @@ TEST(AutoOperations, ASecondUpdateAddsEveryClassAgainAndLookupsKeepTheFirst) {
   EXPECT_EQ(ops.Functions()->FindFunction(u"sin", {}, {FloatInfo()}), sine);
 }
 
-// --- classes the registry skips or takes ---------------------------------------------------------
+// --- classes the registry skips or takes -------------------------------------------------------
 
 int GenericIsRealizedCalls = 0;
 
