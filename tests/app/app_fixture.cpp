@@ -2,6 +2,7 @@
 #include "app_fixture.hpp"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,7 +67,17 @@ void TAppTest::Type(const char* control, const QString& text) {
     memo->selectAll();
   }
   QTest::keyClick(widget, Qt::Key_Delete);
-  QTest::keyClicks(widget, text);
+  for (QChar c : text) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(widget, c.toLatin1());
+    } else {
+      // What a keyboard layout with that character sends.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(widget, &press);
+      QApplication::sendEvent(widget, &release);
+    }
+  }
 }
 
 void TAppTest::Click(const char* control, QWidget* window) {
