@@ -2,6 +2,7 @@
 #include "core/exceptions.hpp"
 
 #include "core/messages.hpp"
+#include "core/syntactic_builder.hpp"
 #include "core/utilities_converters.hpp"
 #include "core/utilities_types.hpp"
 
@@ -17,6 +18,13 @@ String Fill(int k, std::initializer_list<std::u16string_view> args) {
 
 /// The message, a blank, a quotation mark, the text, a quotation mark, a full stop.
 String Quoted(int k, const String& text) { return Msg(k) + u" \"" + text + u"\"."; }
+
+/// The function with its counts: one parameter text and one argument text, each only when its
+/// count is positive.
+String FunctionHead(const String& func, int pcount, int acount) {
+  const auto counted = [](int n) { return n > 0 ? TStrings{Rtl::IntToStr(n)} : TStrings{}; };
+  return TBuilder::BuildFunction(func, counted(pcount), counted(acount));
+}
 
 TValue Int(int i) { return TValue::FromInteger(i); }
 TValue TypeNameValue(PTypeInfo t) { return TValue::FromString(TTypeUtilities::GetTypeName(t)); }
@@ -98,6 +106,14 @@ EOperatorDerivative::EOperatorDerivative(TOperatorType t)
 EOperationsDerivative::EOperationsDerivative(TBinaryOperationType t)
     : EDerivative(Fill(27, {BinaryOperationTypeName(t)})) {}
 
+EFunctionDerivative EFunctionDerivative::Build(const String& func, int pcount, int acount) {
+  return EFunctionDerivative(Fill(28, {FunctionHead(func, pcount, acount)}));
+}
+
+EFunctionDerivativeParameter EFunctionDerivativeParameter::Build(const String& func) {
+  return EFunctionDerivativeParameter(Fill(29, {func}));
+}
+
 EOperationForbidden::EOperationForbidden(const String& op, PTypeInfo p1, PTypeInfo p2)
     : EZuvevoru(p2 != nullptr ? Fill(31, {op, TTypeUtilities::TypeToString(p1),
                                           TTypeUtilities::TypeToString(p2)})
@@ -107,5 +123,13 @@ EExpressionIntegral::EExpressionIntegral(const String& expr) : EIntegral(Fill(32
 
 EExpressionTypeIntegral::EExpressionTypeIntegral(const String& atype, const String& expr)
     : EIntegral(Fill(33, {atype, expr})) {}
+
+EFunctionIntegralParameter EFunctionIntegralParameter::Build(const String& func) {
+  return EFunctionIntegralParameter(Fill(35, {func}));
+}
+
+EFunctionIntegral EFunctionIntegral::Build(const String& func, int pcount, int acount) {
+  return EFunctionIntegral(Fill(34, {FunctionHead(func, pcount, acount)}));
+}
 
 }  // namespace Zuvevoru

@@ -146,6 +146,22 @@ class EOperationsDerivative : public EDerivative {
   explicit EOperationsDerivative(TBinaryOperationType t);
 };
 
+/// Usually made by Build: the head is the function with its parameter and argument counts.
+class EFunctionDerivative : public EDerivative {
+ public:
+  explicit EFunctionDerivative(String msg) : EDerivative(std::move(msg)) {}
+  /// Not raised: "Derivative not defined for function f{2}(1). ..." for ("f", 2, 1); a count
+  /// of 0 or less leaves its part out ("g()" for ("g", 0, 0)).
+  static EFunctionDerivative Build(const String& func, int pcount, int acount);
+};
+
+class EFunctionDerivativeParameter : public EDerivative {
+ public:
+  explicit EFunctionDerivativeParameter(String msg) : EDerivative(std::move(msg)) {}
+  /// Not raised.
+  static EFunctionDerivativeParameter Build(const String& func);
+};
+
 /// Only the plug-in families raise it.
 class EOperationForbidden : public EZuvevoru {
  public:
@@ -165,6 +181,21 @@ class EExpressionIntegral : public EIntegral {
 class EExpressionTypeIntegral : public EIntegral {
  public:
   EExpressionTypeIntegral(const String& atype, const String& expr);
+};
+
+class EFunctionIntegralParameter : public EIntegral {
+ public:
+  explicit EFunctionIntegralParameter(String msg) : EIntegral(std::move(msg)) {}
+  /// Not raised.
+  static EFunctionIntegralParameter Build(const String& func);
+};
+
+/// Usually made by Build, with the head of EFunctionDerivative::Build.
+class EFunctionIntegral : public EIntegral {
+ public:
+  explicit EFunctionIntegral(String msg) : EIntegral(std::move(msg)) {}
+  /// Not raised: "Integral not defined for function ln(1). ..." for ("ln", 0, 1).
+  static EFunctionIntegral Build(const String& func, int pcount, int acount);
 };
 
 }  // namespace Zuvevoru

@@ -1,10 +1,427 @@
 // Zovazadidu.Complex: the engine's complex number record.
 #include "core/zovazadidu_complex.hpp"
 
+#include <cmath>
+#include <numbers>
+#include <span>
+#include <type_traits>
+
+#include "core/exceptions.hpp"
+#include "core/rtl/checked_float.hpp"
+#include "core/zovazadidu_base.hpp"
+
 namespace Zovazadidu {
 
+using Rtl::String;
+
+namespace {
+
+// --- real parts under the engine's floating-point setting --------------------------------------
+
+namespace Real {
+
+TFloat Add(TFloat a, TFloat b) { return Rtl::Add(a, b); }
+TFloat Sub(TFloat a, TFloat b) { return Rtl::Subtract(a, b); }
+TFloat Mul(TFloat a, TFloat b) { return Rtl::Multiply(a, b); }
+TFloat Div(TFloat a, TFloat b) { return Rtl::Divide(a, b); }
+TFloat Sqrt(TFloat x) { return Rtl::CheckResult(std::sqrt(x), x); }
+TFloat Exp(TFloat x) { return Rtl::CheckResult(std::exp(x), x); }
+/// ln 0 is a division by zero, as the platform's logarithm has it.
+TFloat Ln(TFloat x) { return Rtl::CheckPoleResult(std::log(x), x); }
+TFloat Cos(TFloat x) { return Rtl::CheckResult(std::cos(x), x); }
+TFloat Sin(TFloat x) { return Rtl::CheckResult(std::sin(x), x); }
+TFloat Atan2(TFloat y, TFloat x) { return Rtl::CheckResult(std::atan2(y, x), y, x); }
+
+}  // namespace Real
+
+bool IsZeroFloat(TFloat x) { return std::fabs(x) <= ComplexTolerance; }
+
+[[noreturn]] void RaiseDivByZero() { throw Rtl::EDivByZero(String(Rtl::SDivByZero)); }
+
+/// The divisor d = Re² + Im² of a complex quotient, refused when it is zero within 1e-12.
+TFloat Divisor(const TComplex& z) {
+  const TFloat d = TComplex::AbsSqr(z);
+  if (IsZeroFloat(d)) RaiseDivByZero();
+  return d;
+}
+
+constexpr TComplex HalfPi{std::numbers::pi / 2, 0};
+
+/// i z.
+TComplex TimesI(const TComplex& z) { return TComplex::I * z; }
+
+/// (ln |z|, arg z): the logarithm of a z that is not zero.
+TComplex LogParts(const TComplex& z) { return {Real::Ln(z.Modulus()), z.Phase()}; }
+
+/// i z + sqrt(1 - z²), the common argument of ArcSin and ArcCos.
+TComplex ArcSinArgument(const TComplex& z) {
+  return TimesI(z) + TComplex::Sqrt(TComplex::Unity - TComplex::Sqr(z));
+}
+
+}  // namespace
+
+bool SameFloat(TFloat a, TFloat b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return false;
+  // Plain arithmetic: a comparison never raises, and a difference beyond the range is not small.
+  const TFloat epsilon =
+      std::fmax(std::fmin(std::fabs(a), std::fabs(b)) * ComplexTolerance, ComplexTolerance);
+  return std::fabs(a - b) <= epsilon;
+}
+
+// --- construction and predicates ---------------------------------------------------------------
+
+TComplex TComplex::Polar(TFloat modulus, TFloat phase) {
+  TComplex z{Real::Mul(modulus, Real::Cos(phase)), Real::Mul(modulus, Real::Sin(phase))};
+  if (AutoReduce) z.Reduce();
+  return z;
+}
+
+TFloat TComplex::Modulus() const { return Real::Sqrt(AbsSqr(*this)); }
+
+TFloat TComplex::Phase() const { return Real::Atan2(Im, Re); }
+
+TFloat TComplex::AbsSqr(const TComplex& z) {
+  return Real::Add(Real::Mul(z.Re, z.Re), Real::Mul(z.Im, z.Im));
+}
+
+bool TComplex::IsZero() const { return IsZeroFloat(Re) && IsZeroFloat(Im); }
+
+bool TComplex::IsInfinite() const { return std::isinf(Re) || std::isinf(Im); }
+
+bool TComplex::IsNaN() const { return std::isnan(Re) || std::isnan(Im); }
+
+// --- text ------------------------------------------------------------------------------------
+
+Rtl::String TComplex::ToString() const { return ToString(Rtl::FormatSettings()); }
+
+Rtl::String TComplex::ToString(const Rtl::TFormatSettings& settings) const {
+  const String real = Rtl::FloatToStrGeneral(Re, settings, 15);
+  const String imaginary = Rtl::FloatToStrGeneral(std::fabs(Im), settings, 15);
+  const String sign = Im >= 0 ? u"+" : u"-";  // false for a NaN
+  const String symbol(ImaginarySymbol);
+  if (ImaginaryFirst) return real + sign + symbol + imaginary;
+  return real + sign + imaginary + symbol;
+}
+
+// --- operators -------------------------------------------------------------------------------
+
+TComplex operator+(const TComplex& a, const TComplex& b) {
+  return {Real::Add(a.Re, b.Re), Real::Add(a.Im, b.Im)};
+}
+TComplex operator+(TFloat a, const TComplex& b) { return {Real::Add(a, b.Re), b.Im}; }
+TComplex operator+(const TComplex& a, TFloat b) { return {Real::Add(a.Re, b), a.Im}; }
+
+TComplex operator-(const TComplex& a, const TComplex& b) {
+  return {Real::Sub(a.Re, b.Re), Real::Sub(a.Im, b.Im)};
+}
+TComplex operator-(TFloat a, const TComplex& b) { return {Real::Sub(a, b.Re), -b.Im}; }
+TComplex operator-(const TComplex& a, TFloat b) { return {Real::Sub(a.Re, b), a.Im}; }
+
+TComplex operator*(const TComplex& a, const TComplex& b) {
+  return {Real::Sub(Real::Mul(a.Re, b.Re), Real::Mul(a.Im, b.Im)),
+          Real::Add(Real::Mul(a.Re, b.Im), Real::Mul(a.Im, b.Re))};
+}
+TComplex operator*(TFloat a, const TComplex& b) {
+  return {Real::Mul(a, b.Re), Real::Mul(a, b.Im)};
+}
+TComplex operator*(const TComplex& a, TFloat b) {
+  return {Real::Mul(a.Re, b), Real::Mul(a.Im, b)};
+}
+
+TComplex operator/(const TComplex& a, const TComplex& b) {
+  const TFloat d = Divisor(b);
+  return {Real::Div(Real::Add(Real::Mul(a.Re, b.Re), Real::Mul(a.Im, b.Im)), d),
+          Real::Div(Real::Sub(Real::Mul(a.Im, b.Re), Real::Mul(a.Re, b.Im)), d)};
+}
+TComplex operator/(TFloat a, const TComplex& b) {
+  const TFloat d = Divisor(b);
+  return {Real::Div(Real::Mul(a, b.Re), d), Real::Div(-Real::Mul(a, b.Im), d)};
+}
+TComplex operator/(const TComplex& a, TFloat b) {
+  if (IsZeroFloat(b)) RaiseDivByZero();
+  return {Real::Div(a.Re, b), Real::Div(a.Im, b)};
+}
+
+TComplex operator-(const TComplex& z) { return {-z.Re, -z.Im}; }
+
+bool operator==(const TComplex& a, const TComplex& b) {
+  return SameFloat(a.Re, b.Re) && SameFloat(a.Im, b.Im);
+}
+
+// --- elementary functions --------------------------------------------------------------------
+
+TComplex TComplex::Conjugate(const TComplex& z) { return {z.Re, -z.Im}; }
+
+TComplex TComplex::Inverse(const TComplex& z) {
+  const TFloat d = Divisor(z);
+  return {Real::Div(z.Re, d), Real::Div(-z.Im, d)};
+}
+
+TComplex TComplex::Exp(const TComplex& z) {
+  const TFloat e = Real::Exp(z.Re);
+  return {Real::Mul(e, Real::Cos(z.Im)), Real::Mul(e, Real::Sin(z.Im))};
+}
+
+TComplex TComplex::Ln(const TComplex& z) {
+  if (z.IsZero()) return NegativeInfinity;
+  return LogParts(z);
+}
+
+TComplex TComplex::Log10(const TComplex& z) {
+  if (z.IsZero()) return NegativeInfinity;
+  return LogParts(z) * InvLn10;
+}
+
+TComplex TComplex::Log2(const TComplex& z) {
+  if (z.IsZero()) return NegativeInfinity;
+  return LogParts(z) * InvLn2;
+}
+
+TComplex TComplex::LogN(TFloat n, const TComplex& z) {
+  if (z.IsZero() && n > 0 && n != 1) return NegativeInfinity;
+  return LogParts(z) / Ln(Create(n));
+}
+
+TComplex TComplex::Sqr(const TComplex& z) {
+  return {Real::Sub(Real::Mul(z.Re, z.Re), Real::Mul(z.Im, z.Im)),
+          Real::Mul(Real::Mul(2, z.Re), z.Im)};
+}
+
+TComplex TComplex::Sqrt(const TComplex& z) {
+  if (z.IsZero()) return Zero;
+  const TFloat m = z.Modulus();
+  if (z.Re > 0) {
+    const TFloat s = Real::Add(m, z.Re);
+    return {Real::Sqrt(Real::Div(s, 2)), Real::Div(z.Im, Real::Sqrt(Real::Mul(2, s)))};
+  }
+  const TFloat s = Real::Sub(m, z.Re);
+  const TFloat im = Real::Sqrt(Real::Div(s, 2));
+  // Only a negative imaginary part takes the lower half plane; -0 keeps the upper one.
+  return {Real::Div(std::fabs(z.Im), Real::Sqrt(Real::Mul(2, s))), z.Im < 0 ? -im : im};
+}
+
+TComplex TComplex::Power(const TComplex& z, const TComplex& e) {
+  if (!IsZeroFloat(AbsSqr(z))) return Exp(Ln(z) * e);
+  return IsZeroFloat(AbsSqr(e)) ? Unity : Zero;
+}
+
+TComplex TComplex::Power(const TComplex& z, TFloat e) { return Power(z, Create(e)); }
+
+TComplex TComplex::Power(TFloat x, const TComplex& e) { return Power(Create(x), e); }
+
+TComplex TComplex::Root(const TComplex& d, const TComplex& z) { return Power(z, 1 / d); }
+
+TComplex TComplex::Root(TFloat d, const TComplex& z) { return Power(z, Real::Div(1, d)); }
+
+TComplex TComplex::Root(const TComplex& d, TFloat x) { return Power(x, 1 / d); }
+
+TComplex TComplex::Cos(const TComplex& z) {
+  TFloat sh = 0;
+  TFloat ch = 0;
+  SinhCosh(z.Im, sh, ch);
+  return {Real::Mul(Real::Cos(z.Re), ch), -Real::Mul(Real::Sin(z.Re), sh)};
+}
+
+TComplex TComplex::Sin(const TComplex& z) {
+  TFloat sh = 0;
+  TFloat ch = 0;
+  SinhCosh(z.Im, sh, ch);
+  return {Real::Mul(Real::Sin(z.Re), ch), Real::Mul(Real::Cos(z.Re), sh)};
+}
+
+TComplex TComplex::Tan(const TComplex& z) {
+  if (z == HalfPi) return NaN;
+  const TFloat twoRe = Real::Mul(2, z.Re);
+  TFloat sh = 0;
+  TFloat ch = 0;
+  SinhCosh(Real::Mul(2, z.Im), sh, ch);
+  const TFloat c = Real::Add(Real::Cos(twoRe), ch);
+  if (IsZeroFloat(c)) RaiseDivByZero();
+  return {Real::Div(Real::Sin(twoRe), c), Real::Div(sh, c)};
+}
+
+TComplex TComplex::Cot(const TComplex& z) {
+  if (z.IsZero()) return NaN;
+  return Cos(z) / Sin(z);
+}
+
+TComplex TComplex::Csc(const TComplex& z) {
+  if (z.IsZero()) return NaN;
+  return Unity / Sin(z);
+}
+
+TComplex TComplex::Sec(const TComplex& z) {
+  if (z == HalfPi) return NaN;
+  return Unity / Cos(z);
+}
+
+TComplex TComplex::ArcSin(const TComplex& z) { return NegativeI * Ln(ArcSinArgument(z)); }
+
+TComplex TComplex::ArcCos(const TComplex& z) { return HalfPi + I * Ln(ArcSinArgument(z)); }
+
+TComplex TComplex::ArcTan(const TComplex& z) {
+  return (I / 2.0) * (Ln(Unity - TimesI(z)) - Ln(Unity + TimesI(z)));
+}
+
+TComplex TComplex::ArcCot(const TComplex& z) { return ArcTan(Inverse(z)); }
+
+TComplex TComplex::ArcCsc(const TComplex& z) {
+  if (z.IsZero()) return NaN;
+  return ArcSin(Inverse(z));
+}
+
+TComplex TComplex::ArcSec(const TComplex& z) {
+  if (z.IsZero()) return NaN;
+  return ArcCos(Inverse(z));
+}
+
+TComplex TComplex::CosH(const TComplex& z) {
+  TFloat sh = 0;
+  TFloat ch = 0;
+  SinhCosh(z.Re, sh, ch);
+  return {Real::Mul(ch, Real::Cos(z.Im)), Real::Mul(sh, Real::Sin(z.Im))};
+}
+
+TComplex TComplex::SinH(const TComplex& z) {
+  TFloat sh = 0;
+  TFloat ch = 0;
+  SinhCosh(z.Re, sh, ch);
+  return {Real::Mul(sh, Real::Cos(z.Im)), Real::Mul(ch, Real::Sin(z.Im))};
+}
+
+TComplex TComplex::TanH(const TComplex& z) {
+  if (z.IsZero()) return Zero;
+  return SinH(z) / CosH(z);
+}
+
+TComplex TComplex::CotH(const TComplex& z) {
+  if (z.IsZero()) return NaN;
+  return Inverse(TanH(z));
+}
+
+TComplex TComplex::CscH(const TComplex& z) {
+  if (z.IsZero()) return NaN;
+  return Inverse(SinH(z));
+}
+
+TComplex TComplex::SecH(const TComplex& z) { return Inverse(CosH(z)); }
+
+TComplex TComplex::ArcSinH(const TComplex& z) { return ArcSin(TimesI(z)) * NegativeI; }
+
+TComplex TComplex::ArcCosH(const TComplex& z) {
+  return Ln(z + Sqrt(z - Unity) * Sqrt(z + Unity));
+}
+
+TComplex TComplex::ArcTanH(const TComplex& z) {
+  if (z == Unity) return PositiveInfinity;
+  if (z == NegativeUnity) return NegativeInfinity;
+  return ArcTan(TimesI(z)) * NegativeI;
+}
+
+TComplex TComplex::ArcCotH(const TComplex& z) {
+  if (z == Unity) return PositiveInfinity;
+  if (z == NegativeUnity) return NegativeInfinity;
+  return ArcTanH(Inverse(z));
+}
+
+TComplex TComplex::ArcCscH(const TComplex& z) {
+  if (z.IsZero()) return NaN;
+  return ArcSinH(Inverse(z));
+}
+
+TComplex TComplex::ArcSecH(const TComplex& z) {
+  if (z.IsZero()) return PositiveInfinity;
+  return ArcCosH(Inverse(z));
+}
+
+// --- values ------------------------------------------------------------------------------------
+
+TComplex AsComplex(const Rtl::TValue& v) {
+  switch (v.Kind()) {
+    case Rtl::TTypeKind::tkUnknown:
+      return TComplex::Zero;
+    case Rtl::TTypeKind::tkFloat:
+    case Rtl::TTypeKind::tkInteger:
+      return {v.AsFloat(), 0};
+    default:
+      return v.AsType<TComplex>();
+  }
+}
+
+namespace {
+
+using Rtl::TValue;
+using TArguments = std::span<const TValue>;
+
+/// The operator lookup matched the declared parameters; a call with another count is refused
+/// rather than read out of bounds.
+TArguments Checked(TArguments arguments, std::size_t count) {
+  if (arguments.size() != count) {
+    throw Zuvevoru::EOperandCount(static_cast<int>(count), static_cast<int>(arguments.size()));
+  }
+  return arguments;
+}
+
+template <class A>
+A Read(const TValue& v) {
+  if constexpr (std::is_same_v<A, TComplex>) {
+    return AsComplex(v);
+  } else {
+    return v.AsFloat();
+  }
+}
+
+template <class A, class B, auto Op>
+TValue Binary(TArguments arguments) {
+  const TArguments a = Checked(arguments, 2);
+  return TValue::From(Op(Read<A>(a[0]), Read<B>(a[1])));
+}
+
+template <class A, class B, auto Op>
+Rtl::TOperatorOverload BinaryOverload(const char16_t* name) {
+  using R = decltype(Op(A{}, B{}));
+  return {name,
+          {Rtl::TypeInfoOf<A>(), Rtl::TypeInfoOf<B>()},
+          Rtl::TypeInfoOf<R>(),
+          &Binary<A, B, Op>};
+}
+
+/// The three forms of an arithmetic operator, in their declaration order.
+template <auto CC, auto FC, auto CF>
+void AddArithmetic(std::vector<Rtl::TOperatorOverload>& list, const char16_t* name) {
+  list.push_back(BinaryOverload<TComplex, TComplex, CC>(name));
+  list.push_back(BinaryOverload<TFloat, TComplex, FC>(name));
+  list.push_back(BinaryOverload<TComplex, TFloat, CF>(name));
+}
+
+using C = TComplex;
+using F = TFloat;
+
+std::vector<Rtl::TOperatorOverload> MakeOverloads() {
+  std::vector<Rtl::TOperatorOverload> list;
+  AddArithmetic<[](C a, C b) { return a + b; }, [](F a, C b) { return a + b; },
+                [](C a, F b) { return a + b; }>(list, u"&op_Addition");
+  AddArithmetic<[](C a, C b) { return a - b; }, [](F a, C b) { return a - b; },
+                [](C a, F b) { return a - b; }>(list, u"&op_Subtraction");
+  AddArithmetic<[](C a, C b) { return a * b; }, [](F a, C b) { return a * b; },
+                [](C a, F b) { return a * b; }>(list, u"&op_Multiply");
+  AddArithmetic<[](C a, C b) { return a / b; }, [](F a, C b) { return a / b; },
+                [](C a, F b) { return a / b; }>(list, u"&op_Division");
+  list.push_back({u"&op_UnaryNegation",
+                  {Rtl::TypeInfoOf<C>()},
+                  Rtl::TypeInfoOf<C>(),
+                  [](TArguments arguments) {
+                    return TValue::From(-AsComplex(Checked(arguments, 1)[0]));
+                  }});
+  list.push_back(BinaryOverload<C, C, [](C a, C b) { return a == b; }>(u"&op_Equality"));
+  list.push_back(BinaryOverload<C, C, [](C a, C b) { return a != b; }>(u"&op_Inequality"));
+  return list;
+}
+
+}  // namespace
+
 const std::vector<Rtl::TOperatorOverload>& ComplexOverloads() {
-  static const std::vector<Rtl::TOperatorOverload> overloads;
+  static const std::vector<Rtl::TOperatorOverload> overloads = MakeOverloads();
   return overloads;
 }
 

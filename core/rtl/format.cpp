@@ -134,11 +134,9 @@ bool TryStrToFloat(std::u16string_view text, double& x, const TFormatSettings& s
     x = number.starts_with('-') ? -0.0 : 0.0;
     return true;
   }
-  if (number.back() == '.') number.pop_back();
-  if (!number.empty() && (number[0] == '.' || (number[0] == '-' && number.size() > 1 && number[1] == '.'))) {
-    number.insert(number[0] == '-' ? 1 : 0, "0");
-  }
-  number += "e" + std::to_string(exponent);
+  // from_chars reads ".5" and "5." as strtod does.
+  number.push_back('e');
+  number.append(std::to_string(exponent));
   double value = 0;
   const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
   if (res.ec == std::errc::result_out_of_range) {

@@ -13,7 +13,21 @@ namespace {
 
 enum TColour { clRed, clGreen };
 
+/// A record no converter prints (the pack prints TComplex).
+struct TPoint {
+  double X = 0;
+  double Y = 0;
+};
+
 }  // namespace
+
+template <>
+struct Rtl::TypeProvider<TPoint> {
+  static PTypeInfo Get() {
+    static const PTypeInfo t = Rtl::Detail::NewRecordType(u"TPoint", nullptr);
+    return t;
+  }
+};
 
 template <>
 struct Rtl::TypeProvider<TColour> {
@@ -72,7 +86,7 @@ TEST(SafeToString, PlainValues) {
       {TValue::FromInteger(-7), u"-7"},
       {TValue::FromString(u"text"), u"text"},
       {TValue::From(clGreen), u"clGreen"},
-      {TValue::From(TComplex{1, 2}), u"TComplex"},
+      {TValue::From(TPoint{1, 2}), u"TPoint"},
       {TValue::From(TArray<TFloat>()), u"NULL"},
       {TValue::From(TArray<TFloat>{1, 2, 3}), u"(dynamic array [0..2] of TFloat)"},
       {TValue::From<TNamedThing*>(nullptr), u"NULL"},
@@ -88,11 +102,12 @@ TEST(SafeToString, FollowsTheDecimalSeparator) {
 }
 
 TEST(ConverterRegistry, FirstRegistrationWins) {
-  TScopedConverter first(ComplexInfo(), [](const TValue&) { return String(u"first"); });
+  const PTypeInfo point = Rtl::TypeInfoOf<TPoint>();
+  TScopedConverter first(point, [](const TValue&) { return String(u"first"); });
   ASSERT_TRUE(first.Registered());
-  TScopedConverter second(ComplexInfo(), [](const TValue&) { return String(u"second"); });
+  TScopedConverter second(point, [](const TValue&) { return String(u"second"); });
   EXPECT_FALSE(second.Registered());
-  EXPECT_EQ(Text(TValue::From(TComplex{1, 2})), u"first");
+  EXPECT_EQ(Text(TValue::From(TPoint{1, 2})), u"first");
 }
 
 TEST(ConverterRegistry, ServesArraysOfTheSameTypeName) {

@@ -1,0 +1,96 @@
+// Zuvevoru.VariableSet: lookups, removal, the creator registry and the report table.
+#include "core/variable_set.hpp"
+
+#include "core/base_assemblies.hpp"
+#include "core/base_text.hpp"
+#include "core/base_utilities.hpp"
+
+namespace Zuvevoru {
+
+ZORVAN_DEFINE_CLASS(TVariableSet, Rtl::TObject)
+ZORVAN_DEFINE_CLASS(TAutoVariableSet, TVariableSet)
+
+TVariableSet::~TVariableSet() {
+  // Failures are collected by FreeObjects and ignored here; anything else it passes on must not
+  // leave a destructor, and every variable is destroyed in either case.
+  try {
+    String errors;
+    Base::FreeObjects(FData, errors);
+  } catch (...) {
+  }
+}
+
+TVariable* TVariableSet::Values(std::u16string_view name) const {
+  const int index = VariableExists(name);
+  return index < 0 ? nullptr : FData[index].get();
+}
+
+TVariable* TVariableSet::Variables(int index) const {
+  return index < 0 || index >= VariableCount() ? nullptr : FData[index].get();
+}
+
+int TVariableSet::VariableExists(std::u16string_view name) const {
+  for (std::size_t i = 0; i < FData.size(); ++i) {
+    if (FData[i]->Name() == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::unique_ptr<TVariable> TVariableSet::Delete(std::u16string_view name) {
+  const int index = VariableExists(name);
+  return index < 0 ? nullptr : Delete(index);
+}
+
+std::unique_ptr<TVariable> TVariableSet::Delete(int index) {
+  if (index < 0 || index >= VariableCount()) return nullptr;
+  std::unique_ptr<TVariable> removed = std::move(FData[index]);
+  FData.erase(FData.begin() + index);
+  return removed;
+}
+
+TVariableCreatorClass TVariableSet::FindCreator(PTypeInfo targetType) const {
+  if (targetType == nullptr) return nullptr;
+  for (TVariableCreatorClass creator : FCreators) {
+    if (TUtilities::TypeCompatible(targetType, creator->TargetType())) return creator;
+  }
+  return nullptr;
+}
+
+String TVariableSet::Print() const {
+  struct TColumn {
+    String Header;
+    std::vector<String> Cells;
+  };
+  TColumn columns[] = {{u"Variable", {}}, {u"Name", {}}, {u"Type", {}}, {u"Value", {}}};
+  for (const auto& variable : FData) {
+    String type = variable->TypeToString();
+    Base::StripTypePrefix(type);
+    columns[0].Cells.push_back(Base::PrettyClassName(variable->ClassType()->Name));
+    columns[1].Cells.push_back(variable->Name());
+    columns[2].Cells.push_back(std::move(type));
+    columns[3].Cells.push_back(variable->ValueToString());
+  }
+  String headerLine;
+  std::vector<String> rows;
+  for (TColumn& column : columns) {
+    Base::AlignColumn(Base::TAlignment::taLeftJustify, column.Header, column.Cells);
+    Base::AppendColumn(column.Header, column.Cells, headerLine, rows);
+  }
+  return Base::JoinLines(headerLine, rows);
+}
+
+TAutoVariableSet::TAutoVariableSet() { RegisterCreators(); }
+
+void TAutoVariableSet::RegisterCreators() {
+  Base::TClassArray classes;
+  Base::TClassFinder::FindAllDescendants(TVariableCreator::ClassInfo(), classes, u"IsRealized");
+  for (Rtl::TClass c : classes) {
+    // A realized class that cannot be made (it has no argument-free constructor) cannot answer
+    // for itself and is left out.
+    if (TVariableCreatorClass creator = TVariableCreator::ClassObject(c)) {
+      FCreators.push_back(creator);
+    }
+  }
+}
+
+}  // namespace Zuvevoru
