@@ -439,8 +439,10 @@ void WriteTableFiles(std::span<const TTableWrite> tables) {
 
 String MoveFileAside(const String& fileName) {
   for (int attempt = 1; attempt < 1000; ++attempt) {
-    String aside = fileName + u".unreadable";
-    if (attempt > 1) aside += u"-" + Rtl::IntToStr(attempt);
+    String aside = fileName;
+    aside.append(u".unreadable");
+    // Appended piece by piece: g++ 12 warns falsely of overlap for a concatenation here.
+    if (attempt > 1) aside.append(u"-").append(Rtl::IntToStr(attempt));
     std::error_code error;
     if (std::filesystem::exists(PathOf(aside), error)) continue;
     std::filesystem::rename(PathOf(fileName), PathOf(aside), error);
