@@ -13,7 +13,9 @@ namespace {
 
 // Stored memo lines end with a carriage return and a line feed; the memo shows line feeds.
 QString StoredLines(QString text) { return text.replace(QChar('\n'), QStringLiteral("\r\n")); }
-QString ShownLines(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString ShownLines(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 QString FieldText(const TFieldValue& value) {
   if (const auto* text = std::get_if<String>(&value)) return QString::fromStdU16String(*text);
@@ -47,8 +49,8 @@ void TBindingController::BindMemo(QPlainTextEdit* memo, std::u16string_view fiel
 }
 
 void TBindingController::BindLabel(QLabel* label, std::u16string_view field, TFormatter format) {
-  FBindings.push_back({label, TKind::Label, FData.FieldIndex(field), std::move(format), false,
-                       false});
+  FBindings.push_back(
+      {label, TKind::Label, FData.FieldIndex(field), std::move(format), false, false});
   Show(FBindings.back());
 }
 
@@ -65,9 +67,12 @@ const TBindingController::TBinding* TBindingController::Find(QWidget* control) c
 
 QString TBindingController::ControlText(const TBinding& binding) {
   switch (binding.Kind) {
-    case TKind::Edit: return static_cast<QLineEdit*>(binding.Control)->text();
-    case TKind::Memo: return StoredLines(static_cast<QPlainTextEdit*>(binding.Control)->toPlainText());
-    case TKind::Label: return static_cast<QLabel*>(binding.Control)->text();
+    case TKind::Edit:
+      return static_cast<QLineEdit*>(binding.Control)->text();
+    case TKind::Memo:
+      return StoredLines(static_cast<QPlainTextEdit*>(binding.Control)->toPlainText());
+    case TKind::Label:
+      return static_cast<QLabel*>(binding.Control)->text();
   }
   return {};
 }
@@ -119,11 +124,15 @@ void TBindingController::Show(TBinding& binding) {
   if (text == ControlText(binding)) return;
   QSignalBlocker blocker(binding.Control);
   switch (binding.Kind) {
-    case TKind::Edit: static_cast<QLineEdit*>(binding.Control)->setText(text); break;
+    case TKind::Edit:
+      static_cast<QLineEdit*>(binding.Control)->setText(text);
+      break;
     case TKind::Memo:
       static_cast<QPlainTextEdit*>(binding.Control)->setPlainText(ShownLines(text));
       break;
-    case TKind::Label: static_cast<QLabel*>(binding.Control)->setText(text); break;
+    case TKind::Label:
+      static_cast<QLabel*>(binding.Control)->setText(text);
+      break;
   }
 }
 

@@ -69,7 +69,8 @@ void TDataSet::Load(TTableContent content) {
     row.resize(FDef.Fields.size());
     for (size_t i = 0; i < FDef.Fields.size(); ++i) {
       if (FDef.Fields[i].Type != TFieldType::ftAutoInc) continue;
-      if (const auto* id = std::get_if<std::int64_t>(&row[i])) maxAutoInc = std::max(maxAutoInc, *id);
+      if (const auto* id = std::get_if<std::int64_t>(&row[i]))
+        maxAutoInc = std::max(maxAutoInc, *id);
     }
     FRecords.push_back({FNextKey++, std::move(row)});
   }
@@ -238,7 +239,8 @@ void TDataSet::Delete() {
     return;
   }
   const TRecord* record = Current();
-  if (record == nullptr) throw EDatabaseError(u"Cannot perform this operation on an empty dataset");
+  if (record == nullptr)
+    throw EDatabaseError(u"Cannot perform this operation on an empty dataset");
   FState = TDataSetState::dsBrowse;
   FBuffer.clear();
   FModified = false;
@@ -329,8 +331,8 @@ bool TDataSet::Passes(const TRecord& record) const {
 
 bool TDataSet::Before(const TRecord& a, const TRecord& b) const {
   for (int field : FIndexFields) {
-    int order = CompareValues(a.Values[static_cast<size_t>(field)],
-                              b.Values[static_cast<size_t>(field)]);
+    int order =
+        CompareValues(a.Values[static_cast<size_t>(field)], b.Values[static_cast<size_t>(field)]);
     if (order != 0) return order < 0;
   }
   return false;
@@ -416,9 +418,10 @@ void TDataSet::CheckValue(int field, const TFieldValue& value) const {
   if (def.Type == TFieldType::ftString) {
     const String& text = std::get<String>(value);
     if (text.size() > static_cast<size_t>(def.Size)) {
-      throw EDatabaseError(Rtl::Format(u"Text of %d characters is too long for field '%s' (%d at most)",
-                                       {Rtl::IntToStr(static_cast<std::int64_t>(text.size())),
-                                        def.Name, Rtl::IntToStr(def.Size)}));
+      throw EDatabaseError(
+          Rtl::Format(u"Text of %d characters is too long for field '%s' (%d at most)",
+                      {Rtl::IntToStr(static_cast<std::int64_t>(text.size())), def.Name,
+                       Rtl::IntToStr(def.Size)}));
     }
   }
 }

@@ -54,7 +54,7 @@ class ETableUnreadable : public EDatabaseError {
 struct TTableSql {
   const char* CreateRecords;
   const char* DeleteRecords;
-  const char* InsertRecord;  // RecNo, then one parameter per field in order
+  const char* InsertRecord;   // RecNo, then one parameter per field in order
   const char* SelectRecords;  // the fields in order, by RecNo
 };
 

@@ -53,8 +53,8 @@ THelpWin1::THelpWin1(const QWidget& main) : QWidget(nullptr, Qt::Window) {
   auto* body = new QHBoxLayout;
   column->addLayout(body, 1);
   ListBox1 = Named(new QListWidget(this), "ListBox1");
-  ListBox1->addItems({"Create and Edit Calculator Equations", "Save and Calculate Equation Variables",
-                      "Zorvan Options", "About Zorvan"});
+  ListBox1->addItems({"Create and Edit Calculator Equations",
+                      "Save and Calculate Equation Variables", "Zorvan Options", "About Zorvan"});
   ListBox1->setMaximumWidth(260);
   ListBox1->hide();
   body->addWidget(ListBox1);

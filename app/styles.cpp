@@ -15,13 +15,26 @@ constexpr qint64 MaxStyleBytes = 1 << 20;
 }  // namespace
 
 const QStringList& StyleNames() {
-  static const QStringList names = {
-      "Air.Style",         "Amakrits.Style",        "AquaGraphite.style", "BlueLarge.style",
-      "GreenLarge.style",  "GoldenGraphite.style",  "MaterialOxfordBlue.Style",
-      "Light.Style",       "GrayGraphite.Style",    "EmeraldDark.Style",  "Diamond.Style",
-      "Jet.Style",         "Vapor.Style",           "Transparent.Style",  "Blue.Style",
-      "Gray.Style",        "Green.Style",           "Calypso.Style",      "PuertoRico.Style",
-      "Stellar.Style"};
+  static const QStringList names = {"Air.Style",
+                                    "Amakrits.Style",
+                                    "AquaGraphite.style",
+                                    "BlueLarge.style",
+                                    "GreenLarge.style",
+                                    "GoldenGraphite.style",
+                                    "MaterialOxfordBlue.Style",
+                                    "Light.Style",
+                                    "GrayGraphite.Style",
+                                    "EmeraldDark.Style",
+                                    "Diamond.Style",
+                                    "Jet.Style",
+                                    "Vapor.Style",
+                                    "Transparent.Style",
+                                    "Blue.Style",
+                                    "Gray.Style",
+                                    "Green.Style",
+                                    "Calypso.Style",
+                                    "PuertoRico.Style",
+                                    "Stellar.Style"};
   return names;
 }
 

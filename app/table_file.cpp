@@ -29,18 +29,18 @@ struct TCommonSql {
   const char* JournalMode;
 };
 
-#define ZORVAN_COMMON_SQL(schema)                                                                \
-  TCommonSql {                                                                                   \
-    "CREATE TABLE IF NOT EXISTS " schema                                                         \
-    ".Fields(Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, Type TEXT NOT NULL, "             \
-    "Size INTEGER NOT NULL)",                                                                    \
-        "DELETE FROM " schema ".Fields",                                                         \
-        "INSERT INTO " schema ".Fields(Position, Name, Type, Size) VALUES(?, ?, ?, ?)",          \
-        "SELECT Name, Type, Size FROM " schema ".Fields ORDER BY Position",                      \
-        "CREATE TABLE IF NOT EXISTS " schema ".Properties(Name TEXT PRIMARY KEY, Value)",        \
-        "INSERT OR REPLACE INTO " schema ".Properties(Name, Value) VALUES(?, ?)",                \
-        "SELECT Value FROM " schema ".Properties WHERE Name = ?",                                \
-        "PRAGMA " schema ".synchronous = FULL", "PRAGMA " schema ".journal_mode = DELETE"        \
+#define ZORVAN_COMMON_SQL(schema)                                                         \
+  TCommonSql {                                                                            \
+    "CREATE TABLE IF NOT EXISTS " schema                                                  \
+    ".Fields(Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, Type TEXT NOT NULL, "      \
+    "Size INTEGER NOT NULL)",                                                             \
+        "DELETE FROM " schema ".Fields",                                                  \
+        "INSERT INTO " schema ".Fields(Position, Name, Type, Size) VALUES(?, ?, ?, ?)",   \
+        "SELECT Name, Type, Size FROM " schema ".Fields ORDER BY Position",               \
+        "CREATE TABLE IF NOT EXISTS " schema ".Properties(Name TEXT PRIMARY KEY, Value)", \
+        "INSERT OR REPLACE INTO " schema ".Properties(Name, Value) VALUES(?, ?)",         \
+        "SELECT Value FROM " schema ".Properties WHERE Name = ?",                         \
+        "PRAGMA " schema ".synchronous = FULL", "PRAGMA " schema ".journal_mode = DELETE" \
   }
 
 const TCommonSql MainSql = ZORVAN_COMMON_SQL("main");
@@ -57,12 +57,18 @@ std::filesystem::path PathOf(const String& fileName) {
 
 const char16_t* TypeName(TFieldType type) {
   switch (type) {
-    case TFieldType::ftAutoInc: return u"ftAutoInc";
-    case TFieldType::ftString: return u"ftString";
-    case TFieldType::ftFloat: return u"ftFloat";
-    case TFieldType::ftMemo: return u"ftMemo";
-    case TFieldType::ftLargeint: return u"ftLargeint";
-    case TFieldType::ftDateTime: return u"ftDateTime";
+    case TFieldType::ftAutoInc:
+      return u"ftAutoInc";
+    case TFieldType::ftString:
+      return u"ftString";
+    case TFieldType::ftFloat:
+      return u"ftFloat";
+    case TFieldType::ftMemo:
+      return u"ftMemo";
+    case TFieldType::ftLargeint:
+      return u"ftLargeint";
+    case TFieldType::ftDateTime:
+      return u"ftDateTime";
   }
   return u"";
 }
@@ -212,8 +218,8 @@ String TStatement::FormatMoment(TDateTime moment) {
   CivilFromDays(days, year, month, day);
   char text[64];
   std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ",
-                static_cast<long long>(year), month, day,
-                static_cast<long long>(rest / 3'600'000), static_cast<long long>(rest / 60'000 % 60),
+                static_cast<long long>(year), month, day, static_cast<long long>(rest / 3'600'000),
+                static_cast<long long>(rest / 60'000 % 60),
                 static_cast<long long>(rest / 1000 % 60), static_cast<long long>(rest % 1000));
   return Rtl::FromUtf8(text);
 }
@@ -239,8 +245,8 @@ std::optional<TDateTime> ParseMoment(std::u16string_view text) {
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) {
     return std::nullopt;
   }
-  std::int64_t days = DaysFromCivil(number(0, 4), static_cast<unsigned>(month),
-                                    static_cast<unsigned>(day));
+  std::int64_t days =
+      DaysFromCivil(number(0, 4), static_cast<unsigned>(month), static_cast<unsigned>(day));
   return TDateTime{days * MSecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 +
                    number(20, 3)};
 }
@@ -263,10 +269,12 @@ TFieldValue ReadValue(sqlite3_stmt* stmt, int column, const TFieldDef& field,
   switch (field.Type) {
     case TFieldType::ftAutoInc:
     case TFieldType::ftLargeint:
-      if (type == SQLITE_INTEGER) return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+      if (type == SQLITE_INTEGER)
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
       break;
     case TFieldType::ftFloat:
-      if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) return sqlite3_column_double(stmt, column);
+      if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+        return sqlite3_column_double(stmt, column);
       break;
     case TFieldType::ftString:
     case TFieldType::ftMemo:
@@ -280,7 +288,8 @@ TFieldValue ReadValue(sqlite3_stmt* stmt, int column, const TFieldDef& field,
       break;
     case TFieldType::ftDateTime:
       if (type == SQLITE_TEXT) {
-        if (std::optional<TDateTime> moment = ParseMoment(ColumnText(stmt, column))) return *moment;
+        if (std::optional<TDateTime> moment = ParseMoment(ColumnText(stmt, column)))
+          return *moment;
       }
       break;
   }
@@ -314,7 +323,8 @@ void CheckFields(const TConnection& connection, const TTableDef& def) {
   while (select.Step()) {
     if (position >= def.Fields.size()) NotThisTable(connection.FileName(), u"it has more fields");
     const TFieldDef& field = def.Fields[position++];
-    if (ColumnText(select.Stmt(), 0) != field.Name || ColumnText(select.Stmt(), 1) != TypeName(field.Type) ||
+    if (ColumnText(select.Stmt(), 0) != field.Name ||
+        ColumnText(select.Stmt(), 1) != TypeName(field.Type) ||
         sqlite3_column_int64(select.Stmt(), 2) != field.Size) {
       NotThisTable(connection.FileName(), u"its fields differ from " + def.Name);
     }

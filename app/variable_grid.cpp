@@ -18,9 +18,15 @@ class TCellDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
       switch (index.column()) {
-        case TVariableGrid::Name: edit->setMaxLength(TVariableGrid::NameSize); break;
-        case TVariableGrid::VarDesc: edit->setMaxLength(TVariableGrid::DescSize); break;
-        default: edit->setMaxLength(TVariableGrid::ValueSize); break;
+        case TVariableGrid::Name:
+          edit->setMaxLength(TVariableGrid::NameSize);
+          break;
+        case TVariableGrid::VarDesc:
+          edit->setMaxLength(TVariableGrid::DescSize);
+          break;
+        default:
+          edit->setMaxLength(TVariableGrid::ValueSize);
+          break;
       }
     }
     return editor;

@@ -98,7 +98,8 @@ bool TZorvan1::Guard(const std::function<void()>& handler) {
 
 void TZorvan1::ConnectHandlers() {
   auto on = [this](auto* sender, auto signal, void (TZorvan1::*handler)()) {
-    connect(sender, signal, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this,
+            [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
   };
   on(GoBtn, &QPushButton::clicked, &TZorvan1::GoBtnClick);
   on(Edit1, &QLineEdit::returnPressed, &TZorvan1::GoBtnClick);
@@ -282,8 +283,8 @@ void TZorvan1::CMBOPERChange() {
   if (SKIP_FLG || CMBOPER->count() == 0 || CMBOPER->currentIndex() < 0) return;
   String entry = CMBOPER->currentText().toStdU16String();
   int start = Edit1->SelStart();
-  QString equation = Text(InsertOperation(Edit1->text().toStdU16String(), start,
-                                          Edit1->SelLength(), entry));
+  QString equation =
+      Text(InsertOperation(Edit1->text().toStdU16String(), start, Edit1->SelLength(), entry));
   // The field holds what the stored equation holds; an insertion that does not fit is refused
   // rather than cut.
   if (equation.size() > Edit1->maxLength()) {

@@ -41,10 +41,10 @@ int StringFieldSize(const TTableDef& table, std::u16string_view field) {
   return 0;
 }
 
-const char* const Operations[] = {"+",      "-",      "*",      "/",      "^",     "abs",   "exp",
-                                  "lg",     "ln",     "cos",    "sin",    "tan",   "sec",   "cotan",
-                                  "cosec",  "arccos", "arcsin", "arctan", "arcsec", "cosh", "sinh",
-                                  "tanh",   "coth",   "sech",   "sqrt"};
+const char* const Operations[] = {"+",     "-",      "*",      "/",      "^",      "abs",  "exp",
+                                  "lg",    "ln",     "cos",    "sin",    "tan",    "sec",  "cotan",
+                                  "cosec", "arccos", "arcsin", "arctan", "arcsec", "cosh", "sinh",
+                                  "tanh",  "coth",   "sech",   "sqrt"};
 
 }  // namespace
 

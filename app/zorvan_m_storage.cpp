@@ -228,8 +228,8 @@ void TZorvan1::SaveBtnClick() {
     }
     FDetail.SaveToFile();
   }
-  FDetail.SetFilter(ProjectFilter(std::holds_alternative<String>(name) ? std::get<String>(name)
-                                                                        : String()));
+  FDetail.SetFilter(
+      ProjectFilter(std::holds_alternative<String>(name) ? std::get<String>(name) : String()));
   FillEquationLists();
   // Filling the lists walks the header; the window stays on the project it saved.
   FHeader.GotoBookmark(saved);

@@ -1,5 +1,7 @@
 // Data sets and their files: order, filter, locate, states, field checks, Unicode round trips,
 // unreadable files, writes of two files in one transaction, and a write killed part-way.
+#include "app/data_set.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QThread>
 #include <cstdio>
 
-#include "app/data_set.hpp"
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
 
@@ -224,16 +225,19 @@ TEST_F(DataSetTest, AFileThatIsNotThisTableIsReportedAsUnreadable) {
     std::function<void(const QString&)> Make;
   };
   const TCase cases[] = {
-      {"text", [](const QString& path) {
+      {"text",
+       [](const QString& path) {
          QFile file(path);
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          file.write("this is not a table file at all, just some words\n");
        }},
-      {"empty", [](const QString& path) {
+      {"empty",
+       [](const QString& path) {
          QFile file(path);
          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
        }},
-      {"another table", [](const QString& path) {
+      {"another table",
+       [](const QString& path) {
          TDataSet options(OptionsTable());
          options.SetFileName(path.toStdU16String());
          options.CreateDataSet();
@@ -279,7 +283,8 @@ TEST_F(DataSetTest, TwoFilesWrittenTogetherChangeTogetherOrNotAtAll) {
         try {
           TDataSet::SaveTogether(header, detail);
         } catch (const EDatabaseError& e) {
-          EXPECT_EQ(Utf8(e.Message()), "Cannot write the table file \"" + Utf8(File("EqtnDtl.cds")) +
+          EXPECT_EQ(Utf8(e.Message()), "Cannot write the table file \"" +
+                                           Utf8(File("EqtnDtl.cds")) +
                                            "\": it holds another table");
           throw;
         }
@@ -346,10 +351,10 @@ int SaveForever(const char* fileName) {
   for (int v = 0; v < 2; ++v) {
     versions[v] = {&DetailTable(), Rtl::FromUtf8(fileName), {}};
     for (int row = 0; row < KilledRows; ++row) {
-      versions[v].Content.Rows.push_back(
-          {std::int64_t{row + 1}, String(u"P"), std::int64_t{1},
-           String(v == 0 ? u"first" : u"second"), String(80, u'\u03B1'), row + 0.5, TFieldValue(),
-           TFieldValue()});
+      versions[v].Content.Rows.push_back({std::int64_t{row + 1}, String(u"P"), std::int64_t{1},
+                                          String(v == 0 ? u"first" : u"second"),
+                                          String(80, u'\u03B1'), row + 0.5, TFieldValue(),
+                                          TFieldValue()});
     }
   }
   for (long n = 0;; ++n) {

@@ -106,7 +106,9 @@ TEST_F(MainWindowTest, GoChecksTheGridAndTheBracketsBeforeTheEngine) {
   };
   const TCase cases[] = {
       {"names twice", {"a", "a"}, "a+a", "All Variables must have a Unique Name."},
-      {"open bracket", {"a", "b", "c"}, "a*(b+c",
+      {"open bracket",
+       {"a", "b", "c"},
+       "a*(b+c",
        "The Number of Right Parenthesis must equal Number of Left Parenthesis."},
   };
   for (const TCase& c : cases) {
@@ -242,8 +244,8 @@ TEST_F(MainWindowTest, LeavingAControlMarksItForDelete) {
     const char* Control;
     const char* Tag;
   };
-  const TCase cases[] = {{"Edit1", "EDIT1"},     {"Edit2", "EDIT2"},    {"CMBFILE", "EDIT2"},
-                         {"CMBOPER", "CMBOPER"}, {"Memo1", "MEMO1"},    {"SpinBox1", "SPIN1"},
+  const TCase cases[] = {{"Edit1", "EDIT1"},     {"Edit2", "EDIT2"},     {"CMBFILE", "EDIT2"},
+                         {"CMBOPER", "CMBOPER"}, {"Memo1", "MEMO1"},     {"SpinBox1", "SPIN1"},
                          {"GoBtn", "GOBTN"},     {"SaveBtn", "SAVEBTN"}, {"OptnBtn", "OPTNBTN"},
                          {"HelpBtn", "HLPBTN"},  {"DeleteBtn", "DELBTN"}};
   for (const TCase& c : cases) {

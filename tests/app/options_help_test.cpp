@@ -49,13 +49,26 @@ TEST_F(OptionsTest, ListsTheTwentyStylesWhoseFilesAreShippedUnderTheirNames) {
   auto* list = Find<QListWidget>("ListBox1", &Options());
   QStringList listed;
   for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
-  EXPECT_EQ(listed,
-            (QStringList{"Air.Style", "Amakrits.Style", "AquaGraphite.style", "BlueLarge.style",
-                         "GreenLarge.style", "GoldenGraphite.style", "MaterialOxfordBlue.Style",
-                         "Light.Style", "GrayGraphite.Style", "EmeraldDark.Style", "Diamond.Style",
-                         "Jet.Style", "Vapor.Style", "Transparent.Style", "Blue.Style",
-                         "Gray.Style", "Green.Style", "Calypso.Style", "PuertoRico.Style",
-                         "Stellar.Style"}));
+  EXPECT_EQ(listed, (QStringList{"Air.Style",
+                                 "Amakrits.Style",
+                                 "AquaGraphite.style",
+                                 "BlueLarge.style",
+                                 "GreenLarge.style",
+                                 "GoldenGraphite.style",
+                                 "MaterialOxfordBlue.Style",
+                                 "Light.Style",
+                                 "GrayGraphite.Style",
+                                 "EmeraldDark.Style",
+                                 "Diamond.Style",
+                                 "Jet.Style",
+                                 "Vapor.Style",
+                                 "Transparent.Style",
+                                 "Blue.Style",
+                                 "Gray.Style",
+                                 "Green.Style",
+                                 "Calypso.Style",
+                                 "PuertoRico.Style",
+                                 "Stellar.Style"}));
   QSet<QString> looks;
   for (const QString& name : listed) {
     QString sheet = StyleSheet(name);
@@ -65,7 +78,8 @@ TEST_F(OptionsTest, ListsTheTwentyStylesWhoseFilesAreShippedUnderTheirNames) {
   EXPECT_EQ(looks.size(), 20);
   EXPECT_TRUE(StyleSheet("BlueLarge.style").contains("font-size: 14pt"));
   EXPECT_EQ(Options().windowTitle(), "Set Options");
-  EXPECT_EQ(Find<QWidget>("OKBtn", &Options())->toolTip(), "Save Options or perform backup or restore");
+  EXPECT_EQ(Find<QWidget>("OKBtn", &Options())->toolTip(),
+            "Save Options or perform backup or restore");
   EXPECT_EQ(Find<QWidget>("CancelBtn", &Options())->toolTip(), "Close Options Window");
   EXPECT_EQ(Find<QWidget>("HelpBtn", &Options())->toolTip(), "Help with Pagemoor Options");
 }

@@ -1,11 +1,11 @@
 // The main window's text steps: blanks, grid checks and cut, value cells, insertion, stamps.
+#include "app/road_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include "app/road_steps.hpp"
 
 namespace Zorvan {
 namespace {
@@ -19,7 +19,9 @@ std::vector<TGridRow> Named(std::initializer_list<const char16_t*> names) {
 }
 
 TEST(RemoveBlanks, DropsEveryCharacterOfCode32AndBelow) {
-  EXPECT_EQ(Utf8(RemoveBlanks(u" a *\tb\r\n+ \x01" u"c\x7f")), "a*b+c\x7f");
+  EXPECT_EQ(Utf8(RemoveBlanks(u" a *\tb\r\n+ \x01"
+                              u"c\x7f")),
+            "a*b+c\x7f");
   EXPECT_EQ(Utf8(RemoveBlanks(u"\u221A x \u2264 \u03B1")), "\u221Ax\u2264\u03B1");
 }
 
@@ -59,10 +61,22 @@ TEST(ReadGridNumber, ReadsTheLongestNumberAtTheStartWithADot) {
     double Value;
   };
   const TCase cases[] = {
-      {u"3.5", 3.5},     {u"3,5", 3.0},   {u"abc", 0.0},       {u"", 0.0},
-      {u"  -2.5e3x", -2500.0}, {u"1e", 1.0}, {u"1e+", 1.0},     {u".5", 0.5},
-      {u"7.", 7.0},      {u"+4", 4.0},    {u"-", 0.0},         {u"0.00001", 0.00001},
-      {u"1E-5", 0.00001}, {u"1e999", inf}, {u"-1e999", -inf},  {u"1e-999", 0.0},
+      {u"3.5", 3.5},
+      {u"3,5", 3.0},
+      {u"abc", 0.0},
+      {u"", 0.0},
+      {u"  -2.5e3x", -2500.0},
+      {u"1e", 1.0},
+      {u"1e+", 1.0},
+      {u".5", 0.5},
+      {u"7.", 7.0},
+      {u"+4", 4.0},
+      {u"-", 0.0},
+      {u"0.00001", 0.00001},
+      {u"1E-5", 0.00001},
+      {u"1e999", inf},
+      {u"-1e999", -inf},
+      {u"1e-999", 0.0},
   };
   for (const TCase& c : cases) EXPECT_EQ(ReadGridNumber(c.Cell), c.Value) << Utf8(c.Cell);
 }
@@ -93,11 +107,8 @@ TEST(InsertOperation, ReplacesTheSelectionOrInsertsAtTheCursor) {
     const char16_t* Result;
   };
   const TCase cases[] = {
-      {u"2+(4)", 2, 0, u"2+sqrt(4)"},
-      {u"2+x(4)", 2, 1, u"2+sqrt(4)"},
-      {u"", 0, 0, u"sqrt"},
-      {u"ab", 5, 3, u"absqrt"},
-      {u"ab", -1, 0, u"sqrtab"},
+      {u"2+(4)", 2, 0, u"2+sqrt(4)"}, {u"2+x(4)", 2, 1, u"2+sqrt(4)"}, {u"", 0, 0, u"sqrt"},
+      {u"ab", 5, 3, u"absqrt"},       {u"ab", -1, 0, u"sqrtab"},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Utf8(InsertOperation(c.Equation, c.Start, c.Length, u"sqrt")), Utf8(c.Result));

@@ -115,9 +115,8 @@ TEST_F(StorageTest, TheStartUpProjectIsSelectedInBothListsAndLoaded) {
   EXPECT_EQ(GridNames(), (QStringList{"p", "q"}));
   EXPECT_EQ(Cell(0, 1), "pressure");
   EXPECT_EQ(Find<QSpinBox>("SpinBox1")->value(), 2);
-  EXPECT_TRUE(QRegularExpression(R"(^\d\d/\d\d/\d{4}  \d\d:\d\d:\d\d$)")
-                  .match(Text("Label5"))
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(R"(^\d\d/\d\d/\d{4}  \d\d:\d\d:\d\d$)").match(Text("Label5")).hasMatch())
       << Text("Label5").toStdString();
   EXPECT_FALSE(Text("Label6").isEmpty());  // the last update
 
@@ -258,7 +257,8 @@ TEST_F(StorageTest, DeletingAProjectHappensOnlyOnYes) {
 
   Dialogs.Answers = {false};
   Click("DeleteBtn");
-  EXPECT_EQ(Dialogs.Questions, QStringList{"Do you want to Delete this Equation - P from Database ?"});
+  EXPECT_EQ(Dialogs.Questions,
+            QStringList{"Do you want to Delete this Equation - P from Database ?"});
   EXPECT_EQ(Entries(list), (QStringList{"A", "P", "Z"}));
   EXPECT_EQ(StoredVariables("P"), 2);
 
