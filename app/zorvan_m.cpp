@@ -102,7 +102,9 @@ void TZorvan1::ConnectHandlers() {
             [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
   };
   on(GoBtn, &QPushButton::clicked, &TZorvan1::GoBtnClick);
-  on(Edit1, &QLineEdit::returnPressed, &TZorvan1::GoBtnClick);
+  // Enter in the equation field runs Go.
+  connect(Edit1, &QLineEdit::returnPressed, this,
+          [this] { Guard([this] { Edit1KeyDown(Qt::Key_Return); }); });
   on(Edit1, &QLineEdit::textChanged, &TZorvan1::Edit1Change);
   on(Edit3, &QLineEdit::textChanged, &TZorvan1::Edit3Change);
   on(CMBOPER, &QComboBox::currentIndexChanged, &TZorvan1::CMBOPERChange);
@@ -127,32 +129,33 @@ void TZorvan1::TrackExits() {
 }
 
 void TZorvan1::ControlLeft(QWidget* control) {
-  auto left = [control](QWidget* candidate) {
-    return candidate == control || candidate->isAncestorOf(control);
-  };
-  if (left(Edit2)) {
-    Edit2Exit();
-  } else if (left(CMBFILE)) {
-    CMBFILEExit();
-  } else if (left(Edit1)) {
-    LASTFIELD = "EDIT1";
-  } else if (left(CMBOPER)) {
-    LASTFIELD = "CMBOPER";
-  } else if (left(DeleteBtn)) {
-    LASTFIELD = "DELBTN";
-  } else if (left(GoBtn)) {
-    LASTFIELD = "GOBTN";
-  } else if (left(HelpBtn)) {
-    LASTFIELD = "HLPBTN";
-  } else if (left(Memo1)) {
-    LASTFIELD = "MEMO1";
-  } else if (left(OptnBtn)) {
-    LASTFIELD = "OPTNBTN";
-  } else if (left(SaveBtn)) {
-    LASTFIELD = "SAVEBTN";
-  } else if (left(SpinBox1)) {
-    LASTFIELD = "SPIN1";
+  const std::pair<QWidget*, void (TZorvan1::*)()> exits[] = {
+      {Edit1, &TZorvan1::Edit1Exit},         {Edit2, &TZorvan1::Edit2Exit},
+      {CMBFILE, &TZorvan1::CMBFILEExit},     {CMBOPER, &TZorvan1::CMBOPERExit},
+      {DeleteBtn, &TZorvan1::DeleteBtnExit}, {GoBtn, &TZorvan1::GoBtnExit},
+      {HelpBtn, &TZorvan1::HelpBtnExit},     {Memo1, &TZorvan1::Memo1Exit},
+      {OptnBtn, &TZorvan1::OptnBtnExit},     {SaveBtn, &TZorvan1::SaveBtnExit},
+      {SpinBox1, &TZorvan1::SpinBox1Exit}};
+  for (const auto& [candidate, handler] : exits) {
+    if (candidate == control || candidate->isAncestorOf(control)) {
+      (this->*handler)();
+      return;
+    }
   }
+}
+
+void TZorvan1::Edit1Exit() { LASTFIELD = "EDIT1"; }
+void TZorvan1::CMBOPERExit() { LASTFIELD = "CMBOPER"; }
+void TZorvan1::DeleteBtnExit() { LASTFIELD = "DELBTN"; }
+void TZorvan1::GoBtnExit() { LASTFIELD = "GOBTN"; }
+void TZorvan1::HelpBtnExit() { LASTFIELD = "HLPBTN"; }
+void TZorvan1::Memo1Exit() { LASTFIELD = "MEMO1"; }
+void TZorvan1::OptnBtnExit() { LASTFIELD = "OPTNBTN"; }
+void TZorvan1::SaveBtnExit() { LASTFIELD = "SAVEBTN"; }
+void TZorvan1::SpinBox1Exit() { LASTFIELD = "SPIN1"; }
+
+void TZorvan1::Edit1KeyDown(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) GoBtnClick();
 }
 
 void TZorvan1::showEvent(QShowEvent* event) {

@@ -64,8 +64,19 @@ class TZorvan1 : public QMainWindow {
   void HelpBtnClick();
   void QuitBtnClick();
   void Timer1Timer();
+  void Edit1KeyDown(int key);
+  // Leaving a control marks it (LASTFIELD) for Delete.
+  void Edit1Exit();
   void Edit2Exit();
   void CMBFILEExit();
+  void CMBOPERExit();
+  void DeleteBtnExit();
+  void GoBtnExit();
+  void HelpBtnExit();
+  void Memo1Exit();
+  void OptnBtnExit();
+  void SaveBtnExit();
+  void SpinBox1Exit();
   void CMBFILEChange();
   void ClearBtnClick();
   void SaveBtnClick();

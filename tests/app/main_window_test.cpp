@@ -126,13 +126,17 @@ TEST_F(MainWindowTest, GoChecksTheGridAndTheBracketsBeforeTheEngine) {
   }
 }
 
-TEST_F(MainWindowTest, GoRemovesBlanksFromTheEquation) {
+TEST_F(MainWindowTest, GoAndEnterRemoveBlanksFromTheEquation) {
   Start();
   SetCell(0, 0, "a");
   SetCell(1, 0, "b");
-  Type("Edit1", "a * b\t");
+  Type("Edit1", "a * b");
   Go();
   EXPECT_EQ(Text("Edit1"), "a*b");
+  Type("Edit1", " b *  a ");
+  QTest::keyClick(Find<QWidget>("Edit1"), Qt::Key_Return);
+  EXPECT_EQ(Text("Edit1"), "b*a");
+  EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 2);
 }
 
 TEST_F(MainWindowTest, AnEmptyEquationClearsTheCommentAndCalculatesNothing) {
