@@ -84,6 +84,16 @@ TEST_F(MainWindowTest, HoldsEveryControlWithItsTextAndHint) {
   EXPECT_EQ(Find<QLineEdit>("Edit3")->maxLength(), 250);
   EXPECT_EQ(Find<QLineEdit>("Edit1")->maxLength(), 200);
   EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Edit1"));
+  // So does each grid cell while it is edited.
+  const int cellSizes[] = {20, 100, 64};
+  for (int column = 0; column < 3; ++column) {
+    SetCell(0, column, "");
+    grid->editItem(grid->item(0, column));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << column;
+    EXPECT_EQ(editor->maxLength(), cellSizes[column]) << column;
+    grid->setFocus();
+  }
 }
 
 TEST_F(MainWindowTest, GoCutsTheGridBeforeTheFirstEmptyName) {
