@@ -1,0 +1,179 @@
+// The binding controller between a data set's current record and the window's controls.
+#include "app/bindings.hpp"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace Zorvan {
+
+namespace {
+
+// Stored memo lines end with a carriage return and a line feed; the memo shows line feeds.
+QString StoredLines(QString text) { return text.replace(QChar('\n'), QStringLiteral("\r\n")); }
+QString ShownLines(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString FieldText(const TFieldValue& value) {
+  if (const auto* text = std::get_if<String>(&value)) return QString::fromStdU16String(*text);
+  return {};
+}
+
+}  // namespace
+
+TBindingController::TBindingController(TDataSet& data, QObject* parent)
+    : QObject(parent), FData(data) {
+  FData.AddLink(this);
+}
+
+TBindingController::~TBindingController() { FData.RemoveLink(this); }
+
+void TBindingController::BindEdit(QLineEdit* edit, std::u16string_view field) {
+  int index = FData.FieldIndex(field);
+  const TFieldDef& def = FData.Def().Fields[static_cast<size_t>(index)];
+  if (def.Type == TFieldType::ftString) edit->setMaxLength(def.Size);
+  FBindings.push_back({edit, TKind::Edit, index, {}, false, false});
+  connect(edit, &QLineEdit::textChanged, this, [this, edit] { ControlEdited(edit); });
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { Flush(edit); });
+  Show(FBindings.back());
+}
+
+void TBindingController::BindMemo(QPlainTextEdit* memo, std::u16string_view field) {
+  FBindings.push_back({memo, TKind::Memo, FData.FieldIndex(field), {}, false, false});
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { ControlEdited(memo); });
+  memo->installEventFilter(this);
+  Show(FBindings.back());
+}
+
+void TBindingController::BindLabel(QLabel* label, std::u16string_view field, TFormatter format) {
+  FBindings.push_back(
+      {label, TKind::Label, FData.FieldIndex(field), std::move(format), false, false});
+  Show(FBindings.back());
+}
+
+TBindingController::TBinding* TBindingController::Find(QWidget* control) {
+  for (TBinding& binding : FBindings) {
+    if (binding.Control == control) return &binding;
+  }
+  return nullptr;
+}
+
+const TBindingController::TBinding* TBindingController::Find(QWidget* control) const {
+  return const_cast<TBindingController*>(this)->Find(control);
+}
+
+QString TBindingController::ControlText(const TBinding& binding) {
+  switch (binding.Kind) {
+    case TKind::Edit:
+      return static_cast<QLineEdit*>(binding.Control)->text();
+    case TKind::Memo:
+      return StoredLines(static_cast<QPlainTextEdit*>(binding.Control)->toPlainText());
+    case TKind::Label:
+      return static_cast<QLabel*>(binding.Control)->text();
+  }
+  return {};
+}
+
+void TBindingController::ControlEdited(QWidget* control) {
+  TBinding* binding = Find(control);
+  if (binding == nullptr) return;
+  binding->Unbound = false;
+  binding->Changed = true;
+  if (!FData.Active() || FData.State() != TDataSetState::dsBrowse) return;
+  // A change in a control starts editing the record, as typing into a bound field does.
+  FStartingEdit = true;
+  try {
+    FData.Edit();
+  } catch (const Rtl::Exception&) {
+    // The text stays marked as changed; the next write into the record reports the fault.
+  }
+  FStartingEdit = false;
+}
+
+void TBindingController::Write(TBinding& binding) {
+  if (!binding.Changed || binding.Unbound || binding.Kind == TKind::Label || !FData.Active()) {
+    return;
+  }
+  if (FData.State() == TDataSetState::dsBrowse) FData.Edit();
+  FData.SetValue(binding.Field, ControlText(binding).toStdU16String());
+  binding.Changed = false;
+}
+
+void TBindingController::Flush() {
+  for (TBinding& binding : FBindings) Write(binding);
+}
+
+void TBindingController::Flush(QWidget* control) {
+  if (TBinding* binding = Find(control)) {
+    try {
+      Write(*binding);
+    } catch (const Rtl::Exception&) {
+      // Leaving a control writes what it can; a fault shows at the next post, which raises it.
+    }
+  }
+}
+
+void TBindingController::Show(TBinding& binding) {
+  const TFieldValue& value = FData.Active() ? FData.Value(binding.Field) : TFieldValue{};
+  QString text = binding.Format ? binding.Format(value) : FieldText(value);
+  binding.Changed = false;
+  binding.Unbound = false;
+  if (text == ControlText(binding)) return;
+  QSignalBlocker blocker(binding.Control);
+  switch (binding.Kind) {
+    case TKind::Edit:
+      static_cast<QLineEdit*>(binding.Control)->setText(text);
+      break;
+    case TKind::Memo:
+      static_cast<QPlainTextEdit*>(binding.Control)->setPlainText(ShownLines(text));
+      break;
+    case TKind::Label:
+      static_cast<QLabel*>(binding.Control)->setText(text);
+      break;
+  }
+}
+
+void TBindingController::ShowUnbound(QPlainTextEdit* memo, const QString& text) {
+  TBinding* binding = Find(memo);
+  {
+    QSignalBlocker blocker(memo);
+    memo->setPlainText(text);
+  }
+  if (binding != nullptr) {
+    binding->Changed = false;
+    binding->Unbound = true;
+  }
+}
+
+bool TBindingController::ShowsUnbound(QWidget* control) const {
+  const TBinding* binding = Find(control);
+  return binding != nullptr && binding->Unbound;
+}
+
+void TBindingController::DataSetChanged() {
+  for (TBinding& binding : FBindings) {
+    // The record a first keystroke appends must not wipe out that keystroke.
+    if (FStartingEdit && binding.Changed) continue;
+    Show(binding);
+  }
+}
+
+void TBindingController::FieldChanged(int field) {
+  for (TBinding& binding : FBindings) {
+    if (binding.Field == field) Show(binding);
+  }
+}
+
+void TBindingController::UpdateData() { Flush(); }
+
+bool TBindingController::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    if (auto* widget = qobject_cast<QWidget*>(watched)) Flush(widget);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace Zorvan

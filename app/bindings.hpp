@@ -1,0 +1,73 @@
+// The bindings between a data set's current record and the window's controls: an explicit, small
+// controller. Edits write back when the control is left or before a post, not per keystroke; a
+// change in a control puts the record into edit state.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/data_set.hpp"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace Zorvan {
+
+class TBindingController : public QObject, public IDataLink {
+ public:
+  using TFormatter = std::function<QString(const TFieldValue&)>;
+
+  explicit TBindingController(TDataSet& data, QObject* parent = nullptr);
+  ~TBindingController() override;
+
+  /// Both ways; the edit accepts at most the field's size.
+  void BindEdit(QLineEdit* edit, std::u16string_view field);
+  /// Both ways.
+  void BindMemo(QPlainTextEdit* memo, std::u16string_view field);
+  /// One way: the label shows the field through the formatter.
+  void BindLabel(QLabel* label, std::u16string_view field, TFormatter format);
+
+  /// Writes every control changed since it last showed its field into the record.
+  void Flush();
+  void Flush(QWidget* control);
+  /// Shows a text in a bound memo that is not the field's value and is never written into it,
+  /// until the user edits the memo (from then on its text is the field's) or the record changes.
+  void ShowUnbound(QPlainTextEdit* memo, const QString& text);
+  bool ShowsUnbound(QWidget* control) const;
+
+  // IDataLink
+  void DataSetChanged() override;
+  void FieldChanged(int field) override;
+  void UpdateData() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class TKind { Edit, Memo, Label };
+  struct TBinding {
+    QWidget* Control = nullptr;
+    TKind Kind = TKind::Edit;
+    int Field = -1;
+    TFormatter Format;
+    bool Changed = false;  // edited since it last showed the field
+    bool Unbound = false;  // shows a text of its own (ShowUnbound)
+  };
+
+  TBinding* Find(QWidget* control);
+  const TBinding* Find(QWidget* control) const;
+  void ControlEdited(QWidget* control);
+  void Write(TBinding& binding);
+  void Show(TBinding& binding);
+  static QString ControlText(const TBinding& binding);
+
+  TDataSet& FData;
+  std::vector<TBinding> FBindings;
+  bool FStartingEdit = false;
+};
+
+}  // namespace Zorvan

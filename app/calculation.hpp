@@ -1,0 +1,37 @@
+// The program's one door to the engine: a translator per calculation, filled with the grid's
+// variables, that checks an equation, calculates it and gives the result as text.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "core/rtl/string.hpp"
+
+namespace Zorvan {
+
+struct TVariableValue {
+  Rtl::String Name;
+  double Value = 0.0;
+};
+
+class TCalculator {
+ public:
+  TCalculator();
+  ~TCalculator();
+  TCalculator(const TCalculator&) = delete;
+  TCalculator& operator=(const TCalculator&) = delete;
+
+  /// A new translator for the next calculation, holding the variables in order (a name already
+  /// held is skipped); the translator of the previous calculation is freed.
+  void Prepare(std::span<const TVariableValue> variables);
+  /// Checks the syntax of the equation, calculates it with the prepared translator and gives the
+  /// value as text (reals in the general format under the user's settings, "True"/"False").
+  /// Raises the engine's exception on a fault.
+  Rtl::String Evaluate(const Rtl::String& equation);
+
+ private:
+  struct TEngine;
+  std::unique_ptr<TEngine> FEngine;
+};
+
+}  // namespace Zorvan

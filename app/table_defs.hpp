@@ -1,0 +1,15 @@
+// The three tables of the program: project headers, their variables, and the options row.
+#pragma once
+
+#include "app/data_set.hpp"
+
+namespace Zorvan {
+
+/// One row per project: "EqtnHdr.cds".
+const TTableDef& HeaderTable();
+/// One row per variable of a project: "EqtnDtl.cds".
+const TTableDef& DetailTable();
+/// The style and the start-up project: "Options.cds".
+const TTableDef& OptionsTable();
+
+}  // namespace Zorvan

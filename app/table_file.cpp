@@ -1,0 +1,470 @@
+// Table files on SQLite: one database per table, read whole, written whole in one transaction.
+#include "app/table_file.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/rtl/format.hpp"
+
+namespace Zorvan {
+
+namespace {
+
+// The statements every table file shares, one set per schema of a connection. Every text is a
+// constant; values travel as bound parameters.
+struct TCommonSql {
+  const char* CreateFields;
+  const char* DeleteFields;
+  const char* InsertField;
+  const char* SelectFields;
+  const char* CreateProperties;
+  const char* SetProperty;
+  const char* SelectProperty;
+  const char* Synchronous;
+  const char* JournalMode;
+};
+
+#define ZORVAN_COMMON_SQL(schema)                                                         \
+  TCommonSql {                                                                            \
+    "CREATE TABLE IF NOT EXISTS " schema                                                  \
+    ".Fields(Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, Type TEXT NOT NULL, "      \
+    "Size INTEGER NOT NULL)",                                                             \
+        "DELETE FROM " schema ".Fields",                                                  \
+        "INSERT INTO " schema ".Fields(Position, Name, Type, Size) VALUES(?, ?, ?, ?)",   \
+        "SELECT Name, Type, Size FROM " schema ".Fields ORDER BY Position",               \
+        "CREATE TABLE IF NOT EXISTS " schema ".Properties(Name TEXT PRIMARY KEY, Value)", \
+        "INSERT OR REPLACE INTO " schema ".Properties(Name, Value) VALUES(?, ?)",         \
+        "SELECT Value FROM " schema ".Properties WHERE Name = ?",                         \
+        "PRAGMA " schema ".synchronous = FULL", "PRAGMA " schema ".journal_mode = DELETE" \
+  }
+
+const TCommonSql MainSql = ZORVAN_COMMON_SQL("main");
+const TCommonSql AuxSql = ZORVAN_COMMON_SQL("aux");
+
+constexpr char16_t TableProperty[] = u"Table";
+constexpr char16_t NextAutoIncProperty[] = u"NextAutoInc";
+
+std::string Utf8(const String& text) { return Rtl::ToUtf8(text); }
+
+std::filesystem::path PathOf(const String& fileName) {
+  return std::filesystem::u8path(Rtl::ToUtf8(fileName));
+}
+
+const char16_t* TypeName(TFieldType type) {
+  switch (type) {
+    case TFieldType::ftAutoInc:
+      return u"ftAutoInc";
+    case TFieldType::ftString:
+      return u"ftString";
+    case TFieldType::ftFloat:
+      return u"ftFloat";
+    case TFieldType::ftMemo:
+      return u"ftMemo";
+    case TFieldType::ftLargeint:
+      return u"ftLargeint";
+    case TFieldType::ftDateTime:
+      return u"ftDateTime";
+  }
+  return u"";
+}
+
+// Failures that mean the file does not hold this table, as opposed to failures of the moment
+// (locked, out of memory, input and output).
+bool MeansUnreadable(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+    case SQLITE_SCHEMA:
+    case SQLITE_RANGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class TConnection {
+ public:
+  TConnection(const String& fileName, int flags) : FFileName(fileName) {
+    int rc = sqlite3_open_v2(Utf8(fileName).c_str(), &FDb, flags, nullptr);
+    if (rc != SQLITE_OK) Fail(rc, false);
+    sqlite3_busy_timeout(FDb, 2000);
+  }
+  ~TConnection() { sqlite3_close_v2(FDb); }
+  TConnection(const TConnection&) = delete;
+  TConnection& operator=(const TConnection&) = delete;
+
+  sqlite3* Db() const { return FDb; }
+  const String& FileName() const { return FFileName; }
+
+  [[noreturn]] void Fail(int rc, bool reading) const {
+    String message = Rtl::FromUtf8(FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc));
+    String text = Rtl::Format(u"Cannot %s the table file \"%s\": %s",
+                              {reading ? u"read" : u"write", FFileName, message});
+    if (reading && MeansUnreadable(rc)) throw ETableUnreadable(text);
+    throw EDatabaseError(text);
+  }
+
+  void Execute(const char* sql, bool reading) const;
+
+ private:
+  String FFileName;
+  sqlite3* FDb = nullptr;
+};
+
+class TStatement {
+ public:
+  TStatement(const TConnection& connection, const char* sql, bool reading)
+      : FConnection(connection), FReading(reading) {
+    int rc = sqlite3_prepare_v2(connection.Db(), sql, -1, &FStmt, nullptr);
+    if (rc != SQLITE_OK) connection.Fail(rc, reading);
+  }
+  ~TStatement() { sqlite3_finalize(FStmt); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+
+  sqlite3_stmt* Stmt() const { return FStmt; }
+
+  /// True while a row is there.
+  bool Step() {
+    int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    FConnection.Fail(rc, FReading);
+  }
+  void Run() {
+    while (Step()) {
+    }
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
+  }
+
+  void Bind(int index, const TFieldValue& value) {
+    int rc = SQLITE_OK;
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+      rc = sqlite3_bind_int64(FStmt, index, *integer);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+      rc = sqlite3_bind_double(FStmt, index, *real);
+    } else if (const auto* text = std::get_if<String>(&value)) {
+      rc = BindText(index, *text);
+    } else if (const auto* moment = std::get_if<TDateTime>(&value)) {
+      rc = BindText(index, FormatMoment(*moment));
+    } else {
+      rc = sqlite3_bind_null(FStmt, index);
+    }
+    if (rc != SQLITE_OK) FConnection.Fail(rc, FReading);
+  }
+
+  static String FormatMoment(TDateTime moment);
+
+ private:
+  int BindText(int index, const String& text) {
+    return sqlite3_bind_text16(FStmt, index, text.data(), static_cast<int>(text.size() * 2),
+                               SQLITE_TRANSIENT);
+  }
+
+  const TConnection& FConnection;
+  bool FReading;
+  sqlite3_stmt* FStmt = nullptr;
+};
+
+void TConnection::Execute(const char* sql, bool reading) const {
+  TStatement statement(*this, sql, reading);
+  statement.Run();
+}
+
+// Days since 1970-01-01 of a civil date, and back (the proleptic Gregorian calendar).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+constexpr std::int64_t MSecsPerDay = 86'400'000;
+
+// Moments are stored as UTC text: 2025-01-05T09:07:03.000Z.
+String TStatement::FormatMoment(TDateTime moment) {
+  std::int64_t days = moment.MSecsSinceEpoch / MSecsPerDay;
+  std::int64_t rest = moment.MSecsSinceEpoch % MSecsPerDay;
+  if (rest < 0) {
+    rest += MSecsPerDay;
+    --days;
+  }
+  std::int64_t year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  CivilFromDays(days, year, month, day);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ",
+                static_cast<long long>(year), month, day, static_cast<long long>(rest / 3'600'000),
+                static_cast<long long>(rest / 60'000 % 60),
+                static_cast<long long>(rest / 1000 % 60), static_cast<long long>(rest % 1000));
+  return Rtl::FromUtf8(text);
+}
+
+std::optional<TDateTime> ParseMoment(std::u16string_view text) {
+  // YYYY-MM-DDTHH:MM:SS.mmmZ
+  constexpr std::u16string_view shape = u"dddd-dd-ddTdd:dd:dd.dddZ";
+  if (text.size() != shape.size()) return std::nullopt;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    bool digit = text[i] >= u'0' && text[i] <= u'9';
+    if (shape[i] == u'd' ? !digit : text[i] != shape[i]) return std::nullopt;
+  }
+  auto number = [&](size_t first, size_t count) {
+    std::int64_t value = 0;
+    for (size_t i = first; i < first + count; ++i) value = value * 10 + (text[i] - u'0');
+    return value;
+  };
+  std::int64_t month = number(5, 2);
+  std::int64_t day = number(8, 2);
+  std::int64_t hour = number(11, 2);
+  std::int64_t minute = number(14, 2);
+  std::int64_t second = number(17, 2);
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) {
+    return std::nullopt;
+  }
+  std::int64_t days =
+      DaysFromCivil(number(0, 4), static_cast<unsigned>(month), static_cast<unsigned>(day));
+  return TDateTime{days * MSecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 +
+                   number(20, 3)};
+}
+
+String ColumnText(sqlite3_stmt* stmt, int column) {
+  const void* data = sqlite3_column_text16(stmt, column);
+  int bytes = sqlite3_column_bytes16(stmt, column);
+  if (data == nullptr) return {};
+  return String(static_cast<const char16_t*>(data), static_cast<size_t>(bytes) / 2);
+}
+
+[[noreturn]] void NotThisTable(const String& fileName, std::u16string_view why) {
+  throw ETableUnreadable(Rtl::Format(u"Cannot read the table file \"%s\": %s", {fileName, why}));
+}
+
+TFieldValue ReadValue(sqlite3_stmt* stmt, int column, const TFieldDef& field,
+                      const String& fileName) {
+  int type = sqlite3_column_type(stmt, column);
+  if (type == SQLITE_NULL) return {};
+  switch (field.Type) {
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint:
+      if (type == SQLITE_INTEGER)
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+      break;
+    case TFieldType::ftFloat:
+      if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+        return sqlite3_column_double(stmt, column);
+      break;
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+      if (type == SQLITE_TEXT) {
+        String text = ColumnText(stmt, column);
+        if (field.Type == TFieldType::ftString && text.size() > static_cast<size_t>(field.Size)) {
+          break;
+        }
+        return text;
+      }
+      break;
+    case TFieldType::ftDateTime:
+      if (type == SQLITE_TEXT) {
+        if (std::optional<TDateTime> moment = ParseMoment(ColumnText(stmt, column)))
+          return *moment;
+      }
+      break;
+  }
+  NotThisTable(fileName, u"a value of field " + field.Name + u" does not suit it");
+}
+
+// A property's text or number; Null when absent.
+TFieldValue ReadProperty(const TConnection& connection, const TCommonSql& sql,
+                         std::u16string_view name, bool reading) {
+  TStatement select(connection, sql.SelectProperty, reading);
+  select.Bind(1, String(name));
+  if (!select.Step()) return {};
+  switch (sqlite3_column_type(select.Stmt(), 0)) {
+    case SQLITE_INTEGER:
+      return static_cast<std::int64_t>(sqlite3_column_int64(select.Stmt(), 0));
+    case SQLITE_TEXT:
+      return ColumnText(select.Stmt(), 0);
+    default:
+      return {};
+  }
+}
+
+bool IsText(const TFieldValue& value, const String& text) {
+  const auto* held = std::get_if<String>(&value);
+  return held != nullptr && *held == text;
+}
+
+void CheckFields(const TConnection& connection, const TTableDef& def) {
+  TStatement select(connection, MainSql.SelectFields, true);
+  size_t position = 0;
+  while (select.Step()) {
+    if (position >= def.Fields.size()) NotThisTable(connection.FileName(), u"it has more fields");
+    const TFieldDef& field = def.Fields[position++];
+    if (ColumnText(select.Stmt(), 0) != field.Name ||
+        ColumnText(select.Stmt(), 1) != TypeName(field.Type) ||
+        sqlite3_column_int64(select.Stmt(), 2) != field.Size) {
+      NotThisTable(connection.FileName(), u"its fields differ from " + def.Name);
+    }
+  }
+  if (position != def.Fields.size()) NotThisTable(connection.FileName(), u"it has fewer fields");
+}
+
+void WriteTable(const TConnection& connection, const TCommonSql& common, const TTableSql& sql,
+                const TTableWrite& table) {
+  connection.Execute(common.CreateFields, false);
+  connection.Execute(common.CreateProperties, false);
+  connection.Execute(sql.CreateRecords, false);
+  TFieldValue owner = ReadProperty(connection, common, TableProperty, false);
+  if (!IsNull(owner) && !IsText(owner, table.Def->Name)) {
+    throw EDatabaseError(Rtl::Format(u"Cannot write the table file \"%s\": it holds another table",
+                                     {table.FileName}));
+  }
+  connection.Execute(common.DeleteFields, false);
+  TStatement insertField(connection, common.InsertField, false);
+  for (size_t i = 0; i < table.Def->Fields.size(); ++i) {
+    const TFieldDef& field = table.Def->Fields[i];
+    insertField.Bind(1, static_cast<std::int64_t>(i));
+    insertField.Bind(2, field.Name);
+    insertField.Bind(3, String(TypeName(field.Type)));
+    insertField.Bind(4, static_cast<std::int64_t>(field.Size));
+    insertField.Run();
+  }
+  TStatement setProperty(connection, common.SetProperty, false);
+  setProperty.Bind(1, String(TableProperty));
+  setProperty.Bind(2, table.Def->Name);
+  setProperty.Run();
+  setProperty.Bind(1, String(NextAutoIncProperty));
+  setProperty.Bind(2, table.Content.NextAutoInc);
+  setProperty.Run();
+  connection.Execute(sql.DeleteRecords, false);
+  TStatement insertRecord(connection, sql.InsertRecord, false);
+  std::int64_t recNo = 0;
+  for (const auto& row : table.Content.Rows) {
+    insertRecord.Bind(1, ++recNo);
+    for (size_t i = 0; i < table.Def->Fields.size(); ++i) {
+      insertRecord.Bind(static_cast<int>(i) + 2, i < row.size() ? row[i] : TFieldValue());
+    }
+    insertRecord.Run();
+  }
+}
+
+// A file this write created and left empty after a failure is taken away again, so that a
+// failed first write does not leave a file that reads as no table.
+void RemoveIfEmptyNew(const String& fileName, bool existed) {
+  std::error_code error;
+  if (!existed && std::filesystem::file_size(PathOf(fileName), error) == 0 && !error) {
+    std::filesystem::remove(PathOf(fileName), error);
+  }
+}
+
+}  // namespace
+
+bool FileExists(const String& fileName) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(PathOf(fileName), error);
+}
+
+TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
+  // Read-write, so that SQLite can roll back what a write interrupted by a crash left behind.
+  TConnection connection(fileName, SQLITE_OPEN_READWRITE);
+  connection.Execute("BEGIN", true);
+  CheckFields(connection, def);
+  if (!IsText(ReadProperty(connection, MainSql, TableProperty, true), def.Name)) {
+    NotThisTable(fileName, u"it holds another table");
+  }
+  TTableContent content;
+  TFieldValue next = ReadProperty(connection, MainSql, NextAutoIncProperty, true);
+  const auto* counter = std::get_if<std::int64_t>(&next);
+  if (counter == nullptr) NotThisTable(fileName, u"its counter is missing");
+  content.NextAutoInc = *counter;
+  TStatement select(connection, def.Main.SelectRecords, true);
+  while (select.Step()) {
+    std::vector<TFieldValue> row;
+    row.reserve(def.Fields.size());
+    for (size_t i = 0; i < def.Fields.size(); ++i) {
+      row.push_back(ReadValue(select.Stmt(), static_cast<int>(i), def.Fields[i], fileName));
+    }
+    content.Rows.push_back(std::move(row));
+  }
+  connection.Execute("COMMIT", true);
+  return content;
+}
+
+void WriteTableFiles(std::span<const TTableWrite> tables) {
+  if (tables.empty()) return;
+  if (tables.size() > 2) throw EDatabaseError(u"At most two table files are written together");
+  std::vector<bool> existed;
+  for (const TTableWrite& table : tables) existed.push_back(FileExists(table.FileName));
+  try {
+    TConnection connection(tables[0].FileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (tables.size() == 2) {
+      TStatement attach(connection, "ATTACH DATABASE ? AS aux", false);
+      attach.Bind(1, tables[1].FileName);
+      attach.Run();
+    }
+    for (size_t i = 0; i < tables.size(); ++i) {
+      const TCommonSql& common = i == 0 ? MainSql : AuxSql;
+      connection.Execute(common.JournalMode, false);
+      connection.Execute(common.Synchronous, false);
+    }
+    connection.Execute("BEGIN IMMEDIATE", false);
+    try {
+      for (size_t i = 0; i < tables.size(); ++i) {
+        WriteTable(connection, i == 0 ? MainSql : AuxSql,
+                   i == 0 ? tables[i].Def->Main : tables[i].Def->Aux, tables[i]);
+      }
+      connection.Execute("COMMIT", false);
+    } catch (...) {
+      sqlite3_exec(connection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  } catch (...) {
+    for (size_t i = 0; i < tables.size(); ++i) RemoveIfEmptyNew(tables[i].FileName, existed[i]);
+    throw;
+  }
+}
+
+String MoveFileAside(const String& fileName) {
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    String aside = fileName;
+    aside.append(u".unreadable");
+    // Appended piece by piece: g++ 12 warns falsely of overlap for a concatenation here.
+    if (attempt > 1) aside.append(u"-").append(Rtl::IntToStr(attempt));
+    std::error_code error;
+    if (std::filesystem::exists(PathOf(aside), error)) continue;
+    std::filesystem::rename(PathOf(fileName), PathOf(aside), error);
+    if (error) {
+      throw EDatabaseError(Rtl::Format(u"Cannot move the table file \"%s\" aside: %s",
+                                       {fileName, Rtl::FromUtf8(error.message())}));
+    }
+    // A journal left beside the file belongs to it, not to the empty table that takes its place.
+    std::filesystem::rename(PathOf(fileName + u"-journal"), PathOf(aside + u"-journal"), error);
+    return aside;
+  }
+  throw EDatabaseError(Rtl::Format(u"Cannot move the table file \"%s\" aside", {fileName}));
+}
+
+}  // namespace Zorvan

@@ -1,0 +1,321 @@
+// The main window: start-up state, handlers, the calculation road, the grid and closing.
+#include "app/zorvan_m.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/equation_edit.hpp"
+#include "app/help_win.hpp"
+#include "app/set_optns.hpp"
+#include "app/table_defs.hpp"
+#include "app/variable_grid.hpp"
+#include "core/rtl/format.hpp"
+
+namespace Zorvan {
+
+namespace {
+
+QString Text(const String& text) { return QString::fromStdU16String(text); }
+
+QString MomentText(const TFieldValue& value) {
+  const auto* moment = std::get_if<TDateTime>(&value);
+  if (moment == nullptr) return {};
+  return QLocale().toString(QDateTime::fromMSecsSinceEpoch(moment->MSecsSinceEpoch),
+                            QLocale::ShortFormat);
+}
+
+QString RealText(const TFieldValue& value) {
+  const auto* real = std::get_if<double>(&value);
+  return real ? Text(Rtl::FloatToStr(*real)) : QString();
+}
+
+}  // namespace
+
+TZorvan1::TZorvan1(IDialogs& dialogs)
+    : FDialogs(dialogs), FHeader(HeaderTable()), FDetail(DetailTable()), FOptions(OptionsTable()) {
+  BuildControls();
+  FHeader.BeforePost = [this](TDataSet& table) { ClientDataSetBeforePost(table); };
+  FDetail.BeforePost = [this](TDataSet& table) { ClientDataSetBeforePost(table); };
+  FHeader.OnNewRecord = [this](TDataSet& table) { ClientDataSetNewRecord(table); };
+  FDetail.OnNewRecord = [this](TDataSet& table) { ClientDataSetNewRecord(table); };
+  BindHeader();
+  ConnectHandlers();
+  TrackExits();
+  FormCreate();
+  Timer1->start();
+}
+
+TZorvan1::~TZorvan1() { CloseTables(false); }
+
+void TZorvan1::AttachWindows(TSetOptn1* options, THelpWin1* help) {
+  FSetOptn1 = options;
+  FHelpWin1 = help;
+}
+
+void TZorvan1::FormCreate() {
+  SKIP_FLG = true;
+  ROOTPATH = QDir::currentPath();
+  // This platform separates folders with "/".
+  FILE_DELIM = "/";
+  FILE_DELIM2 = '/';
+  STYLE_PATH = ROOTPATH + FILE_DELIM + "Styles" + FILE_DELIM;
+  STYLENAME = "Air.Style";
+  NEEDSAVE_FLG = false;
+  LASTFIELD = "EDIT2";
+}
+
+void TZorvan1::BindHeader() {
+  FHeaderBindings = std::make_unique<TBindingController>(FHeader);
+  FHeaderBindings->BindEdit(Edit2, u"FileName");
+  FHeaderBindings->BindEdit(Edit3, u"FileDesc");
+  FHeaderBindings->BindEdit(Edit1, u"Equation");
+  FHeaderBindings->BindMemo(Memo1, u"EqtnComt");
+  FHeaderBindings->BindLabel(Label6, u"LastUpDated", MomentText);
+  FHeaderBindings->BindLabel(Label3, u"EqntTotl", RealText);
+}
+
+bool TZorvan1::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+    return true;
+  } catch (const Rtl::Exception& e) {
+    FDialogs.Error(Text(e.Message()));
+  } catch (const std::exception& e) {
+    FDialogs.Error(QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+void TZorvan1::ConnectHandlers() {
+  auto on = [this](auto* sender, auto signal, void (TZorvan1::*handler)()) {
+    connect(sender, signal, this,
+            [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+  };
+  on(GoBtn, &QPushButton::clicked, &TZorvan1::GoBtnClick);
+  // Enter in the equation field runs Go.
+  connect(Edit1, &QLineEdit::returnPressed, this,
+          [this] { Guard([this] { Edit1KeyDown(Qt::Key_Return); }); });
+  on(Edit1, &QLineEdit::textChanged, &TZorvan1::Edit1Change);
+  on(Edit3, &QLineEdit::textChanged, &TZorvan1::Edit3Change);
+  on(CMBOPER, &QComboBox::currentIndexChanged, &TZorvan1::CMBOPERChange);
+  on(SpinBox1, &QSpinBox::valueChanged, &TZorvan1::SpinBox1Change);
+  on(StrGrid1, &QTableWidget::cellClicked, &TZorvan1::StrGrid1CellClick);
+  on(DeleteBtn, &QToolButton::clicked, &TZorvan1::DeleteBtnClick);
+  on(OptnBtn, &QToolButton::clicked, &TZorvan1::OptnBtnClick);
+  on(HelpBtn, &QToolButton::clicked, &TZorvan1::HelpBtnClick);
+  on(QuitBtn, &QToolButton::clicked, &TZorvan1::QuitBtnClick);
+  on(ClearBtn, &QToolButton::clicked, &TZorvan1::ClearBtnClick);
+  on(SaveBtn, &QToolButton::clicked, &TZorvan1::SaveBtnClick);
+  on(CMBFILE, &QComboBox::currentIndexChanged, &TZorvan1::CMBFILEChange);
+  on(Timer1, &QTimer::timeout, &TZorvan1::Timer1Timer);
+}
+
+void TZorvan1::TrackExits() {
+  // Leaving a control for another control of this window is its exit.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old == nullptr || now == nullptr || old->window() != this || now->window() != this) return;
+    Guard([this, old] { ControlLeft(old); });
+  });
+}
+
+void TZorvan1::ControlLeft(QWidget* control) {
+  const std::pair<QWidget*, void (TZorvan1::*)()> exits[] = {
+      {Edit1, &TZorvan1::Edit1Exit},         {Edit2, &TZorvan1::Edit2Exit},
+      {CMBFILE, &TZorvan1::CMBFILEExit},     {CMBOPER, &TZorvan1::CMBOPERExit},
+      {DeleteBtn, &TZorvan1::DeleteBtnExit}, {GoBtn, &TZorvan1::GoBtnExit},
+      {HelpBtn, &TZorvan1::HelpBtnExit},     {Memo1, &TZorvan1::Memo1Exit},
+      {OptnBtn, &TZorvan1::OptnBtnExit},     {SaveBtn, &TZorvan1::SaveBtnExit},
+      {SpinBox1, &TZorvan1::SpinBox1Exit}};
+  for (const auto& [candidate, handler] : exits) {
+    if (candidate == control || candidate->isAncestorOf(control)) {
+      (this->*handler)();
+      return;
+    }
+  }
+}
+
+void TZorvan1::Edit1Exit() { LASTFIELD = "EDIT1"; }
+void TZorvan1::CMBOPERExit() { LASTFIELD = "CMBOPER"; }
+void TZorvan1::DeleteBtnExit() { LASTFIELD = "DELBTN"; }
+void TZorvan1::GoBtnExit() { LASTFIELD = "GOBTN"; }
+void TZorvan1::HelpBtnExit() { LASTFIELD = "HLPBTN"; }
+void TZorvan1::Memo1Exit() { LASTFIELD = "MEMO1"; }
+void TZorvan1::OptnBtnExit() { LASTFIELD = "OPTNBTN"; }
+void TZorvan1::SaveBtnExit() { LASTFIELD = "SAVEBTN"; }
+void TZorvan1::SpinBox1Exit() { LASTFIELD = "SPIN1"; }
+
+void TZorvan1::Edit1KeyDown(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) GoBtnClick();
+}
+
+void TZorvan1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FShown) return;
+  FShown = true;
+  Guard([this] { FormShow(); });
+}
+
+void TZorvan1::FormShow() {
+  OpenOptions();
+  OpenEquations();
+  OpenVariables();
+  SKIP_FLG = false;
+  CMBFILEChange();
+  Edit1->setFocus();
+}
+
+bool TZorvan1::FormCloseQuery() {
+  if (NEEDSAVE_FLG) {
+    FDialogs.Warning("Click Save Button to Save any changes to File.");
+    return false;
+  }
+  return true;
+}
+
+void TZorvan1::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  Guard([&] { canClose = FormCloseQuery(); });
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  CloseTables(true);
+  if (FSetOptn1 != nullptr) FSetOptn1->hide();
+  if (FHelpWin1 != nullptr) FHelpWin1->hide();
+  event->accept();
+}
+
+void TZorvan1::Edit1Change() {
+  if (!SKIP_FLG) NEEDSAVE_FLG = true;
+}
+
+void TZorvan1::Edit3Change() {
+  if (!SKIP_FLG) NEEDSAVE_FLG = true;
+}
+
+void TZorvan1::SpinBox1Change() { StrGrid1->SetRowCount(SpinBox1->value()); }
+
+void TZorvan1::StrGrid1CellClick() { LASTFIELD = "GRID"; }
+
+void TZorvan1::OptnBtnClick() {
+  if (FSetOptn1 == nullptr) return;
+  FSetOptn1->show();
+  FSetOptn1->raise();
+}
+
+void TZorvan1::HelpBtnClick() {
+  if (FHelpWin1 == nullptr) return;
+  FHelpWin1->show();
+  FHelpWin1->raise();
+}
+
+void TZorvan1::QuitBtnClick() { close(); }
+
+void TZorvan1::Timer1Timer() {
+  Label7->setText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+}
+
+// The calculation road.
+void TZorvan1::GoBtnClick() {
+  SKIP_FLG = false;
+  QString equation = Text(RemoveBlanks(Edit1->text().toStdU16String()));
+  if (equation != Edit1->text()) Edit1->setText(equation);
+  StrGrid1->SetRowCount(SpinBox1->value());
+  if (!CheckGrid()) return;
+  TParenthesisCount brackets = CountParentheses(equation.toStdU16String());
+  NOLFPARN = brackets.Left;
+  NORGPARN = brackets.Right;
+  if (!brackets.Balanced()) {
+    FDialogs.Warning("The Number of Right Parenthesis must equal Number of Left Parenthesis.");
+    return;
+  }
+  CutGrid();
+  if (equation.isEmpty()) {
+    Memo1->clear();
+    return;
+  }
+  Calculate(equation);
+}
+
+bool TZorvan1::CheckGrid() {
+  if (UniqueVariableNames(StrGrid1->Rows())) return true;
+  FDialogs.Warning("All Variables must have a Unique Name.");
+  return false;
+}
+
+void TZorvan1::CutGrid() {
+  int keep = RowsBeforeFirstEmptyName(StrGrid1->Rows());
+  if (SpinBox1->value() <= StrGrid1->RowCount() && keep < StrGrid1->RowCount()) {
+    SpinBox1->setValue(keep);  // its change handler cuts the grid
+    StrGrid1->SetRowCount(keep);
+  }
+}
+
+void TZorvan1::Calculate(const QString& equation) {
+  std::vector<TVariableValue> variables;
+  for (const TGridRow& row : StrGrid1->Rows()) {
+    variables.push_back({row.Name, ReadGridNumber(row.Value)});
+  }
+  FTranslator.Prepare(variables);
+  try {
+    String result = FTranslator.Evaluate(equation.toStdU16String());
+    if (FHeader.State() == TDataSetState::dsBrowse) FHeader.Edit();
+    // The comment as it is: the memo's text, unless the memo still shows an error of Go's.
+    FHeaderBindings->Flush(Memo1);
+    String comment = FHeader.AsString(u"EqtnComt");
+    FHeader.SetValue(u"EqtnComt", equation.toStdU16String() + u" = " + result + u"\r\n" + comment);
+    Label3->setText(Text(result));
+  } catch (const Rtl::Exception& e) {
+    FHeaderBindings->ShowUnbound(Memo1, "ERROR: " + Text(e.Message()));
+  } catch (const std::exception& e) {
+    FHeaderBindings->ShowUnbound(Memo1, "ERROR: " + QString::fromUtf8(e.what()));
+  }
+}
+
+void TZorvan1::CMBOPERChange() {
+  if (SKIP_FLG || CMBOPER->count() == 0 || CMBOPER->currentIndex() < 0) return;
+  String entry = CMBOPER->currentText().toStdU16String();
+  int start = Edit1->SelStart();
+  QString equation =
+      Text(InsertOperation(Edit1->text().toStdU16String(), start, Edit1->SelLength(), entry));
+  // The field holds what the stored equation holds; an insertion that does not fit is refused
+  // rather than cut.
+  if (equation.size() > Edit1->maxLength()) {
+    QApplication::beep();
+    return;
+  }
+  Edit1->setText(equation);
+  Edit1->setCursorPosition(start + static_cast<int>(entry.size()));
+}
+
+void TZorvan1::DeleteBtnClick() {
+  if (LASTFIELD == "GRID") {
+    DeleteGridRow();
+  } else if (LASTFIELD == "EDIT2") {
+    DeleteProject();
+  }
+}
+
+void TZorvan1::DeleteGridRow() {
+  int row = StrGrid1->currentRow();
+  if (StrGrid1->RowCount() == 0 || row < 0 || row >= StrGrid1->RowCount()) return;
+  QString name = StrGrid1->Cell(TVariableGrid::Name, row);
+  if (VariableInEquation(name.toStdU16String(), Edit1->text().toStdU16String())) {
+    FDialogs.Warning("Deleting this Variable will prevent Equation from Calculating.");
+    return;
+  }
+  StrGrid1->DeleteRow(row);
+  SpinBox1->setValue(StrGrid1->RowCount());
+}
+
+}  // namespace Zorvan

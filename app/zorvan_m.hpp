@@ -1,0 +1,170 @@
+// The main window TZorvan1: the project controls, the variable grid, the equation with its
+// operation list and Go, the comment, and the storage of projects in three table files.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "app/bindings.hpp"
+#include "app/calculation.hpp"
+#include "app/data_set.hpp"
+#include "app/dialogs.hpp"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace Zorvan {
+
+class TEquationEdit;
+class THelpWin1;
+class TSetOptn1;
+class TVariableGrid;
+
+class TZorvan1 : public QMainWindow {
+ public:
+  explicit TZorvan1(IDialogs& dialogs);
+  ~TZorvan1() override;
+
+  /// The options and help windows, created after this one; the main window fills the options
+  /// window's project list and shows both.
+  void AttachWindows(TSetOptn1* options, THelpWin1* help);
+
+  // Public state, read and written by the options window.
+  QString ROOTPATH;       // the working folder at start-up
+  QString FILE_DELIM;     // the folder separator as text
+  QChar FILE_DELIM2;      // the folder separator
+  QString STYLE_PATH;     // ROOTPATH + "/Styles/"
+  QString STYLENAME;      // the style file in use
+  QString EQUATION_NAME;  // the project loaded at start-up
+
+  /// Runs a handler; an exception that escapes it is shown as an error and the program goes on.
+  /// False when one did.
+  bool Guard(const std::function<void()>& handler);
+
+  // Handlers (the controls call them; the options window calls SaveOptions).
+  void FormShow();
+  bool FormCloseQuery();
+  void GoBtnClick();
+  void Edit1Change();
+  void Edit3Change();
+  void CMBOPERChange();
+  void SpinBox1Change();
+  void StrGrid1CellClick();
+  void DeleteBtnClick();
+  void OptnBtnClick();
+  void HelpBtnClick();
+  void QuitBtnClick();
+  void Timer1Timer();
+  void Edit1KeyDown(int key);
+  // Leaving a control marks it (LASTFIELD) for Delete.
+  void Edit1Exit();
+  void Edit2Exit();
+  void CMBFILEExit();
+  void CMBOPERExit();
+  void DeleteBtnExit();
+  void GoBtnExit();
+  void HelpBtnExit();
+  void Memo1Exit();
+  void OptnBtnExit();
+  void SaveBtnExit();
+  void SpinBox1Exit();
+  void CMBFILEChange();
+  void ClearBtnClick();
+  void SaveBtnClick();
+
+  // Storage.
+  void OpenOptions();
+  void SaveOptions();
+  void OpenEquations();
+  void FillEquationLists();
+  void OpenVariables();
+  void LoadVariables();
+
+  TDataSet& ClientDataSet1() { return FHeader; }
+  TDataSet& ClientDataSet2() { return FDetail; }
+  TDataSet& ClientDataSet3() { return FOptions; }
+  bool SkipFlag() const { return SKIP_FLG; }
+  bool NeedSaveFlag() const { return NEEDSAVE_FLG; }
+  const QString& LastField() const { return LASTFIELD; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void BuildControls();
+  void ConnectHandlers();
+  void TrackExits();
+  void BindHeader();
+  void ControlLeft(QWidget* control);
+
+  // The calculation road and the grid.
+  bool CheckGrid();
+  void CutGrid();
+  void Calculate(const QString& equation);
+  void DeleteGridRow();
+
+  // Storage helpers.
+  QString TablePath(const QString& fileName) const;
+  void OpenOrCreate(TDataSet& table, const QString& fileName);
+  void DeleteProject();
+  void CloseTables(bool report);
+  void ClientDataSetBeforePost(TDataSet& table);
+  void ClientDataSetNewRecord(TDataSet& table);
+
+  IDialogs& FDialogs;
+  TCalculator FTranslator;  // the translator of the latest calculation
+  TDataSet FHeader;         // ClientDataSet1: EqtnHdr.cds
+  TDataSet FDetail;         // ClientDataSet2: EqtnDtl.cds
+  TDataSet FOptions;        // ClientDataSet3: Options.cds
+  // Declared after the tables, so that it goes before them.
+  std::unique_ptr<TBindingController> FHeaderBindings;
+  TSetOptn1* FSetOptn1 = nullptr;
+  THelpWin1* FHelpWin1 = nullptr;
+
+  int NOLFPARN = 0;
+  int NORGPARN = 0;
+  bool SKIP_FLG = true;
+  bool NEEDSAVE_FLG = false;
+  QString LASTFIELD;
+  bool FShown = false;
+
+  // Controls, owned by the window (Qt parents), top to bottom.
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* ClearBtn = nullptr;
+  QToolButton* SaveBtn = nullptr;
+  QToolButton* DeleteBtn = nullptr;
+  QToolButton* OptnBtn = nullptr;
+  QToolButton* HelpBtn = nullptr;
+  QToolButton* QuitBtn = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QComboBox* CMBFILE = nullptr;
+  QLabel* Label4 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLabel* Label1 = nullptr;
+  QSpinBox* SpinBox1 = nullptr;
+  TVariableGrid* StrGrid1 = nullptr;
+  TEquationEdit* Edit1 = nullptr;
+  QComboBox* CMBOPER = nullptr;
+  QPushButton* GoBtn = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label3 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* Label7 = nullptr;
+  QTimer* Timer1 = nullptr;
+};
+
+}  // namespace Zorvan

@@ -1,0 +1,146 @@
+// The main window's controls: their names, texts, hints, sizes and limits, top to bottom.
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/equation_edit.hpp"
+#include "app/named_control.hpp"
+#include "app/table_defs.hpp"
+#include "app/variable_grid.hpp"
+#include "app/zorvan_m.hpp"
+
+namespace Zorvan {
+
+namespace {
+
+QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& text,
+                        const QString& hint = {}) {
+  auto* button = Named(new QToolButton(bar), name, hint);  // the tool bar owns it
+  button->setText(text);
+  // The buttons take the focus when clicked, so that leaving a field is noticed before the
+  // click acts (Delete depends on the field left last).
+  button->setFocusPolicy(Qt::StrongFocus);
+  bar->addWidget(button);
+  return button;
+}
+
+int StringFieldSize(const TTableDef& table, std::u16string_view field) {
+  for (const TFieldDef& def : table.Fields) {
+    if (def.Name == field) return def.Size;
+  }
+  return 0;
+}
+
+const char* const Operations[] = {"+",     "-",      "*",      "/",      "^",      "abs",  "exp",
+                                  "lg",    "ln",     "cos",    "sin",    "tan",    "sec",  "cotan",
+                                  "cosec", "arccos", "arcsin", "arctan", "arcsec", "cosh", "sinh",
+                                  "tanh",  "coth",   "sech",   "sqrt"};
+
+}  // namespace
+
+void TZorvan1::BuildControls() {
+  setObjectName("Zorvan1");
+  setWindowTitle("Zorvan");
+  resize(668, 659);
+  // Qt parents own every control created below; the window frees them with itself.
+  ToolBar1 = Named(new QToolBar(this), "ToolBar1");
+  ToolBar1->setMovable(false);
+  addToolBar(ToolBar1);
+  ClearBtn = ToolButton(ToolBar1, "ClearBtn", "Add");
+  SaveBtn = ToolButton(ToolBar1, "SaveBtn", "Save");
+  DeleteBtn = ToolButton(ToolBar1, "DeleteBtn", "Delete",
+                         "Click on Variable Table to Delete Variable from List. Click on Equation "
+                         "oor Project Name before clicking Delete to Delete Equation from "
+                         "Calculator storage.");
+  OptnBtn = ToolButton(ToolBar1, "OptnBtn", "Options");
+  HelpBtn = ToolButton(ToolBar1, "HelpBtn", "Help");
+  QuitBtn = ToolButton(ToolBar1, "QuitBtn", "Quit");
+
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  auto* column = new QVBoxLayout(client);
+
+  auto* project = new QGridLayout;
+  column->addLayout(project);
+  Label2 = Named(new QLabel("Enter Name of Project for Equation and Data:", client), "Label2");
+  Edit2 = Named(new QLineEdit(client), "Edit2", "Enter Name of Equation and Data.");
+  CMBFILE = Named(new QComboBox(client), "CMBFILE", "Select previously saved Equations");
+  CMBFILE->setMinimumWidth(200);
+  project->addWidget(Label2, 0, 0, 1, 2);
+  project->addWidget(Edit2, 1, 0);
+  project->addWidget(CMBFILE, 1, 1);
+  const QString descHint = "Enter Description of Project for Equation and Data:";
+  Label4 = Named(new QLabel(descHint, client), "Label4");
+  Edit3 = Named(new QLineEdit(client), "Edit3", descHint);
+  project->addWidget(Label4, 2, 0, 1, 2);
+  project->addWidget(Edit3, 3, 0, 1, 2);
+
+  auto* count = new QHBoxLayout;
+  column->addLayout(count);
+  Label1 = Named(new QLabel("Enter Number of Variables:", client), "Label1");
+  SpinBox1 = Named(new QSpinBox(client), "SpinBox1", "Select number of Variables in Equation");
+  SpinBox1->setRange(1, 20);
+  SpinBox1->setValue(7);
+  count->addWidget(Label1);
+  count->addWidget(SpinBox1);
+  count->addStretch();
+
+  StrGrid1 = Named(new TVariableGrid(client), "StrGrid1");
+  StrGrid1->SetRowCount(SpinBox1->value());
+  column->addWidget(StrGrid1, 3);
+
+  auto* equation = new QHBoxLayout;
+  column->addLayout(equation);
+  Edit1 = Named(new TEquationEdit(client), "Edit1",
+                "Enter Equation Here. Use Variables defined above. Enter constant here.");
+  CMBOPER = Named(new QComboBox(client), "CMBOPER",
+                  "List of supported Operations. Place cursor in position on equation, and "
+                  "select or enter operation.");
+  for (const char* operation : Operations) CMBOPER->addItem(QString::fromLatin1(operation));
+  CMBOPER->setCurrentIndex(-1);
+  GoBtn = Named(new QPushButton("Go", client), "GoBtn");
+  equation->addWidget(Edit1, 1);
+  equation->addWidget(CMBOPER);
+  equation->addWidget(GoBtn);
+
+  Memo1 = Named(new QPlainTextEdit(client), "Memo1", "Enter Comments after equation.");
+  column->addWidget(Memo1, 2);
+
+  auto* labels = new QHBoxLayout;
+  column->addLayout(labels);
+  Label5 = Named(new QLabel(".", client), "Label5");
+  Label6 = Named(new QLabel(".", client), "Label6");
+  Label3 = Named(new QLabel("Total", client), "Label3");
+  labels->addWidget(Label5);
+  labels->addStretch();
+  labels->addWidget(Label6);
+  labels->addStretch();
+  labels->addWidget(Label3);
+
+  StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
+  setStatusBar(StatusBar1);
+  Label7 = Named(new QLabel(".", StatusBar1), "Label7");
+  StatusBar1->addPermanentWidget(Label7);  // anchored to the right edge
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+
+  // The edits hold at most what their fields hold.
+  Edit2->setMaxLength(StringFieldSize(HeaderTable(), u"FileName"));
+  Edit3->setMaxLength(StringFieldSize(HeaderTable(), u"FileDesc"));
+  Edit1->setMaxLength(StringFieldSize(HeaderTable(), u"Equation"));
+  GoBtn->setFocus();
+}
+
+}  // namespace Zorvan

@@ -1,0 +1,84 @@
+// What the application's tests share: dialogs the tests answer, a working folder of the test's
+// own, and the three windows started there and found by control name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+#include "app/application.hpp"
+#include "app/dialogs.hpp"
+#include "app/zorvan_m.hpp"
+#include "core/rtl/format.hpp"
+
+namespace Zorvan::Testing {
+
+/// Records every dialog; Yes/No questions take their answers from a queue (No when it is empty).
+class TScriptedDialogs : public IDialogs {
+ public:
+  void Warning(const QString& text) override { Warnings << text; }
+  bool AskYesNo(const QString& text) override;
+  void Error(const QString& text) override { Errors << text; }
+
+  std::deque<bool> Answers;
+  QStringList Warnings;
+  QStringList Questions;
+  QStringList Errors;
+};
+
+/// A test in a fresh working folder, with "." as decimal point unless the test says otherwise.
+class TAppTest : public ::testing::Test {
+ protected:
+  TAppTest();
+  ~TAppTest() override;
+
+  QString Path(const QString& name) const { return FFolder.filePath(name); }
+  /// The shipped styles, copied into the working folder's "Styles".
+  void CopyStyles(const QStringList& names = {});
+  /// Creates the windows and shows the main window, as the program does.
+  void Start();
+  /// Closes and frees the windows (the tables write their files), then starts again.
+  void Restart();
+  /// Frees the windows, as at the end of the program.
+  void Stop();
+
+  TZorvanProgram& Program() { return *FProgram; }
+  TZorvan1& Main();
+
+  template <class T>
+  T* Find(const char* name, QWidget* window = nullptr);
+
+  // Driving the main window as a user does.
+  void Type(const char* control, const QString& text);
+  void Click(const char* control, QWidget* window = nullptr);
+  void Leave(const char* control);
+  void SetCell(int row, int column, const QString& text);
+  QString Cell(int row, int column);
+  void ClickCell(int row, int column);
+  void Go() { Click("GoBtn"); }
+  QString Text(const char* control);
+
+  TScriptedDialogs Dialogs;
+
+ private:
+  QTemporaryDir FFolder;
+  QString FOldFolder;
+  Rtl::TScopedFormatSettings FSettings;
+  std::unique_ptr<TZorvanProgram> FProgram;
+};
+
+template <class T>
+T* TAppTest::Find(const char* name, QWidget* window) {
+  QWidget* root = window ? window : &Main();
+  T* control = root->findChild<T*>(QString::fromLatin1(name));
+  if (control == nullptr) ADD_FAILURE() << "no control " << name;
+  return control;
+}
+
+}  // namespace Zorvan::Testing

@@ -1,0 +1,370 @@
+// Data sets and their files: order, filter, locate, states, field checks, Unicode round trips,
+// unreadable files, writes of two files in one transaction, and a write killed part-way.
+#include "app/data_set.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+#include "app/table_defs.hpp"
+#include "app/table_file.hpp"
+
+namespace Zorvan {
+namespace {
+
+std::string Utf8(const String& text) { return Rtl::ToUtf8(text); }
+
+String Name(const TDataSet& table, std::u16string_view field) { return table.AsString(field); }
+
+// A detail table with rows (project, variable) appended in the given order.
+void AddVariables(TDataSet& table,
+                  std::initializer_list<std::pair<const char16_t*, const char16_t*>> rows) {
+  for (const auto& [project, variable] : rows) {
+    table.Append();
+    table.SetValue(u"FileName", String(project));
+    table.SetValue(u"VarName", String(variable));
+    table.Post();
+  }
+}
+
+std::vector<std::string> Visit(TDataSet& table, std::u16string_view field) {
+  std::vector<std::string> names;
+  for (table.First(); !table.Eof(); table.Next()) names.push_back(Utf8(Name(table, field)));
+  return names;
+}
+
+class DataSetTest : public ::testing::Test {
+ protected:
+  String File(const char* name) const { return FFolder.filePath(name).toStdU16String(); }
+
+  QTemporaryDir FFolder;
+};
+
+TEST_F(DataSetTest, VisitsRowsInIndexOrderWithTiesInPhysicalOrder) {
+  TDataSet table(DetailTable());
+  table.CreateDataSet();
+  AddVariables(table, {{u"Z", u"z"}, {u"A", u"b"}, {u"P", u"p"}, {u"A", u"a"}});
+  table.SetIndexFieldNames(u"FileName");
+  EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"b", "a", "p", "z"}));
+  table.SetIndexFieldNames(u"FileName;LinkID;VarName");
+  EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"a", "b", "p", "z"}));
+}
+
+TEST_F(DataSetTest, FilterKeepsOneProjectsRowsAndQuotesMayBeDoubled) {
+  TDataSet table(DetailTable());
+  table.CreateDataSet();
+  AddVariables(table, {{u"O'Neil", u"x"}, {u"P", u"p"}, {u"O'Neil", u"y"}});
+  table.SetFilter(u"[FileName] = 'O''Neil'");
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"x", "y"}));
+  table.SetFilter(u"");
+  EXPECT_EQ(table.RecordCount(), 3);
+  EXPECT_THROW(
+      {
+        try {
+          table.SetFilter(u"FileName = P");
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(Utf8(e.Message()), "Invalid filter: FileName = P");
+          throw;
+        }
+      },
+      EDatabaseError);
+}
+
+TEST_F(DataSetTest, LocateMatchesEveryKeyExactlyAndKeepsTheCursorWhenNoneDoes) {
+  TDataSet table(DetailTable());
+  table.CreateDataSet();
+  AddVariables(table, {{u"P", u"a"}, {u"P", u"A"}, {u"Q", u"a"}});
+  EXPECT_TRUE(table.Locate({{u"FileName", String(u"P")}, {u"VarName", String(u"A")}}));
+  EXPECT_EQ(Utf8(Name(table, u"VarName")), "A");
+  EXPECT_FALSE(table.Locate({{u"FileName", String(u"p")}}));
+  EXPECT_EQ(Utf8(Name(table, u"VarName")), "A");
+}
+
+TEST_F(DataSetTest, PostAssignsIncreasingIdsAndEventsFillTheRecord) {
+  TDataSet table(HeaderTable());
+  int newRecords = 0;
+  int posts = 0;
+  table.OnNewRecord = [&](TDataSet& t) {
+    ++newRecords;
+    t.SetValue(u"DateCreated", String(u"20250105090703"));
+  };
+  table.BeforePost = [&](TDataSet&) { ++posts; };
+  table.CreateDataSet();
+  table.Append();
+  EXPECT_EQ(table.State(), TDataSetState::dsInsert);
+  EXPECT_FALSE(table.Modified());  // what the new-record event fills is no change
+  table.SetValue(u"FileName", String(u"A"));
+  table.Post();
+  table.Append();
+  table.SetValue(u"FileName", String(u"B"));
+  table.Post();
+  EXPECT_EQ(newRecords, 2);
+  EXPECT_EQ(posts, 2);
+  EXPECT_EQ(table.Value(u"ID"), TFieldValue(std::int64_t{2}));
+  EXPECT_EQ(Utf8(table.AsString(u"DateCreated")), "20250105090703");
+}
+
+TEST_F(DataSetTest, EndingAnEditPostsAChangeAndDropsAnUntouchedInsertion) {
+  TDataSet table(HeaderTable());
+  table.CreateDataSet();
+  table.Append();
+  table.SetValue(u"FileName", String(u"A"));
+  table.Append();  // ends the first insertion by posting it
+  EXPECT_EQ(table.RecordCount(), 1);
+  table.First();  // ends the untouched second one by dropping it
+  EXPECT_EQ(table.RecordCount(), 1);
+  table.Edit();
+  table.SetValue(u"FileName", String(u"B"));
+  table.Cancel();
+  EXPECT_EQ(Utf8(table.AsString(u"FileName")), "A");
+}
+
+TEST_F(DataSetTest, DeleteRemovesTheCurrentRowAndRefusesOnAnEmptyTable) {
+  TDataSet table(DetailTable());
+  table.CreateDataSet();
+  AddVariables(table, {{u"P", u"a"}, {u"P", u"b"}});
+  table.First();
+  table.Delete();
+  EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"b"}));
+  table.Delete();
+  EXPECT_TRUE(table.IsEmpty());
+  EXPECT_THROW(
+      {
+        try {
+          table.Delete();
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(Utf8(e.Message()), "Cannot perform this operation on an empty dataset");
+          throw;
+        }
+      },
+      EDatabaseError);
+}
+
+TEST_F(DataSetTest, FieldsRefuseTooLongTextsAndValuesOfAnotherType) {
+  TDataSet table(DetailTable());
+  table.CreateDataSet();
+  table.Append();
+  table.SetValue(u"VarName", String(20, u'\u03B1'));
+  EXPECT_THROW(
+      {
+        try {
+          table.SetValue(u"VarName", String(21, u'x'));
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(Utf8(e.Message()),
+                    "Text of 21 characters is too long for field 'VarName' (20 at most)");
+          throw;
+        }
+      },
+      EDatabaseError);
+  EXPECT_THROW(
+      {
+        try {
+          table.SetValue(u"VarValue", String(u"3.5"));
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(Utf8(e.Message()), "Invalid value for field 'VarValue'");
+          throw;
+        }
+      },
+      EDatabaseError);
+  table.Cancel();
+  EXPECT_THROW(
+      {
+        try {
+          table.SetValue(u"VarName", String(u"a"));
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(Utf8(e.Message()), "Dataset not in edit or insert mode");
+          throw;
+        }
+      },
+      EDatabaseError);
+}
+
+TEST_F(DataSetTest, AFileKeepsUnicodeRealsMomentsNullsAndTheCounter) {
+  String file = File("EqtnHdr.cds");
+  {
+    TDataSet table(HeaderTable());
+    table.SetFileName(file);
+    table.CreateDataSet();
+    table.Append();
+    table.SetValue(u"FileName", String(u"\u221Ax \u2264 \u03B1\u03B2"));
+    table.SetValue(u"EqtnComt", String(u"line 1\r\nline 2 \U0001D465"));
+    table.SetValue(u"EqntTotl", 0.1 + 0.2);
+    table.SetValue(u"LastUpDated", TDateTime{1736067223123});
+    table.Post();
+    table.Append();
+    table.SetValue(u"FileName", String(u"gone"));
+    table.Post();
+    table.Delete();
+    table.Close();  // writes the file
+  }
+  TDataSet table(HeaderTable());
+  table.SetFileName(file);
+  table.Open();
+  ASSERT_EQ(table.RecordCount(), 1);
+  table.First();
+  EXPECT_EQ(Utf8(table.AsString(u"FileName")), "\u221Ax \u2264 \u03B1\u03B2");
+  EXPECT_EQ(Utf8(table.AsString(u"EqtnComt")), "line 1\r\nline 2 \U0001D465");
+  EXPECT_EQ(table.Value(u"EqntTotl"), TFieldValue(0.1 + 0.2));
+  EXPECT_EQ(table.Value(u"LastUpDated"), TFieldValue(TDateTime{1736067223123}));
+  EXPECT_TRUE(IsNull(table.Value(u"FileDesc")));
+  // The deleted row's number is not given again.
+  table.Append();
+  table.Post();
+  EXPECT_EQ(table.Value(u"ID"), TFieldValue(std::int64_t{3}));
+}
+
+TEST_F(DataSetTest, AFileThatIsNotThisTableIsReportedAsUnreadable) {
+  struct TCase {
+    const char* Name;
+    std::function<void(const QString&)> Make;
+  };
+  const TCase cases[] = {
+      {"text",
+       [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("this is not a table file at all, just some words\n");
+       }},
+      {"empty",
+       [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       }},
+      {"another table",
+       [](const QString& path) {
+         TDataSet options(OptionsTable());
+         options.SetFileName(path.toStdU16String());
+         options.CreateDataSet();
+         options.SaveToFile();
+       }},
+  };
+  for (const TCase& c : cases) {
+    QString path = FFolder.filePath(QString("EqtnDtl-%1.cds").arg(c.Name));
+    c.Make(path);
+    TDataSet table(DetailTable());
+    table.SetFileName(path.toStdU16String());
+    EXPECT_THROW(table.Open(), ETableUnreadable) << c.Name;
+    EXPECT_FALSE(table.Active()) << c.Name;
+  }
+}
+
+TEST_F(DataSetTest, TwoFilesWrittenTogetherChangeTogetherOrNotAtAll) {
+  TDataSet header(HeaderTable());
+  TDataSet detail(DetailTable());
+  header.SetFileName(File("EqtnHdr.cds"));
+  detail.SetFileName(File("EqtnDtl.cds"));
+  header.CreateDataSet();
+  detail.CreateDataSet();
+  header.Append();
+  header.SetValue(u"FileName", String(u"P"));
+  header.Post();
+  AddVariables(detail, {{u"P", u"a"}});
+  TDataSet::SaveTogether(header, detail);
+
+  // The detail file is replaced by another table after it was read: the joint write fails on it
+  // after the header was written, and the header file stays as it was.
+  header.First();
+  header.Delete();
+  {
+    ASSERT_TRUE(QFile::remove(FFolder.filePath("EqtnDtl.cds")));
+    TDataSet options(OptionsTable());
+    options.SetFileName(File("EqtnDtl.cds"));
+    options.CreateDataSet();
+    options.SaveToFile();
+  }
+  EXPECT_THROW(
+      {
+        try {
+          TDataSet::SaveTogether(header, detail);
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(Utf8(e.Message()), "Cannot write the table file \"" +
+                                           Utf8(File("EqtnDtl.cds")) +
+                                           "\": it holds another table");
+          throw;
+        }
+      },
+      EDatabaseError);
+  TTableContent stored = ReadTableFile(HeaderTable(), File("EqtnHdr.cds"));
+  ASSERT_EQ(stored.Rows.size(), 1u);
+  EXPECT_EQ(stored.Rows[0][1], TFieldValue(String(u"P")));
+  EXPECT_NO_THROW(ReadTableFile(OptionsTable(), File("EqtnDtl.cds")));
+
+  // A file that is no database at all is never written over.
+  {
+    QFile spoilt(FFolder.filePath("EqtnDtl.cds"));
+    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    spoilt.write(QByteArray(4096, 'x'));
+  }
+  EXPECT_THROW(TDataSet::SaveTogether(header, detail), EDatabaseError);
+  EXPECT_EQ(ReadTableFile(HeaderTable(), File("EqtnHdr.cds")).Rows.size(), 1u);
+  QFile spoilt(FFolder.filePath("EqtnDtl.cds"));
+  ASSERT_TRUE(spoilt.open(QIODevice::ReadOnly));
+  EXPECT_EQ(spoilt.readAll(), QByteArray(4096, 'x'));
+}
+
+TEST_F(DataSetTest, MovingAFileAsideNeverTakesAnotherFilesName) {
+  String file = File("Options.cds");
+  for (int i = 0; i < 2; ++i) {
+    QFile(QString::fromStdU16String(file)).open(QIODevice::WriteOnly);
+    String aside = MoveFileAside(file);
+    EXPECT_EQ(Utf8(aside), Utf8(file) + (i == 0 ? ".unreadable" : ".unreadable-2"));
+    EXPECT_TRUE(FileExists(aside));
+    EXPECT_FALSE(FileExists(file));
+  }
+}
+
+// The child: writes two versions of a large table in turn, for ever, until it is killed.
+constexpr int KilledRows = 4000;
+
+TEST_F(DataSetTest, AWriteKilledPartWayLeavesAReadableFileOfOneWholeVersion) {
+  QString file = FFolder.filePath("EqtnDtl.cds");
+  bool sawInterruptedWrite = false;
+  for (int round = 0; round < 5; ++round) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--save-forever", file});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForReadyRead(60000)) << "the child never finished a first write";
+    QThread::msleep(static_cast<unsigned long>(10 + 47 * round % 120));
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    sawInterruptedWrite |= QFile::exists(file + "-journal");
+    TTableContent content = ReadTableFile(DetailTable(), file.toStdU16String());
+    ASSERT_EQ(content.Rows.size(), static_cast<size_t>(KilledRows));
+    const TFieldValue version = content.Rows.front()[3];
+    for (const auto& row : content.Rows) ASSERT_EQ(row[3], version);
+  }
+  EXPECT_TRUE(sawInterruptedWrite) << "no kill landed inside a write";
+}
+
+}  // namespace
+
+namespace Testing {
+
+int SaveForever(const char* fileName) {
+  TTableWrite versions[2];
+  for (int v = 0; v < 2; ++v) {
+    versions[v] = {&DetailTable(), Rtl::FromUtf8(fileName), {}};
+    for (int row = 0; row < KilledRows; ++row) {
+      versions[v].Content.Rows.push_back({std::int64_t{row + 1}, String(u"P"), std::int64_t{1},
+                                          String(v == 0 ? u"first" : u"second"),
+                                          String(80, u'\u03B1'), row + 0.5, TFieldValue(),
+                                          TFieldValue()});
+    }
+  }
+  for (long n = 0;; ++n) {
+    WriteTableFiles(std::span<const TTableWrite>(&versions[n % 2], 1));
+    if (n == 0) {
+      std::printf("written\n");
+      std::fflush(stdout);
+    }
+  }
+}
+
+}  // namespace Testing
+}  // namespace Zorvan

@@ -1,0 +1,307 @@
+// The main window and the calculation road, driven by control name.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app_fixture.hpp"
+
+namespace Zorvan::Testing {
+namespace {
+
+using MainWindowTest = TAppTest;
+
+const char* const NotAvailable = "ERROR: The engine's translator is not available.";
+
+TEST_F(MainWindowTest, HoldsEveryControlWithItsTextAndHint) {
+  Start();
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    const char* Hint;
+  };
+  const TCase cases[] = {
+      {"ClearBtn", "Add", ""},
+      {"SaveBtn", "Save", ""},
+      {"DeleteBtn", "Delete",
+       "Click on Variable Table to Delete Variable from List. Click on Equation oor Project Name "
+       "before clicking Delete to Delete Equation from Calculator storage."},
+      {"OptnBtn", "Options", ""},
+      {"HelpBtn", "Help", ""},
+      {"QuitBtn", "Quit", ""},
+      {"Label2", "Enter Name of Project for Equation and Data:", ""},
+      {"Edit2", nullptr, "Enter Name of Equation and Data."},
+      {"CMBFILE", nullptr, "Select previously saved Equations"},
+      {"Label4", "Enter Description of Project for Equation and Data:", ""},
+      {"Edit3", nullptr, "Enter Description of Project for Equation and Data:"},
+      {"Label1", "Enter Number of Variables:", ""},
+      {"SpinBox1", nullptr, "Select number of Variables in Equation"},
+      {"Edit1", nullptr, "Enter Equation Here. Use Variables defined above. Enter constant here."},
+      {"CMBOPER", nullptr,
+       "List of supported Operations. Place cursor in position on equation, and select or enter "
+       "operation."},
+      {"GoBtn", "Go", ""},
+      {"Memo1", nullptr, "Enter Comments after equation."},
+      {"Label5", ".", ""},
+      {"Label7", nullptr, ""},
+  };
+  for (const TCase& c : cases) {
+    QWidget* control = Find<QWidget>(c.Name);
+    ASSERT_NE(control, nullptr) << c.Name;
+    EXPECT_EQ(control->toolTip().toStdString(), c.Hint) << c.Name;
+    if (c.Text == nullptr) continue;
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    EXPECT_EQ(text.toStdString(), c.Text) << c.Name;
+  }
+  EXPECT_EQ(Main().windowTitle(), "Zorvan");
+  auto* spin = Find<QSpinBox>("SpinBox1");
+  EXPECT_EQ(spin->minimum(), 1);
+  EXPECT_EQ(spin->maximum(), 20);
+  EXPECT_EQ(spin->value(), 7);
+  auto* grid = Find<QTableWidget>("StrGrid1");
+  EXPECT_EQ(grid->rowCount(), 7);
+  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Variable Name");
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Variable Description");
+  EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Variable Value");
+  QStringList operations;
+  auto* list = Find<QComboBox>("CMBOPER");
+  for (int i = 0; i < list->count(); ++i) operations << list->itemText(i);
+  EXPECT_EQ(operations.join(' '),
+            "+ - * / ^ abs exp lg ln cos sin tan sec cotan cosec arccos arcsin arctan arcsec "
+            "cosh sinh tanh coth sech sqrt");
+  EXPECT_EQ(list->currentIndex(), -1);
+  // Each field holds what its stored field holds.
+  EXPECT_EQ(Find<QLineEdit>("Edit2")->maxLength(), 50);
+  EXPECT_EQ(Find<QLineEdit>("Edit3")->maxLength(), 250);
+  EXPECT_EQ(Find<QLineEdit>("Edit1")->maxLength(), 200);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Edit1"));
+  // So does each grid cell while it is edited.
+  const int cellSizes[] = {20, 100, 64};
+  for (int column = 0; column < 3; ++column) {
+    SetCell(0, column, "");
+    grid->editItem(grid->item(0, column));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << column;
+    EXPECT_EQ(editor->maxLength(), cellSizes[column]) << column;
+    grid->setFocus();
+  }
+}
+
+TEST_F(MainWindowTest, GoCutsTheGridBeforeTheFirstEmptyName) {
+  Start();
+  SetCell(0, 0, "a");
+  SetCell(1, 0, "b");
+  Type("Edit1", "a*b");
+  Go();
+  EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 2);
+  EXPECT_EQ(Find<QSpinBox>("SpinBox1")->value(), 2);
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty());
+}
+
+TEST_F(MainWindowTest, GoChecksTheGridAndTheBracketsBeforeTheEngine) {
+  struct TCase {
+    const char* Name;
+    QStringList Names;
+    QString Equation;
+    const char* Warning;
+  };
+  const TCase cases[] = {
+      {"names twice", {"a", "a"}, "a+a", "All Variables must have a Unique Name."},
+      {"open bracket",
+       {"a", "b", "c"},
+       "a*(b+c",
+       "The Number of Right Parenthesis must equal Number of Left Parenthesis."},
+  };
+  for (const TCase& c : cases) {
+    Start();
+    Type("Memo1", "kept");
+    for (int row = 0; row < c.Names.size(); ++row) SetCell(row, 0, c.Names[row]);
+    Type("Edit1", c.Equation);
+    Dialogs.Warnings.clear();
+    Go();
+    EXPECT_EQ(Dialogs.Warnings, QStringList{c.Warning}) << c.Name;
+    // The road stopped: nothing calculated, the grid not cut.
+    EXPECT_EQ(Text("Memo1"), "kept") << c.Name;
+    EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 7) << c.Name;
+    Stop();
+  }
+}
+
+TEST_F(MainWindowTest, GoAndEnterRemoveBlanksFromTheEquation) {
+  Start();
+  SetCell(0, 0, "a");
+  SetCell(1, 0, "b");
+  Type("Edit1", "a * b");
+  Go();
+  EXPECT_EQ(Text("Edit1"), "a*b");
+  Type("Edit1", " b *  a ");
+  QTest::keyClick(Find<QWidget>("Edit1"), Qt::Key_Return);
+  EXPECT_EQ(Text("Edit1"), "b*a");
+  EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 2);
+}
+
+TEST_F(MainWindowTest, AnEmptyEquationClearsTheCommentAndCalculatesNothing) {
+  Start();
+  Type("Memo1", "notes");
+  Type("Edit1", "   ");
+  Go();
+  EXPECT_EQ(Text("Memo1"), "");
+  EXPECT_EQ(Text("Edit1"), "");
+}
+
+TEST_F(MainWindowTest, AFailedCalculationShowsTheErrorAndKeepsTheResultLabel) {
+  Start();
+  Find<QLabel>("Label3")->setText("42");
+  Type("Edit1", "x+1");
+  Go();
+  EXPECT_EQ(Text("Memo1"), NotAvailable);
+  EXPECT_EQ(Text("Label3"), "42");
+  EXPECT_TRUE(Dialogs.Errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {
+  Start();
+  Type("Edit2", "P");
+  Type("Memo1", "my notes");
+  Type("Edit1", "x+1");
+  Go();
+  EXPECT_EQ(Text("Memo1"), NotAvailable);
+  EXPECT_EQ(Main().ClientDataSet1().AsString(u"EqtnComt"), u"my notes");
+  Click("SaveBtn");
+  Restart();
+  EXPECT_EQ(Text("Memo1"), "my notes");
+
+  // Once the user edits the shown error, the memo's text is the comment.
+  Go();
+  Find<QPlainTextEdit>("Memo1")->setFocus();
+  QTest::keyClick(Find<QWidget>("Memo1"), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(Find<QWidget>("Memo1"), "!");
+  Leave("Memo1");
+  EXPECT_EQ(Main().ClientDataSet1().AsString(u"EqtnComt"),
+            Rtl::FromUtf8(std::string(NotAvailable) + "!"));
+}
+
+TEST_F(MainWindowTest, AnOperationReplacesTheSelectionOrGoesInAtTheCursor) {
+  Start();
+  auto* edit = Find<QLineEdit>("Edit1");
+  auto* list = Find<QComboBox>("CMBOPER");
+  Type("Edit1", "2+(4)");
+  edit->setCursorPosition(2);
+  list->setFocus();  // choosing from the list takes the focus from the equation
+  list->setCurrentIndex(list->findText("sqrt"));
+  EXPECT_EQ(edit->text(), "2+sqrt(4)");
+
+  Type("Edit1", "a+x");
+  edit->setSelection(2, 1);
+  list->setFocus();
+  list->setCurrentIndex(list->findText("abs"));
+  EXPECT_EQ(edit->text(), "a+abs");
+
+  // An insertion that would not fit into the field is refused rather than cut.
+  QString full(199, 'a');
+  edit->setText(full);
+  list->setCurrentIndex(list->findText("cos"));
+  EXPECT_EQ(edit->text(), full);
+}
+
+TEST_F(MainWindowTest, DeletingAGridRowShiftsTheRowsBelowUnlessTheEquationUsesIt) {
+  Start();
+  SetCell(0, 0, "a");
+  SetCell(1, 0, "b");
+  SetCell(1, 2, "2");
+  SetCell(2, 0, "c");
+  Type("Edit1", "ab+1");
+  ClickCell(0, 0);
+  Click("DeleteBtn");
+  EXPECT_EQ(Dialogs.Warnings,
+            QStringList{"Deleting this Variable will prevent Equation from Calculating."});
+  EXPECT_EQ(Cell(0, 0), "a");
+
+  Dialogs.Warnings.clear();
+  ClickCell(0, 0);
+  Type("Edit1", "b+c");
+  ClickCell(0, 0);
+  Click("DeleteBtn");
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty());
+  EXPECT_EQ(Cell(0, 0), "b");
+  EXPECT_EQ(Cell(0, 2), "2");
+  EXPECT_EQ(Cell(1, 0), "c");
+  EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 6);
+  EXPECT_EQ(Find<QSpinBox>("SpinBox1")->value(), 6);
+}
+
+TEST_F(MainWindowTest, DeleteOnAnEmptyGridDoesNothing) {
+  Start();
+  // "Add" empties the grid; with the spin box at 1 already, nothing brings a row back.
+  Find<QSpinBox>("SpinBox1")->setValue(1);
+  Click("ClearBtn");
+  ASSERT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 0);
+  Main().StrGrid1CellClick();
+  Click("DeleteBtn");
+  EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 0);
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty());
+  EXPECT_TRUE(Dialogs.Errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, LeavingAControlMarksItForDelete) {
+  Start();
+  struct TCase {
+    const char* Control;
+    const char* Tag;
+  };
+  const TCase cases[] = {{"Edit1", "EDIT1"},     {"Edit2", "EDIT2"},     {"CMBFILE", "EDIT2"},
+                         {"CMBOPER", "CMBOPER"}, {"Memo1", "MEMO1"},     {"SpinBox1", "SPIN1"},
+                         {"GoBtn", "GOBTN"},     {"SaveBtn", "SAVEBTN"}, {"OptnBtn", "OPTNBTN"},
+                         {"HelpBtn", "HLPBTN"},  {"DeleteBtn", "DELBTN"}};
+  for (const TCase& c : cases) {
+    Leave(c.Control);
+    EXPECT_EQ(Main().LastField().toStdString(), c.Tag) << c.Control;
+  }
+  ClickCell(1, 1);
+  EXPECT_EQ(Main().LastField(), "GRID");
+}
+
+TEST_F(MainWindowTest, ClosingAfterAnEditWarnsAndStaysOpenUntilSaved) {
+  Start();
+  Type("Edit1", "a+1");
+  EXPECT_FALSE(Main().close());
+  EXPECT_EQ(Dialogs.Warnings, QStringList{"Click Save Button to Save any changes to File."});
+  EXPECT_TRUE(Main().isVisible());
+  Type("Edit2", "P");
+  SetCell(0, 0, "a");
+  SetCell(0, 2, "1");
+  Find<QSpinBox>("SpinBox1")->setValue(1);
+  Click("SaveBtn");
+  EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+  EXPECT_TRUE(Main().close());
+  EXPECT_FALSE(Main().isVisible());
+}
+
+TEST_F(MainWindowTest, ChangesOfGridNameAndCommentDoNotAskForASave) {
+  Start();
+  SetCell(0, 0, "a");
+  Type("Edit2", "P");
+  Type("Memo1", "notes");
+  EXPECT_FALSE(Main().NeedSaveFlag());
+  Type("Edit3", "a description");
+  EXPECT_TRUE(Main().NeedSaveFlag());
+}
+
+TEST_F(MainWindowTest, TheClockShowsTheTimeEverySecond) {
+  Start();
+  EXPECT_EQ(Text("Label7"), ".");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text("Label7") != "."; }, 2500));
+  EXPECT_EQ(Find<QStatusBar>("StatusBar1"), Find<QLabel>("Label7")->parentWidget());
+}
+
+}  // namespace
+}  // namespace Zorvan::Testing

@@ -1,0 +1,257 @@
+// The options window (styles, the start-up project) and the help window (topics, sizes).
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QSet>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/help_win.hpp"
+#include "app/set_optns.hpp"
+#include "app/styles.hpp"
+#include "app/table_defs.hpp"
+#include "app/table_file.hpp"
+#include "app_fixture.hpp"
+
+namespace Zorvan::Testing {
+namespace {
+
+QString StyleSheet(const QString& name) {
+  QFile file(QStringLiteral(ZORVAN_STYLES_DIR) + "/" + name);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+class OptionsTest : public TAppTest {
+ protected:
+  TSetOptn1& Options() { return Program().SetOptn1(); }
+
+  void ClickStyle(const QString& name) {
+    auto* list = Find<QListWidget>("ListBox1", &Options());
+    QListWidgetItem* item = list->findItems(name, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  }
+
+  QString StoredStyle() {
+    TTableContent content = ReadTableFile(OptionsTable(), Path("Options.cds").toStdU16String());
+    if (content.Rows.size() != 1) return "<" + QString::number(content.Rows.size()) + " rows>";
+    const auto* name = std::get_if<String>(&content.Rows[0][1]);
+    return name ? QString::fromStdU16String(*name) : QString();
+  }
+};
+
+TEST_F(OptionsTest, ListsTheTwentyStylesWhoseFilesAreShippedUnderTheirNames) {
+  Start();
+  auto* list = Find<QListWidget>("ListBox1", &Options());
+  QStringList listed;
+  for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+  EXPECT_EQ(listed, (QStringList{"Air.Style",
+                                 "Amakrits.Style",
+                                 "AquaGraphite.style",
+                                 "BlueLarge.style",
+                                 "GreenLarge.style",
+                                 "GoldenGraphite.style",
+                                 "MaterialOxfordBlue.Style",
+                                 "Light.Style",
+                                 "GrayGraphite.Style",
+                                 "EmeraldDark.Style",
+                                 "Diamond.Style",
+                                 "Jet.Style",
+                                 "Vapor.Style",
+                                 "Transparent.Style",
+                                 "Blue.Style",
+                                 "Gray.Style",
+                                 "Green.Style",
+                                 "Calypso.Style",
+                                 "PuertoRico.Style",
+                                 "Stellar.Style"}));
+  QSet<QString> looks;
+  for (const QString& name : listed) {
+    QString sheet = StyleSheet(name);
+    EXPECT_TRUE(sheet.contains("QWidget")) << name.toStdString();
+    looks.insert(sheet.section('\n', 1));  // the first line names the style
+  }
+  EXPECT_EQ(looks.size(), 20);
+  EXPECT_TRUE(StyleSheet("BlueLarge.style").contains("font-size: 14pt"));
+  EXPECT_EQ(Options().windowTitle(), "Set Options");
+  EXPECT_EQ(Find<QWidget>("OKBtn", &Options())->toolTip(),
+            "Save Options or perform backup or restore");
+  EXPECT_EQ(Find<QWidget>("CancelBtn", &Options())->toolTip(), "Close Options Window");
+  EXPECT_EQ(Find<QWidget>("HelpBtn", &Options())->toolTip(), "Help with Pagemoor Options");
+}
+
+TEST_F(OptionsTest, AClickedStyleAppliesAtOnceAndOkKeepsItForTheNextStart) {
+  CopyStyles();
+  Start();
+  EXPECT_EQ(qApp->styleSheet(), StyleSheet("Air.Style"));  // the default style
+  Click("OptnBtn");
+  ClickStyle("Jet.Style");
+  EXPECT_EQ(qApp->styleSheet(), StyleSheet("Jet.Style"));
+  EXPECT_EQ(Main().STYLENAME, "Jet.Style");
+  Click("OKBtn", &Options());
+  EXPECT_FALSE(Options().isVisible());
+  EXPECT_EQ(StoredStyle(), "Jet.Style");
+  qApp->setStyleSheet(QString());
+  Restart();
+  EXPECT_EQ(qApp->styleSheet(), StyleSheet("Jet.Style"));
+}
+
+TEST_F(OptionsTest, AStyleWithoutItsFileChangesNothingYetItsNameIsKept) {
+  CopyStyles({"Air.Style"});
+  Start();
+  Click("OptnBtn");
+  ClickStyle("Vapor.Style");
+  EXPECT_EQ(qApp->styleSheet(), StyleSheet("Air.Style"));
+  Click("OKBtn", &Options());
+  EXPECT_EQ(StoredStyle(), "Vapor.Style");
+  qApp->setStyleSheet(QString());
+  Restart();
+  EXPECT_EQ(qApp->styleSheet(), QString());
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty());
+}
+
+TEST_F(OptionsTest, AStoredStyleNameIsOnlyAPlainFileNameInTheStylesFolder) {
+  CopyStyles({"Air.Style"});
+  {
+    QFile outside(Path("Outside.Style"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("QWidget { color: red; }");
+  }
+  for (const char* name : {"../Outside.Style", "/etc/passwd", "..", ""}) {
+    {
+      TDataSet options(OptionsTable());
+      options.SetFileName(Path("Options.cds").toStdU16String());
+      options.CreateDataSet();
+      options.Append();
+      options.SetValue(u"StyleName", Rtl::FromUtf8(name));
+      options.Post();
+      options.SaveToFile();
+    }
+    Start();
+    EXPECT_EQ(qApp->styleSheet(), QString()) << name;
+    EXPECT_EQ(Main().STYLENAME, name);
+    Stop();
+  }
+  EXPECT_FALSE(IsPlainFileName("a/b.Style"));
+  EXPECT_FALSE(IsPlainFileName("a\\b.Style"));
+  EXPECT_TRUE(IsPlainFileName("Jet.Style"));
+}
+
+TEST_F(OptionsTest, CancelStoresNothingButALaterOkStoresTheChoice) {
+  Start();
+  for (const char* project : {"A", "B"}) {
+    Click("ClearBtn");
+    Type("Edit2", project);
+    Find<QSpinBox>("SpinBox1")->setValue(2);
+    Find<QSpinBox>("SpinBox1")->setValue(1);
+    SetCell(0, 2, "1");
+    Click("SaveBtn");
+  }
+  ASSERT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+  Click("OptnBtn");
+  QComboBox* list = Options().ProjectList();
+  ASSERT_EQ(list->count(), 2);
+  list->setCurrentIndex(list->findText("A"));
+  Click("CancelBtn", &Options());
+  EXPECT_FALSE(Options().isVisible());
+  EXPECT_FALSE(QFile::exists(Path("Options.cds")));
+  Click("OptnBtn");
+  Click("OKBtn", &Options());
+  TTableContent content = ReadTableFile(OptionsTable(), Path("Options.cds").toStdU16String());
+  ASSERT_EQ(content.Rows.size(), 1u);
+  EXPECT_EQ(content.Rows[0][2], TFieldValue(String(u"A")));
+}
+
+class HelpTest : public TAppTest {
+ protected:
+  THelpWin1& Help() { return Program().HelpWin1(); }
+  QTextEdit* Memo() { return Find<QTextEdit>("Memo1", &Help()); }
+
+  QStringList Shown() {
+    QStringList lines;
+    for (QTextBlock block = Memo()->document()->begin(); block.isValid(); block = block.next()) {
+      lines << block.text();
+    }
+    return lines;
+  }
+
+  void ChooseTopic(int entry) {
+    auto* list = Find<QListWidget>("ListBox1", &Help());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(entry)).center());
+  }
+};
+
+TEST_F(HelpTest, OpeningShowsTheFirstTopicWithTheTitleFirst) {
+  Start();
+  Click("HelpBtn");
+  ASSERT_TRUE(Help().isVisible());
+  EXPECT_EQ(Help().windowTitle(), "Help with Zorvan");
+  QStringList lines = Shown();
+  ASSERT_EQ(lines.size(), 15);
+  EXPECT_EQ(lines[0], "       Zorvan for Windows");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(Memo()->document()->begin().blockFormat().alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(Help().pos(), Main().pos() + QPoint(50, 50));
+  EXPECT_FALSE(Find<QWidget>("ListBox1", &Help())->isVisible());
+  EXPECT_FALSE(Find<QWidget>("Memo2", &Help())->isVisible());
+}
+
+TEST_F(HelpTest, TheContentsListChoosesTheTopics) {
+  Start();
+  Click("HelpBtn");
+  Click("ContBtn", &Help());
+  ASSERT_TRUE(Find<QWidget>("ListBox1", &Help())->isVisible());
+  const int lineCounts[] = {15, 13, 5, 4};
+  for (int entry = 0; entry < 4; ++entry) {
+    ChooseTopic(entry);
+    EXPECT_EQ(Shown().size(), lineCounts[entry]) << entry;
+  }
+  QStringList about = Shown();
+  EXPECT_EQ(about[0], "");
+  EXPECT_TRUE(about.join(' ').contains("Zorvan's own expression engine"));
+  Click("ContBtn", &Help());
+  EXPECT_FALSE(Find<QWidget>("ListBox1", &Help())->isVisible());
+  // Closing hides the window; the next showing starts at topic 1 again.
+  Help().close();
+  Click("HelpBtn");
+  EXPECT_EQ(Shown().size(), 15);
+}
+
+TEST_F(HelpTest, EnlargingAndReducingCancelClickForClick) {
+  Start();
+  Click("HelpBtn");
+  const QSize start = Help().size();
+  const double startScale = Help().TextScale();
+  QTest::mouseClick(Memo()->viewport(), Qt::LeftButton);
+  EXPECT_EQ(Help().size(), start + QSize(25, 25));
+  EXPECT_DOUBLE_EQ(Help().TextScale(), 1.1);
+  QTest::mouseClick(Memo()->viewport(), Qt::LeftButton);
+  Click("SizeBtn", &Help());
+  Click("SizeBtn", &Help());
+  EXPECT_EQ(Help().size(), start);
+  EXPECT_EQ(Help().TextScale(), startScale);
+  EXPECT_EQ(Find<QToolButton>("SizeBtn", &Help())->toolTip(), "Double Click to reduce Text Size");
+  // Reducing far below nothing leaves a usable window and text, and still cancels out.
+  for (int i = 0; i < 60; ++i) Click("SizeBtn", &Help());
+  EXPECT_GE(Help().width(), 100);
+  Memo()->ensurePolished();
+  EXPECT_GT(Memo()->font().pointSizeF(), 0);
+  for (int i = 0; i < 60; ++i) QTest::mouseClick(Memo()->viewport(), Qt::LeftButton);
+  EXPECT_EQ(Help().size(), start);
+}
+
+TEST(HelpText, HasThirtyNineLinesWithTheTopicsWhereTheyBelong) {
+  const auto& lines = HelpLines();
+  EXPECT_STREQ(lines[0], "       Zorvan for Windows");
+  for (int empty : {1, 15, 27, 32, 36, 37, 38}) EXPECT_STREQ(lines[empty], "") << empty;
+  for (int line = 2; line <= 14; ++line) EXPECT_STRNE(lines[line], "") << line;
+  EXPECT_NE(std::string(lines[14]).find("sqrt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Zorvan::Testing

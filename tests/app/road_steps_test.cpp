@@ -1,0 +1,135 @@
+// The main window's text steps: blanks, grid checks and cut, value cells, insertion, stamps.
+#include "app/road_steps.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Zorvan {
+namespace {
+
+std::string Utf8(std::u16string_view text) { return Rtl::ToUtf8(text); }
+
+std::vector<TGridRow> Named(std::initializer_list<const char16_t*> names) {
+  std::vector<TGridRow> rows;
+  for (const char16_t* name : names) rows.push_back({name, u"", u""});
+  return rows;
+}
+
+TEST(RemoveBlanks, DropsEveryCharacterOfCode32AndBelow) {
+  EXPECT_EQ(Utf8(RemoveBlanks(u" a *\tb\r\n+ \x01"
+                              u"c\x7f")),
+            "a*b+c\x7f");
+  EXPECT_EQ(Utf8(RemoveBlanks(u"\u221A x \u2264 \u03B1")), "\u221Ax\u2264\u03B1");
+}
+
+TEST(UniqueVariableNames, ComparesNonEmptyNamesExactly) {
+  EXPECT_TRUE(UniqueVariableNames(Named({u"a", u"b", u"", u""})));
+  EXPECT_TRUE(UniqueVariableNames(Named({u"a", u"A"})));
+  EXPECT_FALSE(UniqueVariableNames(Named({u"a", u"b", u"a"})));
+  EXPECT_TRUE(UniqueVariableNames({}));
+}
+
+TEST(CountParentheses, CountsRoundBracketsOnlyOverTheWholeText) {
+  TParenthesisCount count = CountParentheses(u"a*(b+[c]){d}");
+  EXPECT_EQ(count.Left, 1);
+  EXPECT_EQ(count.Right, 1);
+  EXPECT_FALSE(CountParentheses(u"a*(b+c").Balanced());
+  String longText(300, u'x');
+  EXPECT_FALSE(CountParentheses(longText + u"(").Balanced());
+}
+
+TEST(RowsBeforeFirstEmptyName, KeepsTheFirstRowWhateverItsName) {
+  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"a", u"b", u"", u"", u"", u"", u""})), 2);
+  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"", u"", u"c"})), 1);
+  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"a", u"b"})), 2);
+  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"a", u"", u"c"})), 1);
+}
+
+TEST(VariableInEquation, IsAPlainSubstringTest) {
+  EXPECT_TRUE(VariableInEquation(u"a", u"ab+1"));
+  EXPECT_FALSE(VariableInEquation(u"c", u"ab+1"));
+  EXPECT_FALSE(VariableInEquation(u"", u"ab+1"));
+}
+
+TEST(ReadGridNumber, ReadsTheLongestNumberAtTheStartWithADot) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    const char16_t* Cell;
+    double Value;
+  };
+  const TCase cases[] = {
+      {u"3.5", 3.5},
+      {u"3,5", 3.0},
+      {u"abc", 0.0},
+      {u"", 0.0},
+      {u"  -2.5e3x", -2500.0},
+      {u"1e", 1.0},
+      {u"1e+", 1.0},
+      {u".5", 0.5},
+      {u"7.", 7.0},
+      {u"+4", 4.0},
+      {u"-", 0.0},
+      {u"0.00001", 0.00001},
+      {u"1E-5", 0.00001},
+      {u"1e999", inf},
+      {u"-1e999", -inf},
+      {u"1e-999", 0.0},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ReadGridNumber(c.Cell), c.Value) << Utf8(c.Cell);
+}
+
+TEST(ParseGridNumber, TakesOnlyAWholeNumberWithADot) {
+  EXPECT_EQ(ParseGridNumber(u" 3.5 "), 3.5);
+  EXPECT_EQ(ParseGridNumber(u"-1E-5"), -0.00001);
+  for (const char16_t* cell : {u"", u"3,5", u"abc", u"3.5x", u"1e999"}) {
+    EXPECT_FALSE(ParseGridNumber(cell).has_value()) << Utf8(cell);
+  }
+}
+
+TEST(GridNumberText, ReadsBackAsTheSameReal) {
+  for (double value : {0.1, 1.0 / 3.0, 0.1 + 0.2, 0.00001, -2.5, 1e300, 5e-324, 0.0}) {
+    String text = GridNumberText(value);
+    EXPECT_EQ(ParseGridNumber(text), value) << Utf8(text);
+    EXPECT_EQ(text.find(u','), String::npos) << Utf8(text);
+  }
+  EXPECT_EQ(Utf8(GridNumberText(3.5)), "3.5");
+  EXPECT_EQ(Utf8(GridNumberText(0.1)), "0.1");
+}
+
+TEST(InsertOperation, ReplacesTheSelectionOrInsertsAtTheCursor) {
+  struct TCase {
+    const char16_t* Equation;
+    int Start;
+    int Length;
+    const char16_t* Result;
+  };
+  const TCase cases[] = {
+      {u"2+(4)", 2, 0, u"2+sqrt(4)"}, {u"2+x(4)", 2, 1, u"2+sqrt(4)"}, {u"", 0, 0, u"sqrt"},
+      {u"ab", 5, 3, u"absqrt"},       {u"ab", -1, 0, u"sqrtab"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(Utf8(InsertOperation(c.Equation, c.Start, c.Length, u"sqrt")), Utf8(c.Result));
+  }
+}
+
+TEST(ProjectFilter, QuotesTheNameWithQuotesDoubled) {
+  EXPECT_EQ(Utf8(ProjectFilter(u"P")), "[FileName] = 'P'");
+  EXPECT_EQ(Utf8(ProjectFilter(u"O'Neil's")), "[FileName] = 'O''Neil''s'");
+}
+
+TEST(DateStamp, WritesFourteenDigitsAndDisplaysThemMonthFirst) {
+  String stamp = DateStamp({2025, 1, 5, 9, 7, 3});
+  EXPECT_EQ(Utf8(stamp), "20250105090703");
+  EXPECT_EQ(Utf8(StampToDisplay(stamp)), "01/05/2025  09:07:03");
+  EXPECT_EQ(Utf8(DateStamp({2024, 5, 2, 14, 30, 5})), "20240502143005");
+  EXPECT_EQ(Utf8(StampToDisplay(u"20240502143005")), "05/02/2024  14:30:05");
+  // A stamp too short for its parts displays what it has.
+  EXPECT_EQ(Utf8(StampToDisplay(u"2024")), "//2024  ::");
+  EXPECT_EQ(Utf8(StampToDisplay(u"")), "//  ::");
+}
+
+}  // namespace
+}  // namespace Zorvan
