@@ -20,6 +20,27 @@ namespace Zuvevoru {
 
 namespace {
 
+bool IsInfinityText(std::u16string_view text) {
+  return text == u"\u221E" || text == u"Inf" || text == u"Infinity";
+}
+
+}  // namespace
+
+bool ExpressionDetail::ReadLiteralReal(std::u16string_view text, TFloat& x) {
+  TFloat value = 0;
+  if (TParser::IsReal(text, value)) {
+    x = value;
+    return true;
+  }
+  if (text.size() > 1 && text.front() == u'-' && IsInfinityText(text.substr(1))) {
+    x = -std::numeric_limits<TFloat>::infinity();
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
 thread_local int GDepth = 0;
 
 // The product of two factors, for the integrals of constants and variables.
@@ -68,7 +89,7 @@ const TLiteralExpression* AsLiteral(const TBaseExpression* value) {
 // The real value of a literal node itself; false for anything else.
 bool LiteralReal(const TBaseExpression* value, TFloat& x) {
   const TLiteralExpression* literal = AsLiteral(value);
-  return literal && TParser::IsReal(literal->Value(), x);
+  return literal && ExpressionDetail::ReadLiteralReal(literal->Value(), x);
 }
 
 bool Within(TFloat x, TFloat target) { return std::fabs(x - target) < ConstantTolerance; }
@@ -446,9 +467,7 @@ bool TLiteralExpression::IsNaN(const TBaseExpression* value) {
 
 bool TLiteralExpression::IsInfinity(const TBaseExpression* value) {
   const TLiteralExpression* literal = AsLiteral(value);
-  if (!literal) return false;
-  const String& text = literal->Value();
-  return text == u"\u221E" || text == u"Inf" || text == u"Infinity";
+  return literal && IsInfinityText(literal->Value());
 }
 
 bool TLiteralExpression::IsFalse(const TBaseExpression* value) {

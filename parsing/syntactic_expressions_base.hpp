@@ -346,6 +346,12 @@ class TVariableExpression : public TSimpleExpression {
   static bool IsVariable(const TBaseExpression* expr, const String& vName = {});
 };
 
+namespace ExpressionDetail {
+/// The real value of a literal text: what TParser::IsReal reads, and minus infinity for a minus
+/// sign before an infinity text (-∞, the text Make writes for it). x is unchanged on failure.
+bool ReadLiteralReal(std::u16string_view text, TFloat& x);
+}  // namespace ExpressionDetail
+
 // --- literal makers ----------------------------------------------------------------------------------
 
 TExpressionPtr MakeZero();          // 0

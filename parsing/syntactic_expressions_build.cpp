@@ -335,10 +335,7 @@ void TBaseExpression::GetVariableNames(const TBaseExpression* expr, TStrings& na
 bool TLiteralExpression::GetRealValue(const TBaseExpression* expr, TFloat& x) {
   x = std::numeric_limits<TFloat>::quiet_NaN();
   if (const auto* literal = dynamic_cast<const TLiteralExpression*>(expr)) {
-    TFloat value = 0;
-    if (!TParser::IsReal(literal->Value(), value)) return false;
-    x = value;
-    return true;
+    return ExpressionDetail::ReadLiteralReal(literal->Value(), x);
   }
   if (const auto* structured = dynamic_cast<const TStructuredExpression*>(expr)) {
     if (structured->IsDegenerated()) return GetRealValue(structured->Degenerated(), x);
