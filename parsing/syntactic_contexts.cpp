@@ -9,11 +9,23 @@
 
 #include "core/base_assemblies.hpp"
 #include "core/syntactic_builder.hpp"
+#include "parsing/syntactic_expressions_calls.hpp"
+#include "parsing/syntactic_expressions_sum.hpp"
 
 namespace Zuvevoru {
 
 ZORVAN_DEFINE_CLASS(TFunctionalDerivative, Rtl::TObject)
+ZORVAN_DEFINE_CLASS(TCompositeFunctionalDerivative, TFunctionalDerivative)
+ZORVAN_DEFINE_CLASS(TCompositeParametricDerivative, TCompositeFunctionalDerivative)
+ZORVAN_DEFINE_CLASS(TSimpleFunctionalDerivative, TCompositeFunctionalDerivative)
+ZORVAN_DEFINE_CLASS(TParametricFunctionalDerivative, TCompositeParametricDerivative)
+ZORVAN_DEFINE_CLASS(TBiparametricFunctionalDerivative, TCompositeParametricDerivative)
+ZORVAN_DEFINE_CLASS(TBicompositeFunctionalDerivative, TFunctionalDerivative)
+ZORVAN_DEFINE_CLASS(TBinaryFunctionalDerivative, TBicompositeFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TFunctionalIntegral, Rtl::TObject)
+ZORVAN_DEFINE_CLASS(TSimpleFunctionalIntegral, TFunctionalIntegral)
+ZORVAN_DEFINE_CLASS(TBaseParametricFunctionalIntegral, TFunctionalIntegral)
+ZORVAN_DEFINE_CLASS(TParametricFunctionalIntegral, TBaseParametricFunctionalIntegral)
 ZORVAN_DEFINE_CLASS(TIntegrator, Rtl::TObject)
 ZORVAN_DEFINE_CLASS(TMatchData, Rtl::TObject)
 ZORVAN_DEFINE_CLASS(TTemplateIntegrator, TIntegrator)
@@ -140,6 +152,111 @@ TRuleList<TItem> RealizedInstances(Rtl::TClass base) {
   }
   return items;
 }
+
+// --- copies of a call's parts ----------------------------------------------------------------
+
+/// A copy of item index of a call's parameter or argument list, simplified on request. The key
+/// lookup guarantees the counts; a missing item (an empty text in the call) is refused.
+TExpressionPtr CopyOf(const TExpressionList& items, std::size_t index, bool simplified,
+                      const char16_t* what) {
+  if (index >= items.size() || !items[index]) throw ENULLArgument(u"Function rule", what);
+  return items[index]->Copy(simplified);
+}
+
+TExpressionPtr ArgumentCopy(const TFunctionExpression& f, std::size_t index, bool simplified) {
+  return CopyOf(f.Arguments(), index, simplified, u"Argument");
+}
+
+TExpressionPtr ParameterCopy(const TFunctionExpression& f, std::size_t index, bool simplified) {
+  return CopyOf(f.Parameters(), index, simplified, u"Parameter");
+}
+
+/// a + b as a plain sum chain; consumes both.
+// To become TSumExpression::MakeSum.
+TExpressionPtr SumOf(TExpressionPtr a, TExpressionPtr b) {
+  TExpressionList terms;
+  terms.push_back(std::move(a));
+  terms.push_back(std::move(b));
+  return std::make_unique<TSumExpression>(String(SNotDefined), TStrings{u"+"}, std::move(terms));
+}
+
+}  // namespace
+
+// --- derivative rule bases ---------------------------------------------------------------------
+
+TExpressionPtr TCompositeFunctionalDerivative::Derivative(const TFunctionExpression& afunction,
+                                                          const String& vName) const {
+  return TFunctionExpression::ChainRule(
+      &afunction, 0, [this](const TFunctionExpression& f) { return OuterDerivative(f); }, vName);
+}
+
+TExpressionPtr TCompositeParametricDerivative::Derivative(const TFunctionExpression& afunction,
+                                                          const String& vName) const {
+  afunction.CheckParametersDependency(vName, 1);
+  return TCompositeFunctionalDerivative::Derivative(afunction, vName);
+}
+
+TExpressionPtr TSimpleFunctionalDerivative::OuterDerivative(const TFunctionExpression& f) const {
+  return DerivativeOf(ArgumentCopy(f, 0, true));
+}
+
+TExpressionPtr TParametricFunctionalDerivative::OuterDerivative(
+    const TFunctionExpression& f) const {
+  TExpressionPtr p = ParameterCopy(f, 0, true);
+  return DerivativeOf(std::move(p), ArgumentCopy(f, 0, true));
+}
+
+TExpressionPtr TBiparametricFunctionalDerivative::OuterDerivative(
+    const TFunctionExpression& f) const {
+  TExpressionPtr p1 = ParameterCopy(f, 0, true);
+  TExpressionPtr p2 = ParameterCopy(f, 1, true);
+  return DerivativeOf(std::move(p1), std::move(p2), ArgumentCopy(f, 0, true));
+}
+
+TExpressionPtr TBicompositeFunctionalDerivative::Derivative(
+    const TFunctionExpression& afunction, const String& vName) const {
+  TExpressionPtr first = TFunctionExpression::ChainRule(
+      &afunction, 0, [this](const TFunctionExpression& f) { return FirstOuterDerivative(f); },
+      vName);
+  // A failure of the second term frees the first.
+  TExpressionPtr second = TFunctionExpression::ChainRule(
+      &afunction, 1, [this](const TFunctionExpression& f) { return SecondOuterDerivative(f); },
+      vName);
+  return SumOf(std::move(first), std::move(second));
+}
+
+TExpressionPtr TBinaryFunctionalDerivative::FirstOuterDerivative(
+    const TFunctionExpression& f) const {
+  TExpressionPtr u = ArgumentCopy(f, 0, true);
+  return FirstPartial(std::move(u), ArgumentCopy(f, 1, true));
+}
+
+TExpressionPtr TBinaryFunctionalDerivative::SecondOuterDerivative(
+    const TFunctionExpression& f) const {
+  TExpressionPtr u = ArgumentCopy(f, 0, true);
+  return SecondPartial(std::move(u), ArgumentCopy(f, 1, true));
+}
+
+// --- function-integral rule bases ----------------------------------------------------------------
+
+TExpressionPtr TSimpleFunctionalIntegral::Integral(const TFunctionExpression& afunction,
+                                                   const String&) const {
+  return IntegralOf(ArgumentCopy(afunction, 0, false));
+}
+
+void TBaseParametricFunctionalIntegral::CheckParameters(const TFunctionExpression& f,
+                                                        const String& vName) const {
+  f.CheckParametersDependency(vName, 2);
+}
+
+TExpressionPtr TParametricFunctionalIntegral::Integral(const TFunctionExpression& afunction,
+                                                       const String& vName) const {
+  CheckParameters(afunction, vName);
+  TExpressionPtr p = ParameterCopy(afunction, 0, false);
+  return IntegralOf(std::move(p), ArgumentCopy(afunction, 0, false));
+}
+
+namespace {
 
 // --- integrator nesting ------------------------------------------------------------------------
 

@@ -41,6 +41,92 @@ class TFunctionalDerivative : public Rtl::TObject {
                                     const String& vName) const = 0;
 };
 
+/// The chain rule on the first argument: 0 when it is free of vName, else the outer derivative
+/// times the argument's derivative.
+class TCompositeFunctionalDerivative : public TFunctionalDerivative {
+  ZORVAN_CLASS(TCompositeFunctionalDerivative)
+
+ public:
+  TExpressionPtr Derivative(const TFunctionExpression& afunction,
+                            const String& vName) const override;
+  /// The derivative of the function at its first argument, as a new tree.
+  virtual TExpressionPtr OuterDerivative(const TFunctionExpression& f) const = 0;
+};
+
+/// The chain rule after checking that no parameter depends on the variable
+/// (EFunctionDerivativeParameter with the function's name otherwise).
+class TCompositeParametricDerivative : public TCompositeFunctionalDerivative {
+  ZORVAN_CLASS(TCompositeParametricDerivative)
+
+ public:
+  TExpressionPtr Derivative(const TFunctionExpression& afunction,
+                            const String& vName) const override;
+};
+
+/// A function of one argument and no parameters, f(u): the rule gives f' at u.
+class TSimpleFunctionalDerivative : public TCompositeFunctionalDerivative {
+  ZORVAN_CLASS(TSimpleFunctionalDerivative)
+
+ public:
+  int ParameterCount() const override { return 0; }
+  int ArgumentCount() const override { return 1; }
+  /// DerivativeOf a simplified copy of the first argument.
+  TExpressionPtr OuterDerivative(const TFunctionExpression& f) const override;
+  /// f' at u, taking u.
+  virtual TExpressionPtr DerivativeOf(TExpressionPtr u) const = 0;
+};
+
+/// f{p}(u): the rule gives the derivative by u at (p, u).
+class TParametricFunctionalDerivative : public TCompositeParametricDerivative {
+  ZORVAN_CLASS(TParametricFunctionalDerivative)
+
+ public:
+  int ParameterCount() const override { return 1; }
+  int ArgumentCount() const override { return 1; }
+  /// DerivativeOf simplified copies of the parameter and the argument.
+  TExpressionPtr OuterDerivative(const TFunctionExpression& f) const override;
+  virtual TExpressionPtr DerivativeOf(TExpressionPtr p, TExpressionPtr u) const = 0;
+};
+
+/// f{p1 p2}(u).
+class TBiparametricFunctionalDerivative : public TCompositeParametricDerivative {
+  ZORVAN_CLASS(TBiparametricFunctionalDerivative)
+
+ public:
+  int ParameterCount() const override { return 2; }
+  int ArgumentCount() const override { return 1; }
+  /// DerivativeOf simplified copies of both parameters and the argument.
+  TExpressionPtr OuterDerivative(const TFunctionExpression& f) const override;
+  virtual TExpressionPtr DerivativeOf(TExpressionPtr p1, TExpressionPtr p2,
+                                      TExpressionPtr u) const = 0;
+};
+
+/// The chain rule on the first two arguments: the sum of both chain terms.
+class TBicompositeFunctionalDerivative : public TFunctionalDerivative {
+  ZORVAN_CLASS(TBicompositeFunctionalDerivative)
+
+ public:
+  TExpressionPtr Derivative(const TFunctionExpression& afunction,
+                            const String& vName) const override;
+  virtual TExpressionPtr FirstOuterDerivative(const TFunctionExpression& f) const = 0;
+  virtual TExpressionPtr SecondOuterDerivative(const TFunctionExpression& f) const = 0;
+};
+
+/// f(u, v): the rule gives both partial derivatives at (u, v).
+class TBinaryFunctionalDerivative : public TBicompositeFunctionalDerivative {
+  ZORVAN_CLASS(TBinaryFunctionalDerivative)
+
+ public:
+  int ParameterCount() const override { return 0; }
+  int ArgumentCount() const override { return 2; }
+  /// FirstPartial of simplified copies of both arguments.
+  TExpressionPtr FirstOuterDerivative(const TFunctionExpression& f) const override;
+  /// SecondPartial of new simplified copies of both arguments.
+  TExpressionPtr SecondOuterDerivative(const TFunctionExpression& f) const override;
+  virtual TExpressionPtr FirstPartial(TExpressionPtr u, TExpressionPtr v) const = 0;
+  virtual TExpressionPtr SecondPartial(TExpressionPtr u, TExpressionPtr v) const = 0;
+};
+
 // --- function-integral rule bases ------------------------------------------------------------
 
 /// The integral rule of one function key.
@@ -57,6 +143,42 @@ class TFunctionalIntegral : public Rtl::TObject {
   /// The rule applies to a call of one argument whatever that argument is; otherwise only to
   /// the variable itself or a linear form a·x + b of it. False unless a rule says otherwise.
   virtual bool Overrides() const { return false; }
+};
+
+/// f(u): the rule gives the antiderivative at u.
+class TSimpleFunctionalIntegral : public TFunctionalIntegral {
+  ZORVAN_CLASS(TSimpleFunctionalIntegral)
+
+ public:
+  int ParameterCount() const override { return 0; }
+  int ArgumentCount() const override { return 1; }
+  /// IntegralOf a plain copy of the first argument.
+  TExpressionPtr Integral(const TFunctionExpression& afunction,
+                          const String& vName) const override;
+  virtual TExpressionPtr IntegralOf(TExpressionPtr u) const = 0;
+};
+
+/// The parameter check of parametric integrals.
+class TBaseParametricFunctionalIntegral : public TFunctionalIntegral {
+  ZORVAN_CLASS(TBaseParametricFunctionalIntegral)
+
+ public:
+  /// Raises EFunctionIntegralParameter with the function's name when a parameter of f depends
+  /// on vName.
+  virtual void CheckParameters(const TFunctionExpression& f, const String& vName) const;
+};
+
+/// f{p}(u).
+class TParametricFunctionalIntegral : public TBaseParametricFunctionalIntegral {
+  ZORVAN_CLASS(TParametricFunctionalIntegral)
+
+ public:
+  int ParameterCount() const override { return 1; }
+  int ArgumentCount() const override { return 1; }
+  /// CheckParameters, then IntegralOf plain copies of the parameter and the argument.
+  TExpressionPtr Integral(const TFunctionExpression& afunction,
+                          const String& vName) const override;
+  virtual TExpressionPtr IntegralOf(TExpressionPtr p, TExpressionPtr u) const = 0;
 };
 
 // --- integrators --------------------------------------------------------------------------------

@@ -509,6 +509,170 @@ TEST(NewVariableName, CountsAcrossTheProcess) {
   EXPECT_EQ(Utf8(NewVariableName(u"y")), "subst___y_" + std::to_string(n + 2));
 }
 
+// --- rule bases -------------------------------------------------------------------------------
+
+/// sin(u)' = cos(u).
+class TSinDerivative : public TSimpleFunctionalDerivative {
+ public:
+  String FunctionName() const override { return u"sin"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr u) const override {
+    return TFunctionExpression::CreateSimple(u"cos", std::move(u));
+  }
+};
+
+/// root{p}(u)' = droot{p}(u).
+class TRootDerivative : public TParametricFunctionalDerivative {
+ public:
+  String FunctionName() const override { return u"root"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr p, TExpressionPtr u) const override {
+    return TFunctionExpression::CreateParametric(u"droot", std::move(p), std::move(u));
+  }
+};
+
+/// clamp{a b}(u)' = dclamp{a b}(u).
+class TClampDerivative : public TBiparametricFunctionalDerivative {
+ public:
+  String FunctionName() const override { return u"clamp"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr a, TExpressionPtr b,
+                              TExpressionPtr u) const override {
+    return TFunctionExpression::CreateBiparametric(u"dclamp", std::move(a), std::move(b),
+                                                   std::move(u));
+  }
+};
+
+/// atan2(u v): the partials p1(u v) and p2(u v); the second raises when told to.
+class TAtan2Derivative : public TBinaryFunctionalDerivative {
+ public:
+  static inline bool raise = false;
+  String FunctionName() const override { return u"atan2"; }
+  TExpressionPtr FirstPartial(TExpressionPtr u, TExpressionPtr v) const override {
+    return TFunctionExpression::CreateBinary(u"p1", std::move(u), std::move(v));
+  }
+  TExpressionPtr SecondPartial(TExpressionPtr u, TExpressionPtr v) const override {
+    if (raise) throw Rtl::EInvalidOpException(u"no second partial");
+    return TFunctionExpression::CreateBinary(u"p2", std::move(u), std::move(v));
+  }
+};
+
+/// exp(u) integrates to exp(u); pw{p}(u) to ipw{p}(u).
+class TExpRule : public TSimpleFunctionalIntegral {
+ public:
+  String FunctionName() const override { return u"exp"; }
+  TExpressionPtr IntegralOf(TExpressionPtr u) const override {
+    return TFunctionExpression::CreateSimple(u"exp", std::move(u));
+  }
+};
+
+class TPowRule : public TParametricFunctionalIntegral {
+ public:
+  String FunctionName() const override { return u"pw"; }
+  TExpressionPtr IntegralOf(TExpressionPtr p, TExpressionPtr u) const override {
+    return TFunctionExpression::CreateParametric(u"ipw", std::move(p), std::move(u));
+  }
+};
+
+/// Registries with the rules above, and calls built over them.
+struct TRuleFixture {
+  TDerivativeContext Derivatives;
+  TIntegralContext Integrals;
+  TExpressionContext Context{&Derivatives, &Integrals, nullptr};
+
+  TRuleFixture() {
+    Derivatives.Add(std::make_unique<TSinDerivative>());
+    Derivatives.Add(std::make_unique<TRootDerivative>());
+    Derivatives.Add(std::make_unique<TClampDerivative>());
+    Derivatives.Add(std::make_unique<TAtan2Derivative>());
+    Integrals.Add(std::make_unique<TExpRule>());
+    Integrals.Add(std::make_unique<TPowRule>());
+  }
+  TExpressionPtr Node(const std::string& text) {
+    return TBaseExpression::Build(&Context, Rtl::FromUtf8(text));
+  }
+  TExpressionPtr InContext(TExpressionPtr e) {
+    e->WriteContext(&Context);
+    return e;
+  }
+};
+
+TEST(RuleBases, CountsOfTheIntermediateBases) {
+  const TSinDerivative s;
+  const TRootDerivative r;
+  const TClampDerivative c;
+  const TAtan2Derivative a;
+  const TExpRule e;
+  const TPowRule p;
+  const std::pair<int, int> counts[] = {
+      {s.ParameterCount(), s.ArgumentCount()}, {r.ParameterCount(), r.ArgumentCount()},
+      {c.ParameterCount(), c.ArgumentCount()}, {a.ParameterCount(), a.ArgumentCount()},
+      {e.ParameterCount(), e.ArgumentCount()}, {p.ParameterCount(), p.ArgumentCount()},
+  };
+  const std::pair<int, int> expected[] = {{0, 1}, {1, 1}, {2, 1}, {0, 2}, {0, 1}, {1, 1}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(counts[i], expected[i]) << i;
+  EXPECT_FALSE(e.Overrides());
+}
+
+TEST(RuleBases, DerivativesFollowTheChainRule) {
+  TRuleFixture f;
+  struct {
+    TExpressionPtr Call;
+    const char* By;
+    const char* Expected;
+  } cases[] = {
+      {TFunctionExpression::CreateSimple(u"sin", Var("x")), "x", "cos(x)"},
+      {TFunctionExpression::CreateSimple(u"sin", Var("y")), "x", "0"},
+      {TFunctionExpression::CreateParametric(u"root", f.Node("3"), Var("x")), "x",
+       "droot{3}(x)"},
+      {TFunctionExpression::CreateBiparametric(u"clamp", Var("a"), Var("b"), Var("x")), "x",
+       "dclamp{a b}(x)"},
+      {TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("y")), "x", "p1(x y)+0"},
+      {TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("y")), "y", "0+p2(x y)"},
+  };
+  for (auto& c : cases) {
+    const TExpressionPtr call = f.InContext(std::move(c.Call));
+    EXPECT_EQ(Text(call->Derivative(Rtl::FromUtf8(c.By))), c.Expected) << Text(call);
+  }
+}
+
+TEST(RuleBases, ParametersMustNotDependOnTheVariable) {
+  TRuleFixture f;
+  const TExpressionPtr root =
+      f.InContext(TFunctionExpression::CreateParametric(u"root", Var("x"), Var("x")));
+  ExpressionTest::ExpectRaises<EFunctionDerivativeParameter>(
+      [&] { (void)root->Derivative(u"x"); },
+      "Function root parameter(s) must not depend on variable for derivation.");
+  const TExpressionPtr clamp = f.InContext(
+      TFunctionExpression::CreateBiparametric(u"clamp", Var("a"), Var("x"), Var("x")));
+  ExpressionTest::ExpectRaises<EFunctionDerivativeParameter>(
+      [&] { (void)clamp->Derivative(u"x"); },
+      "Function clamp parameter(s) must not depend on variable for derivation.");
+  const TExpressionPtr pw =
+      f.InContext(TFunctionExpression::CreateParametric(u"pw", Var("x"), Var("x")));
+  ExpressionTest::ExpectRaises<EFunctionIntegralParameter>(
+      [&] { (void)pw->Integrate(u"x"); },
+      "Function pw parameter(s) must not depend on variable for integration.");
+}
+
+TEST(RuleBases, APartialThatRaisesFreesTheFirstTerm) {
+  TRuleFixture f;
+  const TExpressionPtr call =
+      f.InContext(TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("x")));
+  TAtan2Derivative::raise = true;
+  EXPECT_THROW((void)call->Derivative(u"x"), Rtl::EInvalidOpException);  // no leak under ASan
+  TAtan2Derivative::raise = false;
+  EXPECT_EQ(Text(call->Derivative(u"x")), "p1(x x)+p2(x x)");
+}
+
+TEST(RuleBases, IntegralsOfTheVariableItself) {
+  TRuleFixture f;
+  EXPECT_EQ(Text(f.InContext(TFunctionExpression::CreateSimple(u"exp", Var("x")))
+                     ->Integrate(u"x")),
+            "exp(x)");
+  EXPECT_EQ(Text(f.InContext(TFunctionExpression::CreateParametric(u"pw", f.Node("2"),
+                                                                   Var("x")))
+                     ->Integrate(u"x")),
+            "ipw{2}(x)");
+}
+
 // --- user functions ----------------------------------------------------------------------------
 
 std::unique_ptr<TFunctionalData> Data(const String& name, TStrings vars, const String& body) {
