@@ -237,7 +237,7 @@ TExpressionPtr TBinaryFunctionalDerivative::SecondOuterDerivative(
   return SecondPartial(std::move(u), ArgumentCopy(f, 1, true));
 }
 
-// --- function-integral rule bases ----------------------------------------------------------------
+// --- function-integral rule bases ------------------------------------------------------------
 
 TExpressionPtr TSimpleFunctionalIntegral::Integral(const TFunctionExpression& afunction,
                                                    const String&) const {
