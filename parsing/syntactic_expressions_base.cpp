@@ -1,0 +1,572 @@
+// Zuvevoru.Syntactic.Expressions, base aspect: the depth guard, the root node's operations and
+// list class functions, the structured base, the literal and variable leaves and the makers.
+// Build, CreateBinaryExpression and the class functions that tell node classes apart
+// (GetVariableNames, GetRealValue) are in syntactic_expressions_build.cpp.
+#include "parsing/syntactic_expressions_base.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+#include "core/syntactic_builder.hpp"
+#include "core/utilities.hpp"
+#include "core/zovazadidu_base.hpp"
+#include "parsing/syntactic_contexts.hpp"
+#include "parsing/syntactic_parser.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+bool IsInfinityText(std::u16string_view text) {
+  return text == u"\u221E" || text == u"Inf" || text == u"Infinity";
+}
+
+}  // namespace
+
+bool ExpressionDetail::ReadLiteralReal(std::u16string_view text, TFloat& x) {
+  TFloat value = 0;
+  if (TParser::IsReal(text, value)) {
+    x = value;
+    return true;
+  }
+  if (text.size() > 1 && text.front() == u'-' && IsInfinityText(text.substr(1))) {
+    x = -std::numeric_limits<TFloat>::infinity();
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+thread_local int GDepth = 0;
+
+// The product of two factors, for the integrals of constants and variables.
+// To become TProductExpression::MakeProduct with the algebra; until then a plain product chain
+// that only leaves out a unit factor.
+TExpressionPtr ProductOf(TExpressionPtr a, TExpressionPtr b) {
+  if (TLiteralExpression::IsUnit(a.get())) return b;
+  if (TLiteralExpression::IsUnit(b.get())) return a;
+  TExpressionList operands;
+  operands.push_back(std::move(a));
+  operands.push_back(std::move(b));
+  return TBaseExpression::CreateBinaryExpression(String(SNotDefined),
+                                                 TBinaryOperationType::botProduct, {u"*"},
+                                                 std::move(operands));
+}
+
+// 1/2*x^2, the integral of x by x.
+// To become MakeProduct (MakeOneHalf, TPowerExpression::MakePower (x, Make (2))).
+TExpressionPtr HalfSquareOf(const String& vName) {
+  TExpressionList base;
+  base.push_back(std::make_unique<TVariableExpression>(vName));
+  base.push_back(TLiteralExpression::Make(2));
+  TExpressionList operands;
+  operands.push_back(MakeUnit());
+  operands.push_back(TLiteralExpression::Make(2));
+  operands.push_back(TBaseExpression::CreateBinaryExpression(
+      String(SNotDefined), TBinaryOperationType::botPower, {u"^"}, std::move(base)));
+  return TBaseExpression::CreateBinaryExpression(String(SNotDefined),
+                                                 TBinaryOperationType::botProduct,
+                                                 {u"/", u"*"}, std::move(operands));
+}
+
+// Removes item i of a list with the sign in front of it (the first sign for item 0) and its
+// text, keeping the three in step.
+void RemoveWithSign(TExpressionList& items, TStrings& texts, TStrings& signs, std::size_t i) {
+  const std::size_t sign = i > 0 ? i - 1 : 0;
+  if (sign < signs.size()) signs.erase(signs.begin() + static_cast<std::ptrdiff_t>(sign));
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+  texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+const TLiteralExpression* AsLiteral(const TBaseExpression* value) {
+  return dynamic_cast<const TLiteralExpression*>(value);
+}
+
+// The real value of a literal node itself; false for anything else.
+bool LiteralReal(const TBaseExpression* value, TFloat& x) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  return literal && ExpressionDetail::ReadLiteralReal(literal->Value(), x);
+}
+
+bool Within(TFloat x, TFloat target) { return std::fabs(x - target) < ConstantTolerance; }
+
+}  // namespace
+
+// --- TDepthGuard -------------------------------------------------------------------------------------
+
+TDepthGuard::TDepthGuard() {
+  if (GDepth >= MaxExpressionDepth) throw EZuvevoru(String(SExpressionTooDeep));
+  ++GDepth;
+}
+
+TDepthGuard::~TDepthGuard() { --GDepth; }
+
+int TDepthGuard::Depth() { return GDepth; }
+
+// --- TBaseExpression ---------------------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TBaseExpression, Rtl::TObject)
+
+TBaseExpression::TBaseExpression(String aValue) : FValue(std::move(aValue)) {}
+
+TBaseExpression::~TBaseExpression() = default;
+
+TExpressionContext* TBaseExpression::Context() const {
+  if (!FContext) FContext = FindContext();
+  return FContext;
+}
+
+void TBaseExpression::WriteContext(TExpressionContext* ctx) {
+  FContext = ctx;
+  PropagateContext(ctx);
+}
+
+String TBaseExpression::GetText() const {
+  return FValue == SNotDefined ? Reconstruct() : FValue;
+}
+
+TExpressionPtr TBaseExpression::OwnIntegral(const String&) const { return nullptr; }
+
+TExpressionPtr TBaseExpression::Derivative(const String&) const {
+  throw EDerivative(u"Derivative not defined for " + Reconstruct());
+}
+
+TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
+  const TDepthGuard guard;
+  const TBaseExpression* t = This();
+  if (!t->DependsOn(vName)) {
+    TExpressionPtr result =
+        ProductOf(t->Copy(false), std::make_unique<TVariableExpression>(vName));
+    if (TExpressionContext* ctx = Context()) result->WriteContext(ctx);
+    return result;
+  }
+  if (TExpressionPtr own = t->OwnIntegral(vName)) return own;
+
+  TExpressionContext* ctx = Context();
+  if (!ctx) throw EIntegral(u"Expression context not assigned for integration: " + Reconstruct());
+  const TIntegralContext* integrals = ctx->Integrals();
+  if (!integrals || integrals->IntegratorCount() <= 0) return nullptr;
+  // The families in their fixed order; an integrator of none of them is never asked.
+  for (const Rtl::TClass family : {TTemplateIntegrator::ClassInfo(),
+                                   TSimplifyIntegrator::ClassInfo(),
+                                   TAlgorithmIntegrator::ClassInfo()}) {
+    for (int i = 0; i < integrals->IntegratorCount(); ++i) {
+      const TIntegrator* integrator = integrals->GetIntegrators(i);
+      if (!integrator || !integrator->InheritsFrom(family)) continue;
+      if (TExpressionPtr result = integrator->Integral(*t, vName)) {
+        if (!result->Context()) result->WriteContext(ctx);
+        return result;
+      }
+    }
+  }
+  return nullptr;
+}
+
+TExpressionPtr TBaseExpression::Integral(const String& vName) const {
+  TExpressionPtr result = Integrate(vName);
+  if (!result) throw EExpressionIntegral(Reconstruct());
+  return result;
+}
+
+void TBaseExpression::Simplify() {}
+
+TExpressionPtr TBaseExpression::Copy(bool simplified) const {
+  const String text = Reconstruct();
+  TExpressionPtr result = Build(Context(), text);
+  if (!result) return result;
+  // A text that reads back as other variables would give a different tree (a NaN literal reads
+  // as a variable): refuse rather than hand back something else.
+  TStrings before;
+  TStrings after;
+  GetVariableNames(this, before);
+  GetVariableNames(result.get(), after);
+  if (before != after) throw EZuvevoru(u"Expression cannot be rebuilt from its text: " + text);
+  if (simplified) result->Simplify();
+  return result;
+}
+
+// --- list class functions ----------------------------------------------------------------------------
+
+TExpressionList TBaseExpression::BuildList(TExpressionContext* context,
+                                           std::span<const String> Values) {
+  TExpressionList result;
+  result.reserve(Values.size());
+  for (const String& value : Values) result.push_back(Build(context, value));
+  return result;
+}
+
+TExpressionList TBaseExpression::BuildArray(TExpressionContext* context,
+                                            std::span<const String> Values) {
+  return BuildList(context, Values);
+}
+
+TExpressionPtr TBaseExpression::ExplicitExpression(const TBaseExpression* expr,
+                                                   bool simplified) {
+  if (!expr) return nullptr;
+  if (const auto* structured = dynamic_cast<const TStructuredExpression*>(expr)) {
+    return structured->CopyExplicit(simplified);
+  }
+  return expr->Copy(simplified);
+}
+
+void TBaseExpression::SimplifyList(TExpressionList& Expressions, bool mergeDegenerated) {
+  for (TExpressionPtr& item : Expressions) {
+    if (item) item->Simplify();
+  }
+  if (mergeDegenerated) TStructuredExpression::MergeDegenerated(Expressions);
+}
+
+TStrings TBaseExpression::GetPrimaries(const TExpressionList& Expressions) {
+  TStrings result;
+  result.reserve(Expressions.size());
+  for (const TExpressionPtr& item : Expressions) {
+    result.push_back(item ? item->PrimaryValue() : String());
+  }
+  return result;
+}
+
+TStrings TBaseExpression::GetReconstructed(const TExpressionList& Expressions) {
+  TStrings result;
+  result.reserve(Expressions.size());
+  for (const TExpressionPtr& item : Expressions) {
+    result.push_back(item ? item->Reconstruct() : String());
+  }
+  return result;
+}
+
+bool TBaseExpression::IsDependant(const TExpressionList& Expressions, const String& vName) {
+  for (const TExpressionPtr& item : Expressions) {
+    if (item && item->DependsOn(vName)) return true;
+  }
+  return false;
+}
+
+bool TBaseExpression::AreConstant(const TExpressionList& Expressions) {
+  for (const TExpressionPtr& item : Expressions) {
+    if (item && !item->IsConstant()) return false;
+  }
+  return true;
+}
+
+TExpressionList TBaseExpression::Derivatives(const TExpressionList& Expressions,
+                                             const String& vName) {
+  TExpressionList result;
+  result.reserve(Expressions.size());
+  for (const TExpressionPtr& item : Expressions) {
+    result.push_back(item ? item->Derivative(vName) : nullptr);
+  }
+  return result;
+}
+
+std::optional<TExpressionList> TBaseExpression::Integrals(const TExpressionList& Expressions,
+                                                          const String& vName) {
+  TExpressionList result;
+  result.reserve(Expressions.size());
+  for (const TExpressionPtr& item : Expressions) {
+    TExpressionPtr integral = item ? item->Integrate(vName) : nullptr;
+    if (!integral) return std::nullopt;
+    result.push_back(std::move(integral));
+  }
+  return result;
+}
+
+int TBaseExpression::RemoveSame(TExpressionList& e1, TExpressionList& e2, TStrings& o1,
+                                TStrings& o2) {
+  if (e1.empty() || e2.empty()) return 0;
+  TStrings t1 = GetReconstructed(e1);
+  TStrings t2 = GetReconstructed(e2);
+  int count = 0;
+  for (std::size_t j = e2.size(); j-- > 0;) {
+    for (std::size_t i = e1.size(); i-- > 0;) {
+      if (t1[i] != t2[j]) continue;
+      RemoveWithSign(e1, t1, o1, i);
+      RemoveWithSign(e2, t2, o2, j);
+      ++count;
+      break;
+    }
+  }
+  return count;
+}
+
+int TBaseExpression::FindCount(const TExpressionList& es, const TBaseExpression* item) {
+  if (!item) return 0;
+  const String text = item->Reconstruct();
+  int count = 0;
+  for (const TExpressionPtr& e : es) {
+    if (e && e->Reconstruct() == text) ++count;
+  }
+  return count;
+}
+
+int TBaseExpression::DestroyList(TExpressionList& el) {
+  const int count = static_cast<int>(el.size());
+  while (!el.empty()) el.pop_back();  // from the last to the first
+  return count;
+}
+
+TExpressionContext* TBaseExpression::GetDataContext(std::span<const TExpressionPtr> x) {
+  for (const TExpressionPtr& node : x) {
+    if (!node) continue;
+    if (TExpressionContext* ctx = node->Context()) return ctx;
+  }
+  return nullptr;
+}
+
+void TBaseExpression::SetDataContext(std::span<const TExpressionPtr> x, TExpressionContext* ctx) {
+  for (const TExpressionPtr& node : x) {
+    if (node) node->WriteContext(ctx);
+  }
+}
+
+// --- TSimpleExpression, TStructuredExpression --------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TSimpleExpression, TBaseExpression)
+ZORVAN_DEFINE_CLASS(TStructuredExpression, TBaseExpression)
+
+int TStructuredExpression::ReadPrecedence() const {
+  const TBaseExpression* child = IsDegenerated() ? Degenerated() : nullptr;
+  return child ? child->Precedence() : GetOwnPrecedence();
+}
+
+const TBaseExpression* TStructuredExpression::ReadThis() const {
+  const TBaseExpression* child = IsDegenerated() ? Degenerated() : nullptr;
+  return child ? child : this;
+}
+
+void TStructuredExpression::Degenerate() {}
+
+TExpressionPtr TStructuredExpression::CopyExplicit(bool simplified) const {
+  const TDepthGuard guard;
+  if (IsDegenerated()) return ExplicitExpression(Degenerated(), simplified);
+  TExpressionPtr result = CreateExplicit(simplified);
+  if (simplified && result) result->Simplify();
+  return result;
+}
+
+int TStructuredExpression::Replace(const String& vName, const TBaseExpression& expr) {
+  const TDepthGuard guard;
+  const int count = ReplaceInChildren(vName, expr);
+  if (count > 0) {
+    SetPrimaryValue(TBuilder::BuildFunction(u"Replace", {vName + u"->" + expr.PrimaryValue()},
+                                            {PrimaryValue()}));
+  }
+  return count;
+}
+
+TExpressionPtr TStructuredExpression::ReleaseDegenerated() {
+  const TBaseExpression* child = Degenerated();
+  TExpressionList children = Release();
+  for (TExpressionPtr& c : children) {
+    if (child && c.get() == child) return std::move(c);
+  }
+  return nullptr;
+}
+
+TExpressionList TStructuredExpression::ReleaseList(TExpressionList& l) {
+  return std::exchange(l, TExpressionList());
+}
+
+int TStructuredExpression::MergeDegenerated(TExpressionList& expressions) {
+  int count = 0;
+  for (TExpressionPtr& item : expressions) {
+    auto* wrapper = dynamic_cast<TStructuredExpression*>(item.get());
+    if (!wrapper || !wrapper->IsDegenerated() || !wrapper->Degenerated()) continue;
+    TExpressionPtr child = wrapper->ReleaseDegenerated();
+    item = std::move(child);  // the released wrapper is freed here
+    ++count;
+  }
+  return count;
+}
+
+int TStructuredExpression::ReplaceInList(TExpressionList& expressions, const String& vName,
+                                         const TBaseExpression& expr) {
+  int count = 0;
+  for (TExpressionPtr& item : expressions) {
+    if (auto* structured = dynamic_cast<TStructuredExpression*>(item.get())) {
+      count += structured->Replace(vName, expr);
+    } else if (auto* variable = dynamic_cast<TVariableExpression*>(item.get());
+               variable && variable->Name() == vName) {
+      item = expr.Copy(false);
+      ++count;
+    }
+  }
+  return count;
+}
+
+// --- TLiteralExpression ------------------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TLiteralExpression, TSimpleExpression)
+
+TLiteralExpression::TLiteralExpression(String aValue) : TSimpleExpression(std::move(aValue)) {}
+
+int TLiteralExpression::ReadPrecedence() const { return TUtilities::GetVariablePrecedence(); }
+
+TExpressionPtr TLiteralExpression::OwnIntegral(const String& vName) const {
+  return ProductOf(Copy(false), std::make_unique<TVariableExpression>(vName));
+}
+
+TExpressionPtr TLiteralExpression::Derivative(const String&) const { return MakeZero(); }
+
+void TLiteralExpression::Simplify() {
+  String symbol;
+  TFloat x = 0;
+  TComplex z;
+  if (TParser::IsReal(Value(), x) && TParser::IsRealConstant(x, symbol)) {
+    SetPrimaryValue(symbol);
+  } else if (TParser::IsComplex(Value(), z) && TParser::IsComplexConstant(z, symbol)) {
+    SetPrimaryValue(symbol);
+  }
+}
+
+String TLiteralExpression::Print(int level) const {
+  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ') + ToString();
+}
+
+String TLiteralExpression::ToString() const { return u"Literal: " + Value(); }
+
+bool TLiteralExpression::IsZero(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  TFloat x = 0;
+  return literal && (literal->Value() == u"0" || (LiteralReal(value, x) && x == 0));
+}
+
+bool TLiteralExpression::IsUnit(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  TFloat x = 0;
+  return literal && (literal->Value() == u"1" || (LiteralReal(value, x) && Within(x, 1)));
+}
+
+bool TLiteralExpression::IsNegation(const TBaseExpression* value) {
+  TFloat x = 0;
+  return LiteralReal(value, x) && Within(x, -1);
+}
+
+bool TLiteralExpression::IsEuler(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  TFloat x = 0;
+  return literal && (literal->Value() == u"e" ||
+                     (LiteralReal(value, x) && Within(x, Zovazadidu::EulerNumber)));
+}
+
+bool TLiteralExpression::IsPi(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  TFloat x = 0;
+  return literal && (literal->Value() == u"\u03C0" || literal->Value() == u"Pi" ||
+                     (LiteralReal(value, x) && Within(x, std::numbers::pi)));
+}
+
+bool TLiteralExpression::IsNaN(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  TFloat x = 0;
+  return literal && (literal->Value() == u"NaN" || (LiteralReal(value, x) && std::isnan(x)));
+}
+
+bool TLiteralExpression::IsInfinity(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  return literal && IsInfinityText(literal->Value());
+}
+
+bool TLiteralExpression::IsFalse(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  bool x = false;
+  return literal && TParser::IsBoolean(literal->Value(), x) && !x;
+}
+
+bool TLiteralExpression::IsTrue(const TBaseExpression* value) {
+  const TLiteralExpression* literal = AsLiteral(value);
+  bool x = false;
+  return literal && TParser::IsBoolean(literal->Value(), x) && x;
+}
+
+TExpressionPtr TLiteralExpression::Make(TFloat value) {
+  // The general format writes NAN, INF and -INF, which read back as names or not at all.
+  if (std::isnan(value)) return MakeNaN();
+  if (std::isinf(value)) {
+    return value > 0 ? MakeInfinity() : std::make_unique<TLiteralExpression>(u"-\u221E");
+  }
+  auto literal = std::make_unique<TLiteralExpression>(TParser::RealToString(value));
+  literal->Simplify();
+  return literal;
+}
+
+TExpressionPtr TLiteralExpression::Make(const TComplex& value) {
+  return std::make_unique<TLiteralExpression>(TParser::ComplexToString(value));
+}
+
+TExpressionPtr TLiteralExpression::Make(std::int64_t value) {
+  return std::make_unique<TLiteralExpression>(Rtl::IntToStr(value));
+}
+
+TExpressionPtr TLiteralExpression::Make(bool value) {
+  return std::make_unique<TLiteralExpression>(TParser::BooleanToString(value));
+}
+
+bool TLiteralExpression::IsRealValue(const TBaseExpression* expr, TFloat& x) {
+  String symbol;
+  return GetRealValue(expr, x) && !TParser::IsRealConstant(x, symbol);
+}
+
+bool TLiteralExpression::IsInteger(const TBaseExpression* expr, std::int64_t& x) {
+  x = 0;
+  TFloat value = 0;
+  if (IsRealValue(expr, value) && TUtilities::IsInteger(value, x)) return true;
+  x = 0;
+  return false;
+}
+
+// --- TVariableExpression -----------------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TVariableExpression, TSimpleExpression)
+
+TVariableExpression::TVariableExpression(String aValue) : TSimpleExpression(std::move(aValue)) {}
+
+int TVariableExpression::ReadPrecedence() const { return TUtilities::GetVariablePrecedence(); }
+
+TExpressionPtr TVariableExpression::OwnIntegral(const String& vName) const {
+  TExpressionPtr result = Name() == vName
+                              ? HalfSquareOf(vName)
+                              : ProductOf(std::make_unique<TVariableExpression>(Name()),
+                                          std::make_unique<TVariableExpression>(vName));
+  if (TExpressionContext* ctx = Context()) result->WriteContext(ctx);
+  return result;
+}
+
+TExpressionPtr TVariableExpression::Derivative(const String& vName) const {
+  return Name() == vName ? MakeUnit() : MakeZero();
+}
+
+String TVariableExpression::Print(int level) const {
+  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ') + ToString();
+}
+
+String TVariableExpression::ToString() const { return u"Variable: " + Name(); }
+
+bool TVariableExpression::IsVariable(const TBaseExpression* expr, const String& vName) {
+  if (!expr) return false;
+  const auto* variable = dynamic_cast<const TVariableExpression*>(expr->This());
+  return variable && (vName.empty() || variable->Name() == vName);
+}
+
+// --- literal makers ----------------------------------------------------------------------------------
+
+namespace {
+TExpressionPtr NewLiteral(const char16_t* text) {
+  return std::make_unique<TLiteralExpression>(String(text));
+}
+}  // namespace
+
+TExpressionPtr MakeZero() { return NewLiteral(u"0"); }
+TExpressionPtr MakeUnit() { return NewLiteral(u"1"); }
+TExpressionPtr MakeNegativeUnit() { return TLiteralExpression::Make(std::int64_t{-1}); }
+TExpressionPtr MakeEuler() { return NewLiteral(u"e"); }
+TExpressionPtr MakePi() { return NewLiteral(u"\u03C0"); }
+TExpressionPtr MakeInfinity() { return NewLiteral(u"\u221E"); }
+TExpressionPtr MakeNaN() { return NewLiteral(u"NaN"); }
+TExpressionPtr MakeTrue() { return NewLiteral(u"True"); }
+TExpressionPtr MakeFalse() { return NewLiteral(u"False"); }
+
+}  // namespace Zuvevoru

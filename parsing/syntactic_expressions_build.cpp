@@ -1,0 +1,346 @@
+// Zuvevoru.Syntactic.Expressions, Build: the one road from equation text to a tree, the chain
+// factory by binary kind, and the class functions that tell the node classes apart
+// (GetVariableNames, GetRealValue).
+#include <array>
+#include <numeric>
+#include <unordered_set>
+
+#include "core/syntactic_elements.hpp"
+#include "parsing/syntactic_contexts.hpp"
+#include "parsing/syntactic_expressions.hpp"
+#include "parsing/syntactic_parser.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+using Rtl::TValue;
+
+TValue Text(const String& text) { return TValue::FromString(text); }
+TValue Int(std::size_t value) { return TValue::FromInteger(static_cast<std::int32_t>(value)); }
+
+// The signs of the sums and products over an index.
+const std::array<String, 2>& SequenceSigns() {
+  static const std::array<String, 2> signs = {u"\u2211", u"\u220F"};
+  return signs;
+}
+
+// --- forms whose nodes arrive later: their checks run, then the text is refused -----------------
+
+[[noreturn]] void NoNodeYet(const String& t) { throw EUnknownExpression(t); }
+
+TExpressionList BuildItems(TExpressionContext* context, const String& kind,
+                           const TStrings& texts) {
+  TExpressionList items = TBaseExpression::BuildArray(context, texts);
+  if (items.empty()) throw ENULLArgument(kind, u"Items");
+  return items;
+}
+
+void BuildBlock(TExpressionContext* context, const String& t,
+                const std::vector<std::vector<TStrings>>& layers) {
+  const String kind = u"Block Expression";
+  const String message = u"Block Expression must have rectangular structure";
+  if (layers.empty()) throw ENULLArgument(kind, u"Depthes");
+  const std::size_t rows = layers.front().size();
+  if (rows == 0) throw ENULLArgument(kind, u"Rows");
+  const std::size_t columns = layers.front().front().size();
+  if (columns == 0) throw ENULLArgument(kind, u"Columns");
+  TStrings texts;
+  for (const std::vector<TStrings>& layer : layers) {
+    if (layer.size() != rows) throw EWrongArgument(message, Int(rows), Int(layer.size()));
+    for (const TStrings& row : layer) {
+      if (row.size() != columns) throw EWrongArgument(message, Int(columns), Int(row.size()));
+      texts.insert(texts.end(), row.begin(), row.end());
+    }
+  }
+  const TExpressionList items = BuildItems(context, kind, texts);
+  NoNodeYet(t);  // TBlockExpression (value, items, depth, rows, columns)
+}
+
+void BuildMatrix(TExpressionContext* context, const String& t,
+                 const std::vector<TStrings>& rows) {
+  const String kind = u"Matrix Expression";
+  if (rows.empty()) throw ENULLArgument(kind, u"Rows");
+  const std::size_t columns = rows.front().size();
+  if (columns == 0) throw ENULLArgument(kind, u"Columns");
+  TStrings texts;
+  for (const TStrings& row : rows) {
+    if (row.size() != columns) {
+      throw EWrongArgument(u"Matrix Expression must have rectangular structure", Int(columns),
+                           Int(row.size()));
+    }
+    texts.insert(texts.end(), row.begin(), row.end());
+  }
+  const TExpressionList items = BuildItems(context, kind, texts);
+  NoNodeYet(t);  // TMatrixExpression (value, items, rows, columns)
+}
+
+void BuildVector(TExpressionContext* context, const String& t, const TStrings& texts) {
+  const TExpressionList items = BuildItems(context, u"Vector Expression", texts);
+  NoNodeYet(t);  // TVectorExpression (value, items)
+}
+
+void BuildDerivative(TExpressionContext* context, const String& t, const String& operandText,
+                     int order, const TStrings& vars, const std::vector<int>& orders) {
+  for (const String& var : vars) {
+    if (!TParser::IsValidName(var)) throw EInvalidName(var);
+  }
+  const int sum = std::accumulate(orders.begin(), orders.end(), 0);
+  if (sum != order) {
+    throw EWrongArgument(u"Derivative expression order mismatch", TValue::FromInteger(order),
+                         TValue::FromInteger(sum));
+  }
+  const String method = u"Build derivative expression";
+  if (!context) throw ENULLArgument(method, u"Context");
+  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  if (!operand) throw ENULLArgument(method, u"Operand");
+  NoNodeYet(t);  // TDerivativeExpression (context, value, operand, vars, orders)
+}
+
+// A limit node, refused when it depends on the variable it limits.
+TExpressionPtr BuildLimit(TExpressionContext* context, const String& message,
+                          const String& variable, const String& text) {
+  TExpressionPtr limit = TBaseExpression::Build(context, text);
+  if (limit && limit->DependsOn(variable)) {
+    throw EWrongArgument(message, Text(u"const"), Text(text));
+  }
+  return limit;
+}
+
+void BuildIntegral(TExpressionContext* context, const String& t, const String& operandText,
+                   const String& variable, const String& lim1, const String& lim2) {
+  if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
+  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  const String message = u"Integral limit MUST NOT depend on the variable";
+  TExpressionPtr limit1;
+  TExpressionPtr limit2;
+  if (!lim1.empty() && !lim2.empty()) {
+    limit1 = BuildLimit(context, message, variable, lim1);
+    limit2 = BuildLimit(context, message, variable, lim2);
+  } else if (!lim2.empty()) {
+    throw ENULLArgument(u"Build integral expression", u"Limit 1");
+  } else if (!lim1.empty()) {
+    throw ENULLArgument(u"Build integral expression", u"Limit 2");
+  }
+  NoNodeYet(t);  // TIntegralExpression (context, value, operand, limit1, limit2, variable)
+}
+
+void BuildSequence(TExpressionContext* context, const String& t, const String& sign,
+                   const String& operandText, const String& variable, const String& lim1,
+                   const String& lim2) {
+  const std::array<String, 2>& signs = SequenceSigns();
+  if (std::find(signs.begin(), signs.end(), sign) == signs.end()) {
+    throw EWrongArgument(u"Unsupported sequence", Text(u"Sequence"), Text(sign));
+  }
+  if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
+  const String method = u"Build Sequence expression";
+  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  if (!operand) throw ENULLArgument(method, u"Operand");
+  if (lim1.empty()) throw ENULLArgument(method, u"Limit 1");
+  if (lim2.empty()) throw ENULLArgument(method, u"Limit 2");
+  const String message = u"Sequence limit MUST NOT depend on the variable";
+  const TExpressionPtr limit1 = BuildLimit(context, message, variable, lim1);
+  const TExpressionPtr limit2 = BuildLimit(context, message, variable, lim2);
+  // TImplicitSumExpression or TImplicitProductExpression (context, value, operand, limits, var)
+  NoNodeYet(t);
+}
+
+// A call of a user function of the context: one without parameters whose argument count is the
+// count of the definition's variables.
+const TFunctionalData* UserFunction(TExpressionContext* context, const String& name,
+                                    const TStrings& parameters, const TStrings& arguments) {
+  if (!context || !context->Functions() || !parameters.empty()) return nullptr;
+  const TFunctionalData* data = context->Functions()->GetData(name);
+  if (!data || data->Variables().size() != arguments.size()) return nullptr;
+  return data;
+}
+
+void BuildUserCall(TExpressionContext* context, const String& t, const TFunctionalData& data,
+                   const TStrings& arguments) {
+  const TExpressionList nodes = TBaseExpression::BuildList(context, arguments);
+  for (const TExpressionPtr& node : nodes) {
+    if (!node) throw ENULLArgument(u"Build function", u"Argument");
+  }
+  // The body is read anew for every call; a function that calls itself ends at the depth limit.
+  const TExpressionPtr body = TBaseExpression::Build(context, data.Formula());
+  NoNodeYet(t);  // TImplicitFunctionExpression (context, value, name, variables, body, nodes)
+}
+
+// --- the forms with nodes --------------------------------------------------------------------------
+
+TExpressionPtr BuildChain(TExpressionContext* context, const String& value,
+                          TBinaryOperationType kind, TStrings& operands, TStrings& operators) {
+  TExpressionList nodes = TBaseExpression::BuildList(context, operands);
+  for (const TExpressionPtr& node : nodes) {
+    if (!node) throw ENULLArgument(u"Binary Expression", u"Operand");
+  }
+  return TBaseExpression::CreateBinaryExpression(value, kind, std::move(operators),
+                                                 std::move(nodes));
+}
+
+TExpressionPtr BuildUnary(TExpressionContext* context, const String& value,
+                          const String& operandText, const String& sign,
+                          TOperatorPosition position) {
+  TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  if (!operand) throw ENULLArgument(u"Unary Expression", u"Operand");
+  (void)value;
+  (void)sign;
+  (void)position;
+  throw Rtl::ENotImplemented(u"TUnaryOperatorExpression");
+}
+
+TExpressionPtr BuildCall(TExpressionContext* context, const String& value, const String& t,
+                         const String& name, const TStrings& parameters,
+                         const TStrings& arguments) {
+  if (!TParser::IsValidName(name)) throw EInvalidName(name);
+  if (const TFunctionalData* data = UserFunction(context, name, parameters, arguments)) {
+    BuildUserCall(context, t, *data, arguments);
+  }
+  TExpressionList parameterNodes = TBaseExpression::BuildList(context, parameters);
+  TExpressionList argumentNodes = TBaseExpression::BuildList(context, arguments);
+  (void)value;
+  throw Rtl::ENotImplemented(u"TFunctionExpression");
+}
+
+TExpressionPtr BuildItem(TExpressionContext* context, const String& value, const String& t) {
+  String name;
+  TStrings indexes;
+  if (!TParser::IsArrayItem(t, name, indexes)) throw EUnknownExpression(t);
+  if (!TParser::IsValidName(name)) throw EInvalidName(name);
+  TExpressionList nodes = TBaseExpression::BuildList(context, indexes);
+  (void)value;
+  throw Rtl::ENotImplemented(u"TIndexingExpression");
+}
+
+// The binary level of t, loosest first, with its operand texts and signs; the calculus forms
+// between the sum and the product level end Build on their own (they raise for now).
+TBinaryOperationType BinaryLevel(TExpressionContext* context, const String& t, TStrings& operands,
+                                 TStrings& operators) {
+  if (TParser::IsLogicalExpression(t, operands, operators)) {
+    return TBinaryOperationType::botLogical;
+  }
+  if (TParser::IsRelationalExpression(t, operands, operators)) {
+    return TBinaryOperationType::botRelational;
+  }
+  if (TParser::IsSummExpression(t, operands, operators)) return TBinaryOperationType::botSum;
+  {
+    String operand;
+    int order = 0;
+    TStrings vars;
+    std::vector<int> orders;
+    if (TParser::IsDerivativeExpression(t, operand, order, vars, orders)) {
+      BuildDerivative(context, t, operand, order, vars, orders);
+    }
+  }
+  {
+    String operand;
+    String variable;
+    String lim1;
+    String lim2;
+    if (TParser::IsIntegralExpression(t, operand, variable, lim1, lim2)) {
+      BuildIntegral(context, t, operand, variable, lim1, lim2);
+    }
+  }
+  if (TParser::IsProductExpression(t, operands, operators)) {
+    return TBinaryOperationType::botProduct;
+  }
+  if (TParser::IsPowerExpression(t, operands, operators)) return TBinaryOperationType::botPower;
+  if (TParser::IsArrowExpression(t, operands, operators)) return TBinaryOperationType::botArrow;
+  return TBinaryOperationType::botUnknown;
+}
+
+// Steps 3 to 14: the node of the first form that matches t (value with its enclosing
+// parentheses removed).
+TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const String& t) {
+  {
+    std::vector<std::vector<TStrings>> layers;
+    std::vector<TStrings> rows;
+    TStrings items;
+    if (TParser::IsBlockExpression(t, layers)) BuildBlock(context, t, layers);
+    if (TParser::IsMatrixExpression(t, rows)) BuildMatrix(context, t, rows);
+    if (TParser::IsVectorExpression(t, items)) BuildVector(context, t, items);
+  }
+  if (TParser::IsLiteral(t)) return std::make_unique<TLiteralExpression>(t);
+  if (TParser::IsValidName(t)) return std::make_unique<TVariableExpression>(t);
+
+  TStrings operands;
+  TStrings operators;
+  const TBinaryOperationType kind = BinaryLevel(context, t, operands, operators);
+  if (kind != TBinaryOperationType::botUnknown) {
+    return BuildChain(context, value, kind, operands, operators);
+  }
+
+  String sign;
+  String operand;
+  String variable;
+  String lim1;
+  String lim2;
+  if (TParser::IsSequenceExpression(t, SequenceSigns(), sign, operand, variable, lim1, lim2)) {
+    BuildSequence(context, t, sign, operand, variable, lim1, lim2);
+  }
+  if (TParser::IsPrefixExpression(t, operand, sign)) {
+    return BuildUnary(context, value, operand, sign, TOperatorPosition::opPrefix);
+  }
+  if (TParser::IsPostfixExpression(t, operand, sign)) {
+    return BuildUnary(context, value, operand, sign, TOperatorPosition::opPostfix);
+  }
+  if (TParser::IsOutfixExpression(t, operand, sign)) {
+    return BuildUnary(context, value, operand, sign, TOperatorPosition::opOutfix);
+  }
+  String name;
+  TStrings parameters;
+  TStrings arguments;
+  if (TParser::IsFunction(t, name, parameters, arguments)) {
+    return BuildCall(context, value, t, name, parameters, arguments);
+  }
+  return BuildItem(context, value, t);
+}
+
+// Adds the names of the tree to names, each once; seen holds the names already there.
+void CollectNames(const TBaseExpression* expr, TStrings& names,
+                  std::unordered_set<String>& seen) {
+  if (!expr) return;
+  const TDepthGuard guard;
+  if (const auto* variable = dynamic_cast<const TVariableExpression*>(expr)) {
+    if (seen.insert(variable->Name()).second) names.push_back(variable->Name());
+  }
+}
+
+}  // namespace
+
+TExpressionPtr TBaseExpression::Build(TExpressionContext* context, std::u16string_view value) {
+  if (value.empty()) return nullptr;
+  const TDepthGuard guard;
+  const String text(value);
+  const String t = TParser::RemoveSurrounders(text, Parentheses, BracketPairs);
+  TExpressionPtr node = BuildForm(context, text, t);
+  if (node && context && !node->Context()) node->WriteContext(context);
+  return node;
+}
+
+TExpressionPtr TBaseExpression::CreateBinaryExpression(String x, TBinaryOperationType bt,
+                                                       TStrings&& Operators,
+                                                       TExpressionList&& operands) {
+  (void)x;
+  (void)Operators;
+  (void)operands;
+  throw EUnsupportedExpressionType(TValue::From(bt));
+}
+
+void TBaseExpression::GetVariableNames(const TBaseExpression* expr, TStrings& names) {
+  std::unordered_set<String> seen(names.begin(), names.end());
+  CollectNames(expr, names, seen);
+}
+
+bool TLiteralExpression::GetRealValue(const TBaseExpression* expr, TFloat& x) {
+  x = std::numeric_limits<TFloat>::quiet_NaN();
+  if (const auto* literal = dynamic_cast<const TLiteralExpression*>(expr)) {
+    return ExpressionDetail::ReadLiteralReal(literal->Value(), x);
+  }
+  if (const auto* structured = dynamic_cast<const TStructuredExpression*>(expr)) {
+    if (structured->IsDegenerated()) return GetRealValue(structured->Degenerated(), x);
+  }
+  return false;
+}
+
+}  // namespace Zuvevoru

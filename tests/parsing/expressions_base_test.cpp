@@ -1,0 +1,302 @@
+// Expression tree base: the literal and variable leaves (tests, makers, Simplify, real values,
+// derivatives), the list class functions, the contexts and the depth guard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/utilities.hpp"
+#include "core/zovazadidu_base.hpp"
+#include "expressions_test_util.hpp"
+#include "parsing/syntactic_expressions.hpp"
+
+using namespace Zuvevoru;
+using namespace ExpressionTest;
+
+namespace {
+
+using TLeafTest = TPointSettings;
+
+using TLiteralTest = bool (*)(const TBaseExpression*);
+
+struct TLiteralTestCase {
+  const char* Name;
+  TLiteralTest Test;
+  const char* Text;
+  bool Expected;
+};
+
+TEST_F(TLeafTest, LiteralTestsReadTheTextAndTheRealValue) {
+  const TLiteralTestCase cases[] = {
+      {"IsZero", &TLiteralExpression::IsZero, "0", true},
+      {"IsZero", &TLiteralExpression::IsZero, "0.0", true},
+      {"IsZero", &TLiteralExpression::IsZero, "-0", true},
+      {"IsZero", &TLiteralExpression::IsZero, "1e-12", false},  // exact comparison
+      {"IsZero", &TLiteralExpression::IsZero, "False", false},
+      {"IsUnit", &TLiteralExpression::IsUnit, "0.99999999999", true},
+      {"IsUnit", &TLiteralExpression::IsUnit, "1.0000000002", false},
+      {"IsNegation", &TLiteralExpression::IsNegation, "-1.00000000001", true},
+      {"IsNegation", &TLiteralExpression::IsNegation, "1", false},
+      {"IsPi", &TLiteralExpression::IsPi, "π", true},
+      {"IsPi", &TLiteralExpression::IsPi, "Pi", true},
+      {"IsPi", &TLiteralExpression::IsPi, "3.14159265359", true},
+      {"IsPi", &TLiteralExpression::IsPi, "3.1416", false},
+      {"IsEuler", &TLiteralExpression::IsEuler, "e", true},
+      {"IsEuler", &TLiteralExpression::IsEuler, "2.71828182846", true},
+      {"IsEuler", &TLiteralExpression::IsEuler, "2.7183", false},
+      {"IsNaN", &TLiteralExpression::IsNaN, "NaN", true},
+      {"IsNaN", &TLiteralExpression::IsNaN, "NAN", false},
+      {"IsInfinity", &TLiteralExpression::IsInfinity, "∞", true},
+      {"IsInfinity", &TLiteralExpression::IsInfinity, "Inf", true},
+      {"IsInfinity", &TLiteralExpression::IsInfinity, "Infinity", true},
+      {"IsInfinity", &TLiteralExpression::IsInfinity, "1e400", false},  // text only
+      {"IsTrue", &TLiteralExpression::IsTrue, "True", true},
+      {"IsTrue", &TLiteralExpression::IsTrue, "true", true},
+      {"IsTrue", &TLiteralExpression::IsTrue, "False", false},
+      {"IsFalse", &TLiteralExpression::IsFalse, "FALSE", true},
+      {"IsFalse", &TLiteralExpression::IsFalse, "0", false},
+  };
+  for (const TLiteralTestCase& c : cases) {
+    EXPECT_EQ(c.Test(Lit(c.Text).get()), c.Expected) << c.Name << " " << c.Text;
+  }
+}
+
+TEST_F(TLeafTest, LiteralTestsAnswerFalseForAnythingButALiteral) {
+  const TExpressionPtr variable = Var("x");
+  for (const TLiteralTest test :
+       {&TLiteralExpression::IsZero, &TLiteralExpression::IsUnit, &TLiteralExpression::IsPi,
+        &TLiteralExpression::IsNaN, &TLiteralExpression::IsTrue}) {
+    EXPECT_FALSE(test(nullptr));
+    EXPECT_FALSE(test(variable.get()));
+  }
+}
+
+TEST_F(TLeafTest, MakersGiveTheirTexts) {
+  const std::pair<TExpressionPtr, const char*> cases[] = {
+      {TLiteralExpression::Make(3.141592653589793), "π"},
+      {TLiteralExpression::Make(Zovazadidu::EulerNumber), "e"},
+      {TLiteralExpression::Make(2.5), "2.5"},
+      {TLiteralExpression::Make(-0.001), "-0.001"},
+      {TLiteralExpression::Make(std::numeric_limits<double>::infinity()), "∞"},
+      {TLiteralExpression::Make(-std::numeric_limits<double>::infinity()), "-∞"},
+      {TLiteralExpression::Make(std::numeric_limits<double>::quiet_NaN()), "NaN"},
+      {TLiteralExpression::Make(std::int64_t{-1}), "-1"},
+      {TLiteralExpression::Make(12), "12"},
+      {TLiteralExpression::Make(true), "True"},
+      {TLiteralExpression::Make(false), "False"},
+      {TLiteralExpression::Make(TComplex::Create(3, 2)), "3+2I"},
+      {TLiteralExpression::Make(TComplex::Create(std::numbers::pi, 0)), "3.14159265358979+0I"},
+      {MakeZero(), "0"},
+      {MakeUnit(), "1"},
+      {MakeNegativeUnit(), "-1"},
+      {MakeEuler(), "e"},
+      {MakePi(), "π"},
+      {MakeInfinity(), "∞"},
+      {MakeNaN(), "NaN"},
+      {MakeTrue(), "True"},
+      {MakeFalse(), "False"},
+  };
+  for (const auto& [node, text] : cases) {
+    ASSERT_TRUE(dynamic_cast<const TLiteralExpression*>(node.get())) << text;
+    EXPECT_EQ(Utf8(node->PrimaryValue()), text);
+    EXPECT_EQ(Text(node), text);
+  }
+}
+
+TEST_F(TLeafTest, InfinitiesMadeFromValuesKeepThoseValues) {
+  for (const double x : {std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+    const TExpressionPtr literal = TLiteralExpression::Make(x);
+    TFloat value = 0;
+    EXPECT_TRUE(TLiteralExpression::GetRealValue(literal.get(), value));
+    EXPECT_EQ(value, x);
+  }
+}
+
+TEST_F(TLeafTest, SimplifySnapsToNamedConstantsAndKeepsOtherTexts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2.718281828459045", "e"}, {"3.14159265359", "π"}, {"Pi", "π"},
+      {"2.5", "2.5"},             {"2.50", "2.50"},        {"1e3", "1e3"},
+      {"Inf", "Inf"},             {"True", "True"},        {"3+0.00000000001I", "3+0I"},
+      {"0+2I", "2I"},             {"1+2I", "1+2I"},
+  };
+  for (const auto& [text, simplified] : cases) {
+    const TExpressionPtr literal = Lit(text);
+    literal->Simplify();
+    EXPECT_EQ(Text(literal), simplified) << text;
+  }
+}
+
+TEST_F(TLeafTest, RealValuesOfLiterals) {
+  TFloat x = 0;
+  EXPECT_FALSE(TLiteralExpression::IsRealValue(Lit("π").get(), x));
+  EXPECT_EQ(x, std::numbers::pi);
+  EXPECT_TRUE(TLiteralExpression::IsRealValue(Lit("-2.5").get(), x));
+  EXPECT_EQ(x, -2.5);
+  EXPECT_FALSE(TLiteralExpression::GetRealValue(Lit("True").get(), x));
+  EXPECT_TRUE(std::isnan(x));
+  EXPECT_FALSE(TLiteralExpression::GetRealValue(Var("x").get(), x));
+  EXPECT_TRUE(std::isnan(x));
+
+  std::int64_t n = 7;
+  EXPECT_TRUE(TLiteralExpression::IsInteger(Lit("3.000000001").get(), n));
+  EXPECT_EQ(n, 3);
+  EXPECT_FALSE(TLiteralExpression::IsInteger(Lit("2.5").get(), n));
+  EXPECT_EQ(n, 0);
+  EXPECT_FALSE(TLiteralExpression::IsInteger(Lit("e").get(), n));
+}
+
+TEST_F(TLeafTest, LeavesDescribeAndDifferentiateThemselves) {
+  const TExpressionPtr literal = Lit("2.5");
+  const TExpressionPtr variable = Var("x");
+  EXPECT_EQ(Utf8(literal->ToString()), "Literal: 2.5");
+  EXPECT_EQ(Utf8(variable->Print(2)), "    Variable: x");
+  EXPECT_EQ(Utf8(literal->Print(1)), "  Literal: 2.5");
+  EXPECT_EQ(literal->Precedence(), TUtilities::GetVariablePrecedence());
+  EXPECT_EQ(variable->Precedence(), TUtilities::GetVariablePrecedence());
+
+  EXPECT_EQ(Text(variable->Derivative(u"x")), "1");
+  EXPECT_EQ(Text(variable->Derivative(u"y")), "0");
+  EXPECT_EQ(Text(literal->Derivative(u"x")), "0");
+  EXPECT_TRUE(variable->DependsOn(u"x"));
+  EXPECT_FALSE(variable->DependsOn(u"X"));
+  EXPECT_FALSE(literal->DependsOn(u"x"));
+  EXPECT_TRUE(literal->IsConstant());
+  EXPECT_FALSE(variable->IsConstant());
+  EXPECT_EQ(literal->This(), literal.get());
+}
+
+TEST_F(TLeafTest, IsVariableComparesNamesExactly) {
+  const TExpressionPtr x = Var("x");
+  EXPECT_TRUE(TVariableExpression::IsVariable(x.get()));
+  EXPECT_TRUE(TVariableExpression::IsVariable(x.get(), u"x"));
+  EXPECT_FALSE(TVariableExpression::IsVariable(x.get(), u"X"));
+  EXPECT_FALSE(TVariableExpression::IsVariable(Lit("2").get()));
+  EXPECT_FALSE(TVariableExpression::IsVariable(nullptr));
+}
+
+TEST_F(TLeafTest, PrimaryTextAndGetText) {
+  const TExpressionPtr synthesized = std::make_unique<TLiteralExpression>(String(SNotDefined));
+  EXPECT_EQ(Utf8(synthesized->GetText()), "NOT_DEFINED");  // a leaf prints its text
+  EXPECT_EQ(Utf8(Lit("2")->GetText()), "2");
+}
+
+// --- lists ---------------------------------------------------------------------------------------
+
+TExpressionList List(std::initializer_list<const char*> texts) {
+  TExpressionList list;
+  for (const char* text : texts) list.push_back(*text ? Tree(text) : nullptr);
+  return list;
+}
+
+std::string Texts(const TExpressionList& list) {
+  std::string out;
+  for (const TExpressionPtr& item : list) out += "[" + Text(item) + "]";
+  return out;
+}
+
+using TListTest = TPointSettings;
+
+TEST_F(TListTest, BuildListKeepsNilItemsForEmptyTexts) {
+  const TStrings texts = {u"a", u"", u"2"};
+  const TExpressionList list = TBaseExpression::BuildList(nullptr, texts);
+  EXPECT_EQ(Texts(list), "[a][nil][2]");
+  EXPECT_TRUE(TBaseExpression::BuildArray(nullptr, {}).empty());
+}
+
+TEST_F(TListTest, TextsOfItems) {
+  const TExpressionList list = List({"a", "", "(b)"});
+  EXPECT_EQ(ParserTest::L(TBaseExpression::GetPrimaries(list)), "[a][][b]");
+  EXPECT_EQ(ParserTest::L(TBaseExpression::GetReconstructed(list)), "[a][][b]");
+  EXPECT_TRUE(TBaseExpression::GetPrimaries({}).empty());
+}
+
+TEST_F(TListTest, DependencyAndConstancy) {
+  const TExpressionList list = List({"2", "", "x"});
+  EXPECT_TRUE(TBaseExpression::IsDependant(list, u"x"));
+  EXPECT_FALSE(TBaseExpression::IsDependant(list, u"y"));
+  EXPECT_FALSE(TBaseExpression::IsDependant({}, u"x"));
+  EXPECT_FALSE(TBaseExpression::AreConstant(list));
+  EXPECT_TRUE(TBaseExpression::AreConstant(List({"2", "", "π"})));
+  EXPECT_TRUE(TBaseExpression::AreConstant({}));
+}
+
+TEST_F(TListTest, DerivativesOfItemsInOrder) {
+  EXPECT_EQ(Texts(TBaseExpression::Derivatives(List({"x", "y", "", "3"}), u"x")),
+            "[1][0][nil][0]");
+}
+
+TEST_F(TListTest, FindCountComparesReconstructedTexts) {
+  const TExpressionList list = List({"a", "b", "(a)", ""});
+  EXPECT_EQ(TBaseExpression::FindCount(list, Var("a").get()), 2);
+  EXPECT_EQ(TBaseExpression::FindCount(list, Var("c").get()), 0);
+  EXPECT_EQ(TBaseExpression::FindCount(list, nullptr), 0);
+}
+
+TEST_F(TListTest, DestroyListCountsAndEmpties) {
+  TExpressionList list = List({"a", "", "b"});
+  EXPECT_EQ(TBaseExpression::DestroyList(list), 3);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(TBaseExpression::DestroyList(list), 0);
+}
+
+TEST_F(TListTest, RemoveSameCancelsEqualItemsWithTheirSigns) {
+  // a+b+c against b-d: b cancels with the sign before it in e1 ("+") and the first sign in e2.
+  TExpressionList e1 = List({"a", "b", "c"});
+  TExpressionList e2 = List({"b", "d"});
+  TStrings o1 = {u"+", u"+"};
+  TStrings o2 = {u"-"};
+  EXPECT_EQ(TBaseExpression::RemoveSame(e1, e2, o1, o2), 1);
+  EXPECT_EQ(Texts(e1), "[a][c]");
+  EXPECT_EQ(ParserTest::L(o1), "[+]");
+  EXPECT_EQ(Texts(e2), "[d]");
+  EXPECT_TRUE(o2.empty());
+
+  // Repeated items cancel pairwise, the last of e1 first.
+  TExpressionList f1 = List({"x", "y", "x"});
+  TExpressionList f2 = List({"x", "x", "x"});
+  TStrings p1 = {u"*", u"/"};
+  TStrings p2 = {u"*", u"*"};
+  EXPECT_EQ(TBaseExpression::RemoveSame(f1, f2, p1, p2), 2);
+  EXPECT_EQ(Texts(f1), "[y]");
+  EXPECT_TRUE(p1.empty());
+  EXPECT_EQ(Texts(f2), "[x]");
+  EXPECT_TRUE(p2.empty());
+
+  TExpressionList none;
+  EXPECT_EQ(TBaseExpression::RemoveSame(none, f2, p1, p2), 0);
+}
+
+// --- contexts ------------------------------------------------------------------------------------
+
+TEST_F(TListTest, ContextsAreFoundInOrderAndHandedOn) {
+  TExpressionContext first(nullptr, nullptr, nullptr);
+  TExpressionContext second(nullptr, nullptr, nullptr);
+  TExpressionList list = List({"", "a", "b"});
+  EXPECT_EQ(TBaseExpression::GetDataContext(list), nullptr);
+  list[2]->WriteContext(&second);
+  list[1]->WriteContext(&first);
+  EXPECT_EQ(TBaseExpression::GetDataContext(list), &first);
+  TBaseExpression::SetDataContext(list, &second);
+  EXPECT_EQ(list[1]->Context(), &second);
+  EXPECT_EQ(Tree("a", &first)->Context(), &first);
+  EXPECT_EQ(Tree("a")->Context(), nullptr);
+}
+
+// --- depth ---------------------------------------------------------------------------------------
+
+TEST(TDepthGuardTest, RefusesBeyondTheLimitAndRestoresTheCount) {
+  const int before = TDepthGuard::Depth();
+  {
+    std::vector<std::unique_ptr<TDepthGuard>> guards;
+    while (TDepthGuard::Depth() < MaxExpressionDepth) {
+      guards.push_back(std::make_unique<TDepthGuard>());
+    }
+    ExpectRaises<EZuvevoru>([] { TDepthGuard guard; }, "Expression nesting too deep");
+    EXPECT_EQ(TDepthGuard::Depth(), MaxExpressionDepth);
+  }
+  EXPECT_EQ(TDepthGuard::Depth(), before);
+}
+
+}  // namespace
