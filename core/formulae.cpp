@@ -1,6 +1,7 @@
 // Zuvevoru.Formulae: construction checks and calculation of the formula tree.
 #include "core/formulae.hpp"
 
+#include <array>
 #include <limits>
 
 #include "core/exceptions.hpp"
@@ -134,6 +135,11 @@ TFunctionFormula::TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFor
 }
 
 TValue TFunctionFormula::Calculate() {
+  if (FParameters.empty() && FArguments.size() == 1) {
+    // The common call f(x), its argument held on the stack.
+    const std::array<TValue, 1> argument{FArguments[0] ? FArguments[0]->Calculate() : TValue()};
+    return FFunction->Calculate({}, argument);
+  }
   CalculateInto(FParameters, FParameterValues);
   CalculateInto(FArguments, FArgumentValues);
   return FFunction->Calculate(FParameterValues, FArgumentValues);
@@ -153,8 +159,8 @@ TUnaryOperationFormula::TUnaryOperationFormula(const TUnaryOperator* op, TFormul
 }
 
 TValue TUnaryOperationFormula::Calculate() {
-  FOperandValue[0] = FOperand->Calculate();
-  return FOperation->Calculate(FOperandValue);
+  const std::array<TValue, 1> operand{FOperand->Calculate()};
+  return FOperation->Calculate(operand);
 }
 
 // --- TBinaryOperationsFormula -------------------------------------------------------------------
@@ -188,6 +194,12 @@ TBinaryOperationsFormula::TBinaryOperationsFormula(
 }
 
 TValue TBinaryOperationsFormula::Calculate() {
+  if (FOperations.size() == 1) {
+    // The common pair a op b, held on the stack: the same order of work, and measurably faster
+    // than going through the buffer.
+    std::array<TValue, 2> pair{FOperands[0]->Calculate(), FOperands[1]->Calculate()};
+    return FOperations[0]->Calculate(pair);
+  }
   CalculateInto(FOperands, FOperandValues);
   // The fold runs in place: step i reads the pair (result so far, operand i+1), which lie side
   // by side in the buffer, and leaves its result in the slot of operand i+1.
@@ -195,7 +207,7 @@ TValue TBinaryOperationsFormula::Calculate() {
   for (std::size_t i = 0; i < FOperations.size(); ++i) {
     values[i + 1] = FOperations[i]->Calculate(values.subspan(i, 2));
   }
-  return values.back();
+  return std::move(values.back());
 }
 
 // --- TArrayFormula ------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // there, and computes a fresh value on every Calculate.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -31,8 +30,11 @@ using TFormulaList = std::vector<TFormulaPtr>;
 // Depth. Calculate recurses once per level of the tree. The builder of trees (the translator)
 // bounds the nesting depth of what it reads, so no node guards the depth here.
 //
-// Reentrancy. The value buffers are sized at construction and reused by every Calculate, so a
-// tree is calculated by one caller at a time.
+// Speed. Calculate is the path of repeated evaluation: it allocates nothing beyond the values
+// themselves, looks nothing up, and makes one virtual call per node besides those of the
+// operators, functions and variables it reaches. Value buffers are sized at construction and
+// reused by every Calculate (the one- and two-operand cases keep theirs on the stack), so a tree
+// is calculated by one caller at a time.
 
 /// A node of the evaluation tree.
 class TFormula : public Rtl::TObject {
@@ -179,7 +181,6 @@ class TUnaryOperationFormula : public TStructuredFormula {
  private:
   const TUnaryOperator* FOperation;
   TFormulaPtr FOperand;
-  std::array<TValue, 1> FOperandValue;
 };
 
 /// A chain of one binary level, n operands and n - 1 operators, folded from the left:
@@ -240,7 +241,8 @@ class TArrayFormula : public TStructuredFormula {
   TArrayFormula(PTypeInfo aType, TFormulaList&& itemsf, std::vector<int> sizes);
 
   void CalculateItems();
-  /// The value of item i of the last CalculateItems, read as the array's element type.
+  /// The value of item i of the last CalculateItems, read as the array's element type (Boolean,
+  /// TFloat or TComplex).
   template <class T>
   T ItemPayload(std::size_t i) const;
   /// A value of the result type holding the array x.
@@ -257,6 +259,13 @@ class TArrayFormula : public TStructuredFormula {
   std::vector<int> FSize;
   std::vector<TValue> FItemValues;
 };
+
+template <>
+bool TArrayFormula::ItemPayload<bool>(std::size_t i) const;
+template <>
+TFloat TArrayFormula::ItemPayload<TFloat>(std::size_t i) const;
+template <>
+TComplex TArrayFormula::ItemPayload<TComplex>(std::size_t i) const;
 
 /// A one-dimensional array of the items in order.
 class TVectorFormula : public TArrayFormula {

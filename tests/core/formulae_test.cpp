@@ -374,6 +374,14 @@ TEST_F(FormulaTest, AFunctionCalculatesParametersThenArguments) {
   EXPECT_EQ(g.Calculate().RawFloat(), 11.0);
   y.SetValue(TValue::From(TFloat(0)));
   EXPECT_EQ(g.Calculate().RawFloat(), 1.0);
+
+  const auto root = TFunction::Create<TSquareRoot>();
+  TFunctionFormula h(root.get(), TFormulaList(), List(Read(x)));
+  x.SetValue(TValue::From(TFloat(9)));
+  EXPECT_EQ(h.Calculate().RawFloat(), 3.0);
+  x.SetValue(TValue::From(TFloat(-1)));
+  ExpectRefusals({{"sqrt(-1)", [&] { h.Calculate(); }, Class<Rtl::EInvalidOp>(),
+                   u"Invalid floating point operation"}});
 }
 
 TEST_F(FormulaTest, FunctionRefusals) {
