@@ -1,0 +1,493 @@
+// Zuvevoru.Formulae: construction checks and calculation of the formula tree.
+#include "core/formulae.hpp"
+
+#include <array>
+#include <limits>
+
+#include "core/exceptions.hpp"
+
+namespace Zuvevoru {
+
+ZORVAN_DEFINE_CLASS(TFormula, Rtl::TObject)
+ZORVAN_DEFINE_CLASS(TSimpleFormula, TFormula)
+ZORVAN_DEFINE_CLASS(TStructuredFormula, TFormula)
+ZORVAN_DEFINE_CLASS(TLiteralFormula, TSimpleFormula)
+ZORVAN_DEFINE_CLASS(TVariableFormula, TSimpleFormula)
+ZORVAN_DEFINE_CLASS(TIndexingFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TFunctionFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TUnaryOperationFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TBinaryOperationsFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TArrayFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TVectorFormula, TArrayFormula)
+ZORVAN_DEFINE_CLASS(TMatrixFormula, TArrayFormula)
+ZORVAN_DEFINE_CLASS(TBlockFormula, TArrayFormula)
+ZORVAN_DEFINE_CLASS(TImplicitOperatorFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TSequenceFormula, TStructuredFormula)
+
+namespace {
+
+int Count(std::size_t n) { return static_cast<int>(n); }
+
+TValue Int64Value(std::int64_t i) { return TValue::From(i); }
+
+/// The value of a limit or an index: read as a real (an empty value is 0) and accepted when it
+/// lies within the integer tolerance of a 32-bit integer.
+std::int32_t IndexOf(const TValue& v) {
+  std::int32_t i = 0;
+  if (!TUtilities::IsInteger(v.AsFloat(), i)) throw EIndexValue();
+  return i;
+}
+
+}  // namespace
+
+// --- TFormula ---------------------------------------------------------------------------------
+
+String TFormula::ToString() const {
+  return ClassType()->Name + u" (Result Type = " + TUtilities::GetTypeName(FResultType) + u")";
+}
+
+TTypeArray TFormula::GetResultTypes(std::span<const TFormulaPtr> values) {
+  TTypeArray types;
+  types.reserve(values.size());
+  for (const TFormulaPtr& f : values) types.push_back(f ? f->ResultType() : nullptr);
+  return types;
+}
+
+void TFormula::CalculateArray(std::span<const TFormulaPtr> a, std::span<TValue> values) {
+  if (values.size() != a.size()) {
+    throw EWrongArgument(u"Formula values count", TValue::FromInteger(Count(a.size())),
+                         TValue::FromInteger(Count(values.size())));
+  }
+  CalculateInto(a, values);
+}
+
+void TFormula::CalculateInto(std::span<const TFormulaPtr> a, std::span<TValue> values) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    values[i] = a[i] ? a[i]->Calculate() : TValue();
+  }
+}
+
+// --- leaves -------------------------------------------------------------------------------------
+
+TLiteralFormula::TLiteralFormula(PTypeInfo t, const TValue& value)
+    : TSimpleFormula(t), FLiteral(value) {}
+
+TVariableFormula::TVariableFormula(const TVariable* v) : FVariable(v) {
+  if (v == nullptr) throw ENULLArgument(u"Variable Formula", u"Variable");
+  SetResultType(v->ValueType());
+}
+
+// --- TIndexingFormula ---------------------------------------------------------------------------
+
+TIndexingFormula::TIndexingFormula(const TIndexedVariable* a, TFormulaList&& aindexes)
+    : FSource(a) {
+  if (a == nullptr) throw ENULLArgument(u"Array Item Formula", u"Variable");
+  const int count = a->IndexCount();
+  if (Count(aindexes.size()) != count) throw EIndexCount(count, Count(aindexes.size()));
+  bool slicing = false;
+  std::vector<int> indexValues(aindexes.size(), 0);
+  for (std::size_t i = 0; i < aindexes.size(); ++i) {
+    if (aindexes[i] == nullptr) {
+      slicing = true;
+      indexValues[i] = -1;
+    } else if (!TUtilities::TypeEquals(aindexes[i]->ResultType(), FloatInfo())) {
+      throw EIndexType(FloatInfo(), aindexes[i]->ResultType());
+    }
+  }
+  if (slicing && !a->IsSlicingImplemented()) throw ESlicingNotImplemented(a->Name());
+  SetResultType(slicing ? a->GetItemType(indexValues) : a->BaseType());
+  FIndexValues = std::move(indexValues);
+  FIndexes = std::move(aindexes);
+}
+
+TValue TIndexingFormula::Calculate() {
+  for (std::size_t i = 0; i < FIndexes.size(); ++i) {
+    // An absent index keeps the -1 set at construction.
+    if (FIndexes[i]) FIndexValues[i] = IndexOf(FIndexes[i]->Calculate());
+  }
+  return FSource->GetItemValue(FIndexValues);
+}
+
+// --- TFunctionFormula ---------------------------------------------------------------------------
+
+TFunctionFormula::TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFormulaList&& args)
+    : FFunction(f) {
+  if (f == nullptr) throw ENULLArgument(u"Function Formula", u"Function");
+  if (Count(prms.size()) != f->ParameterCount()) {
+    throw EParameterCount(f->ParameterCount(), Count(prms.size()));
+  }
+  if (Count(args.size()) != f->ArgumentCount()) {
+    throw EArgumentCount(f->ArgumentCount(), Count(args.size()));
+  }
+  PTypeInfo expected = nullptr;
+  PTypeInfo got = nullptr;
+  if (!TUtilities::TypesCompatible(f->ParameterTypes(), GetResultTypes(prms), expected, got)) {
+    throw EParameterType(expected, got);
+  }
+  if (!TUtilities::TypesCompatible(f->ArgumentTypes(), GetResultTypes(args), expected, got)) {
+    throw EArgumentType(expected, got);
+  }
+  SetResultType(f->ResultType());
+  FParameterValues.resize(prms.size());
+  FArgumentValues.resize(args.size());
+  FParameters = std::move(prms);
+  FArguments = std::move(args);
+}
+
+TValue TFunctionFormula::Calculate() {
+  if (FParameters.empty() && FArguments.size() == 1) {
+    // The common call f(x), its argument held on the stack.
+    const std::array<TValue, 1> argument{FArguments[0] ? FArguments[0]->Calculate() : TValue()};
+    return FFunction->Calculate({}, argument);
+  }
+  CalculateInto(FParameters, FParameterValues);
+  CalculateInto(FArguments, FArgumentValues);
+  return FFunction->Calculate(FParameterValues, FArgumentValues);
+}
+
+// --- TUnaryOperationFormula ---------------------------------------------------------------------
+
+TUnaryOperationFormula::TUnaryOperationFormula(const TUnaryOperator* op, TFormulaPtr&& opnd)
+    : FOperation(op) {
+  if (op == nullptr) throw ENULLArgument(u"Unary Operation Formula", u"Operator");
+  if (opnd == nullptr) throw ENULLArgument(u"Unary Operation Formula", u"Operand");
+  if (!TUtilities::TypeCompatible(op->OperandType(), opnd->ResultType())) {
+    throw EArgumentType(op->OperandType(), opnd->ResultType());
+  }
+  SetResultType(op->ReturnType());
+  FOperand = std::move(opnd);
+}
+
+TValue TUnaryOperationFormula::Calculate() {
+  const std::array<TValue, 1> operand{FOperand->Calculate()};
+  return FOperation->Calculate(operand);
+}
+
+// --- TBinaryOperationsFormula -------------------------------------------------------------------
+
+TBinaryOperationsFormula::TBinaryOperationsFormula(
+    const std::vector<const TBinaryOperator*>& ops, TFormulaList&& opnds) {
+  const String method = u"Binary Operations Formula";
+  if (opnds.empty()) throw ENULLArgument(method, u"Operands");
+  if (opnds.size() != ops.size() + 1) {
+    throw EOperandCount(Count(ops.size() + 1), Count(opnds.size()));
+  }
+  if (opnds[0] == nullptr) throw ENULLArgument(method, u"Operands");
+  PTypeInfo left = opnds[0]->ResultType();
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const TBinaryOperator* op = ops[i];
+    if (op == nullptr) throw ENULLArgument(method, u"Operators");
+    if (opnds[i + 1] == nullptr) throw ENULLArgument(method, u"Operands");
+    const PTypeInfo right = opnds[i + 1]->ResultType();
+    if (!TUtilities::TypeCompatible(op->Operand1Type(), left)) {
+      throw EArgumentType(op->Operand1Type(), left);
+    }
+    if (!TUtilities::TypeCompatible(op->Operand2Type(), right)) {
+      throw EArgumentType(op->Operand2Type(), right);
+    }
+    left = op->ReturnType();
+  }
+  SetResultType(left);
+  FOperations = ops;
+  FOperandValues.resize(opnds.size());
+  FOperands = std::move(opnds);
+}
+
+TValue TBinaryOperationsFormula::Calculate() {
+  if (FOperations.size() == 1) {
+    // The common pair a op b, held on the stack: the same order of work, and measurably faster
+    // than going through the buffer.
+    std::array<TValue, 2> pair{FOperands[0]->Calculate(), FOperands[1]->Calculate()};
+    return FOperations[0]->Calculate(pair);
+  }
+  CalculateInto(FOperands, FOperandValues);
+  // The fold runs in place: step i reads the pair (result so far, operand i+1), which lie side
+  // by side in the buffer, and leaves its result in the slot of operand i+1.
+  const std::span<TValue> values(FOperandValues);
+  for (std::size_t i = 0; i < FOperations.size(); ++i) {
+    values[i + 1] = FOperations[i]->Calculate(values.subspan(i, 2));
+  }
+  return std::move(values.back());
+}
+
+// --- TArrayFormula ------------------------------------------------------------------------------
+
+namespace {
+
+/// The element type nested depth levels inside an array type; none when t is not an array that
+/// deep.
+PTypeInfo InnermostElement(PTypeInfo t, std::size_t depth) {
+  for (std::size_t level = 0; level < depth; ++level) {
+    if (t == nullptr || t->Kind != Rtl::TTypeKind::tkDynArray) return nullptr;
+    t = t->ElementType;
+  }
+  return t;
+}
+
+/// The product of the extents, held at the largest Int64 once it passes it: such a product can
+/// never equal a number of items.
+std::int64_t ExtentProduct(const std::vector<int>& sizes) {
+  std::int64_t product = 1;
+  for (int extent : sizes) {
+    if (__builtin_mul_overflow(product, static_cast<std::int64_t>(extent), &product)) {
+      return std::numeric_limits<std::int64_t>::max();
+    }
+  }
+  return product;
+}
+
+}  // namespace
+
+TArrayFormula::TArrayFormula(PTypeInfo aType, TFormulaList&& itemsf, std::vector<int> sizes) {
+  const String method = u"Array Formula";
+  if (aType == nullptr) throw ENULLArgument(method, u"Array Type");
+  if (itemsf.empty()) throw ENULLArgument(method, u"Items");
+  if (sizes.empty()) throw ENULLArgument(method, u"Sizes");
+  // Negative extents could multiply to the right count and then shape no array.
+  for (int extent : sizes) {
+    if (extent < 1) {
+      throw EWrongArgument(u"Array Formula size", TValue::FromString(u"positive"),
+                           TValue::FromInteger(extent));
+    }
+  }
+  const std::int64_t product = ExtentProduct(sizes);
+  if (product != static_cast<std::int64_t>(itemsf.size())) {
+    throw EWrongArgument(u"Array Formula items count", Int64Value(product),
+                         Int64Value(static_cast<std::int64_t>(itemsf.size())));
+  }
+  for (const TFormulaPtr& item : itemsf) {
+    if (item == nullptr) throw ENULLArgument(method, u"Items");
+  }
+  const PTypeInfo itemType = itemsf[0]->ResultType();
+  for (std::size_t i = 1; i < itemsf.size(); ++i) {
+    if (!TUtilities::TypeCompatible(itemType, itemsf[i]->ResultType())) {
+      throw EArgumentType(itemType, itemsf[i]->ResultType());
+    }
+  }
+  // The items' values become the array's elements as they are, so the array type must be an
+  // array of exactly the items' type, nested once per dimension.
+  const PTypeInfo element = InnermostElement(aType, sizes.size());
+  if (element == BooleanInfo()) {
+    FItemKind = TArrayItemKind::akBoolean;
+  } else if (element == FloatInfo()) {
+    FItemKind = TArrayItemKind::akFloat;
+  } else if (element == ComplexInfo()) {
+    FItemKind = TArrayItemKind::akComplex;
+  } else {
+    throw EUnsupportedExpressionType(aType);
+  }
+  if (!TUtilities::TypeCompatible(element, itemType)) throw EArgumentType(element, itemType);
+  SetResultType(aType);
+  FItemType = itemType;
+  FSize = std::move(sizes);
+  FItemValues.resize(itemsf.size());
+  FItems = std::move(itemsf);
+}
+
+void TArrayFormula::CalculateItems() { CalculateInto(FItems, FItemValues); }
+
+TValue TArrayFormula::Calculate() {
+  CalculateItems();
+  return MakeValue();
+}
+
+// The items' types were checked against the element type, but a variable may hold a value of
+// another type than it declares: the converting reads take what fits and raise on the rest,
+// and never reinterpret another type's bytes.
+template <>
+bool TArrayFormula::ItemPayload<bool>(std::size_t i) const {
+  const TValue& v = FItemValues[i];
+  return v.IsEmpty() ? false : v.AsType<bool>();
+}
+
+template <>
+TFloat TArrayFormula::ItemPayload<TFloat>(std::size_t i) const {
+  return FItemValues[i].AsFloat();
+}
+
+template <>
+TComplex TArrayFormula::ItemPayload<TComplex>(std::size_t i) const {
+  return Zovazadidu::AsComplex(FItemValues[i]);
+}
+
+namespace {
+
+/// Calls f with a value of the C++ element type of kind.
+template <class F>
+TValue WithItemType(TArrayItemKind kind, F f) {
+  switch (kind) {
+    case TArrayItemKind::akBoolean:
+      return f(bool{});
+    case TArrayItemKind::akComplex:
+      return f(TComplex{});
+    case TArrayItemKind::akFloat:
+      break;
+  }
+  return f(TFloat{});
+}
+
+}  // namespace
+
+TVectorFormula::TVectorFormula(PTypeInfo aType, TFormulaList&& itemsf)
+    : TArrayFormula(aType, std::move(itemsf), {static_cast<int>(itemsf.size())}) {}
+
+TValue TVectorFormula::MakeValue() const {
+  return WithItemType(ItemKind(), [this]<class T>(T) {
+    const std::size_t count = static_cast<std::size_t>(ItemCount());
+    TArray<T> vector(count);
+    for (std::size_t i = 0; i < count; ++i) vector[i] = ItemPayload<T>(i);
+    return Wrap(vector);
+  });
+}
+
+TMatrixFormula::TMatrixFormula(PTypeInfo aType, TFormulaList&& itemsf, int m, int n)
+    : TArrayFormula(aType, std::move(itemsf), {m, n}) {}
+
+TValue TMatrixFormula::MakeValue() const {
+  return WithItemType(ItemKind(), [this]<class T>(T) {
+    const std::size_t m = static_cast<std::size_t>(Size()[0]);
+    const std::size_t n = static_cast<std::size_t>(Size()[1]);
+    TArray<TArray<T>> matrix(m);
+    for (std::size_t r = 0; r < m; ++r) {
+      TArray<T> row(n);
+      for (std::size_t c = 0; c < n; ++c) row[c] = ItemPayload<T>(r * n + c);
+      matrix[r] = row;
+    }
+    return Wrap(matrix);
+  });
+}
+
+TBlockFormula::TBlockFormula(PTypeInfo aType, TFormulaList&& itemsf, int m, int n, int k)
+    : TArrayFormula(aType, std::move(itemsf), {m, n, k}) {}
+
+TValue TBlockFormula::MakeValue() const {
+  return WithItemType(ItemKind(), [this]<class T>(T) {
+    const std::size_t m = static_cast<std::size_t>(Size()[0]);
+    const std::size_t n = static_cast<std::size_t>(Size()[1]);
+    const std::size_t k = static_cast<std::size_t>(Size()[2]);
+    TArray<TArray<TArray<T>>> block(m);
+    for (std::size_t r = 0; r < m; ++r) {
+      TArray<TArray<T>> layer(n);
+      for (std::size_t c = 0; c < n; ++c) {
+        TArray<T> column(k);
+        for (std::size_t d = 0; d < k; ++d) column[d] = ItemPayload<T>((r * n + c) * k + d);
+        layer[c] = column;
+      }
+      block[r] = layer;
+    }
+    return Wrap(block);
+  });
+}
+
+// --- TImplicitOperatorFormula -------------------------------------------------------------------
+
+TImplicitOperatorFormula::TImplicitOperatorFormula(TFormulaPtr&& explt) {
+  if (explt == nullptr) throw ENULLArgument(u"Implicit Operator Formula", u"Explicit");
+  SetResultType(explt->ResultType());
+  FExplicit = std::move(explt);
+}
+
+// --- TSequenceFormula ---------------------------------------------------------------------------
+
+TSequenceFormula::TSequenceFormula(TFormulaPtr&& operand, TVariable* v, TFormulaPtr&& lim1,
+                                   TFormulaPtr&& lim2, const TBinaryOperator* op)
+    : FOperator(op), FVariable(v) {
+  const String method = u"Implicit Sequence Formula";
+  if (operand == nullptr) throw ENULLArgument(method, u"Operand");
+  if (lim1 == nullptr) throw ENULLArgument(method, u"Limit 1");
+  if (lim2 == nullptr) throw ENULLArgument(method, u"Limit 2");
+  if (op == nullptr) throw ENULLArgument(method, u"Operator");
+  if (v == nullptr) throw ENULLArgument(method, u"Variable");
+  for (PTypeInfo t : {v->ValueType(), lim1->ResultType(), lim2->ResultType()}) {
+    if (!TUtilities::TypeEquals(t, FloatInfo())) throw EIndexType(FloatInfo(), t);
+  }
+  SetResultType(op->ReturnType());
+  FOperand = std::move(operand);
+  FLimit1 = std::move(lim1);
+  FLimit2 = std::move(lim2);
+}
+
+namespace {
+
+/// The terms still allowed to the outermost sequence being calculated, shared with the
+/// sequences nested in it; one tree is calculated by one thread at a time.
+struct TTermBudget {
+  int Depth = 0;
+  std::int64_t Left = 0;
+};
+thread_local TTermBudget termBudget;
+
+/// Enters one sequence calculation: the outermost one starts the budget, each takes its terms
+/// from it.
+class TTermScope {
+ public:
+  explicit TTermScope(std::int64_t terms) {
+    if (termBudget.Depth == 0) termBudget.Left = TSequenceFormula::TermLimit;
+    if (terms > termBudget.Left) {
+      throw EZuvevoru(u"Implicit sequence too long: more than " +
+                      Rtl::IntToStr(TSequenceFormula::TermLimit) + u" terms.");
+    }
+    termBudget.Left -= terms;
+    ++termBudget.Depth;
+  }
+  ~TTermScope() { --termBudget.Depth; }
+  TTermScope(const TTermScope&) = delete;
+  TTermScope& operator=(const TTermScope&) = delete;
+};
+
+/// Gives a variable back its value when the scope ends, on every way out.
+class TValueRestorer {
+ public:
+  explicit TValueRestorer(TVariable* v) : FVariable(v), FSaved(v->Value()) {}
+  ~TValueRestorer() {
+    if (FVariable == nullptr) return;
+    // Leaving by an exception: that exception is the one to pass on, and a destructor must not
+    // raise, so a failure to restore is dropped here.
+    try {
+      FVariable->SetValue(FSaved);
+    } catch (...) {  // NOLINT(bugprone-empty-catch)
+    }
+  }
+  /// Restores now, passing on what the variable raises.
+  void Restore() {
+    TVariable* v = FVariable;
+    FVariable = nullptr;
+    v->SetValue(FSaved);
+  }
+  TValueRestorer(const TValueRestorer&) = delete;
+  TValueRestorer& operator=(const TValueRestorer&) = delete;
+
+ private:
+  TVariable* FVariable;
+  TValue FSaved;
+};
+
+}  // namespace
+
+TValue TSequenceFormula::Calculate() {
+  const std::int32_t a = IndexOf(FLimit1->Calculate());
+  const std::int32_t b = IndexOf(FLimit2->Calculate());
+  if (a > b) {
+    throw EWrongArgument(u"Implicit sequence Limit1 > Limit2", TValue::FromInteger(b),
+                         TValue::FromInteger(a));
+  }
+  const TTermScope scope(std::int64_t{b} - a + 1);
+  TValueRestorer restorer(FVariable);
+  TValue result = Combine(a, b);
+  restorer.Restore();
+  return result;
+}
+
+TValue TSequenceFormula::Combine(std::int64_t a, std::int64_t b) {
+  // 64-bit counting: b may be the largest 32-bit integer.
+  FVariable->SetValue(TValue::From(static_cast<TFloat>(a)));
+  std::array<TValue, 2> pair{FOperand->Calculate(), TValue()};
+  for (std::int64_t i = a + 1; i <= b; ++i) {
+    FVariable->SetValue(TValue::From(static_cast<TFloat>(i)));
+    pair[1] = FOperand->Calculate();
+    pair[0] = FOperator->Calculate(pair);
+  }
+  return std::move(pair[0]);
+}
+
+}  // namespace Zuvevoru

@@ -1,0 +1,342 @@
+// Zuvevoru.Formulae: the formula tree, the executable form of an equation whose types are
+// settled. Every node checks at construction that its children's types fit, fixes its result type
+// there, and computes a fresh value on every Calculate.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "core/functions.hpp"
+#include "core/operators.hpp"
+#include "core/variables.hpp"
+
+namespace Zuvevoru {
+
+class TFormula;
+
+/// The owner of a formula.
+using TFormulaPtr = std::unique_ptr<TFormula>;
+/// Owned child formulas, in order; an entry may be absent (nullptr) where a node allows it.
+using TFormulaList = std::vector<TFormulaPtr>;
+
+// Ownership of children. A node owns exactly its child formulas and destroys them with itself;
+// operators, functions and variables belong to the translator's sets and are only referred to.
+// Every constructor takes its children by rvalue reference and moves them in only after every
+// check has passed: a constructor that raises leaves each child with its caller, who still owns
+// and frees it.
+//
+// Depth. Calculate recurses once per level of the tree. The builder of trees (the translator)
+// bounds the nesting depth of what it reads, so no node guards the depth here.
+//
+// Speed. Calculate is the path of repeated evaluation: it allocates nothing beyond the values
+// themselves, looks nothing up, and makes one virtual call per node besides those of the
+// operators, functions and variables it reaches. Value buffers are sized at construction and
+// reused by every Calculate (the one- and two-operand cases keep theirs on the stack), so a tree
+// is calculated by one caller at a time.
+
+/// A node of the evaluation tree.
+class TFormula : public Rtl::TObject {
+  ZORVAN_CLASS(TFormula)
+
+ public:
+  /// The type of the values Calculate gives, fixed at construction; none is possible (a literal
+  /// made without a type).
+  PTypeInfo ResultType() const { return FResultType; }
+
+  /// A fresh value: every child is calculated anew, nothing is cached between calls. A failed
+  /// call leaves the tree intact and reusable.
+  virtual TValue Calculate() = 0;
+
+  /// The class name and the result type: "TLiteralFormula (Result Type = TFloat)". A formula
+  /// without a result type shows "NULL" there, the engine's text for the absence of a value.
+  String ToString() const override;
+
+  /// The result type of each formula in order; none for an absent entry. No formulas give an
+  /// empty array.
+  static TTypeArray GetResultTypes(std::span<const TFormulaPtr> values);
+  /// values[i] := a[i]->Calculate() for every i in order, the empty value for an absent a[i].
+  /// values must be exactly as long as a, else EWrongArgument("Formula values count", ...).
+  static void CalculateArray(std::span<const TFormulaPtr> a, std::span<TValue> values);
+
+ protected:
+  explicit TFormula(PTypeInfo resultType = nullptr) : FResultType(resultType) {}
+  void SetResultType(PTypeInfo resultType) { FResultType = resultType; }
+  /// CalculateArray without the length check, for buffers sized at construction.
+  static void CalculateInto(std::span<const TFormulaPtr> a, std::span<TValue> values);
+
+ private:
+  PTypeInfo FResultType = nullptr;
+};
+
+/// The base of the leaves.
+class TSimpleFormula : public TFormula {
+  ZORVAN_CLASS(TSimpleFormula)
+
+ protected:
+  using TFormula::TFormula;
+};
+
+/// The base of the nodes with children.
+class TStructuredFormula : public TFormula {
+  ZORVAN_CLASS(TStructuredFormula)
+
+ protected:
+  using TFormula::TFormula;
+};
+
+// --- leaves -------------------------------------------------------------------------------------
+
+/// A constant. Its result type is the one given, not the value's own: the literal NULL is the
+/// empty value with no type.
+class TLiteralFormula : public TSimpleFormula {
+  ZORVAN_CLASS(TLiteralFormula)
+
+ public:
+  TLiteralFormula(PTypeInfo t, const TValue& value);
+  /// A copy of the literal.
+  TValue Calculate() override { return FLiteral; }
+  const TValue& Literal() const { return FLiteral; }
+
+ private:
+  TValue FLiteral;
+};
+
+/// A variable read live: a change of its value between two calls changes the result. The result
+/// type is the variable's value type at construction.
+class TVariableFormula : public TSimpleFormula {
+  ZORVAN_CLASS(TVariableFormula)
+
+ public:
+  /// Raises ENULLArgument("Variable Formula", "Variable") without a variable.
+  explicit TVariableFormula(const TVariable* v);
+  TValue Calculate() override { return FVariable->Value(); }
+  const TVariable* Variable() const { return FVariable; }
+
+ private:
+  const TVariable* FVariable;
+};
+
+// --- structured nodes -------------------------------------------------------------------------
+
+/// An item or a slice of an indexed variable. An absent index leaves its dimension free (-1).
+class TIndexingFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TIndexingFormula)
+
+ public:
+  /// Tests in this order: a present, else ENULLArgument("Array Item Formula", "Variable"); as
+  /// many indexes as a's IndexCount, else EIndexCount(IndexCount, count); every present index of
+  /// result type TFloat itself, else EIndexType(TFloat, that type); with an absent index, a's
+  /// IsSlicingImplemented, else ESlicingNotImplemented(a's name). The list itself can never be
+  /// absent here, so the Indexes presence test of a list reference has nothing to test.
+  TIndexingFormula(const TIndexedVariable* a, TFormulaList&& aindexes);
+  /// Each present index is read as a real (empty reads as 0) and must be a 32-bit integer
+  /// within the integer tolerance, else EIndexValue; then the variable's item. The range is the
+  /// variable's to check.
+  TValue Calculate() override;
+  int IndexCount() const { return static_cast<int>(FIndexes.size()); }
+
+ private:
+  const TIndexedVariable* FSource;
+  TFormulaList FIndexes;
+  std::vector<int> FIndexValues;
+};
+
+/// A function call: parameters (in braces) and arguments (in parentheses).
+class TFunctionFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TFunctionFormula)
+
+ public:
+  /// Tests in this order: f present, else ENULLArgument("Function Formula", "Function"); the
+  /// parameter count, else EParameterCount(ParameterCount, count); the argument count, else
+  /// EArgumentCount(ArgumentCount, count); the parameter types, else EParameterType with the
+  /// first incompatible pair; the argument types, else EArgumentType likewise. An absent
+  /// parameter or argument has no type and fits only where the function expects none.
+  TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFormulaList&& args);
+  /// The parameters in order, then the arguments in order, then the function.
+  TValue Calculate() override;
+  const TFunction* Function() const { return FFunction; }
+
+ private:
+  const TFunction* FFunction;
+  TFormulaList FParameters;
+  TFormulaList FArguments;
+  std::vector<TValue> FParameterValues;
+  std::vector<TValue> FArgumentValues;
+};
+
+/// A prefix, postfix or outfix operator applied to one operand.
+class TUnaryOperationFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TUnaryOperationFormula)
+
+ public:
+  /// Tests in this order: op present, else ENULLArgument("Unary Operation Formula", "Operator");
+  /// opnd present, else the same with "Operand"; op's operand type accepts opnd's result type,
+  /// else EArgumentType(OperandType, that type).
+  TUnaryOperationFormula(const TUnaryOperator* op, TFormulaPtr&& opnd);
+  TValue Calculate() override;
+  const TUnaryOperator* Operator() const { return FOperation; }
+
+ private:
+  const TUnaryOperator* FOperation;
+  TFormulaPtr FOperand;
+};
+
+/// A chain of one binary level, n operands and n - 1 operators, folded from the left:
+/// ((a op1 b) op2 c) ... Every operand is calculated before the first operator is applied, the
+/// logical operators included (no short-circuit).
+class TBinaryOperationsFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TBinaryOperationsFormula)
+
+ public:
+  /// Tests in this order: opnds not empty, else ENULLArgument("Binary Operations Formula",
+  /// "Operands"); one operand more than operators, else EOperandCount(operators + 1, operands);
+  /// then the chain typing from the left: the left type starts as the first operand's result
+  /// type; operator i must accept the left type as its first operand and operand i+1's type as
+  /// its second, else EArgumentType(expected, found); its return type becomes the left type. An
+  /// absent operand or operator met on the way raises ENULLArgument with "Operands" or
+  /// "Operators". The result type is the last operator's return type, or the single operand's.
+  TBinaryOperationsFormula(const std::vector<const TBinaryOperator*>& ops, TFormulaList&& opnds);
+  TValue Calculate() override;
+  int OperationCount() const { return static_cast<int>(FOperations.size()); }
+
+ private:
+  std::vector<const TBinaryOperator*> FOperations;
+  TFormulaList FOperands;
+  std::vector<TValue> FOperandValues;
+};
+
+/// The element type an array formula builds its array of.
+enum class TArrayItemKind { akBoolean, akFloat, akComplex };
+
+/// A vector, matrix or block literal: items in the order row by row, the last index running
+/// fastest.
+class TArrayFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TArrayFormula)
+
+ public:
+  /// Every item in order, then the array of the result type made of their values.
+  TValue Calculate() override;
+  /// The array value built from the item values of the last CalculateItems.
+  virtual TValue MakeValue() const = 0;
+
+  PTypeInfo ItemType() const { return FItemType; }
+  /// The extent of each dimension.
+  const std::vector<int>& Size() const { return FSize; }
+  int ItemCount() const { return static_cast<int>(FItems.size()); }
+
+ protected:
+  /// Tests in this order: aType present, else ENULLArgument("Array Formula", "Array Type");
+  /// itemsf not empty, else ENULLArgument("Array Formula", "Items"); sizes not empty, else
+  /// ENULLArgument("Array Formula", "Sizes"); every extent at least 1, else
+  /// EWrongArgument("Array Formula size", "positive", the extent); the product of the extents
+  /// equals the number of items, else EWrongArgument("Array Formula items count", product,
+  /// count); every item present, else ENULLArgument("Array Formula", "Items"); every item after
+  /// the first compatible with the first one's result type, else EArgumentType(first type, that
+  /// type). The array is built with the items' raw values, so aType must then be an array nested
+  /// once per extent over Boolean, TFloat or TComplex, else EUnsupportedExpressionType(aType),
+  /// whose innermost element type accepts the items' type, else EArgumentType(element type,
+  /// item type).
+  TArrayFormula(PTypeInfo aType, TFormulaList&& itemsf, std::vector<int> sizes);
+
+  void CalculateItems();
+  /// The value of item i of the last CalculateItems, read as the array's element type (Boolean,
+  /// TFloat or TComplex).
+  template <class T>
+  T ItemPayload(std::size_t i) const;
+  /// A value of the result type holding the array x.
+  template <class T>
+  TValue Wrap(const TArray<T>& x) const {
+    return TValue::FromWithType(x, ResultType());
+  }
+  TArrayItemKind ItemKind() const { return FItemKind; }
+
+ private:
+  PTypeInfo FItemType = nullptr;
+  TArrayItemKind FItemKind = TArrayItemKind::akFloat;
+  TFormulaList FItems;
+  std::vector<int> FSize;
+  std::vector<TValue> FItemValues;
+};
+
+template <>
+bool TArrayFormula::ItemPayload<bool>(std::size_t i) const;
+template <>
+TFloat TArrayFormula::ItemPayload<TFloat>(std::size_t i) const;
+template <>
+TComplex TArrayFormula::ItemPayload<TComplex>(std::size_t i) const;
+
+/// A one-dimensional array of the items in order.
+class TVectorFormula : public TArrayFormula {
+  ZORVAN_CLASS(TVectorFormula)
+
+ public:
+  /// As the array formula with the one extent the number of items.
+  TVectorFormula(PTypeInfo aType, TFormulaList&& itemsf);
+  TValue MakeValue() const override;
+};
+
+/// m rows of n elements: item r*n + c is element [r][c].
+class TMatrixFormula : public TArrayFormula {
+  ZORVAN_CLASS(TMatrixFormula)
+
+ public:
+  TMatrixFormula(PTypeInfo aType, TFormulaList&& itemsf, int m, int n);
+  TValue MakeValue() const override;
+};
+
+/// m x n x k elements: item (r*n + c)*k + d is element [r][c][d].
+class TBlockFormula : public TArrayFormula {
+  ZORVAN_CLASS(TBlockFormula)
+
+ public:
+  TBlockFormula(PTypeInfo aType, TFormulaList&& itemsf, int m, int n, int k);
+  TValue MakeValue() const override;
+};
+
+/// A derivative, integral or user-function call, calculated through its explicit form.
+class TImplicitOperatorFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TImplicitOperatorFormula)
+
+ public:
+  /// Raises ENULLArgument("Implicit Operator Formula", "Explicit") without an explicit form.
+  explicit TImplicitOperatorFormula(TFormulaPtr&& explt);
+  TValue Calculate() override { return FExplicit->Calculate(); }
+
+ private:
+  TFormulaPtr FExplicit;
+};
+
+/// A sum or product over an index variable running through the integers from one limit to the
+/// other: operand(a) op operand(a+1) op ... op operand(b), with no neutral element.
+class TSequenceFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TSequenceFormula)
+
+ public:
+  /// The terms that one sequence, the sequences nested in its operand included, may combine in
+  /// one calculation: a bound on the work a typed equation can ask for.
+  static constexpr std::int64_t TermLimit = 10'000'000;
+
+  /// Tests in this order, with the method text "Implicit Sequence Formula": operand ("Operand"),
+  /// lim1 ("Limit 1"), lim2 ("Limit 2"), op ("Operator") and v ("Variable") present, else
+  /// ENULLArgument; v's value type, then lim1's and lim2's result types the TFloat descriptor
+  /// itself, else EIndexType(TFloat, the type found). The result type is op's return type.
+  TSequenceFormula(TFormulaPtr&& operand, TVariable* v, TFormulaPtr&& lim1, TFormulaPtr&& lim2,
+                   const TBinaryOperator* op);
+  /// The limits are read as reals and must be 32-bit integers, else EIndexValue; a > b raises
+  /// EWrongArgument("Implicit sequence Limit1 > Limit2", b, a); more terms than TermLimit left
+  /// raise EZuvevoru. The index variable holds its earlier value again on every way out.
+  TValue Calculate() override;
+
+ private:
+  TValue Combine(std::int64_t a, std::int64_t b);
+
+  TFormulaPtr FOperand;
+  TFormulaPtr FLimit1;
+  TFormulaPtr FLimit2;
+  const TBinaryOperator* FOperator;
+  TVariable* FVariable;
+};
+
+}  // namespace Zuvevoru

@@ -1,0 +1,719 @@
+// The formula tree: construction checks and their order, refused constructors leaving their
+// children with the caller, calculation over live variables, chains without short-circuit, index
+// and sequence limits, the array layouts, and the texts of formulas.
+#include "core/formulae.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "core/exceptions.hpp"
+#include "core/functions_algebraic.hpp"
+#include "core/operators_logical.hpp"
+#include "core/operators_real.hpp"
+#include "core/variables_standard.hpp"
+
+using namespace Zuvevoru;
+
+namespace {
+
+std::string Utf8(std::u16string_view s) { return Rtl::ToUtf8(String(s)); }
+
+using TLog = std::vector<std::string>;
+
+// --- building blocks ----------------------------------------------------------------------------
+
+TFormulaPtr Real(TFloat x) {
+  return std::make_unique<TLiteralFormula>(FloatInfo(), TValue::From(x));
+}
+TFormulaPtr Bool(bool b) {
+  return std::make_unique<TLiteralFormula>(BooleanInfo(), TValue::FromBoolean(b));
+}
+TFormulaPtr Read(const TVariable& v) { return std::make_unique<TVariableFormula>(&v); }
+
+template <class... F>
+TFormulaList List(F&&... formulas) {
+  TFormulaList list;
+  (list.push_back(std::forward<F>(formulas)), ...);
+  return list;
+}
+
+TFormulaPtr Chain(const std::vector<const TBinaryOperator*>& ops, TFormulaList&& operands) {
+  return std::make_unique<TBinaryOperationsFormula>(ops, std::move(operands));
+}
+
+/// A constant that writes its tag into a log each time it is calculated.
+class TProbe : public TSimpleFormula {
+ public:
+  TProbe(TValue value, TLog* log, std::string tag)
+      : TSimpleFormula(value.TypeInfo()), FValue(value), FLog(log), FTag(std::move(tag)) {}
+  TValue Calculate() override {
+    FLog->push_back(FTag);
+    return FValue;
+  }
+
+ private:
+  TValue FValue;
+  TLog* FLog;
+  std::string FTag;
+};
+
+TFormulaPtr Probe(TValue value, TLog& log, std::string tag) {
+  return std::make_unique<TProbe>(value, &log, std::move(tag));
+}
+
+/// A binary operator of the engine that writes its tag into a log each time it is applied.
+template <class Op>
+class TLogged : public Op {
+ public:
+  TLogged(TLog* log, std::string tag) : FLog(log), FTag(std::move(tag)) {}
+  TValue CalculateBinary(const TValue& a, const TValue& b) const override {
+    FLog->push_back(FTag);
+    return Op::CalculateBinary(a, b);
+  }
+
+ private:
+  TLog* FLog;
+  std::string FTag;
+};
+
+/// f(x y) = x*y + 1 over two reals.
+class TTwoArguments : public TGenericBinaryFunction<TFloat, TFloat, TFloat> {
+ public:
+  String GetName() const override { return u"f"; }
+  TFloat Evaluate(const TFloat& x, const TFloat& y) const override { return x * y + 1; }
+};
+
+/// A 3 x 4 real matrix of two indexes whose item [r, c] is 10r + c. It records the indexes it
+/// is asked for and checks no range, so what the formula hands over is seen as it is.
+class TFakeMatrix : public TIndexedVariable {
+ public:
+  explicit TFakeMatrix(bool slicing) : TIndexedVariable(u"m"), FSlicing(slicing) {}
+
+  PTypeInfo GetValueType() const override { return FloatMatrixInfo(); }
+  TValue GetValue() const override { return TValue(); }
+  void SetValue(const TValue&) override {}
+  TValue Default() const override { return TValue(); }
+  String ValueToString() const override { return u"NULL"; }
+  PTypeInfo GetBaseType() const override { return FloatInfo(); }
+  int GetIndexCount() const override { return 2; }
+  bool GetIsSlicingImplemented() const override { return FSlicing; }
+  TValue GetItemValue(TIndexes indexes) const override {
+    Asked.assign(indexes.begin(), indexes.end());
+    return TValue::From(TFloat(10 * indexes[0] + indexes[1]));
+  }
+  void SetItemValue(TIndexes, const TValue&) override {}
+  PTypeInfo GetItemType(TIndexes indexes) const override {
+    int free = 0;
+    for (int i : indexes) free += i < 0 ? 1 : 0;
+    return free == 0 ? FloatInfo() : free == 1 ? FloatVectorInfo() : FloatMatrixInfo();
+  }
+
+  mutable std::vector<int> Asked;
+
+ private:
+  bool FSlicing;
+};
+
+// --- expected failures ------------------------------------------------------------------------
+
+/// One construction or calculation that must raise exactly Class with exactly Text.
+struct TRefusal {
+  const char* What;
+  std::function<void()> Run;
+  std::type_index Class;
+  const char16_t* Text;
+};
+
+void ExpectRefusals(const std::vector<TRefusal>& cases) {
+  for (const TRefusal& c : cases) {
+    try {
+      c.Run();
+      ADD_FAILURE() << c.What << ": nothing raised";
+    } catch (const Rtl::Exception& e) {
+      EXPECT_EQ(std::type_index(typeid(e)), c.Class) << c.What << ": " << e.what();
+      EXPECT_EQ(Utf8(e.Message()), Utf8(c.Text)) << c.What;
+    }
+  }
+}
+
+template <class E>
+std::type_index Class() {
+  return std::type_index(typeid(E));
+}
+
+// --- shared operators ---------------------------------------------------------------------------
+
+struct TOperators {
+  TRealAdd Add;
+  TRealSubtract Subtract;
+  TRealMultiply Multiply;
+  TRealDivide Divide;
+  TRealLess Less;
+  TRealGreater Greater;
+  TRealMinus Minus;
+  TBooleanNotOperator Not;
+  TBooleanAndOperator And;
+};
+
+class FormulaTest : public ::testing::Test {
+ protected:
+  TOperators Op;
+};
+
+// --- chains -------------------------------------------------------------------------------------
+
+TEST_F(FormulaTest, AChainFoldsFromTheLeftOverLiveVariables) {
+  TRealVariable x(u"x", 2), y(u"y", 3), z(u"z", 4);
+  TBinaryOperationsFormula f({&Op.Subtract, &Op.Add}, List(Read(x), Read(y), Read(z)));
+  EXPECT_EQ(f.ResultType(), FloatInfo());
+  EXPECT_EQ(f.OperationCount(), 2);
+  EXPECT_EQ(f.Calculate().RawFloat(), 3.0);  // (2 - 3) + 4, not 2 - (3 + 4)
+  z.SetValue(TValue::From(TFloat(10)));
+  EXPECT_EQ(f.Calculate().RawFloat(), 9.0);
+}
+
+TEST_F(FormulaTest, AChainOfOneOperandIsThatOperand) {
+  TBooleanVariable b(u"b", true);
+  TBinaryOperationsFormula f({}, List(Read(b)));
+  EXPECT_EQ(f.ResultType(), BooleanInfo());
+  EXPECT_EQ(f.OperationCount(), 0);
+  EXPECT_TRUE(f.Calculate().RawBoolean());
+}
+
+TEST_F(FormulaTest, EveryOperandIsCalculatedBeforeTheFirstOperator) {
+  TLog log;
+  TLogged<TRealAdd> plus(&log, "+");
+  TBinaryOperationsFormula f(
+      {&plus, &plus}, List(Probe(TValue::From(1.0), log, "a"), Probe(TValue::From(2.0), log, "b"),
+                           Probe(TValue::From(3.0), log, "c")));
+  EXPECT_EQ(f.Calculate().RawFloat(), 6.0);
+  EXPECT_EQ(log, (TLog{"a", "b", "c", "+", "+"}));
+}
+
+TEST_F(FormulaTest, LogicalChainsDoNotShortCircuit) {
+  TBooleanOrOperator orOp;
+  struct TCase {
+    const char* Text;
+    bool NegateFirst;
+    const TBinaryOperator* Op;
+    bool Expected;
+  };
+  const TCase cases[] = {
+      {"¬(1>2)&(2>1)", true, &Op.And, true},
+      {"(1>2)&(2>1)", false, &Op.And, false},  // a false left side decides, yet both run
+      {"¬(1>2)\\(2>1)", true, &orOp, true},    // a true left side decides, yet both run
+  };
+  for (const TCase& c : cases) {
+    TLog log;
+    TLogged<TRealGreater> left(&log, "left >"), right(&log, "right >");
+    TFormulaPtr first = Chain({&left}, List(Real(1), Real(2)));
+    if (c.NegateFirst) first = std::make_unique<TUnaryOperationFormula>(&Op.Not, std::move(first));
+    TBinaryOperationsFormula f({c.Op},
+                               List(std::move(first), Chain({&right}, List(Real(2), Real(1)))));
+    EXPECT_EQ(f.ResultType(), BooleanInfo()) << c.Text;
+    EXPECT_EQ(f.Calculate().RawBoolean(), c.Expected) << c.Text;
+    EXPECT_EQ(log, (TLog{"left >", "right >"})) << c.Text;
+  }
+}
+
+TEST_F(FormulaTest, ChainRefusals) {
+  TRealVariable x(u"x", 1);
+  const TBinaryOperator* none = nullptr;
+  ExpectRefusals({
+      {"three operators over three operands",
+       [&] {
+         TBinaryOperationsFormula({&Op.Add, &Op.Add, &Op.Add}, List(Real(1), Real(2), Real(3)));
+       },
+       Class<EOperandCount>(), u"Error of operand count. Expected 4 got 3."},
+      {"x < x < x on reals",
+       [&] {
+         TBinaryOperationsFormula({&Op.Less, &Op.Less}, List(Read(x), Read(x), Read(x)));
+       },
+       Class<EArgumentType>(), u"Error of argument type. Expected TFloat got Boolean."},
+      {"a Boolean right operand",
+       [&] { TBinaryOperationsFormula({&Op.Add}, List(Real(1), Bool(true))); },
+       Class<EArgumentType>(), u"Error of argument type. Expected TFloat got Boolean."},
+      {"no operands", [&] { TBinaryOperationsFormula({}, TFormulaList()); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Binary Operations Formula, argument - Operands."},
+      {"an absent operand",
+       [&] { TBinaryOperationsFormula({&Op.Add}, List(Real(1), TFormulaPtr())); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Binary Operations Formula, argument - Operands."},
+      {"an absent operator", [&] { TBinaryOperationsFormula({none}, List(Real(1), Real(2))); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Binary Operations Formula, argument - Operators."},
+  });
+}
+
+TEST_F(FormulaTest, AFailedCalculationLeavesTheTreeReusable) {
+  TRealVariable x(u"x", 0);
+  TBinaryOperationsFormula f({&Op.Divide}, List(Real(1), Read(x)));
+  ExpectRefusals({{"1 / 0", [&] { f.Calculate(); }, Class<Rtl::EZeroDivide>(),
+                   u"Floating point division by zero"}});
+  x.SetValue(TValue::From(TFloat(4)));
+  EXPECT_EQ(f.Calculate().RawFloat(), 0.25);
+}
+
+// --- ownership ----------------------------------------------------------------------------------
+
+// A refused constructor has moved nothing: the list or pointer handed to it by rvalue reference
+// still holds the same children, which the caller frees (the sanitizers see any leak or double
+// free). An accepted one has taken them.
+TEST_F(FormulaTest, ARefusedConstructorLeavesTheChildrenWithTheCaller) {
+  TRealVariable i(u"i", 0);
+  TFakeMatrix m(false);
+  const auto function = TFunction::Create<TTwoArguments>();
+
+  TFormulaList operands = List(Real(1), Real(2));
+  const TFormula* second = operands[1].get();
+  EXPECT_THROW(TBinaryOperationsFormula({&Op.Add, &Op.Add}, std::move(operands)), EOperandCount);
+  ASSERT_EQ(operands.size(), 2u);  // NOLINT(bugprone-use-after-move): nothing was moved
+  EXPECT_EQ(operands[1].get(), second);
+  TBinaryOperationsFormula accepted({&Op.Add}, std::move(operands));
+  EXPECT_TRUE(operands.empty());  // NOLINT(bugprone-use-after-move)
+
+  TFormulaList args = List(Real(1));
+  EXPECT_THROW(TFunctionFormula(function.get(), TFormulaList(), std::move(args)), EArgumentCount);
+  ASSERT_EQ(args.size(), 1u);  // NOLINT(bugprone-use-after-move)
+  EXPECT_NE(args[0], nullptr);
+
+  TFormulaList indexes = List(Real(0), TFormulaPtr());
+  EXPECT_THROW(TIndexingFormula(&m, std::move(indexes)), ESlicingNotImplemented);
+  ASSERT_EQ(indexes.size(), 2u);  // NOLINT(bugprone-use-after-move)
+  EXPECT_NE(indexes[0], nullptr);
+
+  TFormulaList items = List(Real(1), Bool(true));
+  EXPECT_THROW(TVectorFormula(FloatVectorInfo(), std::move(items)), EArgumentType);
+  ASSERT_EQ(items.size(), 2u);  // NOLINT(bugprone-use-after-move)
+  EXPECT_NE(items[1], nullptr);
+
+  TFormulaPtr operand = Bool(true);
+  EXPECT_THROW(TUnaryOperationFormula(&Op.Minus, std::move(operand)), EArgumentType);
+  EXPECT_NE(operand, nullptr);  // NOLINT(bugprone-use-after-move)
+  TUnaryOperationFormula negation(&Op.Not, std::move(operand));
+  EXPECT_EQ(operand, nullptr);  // NOLINT(bugprone-use-after-move)
+
+  TFormulaPtr body = Read(i), lim1 = Real(1), lim2 = Bool(false);
+  EXPECT_THROW(TSequenceFormula(std::move(body), &i, std::move(lim1), std::move(lim2), &Op.Add),
+               EIndexType);
+  // NOLINTNEXTLINE(bugprone-use-after-move)
+  EXPECT_TRUE(body != nullptr && lim1 != nullptr && lim2 != nullptr);
+
+  TFormulaPtr explicitForm = Real(1);
+  TImplicitOperatorFormula implicit(std::move(explicitForm));
+  EXPECT_EQ(explicitForm, nullptr);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(implicit.Calculate().RawFloat(), 1.0);
+}
+
+// --- leaves, unary operations, implicit operators ---------------------------------------------
+
+TEST_F(FormulaTest, LeavesAndTheirResultTypes) {
+  TLiteralFormula typed(FloatInfo(), TValue::FromBoolean(true));
+  EXPECT_EQ(typed.ResultType(), FloatInfo());  // the type given, not the value's
+  EXPECT_EQ(typed.Calculate().TypeInfo(), BooleanInfo());
+  TLiteralFormula null(nullptr, TValue());
+  EXPECT_EQ(null.ResultType(), nullptr);
+  EXPECT_TRUE(null.Calculate().IsEmpty());
+
+  TRealVariable x(u"x", 1);
+  TVariableFormula read(&x);
+  EXPECT_EQ(read.ResultType(), FloatInfo());
+  x.SetValue(TValue::From(-2.5));
+  EXPECT_EQ(read.Calculate().RawFloat(), -2.5);
+}
+
+TEST_F(FormulaTest, UnaryAndImplicitFormulas) {
+  TRealVariable x(u"x", 3);
+  TUnaryOperationFormula minus(&Op.Minus, Read(x));
+  EXPECT_EQ(minus.ResultType(), FloatInfo());
+  EXPECT_EQ(minus.Calculate().RawFloat(), -3.0);
+  TImplicitOperatorFormula implicit(
+      std::make_unique<TUnaryOperationFormula>(&Op.Not, Bool(false)));
+  EXPECT_EQ(implicit.ResultType(), BooleanInfo());
+  EXPECT_TRUE(implicit.Calculate().RawBoolean());
+}
+
+TEST_F(FormulaTest, LeafUnaryAndImplicitRefusals) {
+  const TUnaryOperator* none = nullptr;
+  ExpectRefusals({
+      {"no variable", [] { TVariableFormula(nullptr); }, Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Variable Formula, argument - Variable."},
+      {"no unary operator", [&] { TUnaryOperationFormula(none, Real(1)); }, Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Unary Operation Formula, argument - Operator."},
+      {"no operand", [&] { TUnaryOperationFormula(&Op.Minus, TFormulaPtr()); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Unary Operation Formula, argument - Operand."},
+      {"¬ of a real", [&] { TUnaryOperationFormula(&Op.Not, Real(1)); }, Class<EArgumentType>(),
+       u"Error of argument type. Expected Boolean got TFloat."},
+      {"no explicit form", [] { TImplicitOperatorFormula(nullptr); }, Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Implicit Operator Formula, argument - Explicit."},
+  });
+}
+
+// --- functions ----------------------------------------------------------------------------------
+
+TEST_F(FormulaTest, AFunctionCalculatesParametersThenArguments) {
+  TLog log;
+  const auto power = TFunction::Create<TPower>();
+  TFunctionFormula f(power.get(), List(Probe(TValue::From(3.0), log, "p")),
+                     List(Probe(TValue::From(2.0), log, "x")));
+  EXPECT_EQ(f.ResultType(), FloatInfo());
+  EXPECT_EQ(f.Calculate().RawFloat(), 8.0);  // pow{3}(2)
+  EXPECT_EQ(log, (TLog{"p", "x"}));
+
+  TRealVariable x(u"x", 2), y(u"y", 5);
+  const auto two = TFunction::Create<TTwoArguments>();
+  TFunctionFormula g(two.get(), TFormulaList(), List(Read(x), Read(y)));
+  EXPECT_EQ(g.Calculate().RawFloat(), 11.0);
+  y.SetValue(TValue::From(TFloat(0)));
+  EXPECT_EQ(g.Calculate().RawFloat(), 1.0);
+
+  const auto root = TFunction::Create<TSquareRoot>();
+  TFunctionFormula h(root.get(), TFormulaList(), List(Read(x)));
+  x.SetValue(TValue::From(TFloat(9)));
+  EXPECT_EQ(h.Calculate().RawFloat(), 3.0);
+  x.SetValue(TValue::From(TFloat(-1)));
+  ExpectRefusals({{"sqrt(-1)", [&] { h.Calculate(); }, Class<Rtl::EInvalidOp>(),
+                   u"Invalid floating point operation"}});
+}
+
+TEST_F(FormulaTest, FunctionRefusals) {
+  const auto power = TFunction::Create<TPower>();
+  const auto two = TFunction::Create<TTwoArguments>();
+  const TFunction* none = nullptr;
+  ExpectRefusals({
+      {"no function", [&] { TFunctionFormula(none, TFormulaList(), TFormulaList()); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Function Formula, argument - Function."},
+      {"one argument of two", [&] { TFunctionFormula(two.get(), TFormulaList(), List(Real(1))); },
+       Class<EArgumentCount>(), u"Error of argument count. Expected 2 got 1."},
+      {"pow without parameter",
+       [&] { TFunctionFormula(power.get(), TFormulaList(), List(Real(1))); },
+       Class<EParameterCount>(), u"Error of parameter count. Expected 1 got 0."},
+      // The parameter count is tested before the argument count.
+      {"both counts wrong", [&] { TFunctionFormula(power.get(), TFormulaList(), TFormulaList()); },
+       Class<EParameterCount>(), u"Error of parameter count. Expected 1 got 0."},
+      {"a Boolean parameter",
+       [&] { TFunctionFormula(power.get(), List(Bool(true)), List(Real(2))); },
+       Class<EParameterType>(), u"Error of argument type. Expected TFloat got Boolean."},
+      {"a Boolean second argument",
+       [&] { TFunctionFormula(two.get(), TFormulaList(), List(Real(1), Bool(false))); },
+       Class<EArgumentType>(), u"Error of argument type. Expected TFloat got Boolean."},
+      {"an absent argument",
+       [&] { TFunctionFormula(two.get(), TFormulaList(), List(Real(1), TFormulaPtr())); },
+       Class<EArgumentType>(), u"Error of argument type. Expected TFloat got NULL."},
+  });
+}
+
+TEST(FormulaLists, ResultTypesAndValuesOfAListWithAnAbsentEntry) {
+  TFormulaList list = List(Real(1.5), TFormulaPtr(), Bool(true));
+  EXPECT_EQ(TFormula::GetResultTypes(list), (TTypeArray{FloatInfo(), nullptr, BooleanInfo()}));
+  EXPECT_TRUE(TFormula::GetResultTypes(TFormulaList()).empty());
+  std::vector<TValue> values(3, TValue::From(9.0));
+  TFormula::CalculateArray(list, values);
+  EXPECT_EQ(values[0].RawFloat(), 1.5);
+  EXPECT_EQ(values[1].TypeInfo(), nullptr);
+  EXPECT_TRUE(values[2].RawBoolean());
+  std::vector<TValue> tooFew(2);
+  ExpectRefusals(
+      {{"two places for three formulas", [&] { TFormula::CalculateArray(list, tooFew); },
+        Class<EWrongArgument>(), u"Formula values count Expected 3 got 2."}});
+}
+
+// --- indexing -----------------------------------------------------------------------------------
+
+TEST_F(FormulaTest, IndexesAreIntegersWithinTheToleranceAndUnchecked) {
+  TFakeMatrix m(false);
+  TRealVariable r(u"r", 0);
+  TIndexingFormula item(&m, List(Read(r), Real(1)));
+  EXPECT_EQ(item.ResultType(), FloatInfo());
+  EXPECT_EQ(item.IndexCount(), 2);
+  struct TCase {
+    TValue Index;
+    int Expected;
+  };
+  const TCase cases[] = {
+      {TValue::From(2.0), 2}, {TValue::From(2.000000001), 2}, {TValue::From(-2.9999999999), -3},
+      {TValue::From(7.0), 7},  // beyond the 3 rows: the variable's to check
+      {TValue(), 0},           // an empty value reads as 0
+  };
+  for (const TCase& c : cases) {
+    r.SetValue(c.Index);
+    EXPECT_EQ(item.Calculate().RawFloat(), 10.0 * c.Expected + 1);
+    EXPECT_EQ(m.Asked, (std::vector<int>{c.Expected, 1}));
+  }
+  for (TFloat bad : {2.5, 2.00000002, 3e9, -3e9}) {
+    r.SetValue(TValue::From(bad));
+    ExpectRefusals({{"an index that is no integer", [&] { item.Calculate(); },
+                     Class<EIndexValue>(), u"Index value is not Integer."}});
+  }
+  r.SetValue(TValue::FromBoolean(true));  // a real variable may hold a value of another type
+  ExpectRefusals({{"a Boolean index value", [&] { item.Calculate(); }, Class<Rtl::EInvalidCast>(),
+                   u"Invalid class typecast"}});
+}
+
+TEST_F(FormulaTest, AnAbsentIndexAsksForASlice) {
+  TFakeMatrix m(true);
+  TIndexingFormula column(&m, List(TFormulaPtr(), Real(2)));
+  EXPECT_EQ(column.ResultType(), FloatVectorInfo());
+  column.Calculate();
+  EXPECT_EQ(m.Asked, (std::vector<int>{-1, 2}));
+}
+
+TEST_F(FormulaTest, IndexingRefusals) {
+  TFakeMatrix m(false), slicing(true);
+  const TIndexedVariable* none = nullptr;
+  ExpectRefusals({
+      {"no variable", [&] { TIndexingFormula(none, List(Real(0), Real(0))); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Array Item Formula, argument - Variable."},
+      {"one index of two", [&] { TIndexingFormula(&m, List(Real(0))); }, Class<EIndexCount>(),
+       u"Error of index count. Expected 2 got 1."},
+      {"a Boolean index", [&] { TIndexingFormula(&m, List(Real(0), Bool(true))); },
+       Class<EIndexType>(), u"Error of index type. Expected TFloat got Boolean."},
+      {"a slice of a variable without slicing",
+       [&] { TIndexingFormula(&m, List(TFormulaPtr(), Real(0))); },
+       Class<ESlicingNotImplemented>(), u"Slicing not implemented for m."},
+      // Every index type is tested before slicing is asked for.
+      {"a slice and a Boolean index",
+       [&] { TIndexingFormula(&m, List(TFormulaPtr(), Bool(true))); }, Class<EIndexType>(),
+       u"Error of index type. Expected TFloat got Boolean."},
+      {"a Boolean index of a slicing variable",
+       [&] { TIndexingFormula(&slicing, List(TFormulaPtr(), Bool(true))); }, Class<EIndexType>(),
+       u"Error of index type. Expected TFloat got Boolean."},
+  });
+}
+
+// --- sequences ----------------------------------------------------------------------------------
+
+class SequenceTest : public FormulaTest {
+ protected:
+  /// The sequence of operand over i from lim1 to lim2, combined with op.
+  TSequenceFormula Over(TFormulaPtr operand, TFormulaPtr lim1, TFormulaPtr lim2,
+                        const TBinaryOperator* op) {
+    return TSequenceFormula(std::move(operand), &I, std::move(lim1), std::move(lim2), op);
+  }
+  void ExpectIndexUnchanged() { EXPECT_EQ(I.Value().RawFloat(), 7.0); }
+
+  TRealVariable I{u"i", 7};
+};
+
+TEST_F(SequenceTest, TermsFromTheFirstLimitToTheSecond) {
+  struct TCase {
+    TFloat Lim1, Lim2;
+    const TBinaryOperator* Op;
+    TFloat Expected;
+  };
+  const TCase cases[] = {
+      {1, 4, &Op.Add, 10},       {3, 3, &Op.Add, 3},  // one term: the operand alone
+      {1, 5, &Op.Multiply, 120}, {-2, 1.000000001, &Op.Add, -2},
+      {1, 3, &Op.Subtract, -4},  // (1 - 2) - 3: no neutral element before the first term
+  };
+  for (const TCase& c : cases) {
+    TSequenceFormula f = Over(Read(I), Real(c.Lim1), Real(c.Lim2), c.Op);
+    EXPECT_EQ(f.ResultType(), FloatInfo());
+    EXPECT_EQ(f.Calculate().RawFloat(), c.Expected) << c.Lim1 << ".." << c.Lim2;
+    ExpectIndexUnchanged();
+  }
+}
+
+TEST_F(SequenceTest, OneTermAppliesNoOperator) {
+  TLog log;
+  TLogged<TRealAdd> plus(&log, "+");
+  TSequenceFormula f = Over(Read(I), Real(2), Real(2), &plus);
+  EXPECT_EQ(f.Calculate().RawFloat(), 2.0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SequenceTest, FailuresRestoreTheIndexVariable) {
+  TRealVariable half(u"h", 1.5);
+  // 1 / (i - 3) divides by zero at the third term.
+  auto reciprocal = [&] {
+    return Chain({&Op.Divide}, List(Real(1), Chain({&Op.Subtract}, List(Read(I), Real(3)))));
+  };
+  TSequenceFormula reversed = Over(Read(I), Real(4), Real(1), &Op.Add);
+  TSequenceFormula raising = Over(reciprocal(), Real(1), Real(4), &Op.Add);
+  TSequenceFormula fractional = Over(Read(I), Real(1), Read(half), &Op.Add);
+  TSequenceFormula huge = Over(Read(I), Real(1), Real(2e9), &Op.Add);
+  ExpectRefusals({
+      {"4 to 1", [&] { reversed.Calculate(); }, Class<EWrongArgument>(),
+       u"Implicit sequence Limit1 > Limit2 Expected 1 got 4."},
+      {"a raising term", [&] { raising.Calculate(); }, Class<Rtl::EZeroDivide>(),
+       u"Floating point division by zero"},
+      {"a limit of 1.5", [&] { fractional.Calculate(); }, Class<EIndexValue>(),
+       u"Index value is not Integer."},
+      {"two billion terms", [&] { huge.Calculate(); }, Class<EZuvevoru>(),
+       u"Implicit sequence too long: more than 10000000 terms."},
+  });
+  ExpectIndexUnchanged();
+  // The tree stays usable once the limit is fixed.
+  half.SetValue(TValue::From(TFloat(4)));
+  EXPECT_EQ(fractional.Calculate().RawFloat(), 10.0);
+  ExpectIndexUnchanged();
+}
+
+TEST_F(SequenceTest, NestedSequencesShareOneTermBudget) {
+  TRealVariable j(u"j", 0);
+  // Two outer terms leave one term too few for an inner sequence of all the rest.
+  auto nested = [&](TFloat innerTerms) {
+    TFormulaPtr inner =
+        std::make_unique<TSequenceFormula>(Read(j), &j, Real(1), Real(innerTerms), &Op.Add);
+    return Over(std::move(inner), Real(1), Real(2), &Op.Add);
+  };
+  TSequenceFormula tooMany = nested(TSequenceFormula::TermLimit - 1);
+  ExpectRefusals({{"nested beyond the budget", [&] { tooMany.Calculate(); }, Class<EZuvevoru>(),
+                   u"Implicit sequence too long: more than 10000000 terms."}});
+  ExpectIndexUnchanged();
+  EXPECT_EQ(j.Value().RawFloat(), 0.0);
+  // A later calculation starts with a full budget.
+  TSequenceFormula fits = nested(3);
+  EXPECT_EQ(fits.Calculate().RawFloat(), 12.0);
+}
+
+TEST_F(SequenceTest, ConstructionRefusals) {
+  TBooleanVariable flag(u"flag", false);
+  const String method =
+      u"NULL argument not allowed. Method - Implicit Sequence Formula, argument - ";
+  const String operand = method + u"Operand.", limit1 = method + u"Limit 1.",
+               limit2 = method + u"Limit 2.", op = method + u"Operator.",
+               variable = method + u"Variable.";
+  ExpectRefusals({
+      {"no operand", [&] { Over(nullptr, nullptr, nullptr, nullptr); }, Class<ENULLArgument>(),
+       operand.c_str()},
+      {"no first limit", [&] { Over(Real(1), nullptr, nullptr, nullptr); }, Class<ENULLArgument>(),
+       limit1.c_str()},
+      {"no second limit", [&] { Over(Real(1), Real(1), nullptr, nullptr); },
+       Class<ENULLArgument>(), limit2.c_str()},
+      {"no operator", [&] { Over(Real(1), Real(1), Real(2), nullptr); }, Class<ENULLArgument>(),
+       op.c_str()},
+      {"no variable", [&] { TSequenceFormula(Real(1), nullptr, Real(1), Real(2), &Op.Add); },
+       Class<ENULLArgument>(), variable.c_str()},
+      {"a Boolean index variable and limit",
+       [&] { TSequenceFormula(Real(1), &flag, Bool(true), Real(2), &Op.Add); },
+       Class<EIndexType>(), u"Error of index type. Expected TFloat got Boolean."},
+      {"a Boolean second limit", [&] { Over(Real(1), Real(1), Bool(true), &Op.Add); },
+       Class<EIndexType>(), u"Error of index type. Expected TFloat got Boolean."},
+  });
+}
+
+// --- arrays -------------------------------------------------------------------------------------
+
+/// The items 0, 1, 2, ... as real literals.
+TFormulaList Counting(int count) {
+  TFormulaList items;
+  for (int i = 0; i < count; ++i) items.push_back(Real(i));
+  return items;
+}
+
+TEST_F(FormulaTest, ArraysAreFilledRowByRowWithTheLastIndexFastest) {
+  TVectorFormula vector(FloatVectorInfo(), Counting(3));
+  TValue v = vector.Calculate();
+  EXPECT_EQ(v.TypeInfo(), FloatVectorInfo());
+  const auto items = v.AsType<TArray<TFloat>>();
+  ASSERT_EQ(items.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(items[i], TFloat(i));
+
+  TMatrixFormula matrix(FloatMatrixInfo(), Counting(6), 2, 3);
+  EXPECT_EQ(matrix.Size(), (std::vector<int>{2, 3}));
+  const auto rows = matrix.Calculate().AsType<TArray<TArray<TFloat>>>();
+  ASSERT_EQ(rows.size(), 2u);
+  for (std::size_t r = 0; r < 2; ++r) {
+    ASSERT_EQ(rows[r].size(), 3u);
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(rows[r][c], TFloat(r * 3 + c));
+  }
+
+  TBlockFormula block(FloatBlockInfo(), Counting(24), 2, 3, 4);
+  EXPECT_EQ(block.ResultType(), FloatBlockInfo());
+  EXPECT_EQ(block.ItemType(), FloatInfo());
+  const auto cells = block.Calculate().AsType<TArray<TArray<TArray<TFloat>>>>();
+  ASSERT_EQ(cells.size(), 2u);
+  for (std::size_t r = 0; r < 2; ++r) {
+    ASSERT_EQ(cells[r].size(), 3u);
+    for (std::size_t c = 0; c < 3; ++c) {
+      ASSERT_EQ(cells[r][c].size(), 4u);
+      for (std::size_t d = 0; d < 4; ++d) EXPECT_EQ(cells[r][c][d], TFloat((r * 3 + c) * 4 + d));
+    }
+  }
+}
+
+TEST_F(FormulaTest, ArraysOfBooleansAndComplexNumbersOverLiveItems) {
+  TBooleanVariable b(u"b", false);
+  TVectorFormula flags(BooleanVectorInfo(), List(Read(b), Bool(true)));
+  const TValue first = flags.Calculate();
+  b.SetValue(TValue::FromBoolean(true));
+  const TValue second = flags.Calculate();
+  EXPECT_FALSE(first.AsType<TArray<bool>>()[0]);  // each calculation makes a new array
+  EXPECT_TRUE(second.AsType<TArray<bool>>()[0]);
+  EXPECT_TRUE(second.AsType<TArray<bool>>()[1]);
+
+  TComplexVariable z(u"z", TComplex{1, -2});
+  TMatrixFormula complexes(ComplexMatrixInfo(), List(Read(z), Read(z)), 1, 2);
+  const auto rows = complexes.Calculate().AsType<TArray<TArray<TComplex>>>();
+  EXPECT_EQ(rows[0][1].Re, 1.0);
+  EXPECT_EQ(rows[0][1].Im, -2.0);
+}
+
+TEST_F(FormulaTest, ArrayRefusals) {
+  ExpectRefusals({
+      {"2 x 3 over 5 items", [] { TMatrixFormula(FloatMatrixInfo(), Counting(5), 2, 3); },
+       Class<EWrongArgument>(), u"Array Formula items count Expected 6 got 5."},
+      {"no array type", [] { TVectorFormula(nullptr, Counting(2)); }, Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Array Formula, argument - Array Type."},
+      {"no items", [] { TVectorFormula(FloatVectorInfo(), TFormulaList()); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Array Formula, argument - Items."},
+      {"an absent item", [] { TVectorFormula(FloatVectorInfo(), List(Real(1), TFormulaPtr())); },
+       Class<ENULLArgument>(),
+       u"NULL argument not allowed. Method - Array Formula, argument - Items."},
+      {"mixed item types", [] { TVectorFormula(FloatVectorInfo(), List(Real(1), Bool(true))); },
+       Class<EArgumentType>(), u"Error of argument type. Expected TFloat got Boolean."},
+      // Two negative extents multiply to the number of items.
+      {"extents -2 and -3", [] { TMatrixFormula(FloatMatrixInfo(), Counting(6), -2, -3); },
+       Class<EWrongArgument>(), u"Array Formula size Expected positive got -2."},
+      {"extents beyond 64 bits",
+       [] { TBlockFormula(FloatBlockInfo(), Counting(1), 2147483647, 2147483647, 2147483647); },
+       Class<EWrongArgument>(), u"Array Formula items count Expected 9223372036854775807 got 1."},
+      {"real items in a complex array", [] { TVectorFormula(ComplexVectorInfo(), Counting(2)); },
+       Class<EArgumentType>(), u"Error of argument type. Expected TComplex got TFloat."},
+      {"a vector type for a matrix", [] { TMatrixFormula(FloatVectorInfo(), Counting(4), 2, 2); },
+       Class<EUnsupportedExpressionType>(), u"Unsupported expression type \"TArray<TFloat>\"."},
+      {"an array of strings",
+       [] { TVectorFormula(Rtl::TypeInfoOf<TArray<String>>(), Counting(1)); },
+       Class<EUnsupportedExpressionType>(), u"Unsupported expression type \"TArray<string>\"."},
+  });
+}
+
+TEST_F(FormulaTest, AnItemHoldingAnotherTypeIsNotReinterpreted) {
+  TRealVariable x(u"x", 1);
+  TVectorFormula vector(FloatVectorInfo(), List(Read(x)));
+  x.SetValue(TValue());  // the empty value reads as 0
+  EXPECT_EQ(vector.Calculate().AsType<TArray<TFloat>>()[0], 0.0);
+  x.SetValue(TValue::FromBoolean(true));
+  ExpectRefusals({{"a Boolean in a real vector", [&] { vector.Calculate(); },
+                   Class<Rtl::EInvalidCast>(), u"Invalid class typecast"}});
+}
+
+// --- texts --------------------------------------------------------------------------------------
+
+TEST_F(FormulaTest, ToStringNamesTheClassAndTheResultType) {
+  TRealVariable x(u"x", 1);
+  const std::pair<TFormulaPtr, const char16_t*> cases[] = {
+      {Real(1), u"TLiteralFormula (Result Type = TFloat)"},
+      {std::make_unique<TLiteralFormula>(nullptr, TValue()),
+       u"TLiteralFormula (Result Type = NULL)"},
+      {Chain({&Op.Less}, List(Read(x), Real(2))),
+       u"TBinaryOperationsFormula (Result Type = Boolean)"},
+      {std::make_unique<TVectorFormula>(FloatVectorInfo(), Counting(2)),
+       u"TVectorFormula (Result Type = TArray<TFloat>)"},
+  };
+  for (const auto& [formula, text] : cases) EXPECT_EQ(Utf8(formula->ToString()), Utf8(text));
+}
+
+}  // namespace
