@@ -22,14 +22,10 @@ PTypeInfo NewType(TTypeKind kind, String name, int bits = 0) {
 
 }  // namespace
 
-PTypeInfo BooleanType() {
-  static const PTypeInfo t = NewType(TTypeKind::tkBoolean, u"Boolean");
-  return t;
-}
-PTypeInfo FloatType() {
-  static const PTypeInfo t = NewType(TTypeKind::tkFloat, u"TFloat");
-  return t;
-}
+namespace Detail {
+PTypeInfo MakeBooleanType() { return NewType(TTypeKind::tkBoolean, u"Boolean"); }
+PTypeInfo MakeFloatType() { return NewType(TTypeKind::tkFloat, u"TFloat"); }
+}  // namespace Detail
 PTypeInfo DoubleType() {
   static const PTypeInfo t = NewType(TTypeKind::tkFloat, u"Double");
   return t;
@@ -132,7 +128,7 @@ std::size_t TValue::ArrayLength() const {
   return FType->ArrayLength(FData.get());
 }
 
-TFloat TValue::AsFloat() const {
+TFloat TValue::AsFloatConverted() const {
   if (FType == nullptr) return 0;
   switch (FType->Kind) {
     case TTypeKind::tkFloat:

@@ -87,8 +87,21 @@ PTypeInfo TypeInfoOf() {
   return TypeProvider<std::remove_cv_t<T>>::Get();
 }
 
-PTypeInfo BooleanType();
-PTypeInfo FloatType();    // "TFloat": the descriptor of every engine real
+namespace Detail {
+PTypeInfo MakeBooleanType();
+PTypeInfo MakeFloatType();
+}  // namespace Detail
+
+// The two descriptors of the evaluation's hot path are inline, so reading them is one load.
+inline PTypeInfo BooleanType() {
+  static const PTypeInfo t = Detail::MakeBooleanType();
+  return t;
+}
+/// "TFloat": the descriptor of every engine real.
+inline PTypeInfo FloatType() {
+  static const PTypeInfo t = Detail::MakeFloatType();
+  return t;
+}
 PTypeInfo DoubleType();   // "Double": a plain double, distinct from TFloat
 PTypeInfo IntegerType();  // "Integer": 32 bits
 PTypeInfo Int64Type();    // "Int64"
@@ -176,7 +189,10 @@ class TValue {
 
   /// The converting read as a real: a real value unchanged, an integer converted, an empty value
   /// 0; anything else raises EInvalidCast.
-  TFloat AsFloat() const;
+  TFloat AsFloat() const {
+    if (FType != nullptr && FType->Kind == TTypeKind::tkFloat) [[likely]] return FScalar.Float;
+    return AsFloatConverted();
+  }
   /// The raw payload of a Boolean value (no check).
   bool RawBoolean() const { return FScalar.Boolean; }
   /// The raw payload of a real value (no check).
@@ -193,6 +209,7 @@ class TValue {
   template <class T, class E>
   friend struct ValueTraits;
   [[noreturn]] static void InvalidCast();
+  TFloat AsFloatConverted() const;
 
   PTypeInfo FType = nullptr;
   union {
