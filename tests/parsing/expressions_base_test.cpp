@@ -204,7 +204,7 @@ TExpressionList List(std::initializer_list<const char*> texts) {
 
 std::string Texts(const TExpressionList& list) {
   std::string out;
-  for (const TExpressionPtr& item : list) out += "[" + Text(item) + "]";
+  for (const TExpressionPtr& item : list) out += ParserTest::Cat({"[", Text(item), "]"});
   return out;
 }
 

@@ -12,6 +12,7 @@
 
 using namespace Zuvevoru;
 using namespace ExpressionTest;
+using ParserTest::Cat;
 
 namespace {
 
@@ -21,32 +22,32 @@ using TBuildTest = TPointSettings;
 std::string Shape(const TBaseExpression* node) {
   if (!node) return "nil";
   if (const auto* literal = dynamic_cast<const TLiteralExpression*>(node)) {
-    return "Lit(" + Utf8(literal->Value()) + ")";
+    return Cat({"Lit(", Utf8(literal->Value()), ")"});
   }
   if (const auto* variable = dynamic_cast<const TVariableExpression*>(node)) {
-    return "Var(" + Utf8(variable->Name()) + ")";
+    return Cat({"Var(", Utf8(variable->Name()), ")"});
   }
   if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(node)) {
-    std::string out = Utf8(BinaryOperationTypeName(chain->BinaryType())) + "(";
+    std::string out = Cat({Utf8(BinaryOperationTypeName(chain->BinaryType())), "("});
     for (std::size_t i = 0; i < chain->Operands().size(); ++i) {
-      if (i > 0) out += " " + Utf8(chain->Operators()[i - 1]) + " ";
+      if (i > 0) out += Cat({" ", Utf8(chain->Operators()[i - 1]), " "});
       out += Shape(chain->Operands()[i].get());
     }
-    return out + ")";
+    return Cat({out, ")"});
   }
   if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(node)) {
-    return "Unary" + Utf8(unary->Sign()) + "(" + Shape(unary->Operand()) + ")";
+    return Cat({"Unary", Utf8(unary->Sign()), "(", Shape(unary->Operand()), ")"});
   }
   if (const auto* call = dynamic_cast<const TFunctionExpression*>(node)) {
-    std::string out = "Call " + Utf8(call->Name()) + "{";
-    for (const TExpressionPtr& p : call->Parameters()) out += " " + Shape(p.get());
+    std::string out = Cat({"Call ", Utf8(call->Name()), "{"});
+    for (const TExpressionPtr& p : call->Parameters()) out += Cat({" ", Shape(p.get())});
     out += " }(";
-    for (const TExpressionPtr& a : call->Arguments()) out += " " + Shape(a.get());
-    return out + " )";
+    for (const TExpressionPtr& a : call->Arguments()) out += Cat({" ", Shape(a.get())});
+    return Cat({out, " )"});
   }
   if (const auto* item = dynamic_cast<const TIndexingExpression*>(node)) {
-    std::string out = "Item " + Utf8(item->Name());
-    for (const TExpressionPtr& i : item->Indexes()) out += "[" + Shape(i.get()) + "]";
+    std::string out = Cat({"Item ", Utf8(item->Name())});
+    for (const TExpressionPtr& i : item->Indexes()) out += Cat({"[", Shape(i.get()), "]"});
     return out;
   }
   return "?";
@@ -145,7 +146,7 @@ TEST_F(TBuildTest, FormsWithoutNodesYetAreRefusedWithTheirText) {
   for (const char* text : {"∂f/∂x", "∂²f/∂x∂y", "∫x∂x", "∫x∂x{0 1}", "[[1 2] [3 4]]",
                            "[1 2 3]", "[[[1] [2]] [[3] [4]]]", "∑(k^2){k=1:3}", "∏k{k=1:3}"}) {
     ExpectRaises<EUnknownExpression>([&] { Tree(text, &context); },
-                                     std::string("Unknown expression ") + text + ".");
+                                     Cat({"Unknown expression ", text, "."}));
   }
   ExpectRaises<EUnknownExpression>([&] { Tree("(∂f/∂x)", &context); },
                                    "Unknown expression ∂f/∂x.");
@@ -248,7 +249,7 @@ TEST_F(TBuildTest, NestingWithinTheLimitBuildsPrintsAndCopies) {
 
 TEST_F(TBuildTest, AFlatSumOfTenThousandTermsBuildsPrintsAndCopies) {
   std::string text = "x0";
-  for (int i = 1; i < 10000; ++i) text += (i % 2 ? "+x" : "-x") + std::to_string(i);
+  for (int i = 1; i < 10000; ++i) text += Cat({i % 2 ? "+x" : "-x", std::to_string(i)});
   const TExpressionPtr tree = Tree(text);
   const auto* sum = dynamic_cast<const TBinaryOperationsExpression*>(tree.get());
   ASSERT_TRUE(sum);
@@ -265,7 +266,8 @@ TEST_F(TBuildTest, AFlatSumOfTenThousandTermsBuildsPrintsAndCopies) {
 // Texts from the grammar: names, literals, every binary level, prefix, postfix and outfix signs,
 // calls with and without parameters, indexing, and brackets, some of them redundant. Compound
 // operands are enclosed, so that every text is an expression; the printed text has only the
-// brackets the printer finds necessary, and reading that back must give the same print.
+// brackets the printer finds necessary, and reading that back (also through Copy) must give the
+// same print.
 class TTextGenerator {
  public:
   explicit TTextGenerator(unsigned seed) : FRandom(seed) {}
@@ -319,14 +321,14 @@ class TTextGenerator {
   std::string Item(int depth) {
     std::string out = Chance(2) ? "m" : "a";
     const int count = 1 + Pick(2);
-    for (int i = 0; i < count; ++i) out += "[" + Expression(depth - 1).Text + "]";
+    for (int i = 0; i < count; ++i) out += Cat({"[", Expression(depth - 1).Text, "]"});
     return out;
   }
 
   // Operands that are no atoms are enclosed; atoms sometimes too.
   std::string Operand(int depth) {
     const TPiece piece = Expression(depth - 1);
-    return !piece.Atom || Chance(5) ? "(" + piece.Text + ")" : piece.Text;
+    return !piece.Atom || Chance(5) ? Cat({"(", piece.Text, ")"}) : piece.Text;
   }
 
   std::string Chain(int depth) {
@@ -353,15 +355,15 @@ class TTextGenerator {
     static const char* const postfix[] = {"!", "'", "`"};
     switch (Pick(3)) {
       case 0:
-        return From(prefix) + Operand(depth);
+        return Cat({From(prefix), Operand(depth)});
       case 1:
-        return Operand(depth) + From(postfix);
+        return Cat({Operand(depth), From(postfix)});
       default: {
         // Bars do not nest directly (||a|+b| pairs the first two): such an operand is enclosed.
         const std::string bar = Chance(2) ? "|" : "‖";
         std::string operand = Expression(depth - 1).Text;
-        if (StartsOrEndsWithBar(operand)) operand = "(" + operand + ")";
-        return bar + operand + bar;
+        if (StartsOrEndsWithBar(operand)) operand = Cat({"(", operand, ")"});
+        return Cat({bar, operand, bar});
       }
     }
   }
@@ -376,11 +378,11 @@ class TTextGenerator {
   std::string Call(int depth) {
     static const char* const names[] = {"f", "sin", "root", "g₂"};
     std::string out = From(names);
-    if (Chance(3)) out += "{" + Expression(depth - 1).Text + "}";
+    if (Chance(3)) out += Cat({"{", Expression(depth - 1).Text, "}"});
     out += "(";
     const int count = Pick(3);
-    for (int i = 0; i < count; ++i) out += (i ? " " : "") + Expression(depth - 1).Text;
-    return out + ")";
+    for (int i = 0; i < count; ++i) out += Cat({i ? " " : "", Expression(depth - 1).Text});
+    return Cat({out, ")"});
   }
 
   std::mt19937 FRandom;
@@ -408,6 +410,7 @@ TEST_F(TBuildTest, PrintedTextsReadBackToTheSamePrint) {
       continue;
     }
     EXPECT_EQ(Text(second), printed);
+    EXPECT_EQ(Text(first->Copy(false)), printed);
     ++checked;
   }
   EXPECT_EQ(checked, 3000);
