@@ -117,7 +117,11 @@ bool TUnaryOperatorExpression::MustEnclose(const TBaseExpression* opnd) const {
   if (!opnd) return false;
   if (FPosition == TOperatorPosition::opOutfix) {
     // The bars do not hide a "/" from the split of a derivative around them: ∂|(x/y)|/∂x.
-    return ExpressionDetail::HasAtTopLevel(opnd->Reconstruct(), u'/');
+    // Bars cannot nest directly either: in ||-a|+b| the first two close each other.
+    const String text = opnd->Reconstruct();
+    const bool bar = !text.empty() && (OutfixSigns.find(text.front()) != TCharList::npos ||
+                                       OutfixSigns.find(text.back()) != TCharList::npos);
+    return bar || ExpressionDetail::HasAtTopLevel(text, u'/');
   }
   if (IsLeafOfCall(opnd)) return false;
   if (const auto* structured = dynamic_cast<const TStructuredExpression*>(opnd);
