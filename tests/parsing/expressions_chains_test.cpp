@@ -90,6 +90,11 @@ TEST_F(TChainTest, ReconstructEnclosesByPrecedenceAndSign) {
       {"-2I+a", [] { return Chain<Sum>({"+"}, Lit("-2I"), A()); }},
       {"a-(-2I)", [] { return Chain<Sum>({"-"}, A(), Lit("-2I")); }},
       {"a+(True)", [] { return Chain<Sum>({"+"}, A(), Lit("True")); }},
+      // A real and an imaginary number joined would read back as one complex literal.
+      {"2+(2I)", [] { return Chain<Sum>({"+"}, Lit("2"), Lit("2I")); }},
+      {"1e-5-(I)", [] { return Chain<Sum>({"-"}, Lit("1e-5"), Lit("I")); }},
+      {"-2+(3I)", [] { return Chain<Sum>({"+"}, Minus(Lit("2")), Lit("3I")); }},
+      {"(0+2I)*a", [] { return Chain<Product>({"*"}, Lit("0+2I"), A()); }},
       {"a&b≡c",
        [] {
          return Chain<TLogicalExpression>({"&"}, A(),

@@ -59,6 +59,12 @@ TEST_F(TUnaryTest, ReconstructEnclosesWhatWouldReadBackOtherwise) {
       {"|-x|", [] { return Out("||", Pre("-", X())); }},
       {"‖x‖", [] { return Out("‖‖", X()); }},
       {"|(a/b)|", [] { return Out("||", Chain<TProductExpression>({"/"}, A(), Var("b"))); }},
+      // Bars pair up by counting: ||-x|| would read as || and -x||.
+      {"|(|-x|)|", [] { return Out("||", Out("||", Pre("-", X()))); }},
+      {"|(|a|+b)|",
+       [] { return Out("||", Chain<TSumExpression>({"+"}, Out("||", A()), Var("b"))); }},
+      {"‖|x|‖", [] { return Out("‖‖", Out("||", X())); }},
+      {"|f(|x|)|", [] { return Out("||", Call("f", Out("||", X()))); }},
   };
   for (const TTextCase& c : cases) EXPECT_EQ(Text(c.Make()), c.Expected);
 }
