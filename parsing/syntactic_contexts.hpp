@@ -18,7 +18,7 @@ namespace Zuvevoru {
 
 class TFunctionExpression;
 
-// --- rule bases --------------------------------------------------------------------------------------
+// --- rule bases ---------------------------------------------------------------------------------
 
 /// The derivative rule of one function key (name, parameter count, argument count).
 class TFunctionalDerivative : public Rtl::TObject {
@@ -69,7 +69,7 @@ class TAlgorithmIntegrator : public TIntegrator {
   ZORVAN_CLASS(TAlgorithmIntegrator)
 };
 
-// --- registries --------------------------------------------------------------------------------------
+// --- registries ---------------------------------------------------------------------------------
 
 /// Derivative rules in registration order, one per key.
 class TDerivativeContext {

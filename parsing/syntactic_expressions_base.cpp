@@ -14,6 +14,8 @@
 #include "core/utilities.hpp"
 #include "core/zovazadidu_base.hpp"
 #include "parsing/syntactic_contexts.hpp"
+#include "parsing/syntactic_expressions_power.hpp"
+#include "parsing/syntactic_expressions_product.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {
@@ -44,33 +46,21 @@ namespace {
 thread_local int GDepth = 0;
 
 // The product of two factors, for the integrals of constants and variables.
-// To become TProductExpression::MakeProduct with the algebra; until then a plain product chain
-// that only leaves out a unit factor.
+// To become TProductExpression::MakeProduct with the product algebra.
 TExpressionPtr ProductOf(TExpressionPtr a, TExpressionPtr b) {
-  if (TLiteralExpression::IsUnit(a.get())) return b;
-  if (TLiteralExpression::IsUnit(b.get())) return a;
-  TExpressionList operands;
-  operands.push_back(std::move(a));
-  operands.push_back(std::move(b));
-  return TBaseExpression::CreateBinaryExpression(String(SNotDefined),
-                                                 TBinaryOperationType::botProduct, {u"*"},
-                                                 std::move(operands));
+  return ExpressionDetail::ProductStandIn(std::move(a), std::move(b));
 }
 
-// 1/2*x^2, the integral of x by x.
+// 1/2*x^2, the integral of x by x, as one flat product.
 // To become MakeProduct (MakeOneHalf, TPowerExpression::MakePower (x, Make (2))).
 TExpressionPtr HalfSquareOf(const String& vName) {
-  TExpressionList base;
-  base.push_back(std::make_unique<TVariableExpression>(vName));
-  base.push_back(TLiteralExpression::Make(2));
   TExpressionList operands;
   operands.push_back(MakeUnit());
   operands.push_back(TLiteralExpression::Make(2));
-  operands.push_back(TBaseExpression::CreateBinaryExpression(
-      String(SNotDefined), TBinaryOperationType::botPower, {u"^"}, std::move(base)));
-  return TBaseExpression::CreateBinaryExpression(String(SNotDefined),
-                                                 TBinaryOperationType::botProduct,
-                                                 {u"/", u"*"}, std::move(operands));
+  operands.push_back(ExpressionDetail::PowerStandIn(
+      std::make_unique<TVariableExpression>(vName), TLiteralExpression::Make(2)));
+  return std::make_unique<TProductExpression>(String(SNotDefined), TStrings{u"/", u"*"},
+                                              std::move(operands));
 }
 
 // Removes item i of a list with the sign in front of it (the first sign for item 0) and its
@@ -96,7 +86,7 @@ bool Within(TFloat x, TFloat target) { return std::fabs(x - target) < ConstantTo
 
 }  // namespace
 
-// --- TDepthGuard -------------------------------------------------------------------------------------
+// --- TDepthGuard --------------------------------------------------------------------------------
 
 TDepthGuard::TDepthGuard() {
   if (GDepth >= MaxExpressionDepth) throw EZuvevoru(String(SExpressionTooDeep));
@@ -107,7 +97,7 @@ TDepthGuard::~TDepthGuard() { --GDepth; }
 
 int TDepthGuard::Depth() { return GDepth; }
 
-// --- TBaseExpression ---------------------------------------------------------------------------------
+// --- TBaseExpression ----------------------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TBaseExpression, Rtl::TObject)
 
@@ -189,7 +179,7 @@ TExpressionPtr TBaseExpression::Copy(bool simplified) const {
   return result;
 }
 
-// --- list class functions ----------------------------------------------------------------------------
+// --- list class functions -----------------------------------------------------------------------
 
 TExpressionList TBaseExpression::BuildList(TExpressionContext* context,
                                            std::span<const String> Values) {
@@ -322,7 +312,7 @@ void TBaseExpression::SetDataContext(std::span<const TExpressionPtr> x, TExpress
   }
 }
 
-// --- TSimpleExpression, TStructuredExpression --------------------------------------------------------
+// --- TSimpleExpression, TStructuredExpression ---------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TSimpleExpression, TBaseExpression)
 ZORVAN_DEFINE_CLASS(TStructuredExpression, TBaseExpression)
@@ -397,7 +387,7 @@ int TStructuredExpression::ReplaceInList(TExpressionList& expressions, const Str
   return count;
 }
 
-// --- TLiteralExpression ------------------------------------------------------------------------------
+// --- TLiteralExpression -------------------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TLiteralExpression, TSimpleExpression)
 
@@ -518,7 +508,7 @@ bool TLiteralExpression::IsInteger(const TBaseExpression* expr, std::int64_t& x)
   return false;
 }
 
-// --- TVariableExpression -----------------------------------------------------------------------------
+// --- TVariableExpression ------------------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TVariableExpression, TSimpleExpression)
 
@@ -551,7 +541,7 @@ bool TVariableExpression::IsVariable(const TBaseExpression* expr, const String& 
   return variable && (vName.empty() || variable->Name() == vName);
 }
 
-// --- literal makers ----------------------------------------------------------------------------------
+// --- literal makers -----------------------------------------------------------------------------
 
 namespace {
 TExpressionPtr NewLiteral(const char16_t* text) {

@@ -48,7 +48,7 @@ using TStrings = std::vector<String>;
 /// The primary text of a node that an operation made rather than Build.
 inline constexpr std::u16string_view SNotDefined = u"NOT_DEFINED";
 
-// --- nesting depth -------------------------------------------------------------------------------
+// --- nesting depth ------------------------------------------------------------------------------
 
 /// The deepest nesting Build reads and any tree operation walks: far beyond what a person types,
 /// far below what the stack holds (also under the sanitizers).
@@ -70,7 +70,7 @@ class TDepthGuard {
   static int Depth();
 };
 
-// --- the root node ---------------------------------------------------------------------------------
+// --- the root node ------------------------------------------------------------------------------
 
 /// The abstract node of the symbolic expression tree.
 ///
@@ -191,7 +191,7 @@ class TBaseExpression : public Rtl::TObject {
   String FValue;
 };
 
-// --- intermediate bases ----------------------------------------------------------------------------
+// --- intermediate bases -------------------------------------------------------------------------
 
 /// The base of the leaves: no children, so no context to find or hand on.
 class TSimpleExpression : public TBaseExpression {
@@ -257,7 +257,7 @@ class TStructuredExpression : public TBaseExpression {
                            const TBaseExpression& expr);
 };
 
-// --- leaves ------------------------------------------------------------------------------------------
+// --- leaves -------------------------------------------------------------------------------------
 
 /// A literal: a number, a named constant, a complex number or a Boolean, kept as its text.
 class TLiteralExpression : public TSimpleExpression {
@@ -352,7 +352,7 @@ namespace ExpressionDetail {
 bool ReadLiteralReal(std::u16string_view text, TFloat& x);
 }  // namespace ExpressionDetail
 
-// --- literal makers ----------------------------------------------------------------------------------
+// --- literal makers -----------------------------------------------------------------------------
 
 TExpressionPtr MakeZero();          // 0
 TExpressionPtr MakeUnit();          // 1

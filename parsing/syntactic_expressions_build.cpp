@@ -166,7 +166,7 @@ void BuildUserCall(TExpressionContext* context, const String& t, const TFunction
   NoNodeYet(t);  // TImplicitFunctionExpression (context, value, name, variables, body, nodes)
 }
 
-// --- the forms with nodes --------------------------------------------------------------------------
+// --- the forms with nodes -----------------------------------------------------------------------
 
 TExpressionPtr BuildChain(TExpressionContext* context, const String& value,
                           TBinaryOperationType kind, TStrings& operands, TStrings& operators) {
@@ -183,10 +183,7 @@ TExpressionPtr BuildUnary(TExpressionContext* context, const String& value,
                           TOperatorPosition position) {
   TExpressionPtr operand = TBaseExpression::Build(context, operandText);
   if (!operand) throw ENULLArgument(u"Unary Expression", u"Operand");
-  (void)value;
-  (void)sign;
-  (void)position;
-  throw Rtl::ENotImplemented(u"TUnaryOperatorExpression");
+  return std::make_unique<TUnaryOperatorExpression>(value, sign, position, std::move(operand));
 }
 
 TExpressionPtr BuildCall(TExpressionContext* context, const String& value, const String& t,
@@ -198,8 +195,8 @@ TExpressionPtr BuildCall(TExpressionContext* context, const String& value, const
   }
   TExpressionList parameterNodes = TBaseExpression::BuildList(context, parameters);
   TExpressionList argumentNodes = TBaseExpression::BuildList(context, arguments);
-  (void)value;
-  throw Rtl::ENotImplemented(u"TFunctionExpression");
+  return std::make_unique<TFunctionExpression>(value, name, std::move(parameterNodes),
+                                               std::move(argumentNodes));
 }
 
 TExpressionPtr BuildItem(TExpressionContext* context, const String& value, const String& t) {
@@ -208,8 +205,7 @@ TExpressionPtr BuildItem(TExpressionContext* context, const String& value, const
   if (!TParser::IsArrayItem(t, name, indexes)) throw EUnknownExpression(t);
   if (!TParser::IsValidName(name)) throw EInvalidName(name);
   TExpressionList nodes = TBaseExpression::BuildList(context, indexes);
-  (void)value;
-  throw Rtl::ENotImplemented(u"TIndexingExpression");
+  return std::make_unique<TIndexingExpression>(value, name, std::move(nodes));
 }
 
 // The binary level of t, loosest first, with its operand texts and signs; the calculus forms
@@ -301,8 +297,24 @@ void CollectNames(const TBaseExpression* expr, TStrings& names,
                   std::unordered_set<String>& seen) {
   if (!expr) return;
   const TDepthGuard guard;
+  const auto add = [&names, &seen](const String& name) {
+    if (seen.insert(name).second) names.push_back(name);
+  };
+  const auto addAll = [&names, &seen](const TExpressionList& nodes) {
+    for (const TExpressionPtr& node : nodes) CollectNames(node.get(), names, seen);
+  };
   if (const auto* variable = dynamic_cast<const TVariableExpression*>(expr)) {
-    if (seen.insert(variable->Name()).second) names.push_back(variable->Name());
+    add(variable->Name());
+  } else if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(expr)) {
+    CollectNames(unary->Operand(), names, seen);
+  } else if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(expr)) {
+    addAll(chain->Operands());
+  } else if (const auto* call = dynamic_cast<const TFunctionExpression*>(expr)) {
+    addAll(call->Parameters());
+    addAll(call->Arguments());
+  } else if (const auto* item = dynamic_cast<const TIndexingExpression*>(expr)) {
+    add(item->Name());
+    addAll(item->Indexes());
   }
 }
 
@@ -321,10 +333,28 @@ TExpressionPtr TBaseExpression::Build(TExpressionContext* context, std::u16strin
 TExpressionPtr TBaseExpression::CreateBinaryExpression(String x, TBinaryOperationType bt,
                                                        TStrings&& Operators,
                                                        TExpressionList&& operands) {
-  (void)x;
-  (void)Operators;
-  (void)operands;
-  throw EUnsupportedExpressionType(TValue::From(bt));
+  switch (bt) {
+    case TBinaryOperationType::botLogical:
+      return std::make_unique<TLogicalExpression>(std::move(x), std::move(Operators),
+                                                  std::move(operands));
+    case TBinaryOperationType::botRelational:
+      return std::make_unique<TRelationalExpression>(std::move(x), std::move(Operators),
+                                                     std::move(operands));
+    case TBinaryOperationType::botSum:
+      return std::make_unique<TSumExpression>(std::move(x), std::move(Operators),
+                                              std::move(operands));
+    case TBinaryOperationType::botProduct:
+      return std::make_unique<TProductExpression>(std::move(x), std::move(Operators),
+                                                  std::move(operands));
+    case TBinaryOperationType::botPower:
+      return std::make_unique<TPowerExpression>(std::move(x), std::move(Operators),
+                                                std::move(operands));
+    case TBinaryOperationType::botArrow:
+      return std::make_unique<TArrowExpression>(std::move(x), std::move(Operators),
+                                                std::move(operands));
+    default:
+      throw EUnsupportedExpressionType(TValue::From(bt));
+  }
 }
 
 void TBaseExpression::GetVariableNames(const TBaseExpression* expr, TStrings& names) {
@@ -337,10 +367,14 @@ bool TLiteralExpression::GetRealValue(const TBaseExpression* expr, TFloat& x) {
   if (const auto* literal = dynamic_cast<const TLiteralExpression*>(expr)) {
     return ExpressionDetail::ReadLiteralReal(literal->Value(), x);
   }
-  if (const auto* structured = dynamic_cast<const TStructuredExpression*>(expr)) {
-    if (structured->IsDegenerated()) return GetRealValue(structured->Degenerated(), x);
-  }
-  return false;
+  const auto* structured = dynamic_cast<const TStructuredExpression*>(expr);
+  if (!structured) return false;
+  if (structured->IsDegenerated()) return GetRealValue(structured->Degenerated(), x);
+  const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(expr);
+  if (!unary || unary->OperatorType() != TOperatorType::otMinus) return false;
+  if (!GetRealValue(unary->Operand(), x)) return false;
+  x = -x;
+  return true;
 }
 
 }  // namespace Zuvevoru

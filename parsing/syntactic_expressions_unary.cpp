@@ -141,9 +141,11 @@ bool TUnaryOperatorExpression::MustEnclose(const TBaseExpression* opnd) const {
 
 bool TUnaryOperatorExpression::OutfixEncloses(std::u16string_view operand) const {
   // Bars pair up by counting, so a bar of the same kind inside would pair with the wrong one
-  // (||-a|| reads as || and -a||); and bars do not hide a "/" from the split of a derivative
-  // around them (∂|(x/y)|/∂x).
+  // (||-a|| reads as || and -a||), and bars right inside bars read as one more pair; and bars
+  // do not hide a "/" from the split of a derivative around them (∂|(x/y)|/∂x).
   const auto has = [&](Rtl::Char c) { return ExpressionDetail::HasAtTopLevel(operand, c); };
+  const auto isBar = [](Rtl::Char c) { return OutfixSigns.find(c) != TCharList::npos; };
+  if (!operand.empty() && (isBar(operand.front()) || isBar(operand.back()))) return true;
   return has(u'/') || (!FSign.empty() && (has(FSign.front()) || has(FSign.back())));
 }
 

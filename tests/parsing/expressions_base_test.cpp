@@ -1,5 +1,6 @@
 // Expression tree base: the literal and variable leaves (tests, makers, Simplify, real values,
-// derivatives), the list class functions, the contexts and the depth guard.
+// derivatives), degenerated wrappers, replacing and merging, copies, integration through the
+// context's integrators, the list class functions, the contexts and the depth guard.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -111,7 +112,20 @@ TEST_F(TLeafTest, InfinitiesMadeFromValuesKeepThoseValues) {
     TFloat value = 0;
     EXPECT_TRUE(TLiteralExpression::GetRealValue(literal.get(), value));
     EXPECT_EQ(value, x);
+    const TExpressionPtr read = literal->Copy(false);
+    EXPECT_EQ(read->Reconstruct(), literal->Reconstruct());
+    EXPECT_TRUE(TLiteralExpression::GetRealValue(read.get(), value));
+    EXPECT_EQ(value, x);
   }
+}
+
+TEST_F(TLeafTest, ANotANumberLiteralIsNotRebuiltAsAVariable) {
+  ExpectRaises<EZuvevoru>([] { MakeNaN()->Copy(false); },
+                          "Expression cannot be rebuilt from its text: NaN");
+  const TExpressionPtr call = TFunctionExpression::CreateSimple(u"f", MakeNaN());
+  ExpectRaises<EZuvevoru>([&] { call->Copy(false); },
+                          "Expression cannot be rebuilt from its text: f(NaN)");
+  EXPECT_EQ(Text(TFunctionExpression::CreateSimple(u"f", MakeInfinity())->Copy(false)), "f(∞)");
 }
 
 TEST_F(TLeafTest, SimplifySnapsToNamedConstantsAndKeepsOtherTexts) {
@@ -182,8 +196,6 @@ TEST_F(TLeafTest, PrimaryTextAndGetText) {
   EXPECT_EQ(Utf8(Lit("2")->GetText()), "2");
 }
 
-// --- lists ---------------------------------------------------------------------------------------
-
 TExpressionList List(std::initializer_list<const char*> texts) {
   TExpressionList list;
   for (const char* text : texts) list.push_back(*text ? Tree(text) : nullptr);
@@ -192,9 +204,262 @@ TExpressionList List(std::initializer_list<const char*> texts) {
 
 std::string Texts(const TExpressionList& list) {
   std::string out;
-  for (const TExpressionPtr& item : list) out += "[" + Text(item) + "]";
+  for (const TExpressionPtr& item : list) out += ParserTest::Cat({"[", Text(item), "]"});
   return out;
 }
+
+// --- structured nodes --------------------------------------------------------------------------
+
+using TStructuredTest = TPointSettings;
+
+// A unary node made a degenerated wrapper of its operand.
+TExpressionPtr Wrapper(TExpressionPtr operand) {
+  auto node = std::make_unique<TUnaryOperatorExpression>(String(SNotDefined), u"-",
+                                                         TOperatorPosition::opPrefix,
+                                                         std::move(operand));
+  node->Degenerate();
+  return node;
+}
+
+TEST_F(TStructuredTest, DegeneratedWrappersStandForTheirChild) {
+  const TExpressionPtr wrapper = Wrapper(Wrapper(Lit("0")));
+  EXPECT_EQ(Text(wrapper), "0");
+  EXPECT_EQ(wrapper->Precedence(), TUtilities::GetVariablePrecedence());
+  EXPECT_NE(wrapper->This(), wrapper.get());
+  // The literal tests look at the node itself, the real value through the wrappers.
+  EXPECT_FALSE(TLiteralExpression::IsZero(wrapper.get()));
+  TFloat x = 1;
+  EXPECT_TRUE(TLiteralExpression::GetRealValue(wrapper.get(), x));
+  EXPECT_EQ(x, 0);
+  EXPECT_TRUE(TVariableExpression::IsVariable(Wrapper(Var("x")).get(), u"x"));
+}
+
+TEST_F(TStructuredTest, RealValuesThroughMinusAndWrappers) {
+  const std::pair<const char*, double> cases[] = {
+      {"-(2)", -2}, {"-(-2)", 2}, {"-(-(3.5))", 3.5}, {"(((4)))", 4}};
+  for (const auto& [text, value] : cases) {
+    TFloat x = 0;
+    EXPECT_TRUE(TLiteralExpression::GetRealValue(Tree(text).get(), x)) << text;
+    EXPECT_EQ(x, value) << text;
+  }
+  TFloat x = 0;
+  EXPECT_FALSE(TLiteralExpression::GetRealValue(Tree("2+3").get(), x));
+  EXPECT_TRUE(std::isnan(x));
+  EXPECT_FALSE(TLiteralExpression::GetRealValue(Tree("√4").get(), x));
+  EXPECT_FALSE(TLiteralExpression::IsRealValue(Wrapper(Lit("π")).get(), x));
+  EXPECT_EQ(x, std::numbers::pi);
+  EXPECT_TRUE(TLiteralExpression::IsRealValue(Tree("-π").get(), x));  // no named constant
+  EXPECT_EQ(x, -std::numbers::pi);
+  std::int64_t n = 0;
+  EXPECT_TRUE(TLiteralExpression::IsInteger(Tree("-(4)").get(), n));
+  EXPECT_EQ(n, -4);
+}
+
+TEST_F(TStructuredTest, MergeDegeneratedRemovesOneLevelPerPass) {
+  TExpressionList list;
+  TExpressionPtr variable = Var("x");
+  const TBaseExpression* x = variable.get();
+  list.push_back(Wrapper(std::move(variable)));
+  list.push_back(Wrapper(Wrapper(Var("y"))));
+  list.push_back(Tree("a+b"));
+  list.push_back(nullptr);
+  EXPECT_EQ(TStructuredExpression::MergeDegenerated(list), 2);
+  EXPECT_EQ(list[0].get(), x);  // the variable itself, not a copy
+  EXPECT_TRUE(dynamic_cast<const TStructuredExpression*>(list[1].get())->IsDegenerated());
+  EXPECT_EQ(TStructuredExpression::MergeDegenerated(list), 1);
+  EXPECT_TRUE(dynamic_cast<const TVariableExpression*>(list[1].get()));
+  EXPECT_EQ(TStructuredExpression::MergeDegenerated(list), 0);
+  TExpressionList none;
+  EXPECT_EQ(TStructuredExpression::MergeDegenerated(none), 0);
+}
+
+TEST_F(TStructuredTest, ReleaseListHandsOverTheItems) {
+  TExpressionList list;
+  list.push_back(Var("a"));
+  const TBaseExpression* a = list[0].get();
+  const TExpressionList released = TStructuredExpression::ReleaseList(list);
+  EXPECT_TRUE(list.empty());
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_EQ(released[0].get(), a);
+}
+
+TEST_F(TStructuredTest, ReplaceInListSubstitutesCopies) {
+  TExpressionList list;
+  list.push_back(Tree("x"));
+  list.push_back(Tree("x+1"));
+  list.push_back(Tree("y"));
+  const TExpressionPtr two = Lit("2");
+  EXPECT_EQ(TStructuredExpression::ReplaceInList(list, u"x", *two), 2);
+  EXPECT_EQ(Texts(list), "[2][2+1][y]");
+  EXPECT_NE(list[0].get(), two.get());
+  EXPECT_EQ(Utf8(list[1]->PrimaryValue()), "Replace{x->2}(x+1)");
+  EXPECT_EQ(Utf8(list[2]->PrimaryValue()), "y");
+}
+
+TEST_F(TStructuredTest, ReplaceRewritesThePrimaryTextOnlyWhenSomethingChanged) {
+  const TExpressionPtr tree = Tree("(-x)");
+  auto* unary = dynamic_cast<TStructuredExpression*>(tree.get());
+  ASSERT_TRUE(unary);
+  EXPECT_EQ(unary->Replace(u"y", *Lit("1")), 0);
+  EXPECT_EQ(Utf8(tree->PrimaryValue()), "(-x)");
+  EXPECT_EQ(unary->Replace(u"x", *Tree("(a+b)")), 1);
+  EXPECT_EQ(Text(tree), "-(a+b)");
+  EXPECT_EQ(Utf8(tree->PrimaryValue()), "Replace{x->(a+b)}((-x))");
+  EXPECT_EQ(Utf8(tree->GetText()), "Replace{x->(a+b)}((-x))");
+}
+
+TEST_F(TStructuredTest, ExplicitCopies) {
+  EXPECT_EQ(TBaseExpression::ExplicitExpression(nullptr, false), nullptr);
+  const TExpressionPtr sum = Tree("(a+b)*c");
+  const TExpressionPtr copy = TBaseExpression::ExplicitExpression(sum.get(), false);
+  EXPECT_EQ(Text(copy), "(a+b)*c");
+  EXPECT_EQ(Utf8(copy->PrimaryValue()), "NOT_DEFINED");
+  EXPECT_EQ(Utf8(copy->GetText()), "(a+b)*c");
+  const TExpressionPtr wrapped = Wrapper(Tree("√9"));
+  const TExpressionPtr simplified = TBaseExpression::ExplicitExpression(wrapped.get(), true);
+  EXPECT_EQ(Text(simplified), "3");
+  EXPECT_EQ(Text(TBaseExpression::ExplicitExpression(Lit("Pi").get(), true)), "π");
+}
+
+TEST_F(TStructuredTest, CopyReadsTheTextAgainInTheSameContext) {
+  TExpressionContext context(nullptr, nullptr, nullptr);
+  const TExpressionPtr tree = Tree("(a+(-b))*f{2}(x[i])", &context);
+  const TExpressionPtr copy = tree->Copy(false);
+  EXPECT_EQ(Text(copy), "(a+(-b))*f{2}(x[i])");
+  EXPECT_EQ(Utf8(copy->PrimaryValue()), "(a+(-b))*f{2}(x[i])");
+  EXPECT_EQ(copy->Context(), &context);
+  EXPECT_EQ(Text(Tree("-(-a)")->Copy(true)), "a");
+}
+
+TEST_F(TStructuredTest, SimplifyListMergesOnRequest) {
+  TExpressionList list;
+  list.push_back(Tree("-(-a)"));
+  list.push_back(Tree("√9"));
+  list.push_back(nullptr);
+  TBaseExpression::SimplifyList(list, false);
+  EXPECT_TRUE(dynamic_cast<const TUnaryOperatorExpression*>(list[0].get()));
+  TBaseExpression::SimplifyList(list, true);
+  EXPECT_TRUE(dynamic_cast<const TVariableExpression*>(list[0].get()));
+  EXPECT_EQ(Texts(list), "[a][3][nil]");
+}
+
+TEST_F(TStructuredTest, TheBaseDerivativeNamesTheNode) {
+  ExpectRaises<EDerivative>([] { Tree("a+b")->Derivative(u"a"); },
+                            "Derivative not defined for a+b");
+}
+
+// --- integration --------------------------------------------------------------------------------
+
+// Integrators that answer a fixed text, counting the questions.
+template <class TFamily>
+class TFixedIntegrator : public TFamily {
+ public:
+  TFixedIntegrator(const char* answer, int* asked) : FAnswer(answer), FAsked(asked) {}
+  TExpressionPtr Integral(const TBaseExpression&, const String&) const override {
+    ++*FAsked;
+    return *FAnswer ? Tree(FAnswer) : nullptr;
+  }
+
+ private:
+  const char* FAnswer;
+  int* FAsked;
+};
+
+class TTemplateAnswer : public TFixedIntegrator<TTemplateIntegrator> {
+  ZORVAN_CLASS(TTemplateAnswer)
+ public:
+  using TFixedIntegrator::TFixedIntegrator;
+};
+class TSimplifyAnswer : public TFixedIntegrator<TSimplifyIntegrator> {
+  ZORVAN_CLASS(TSimplifyAnswer)
+ public:
+  using TFixedIntegrator::TFixedIntegrator;
+};
+class TAlgorithmAnswer : public TFixedIntegrator<TAlgorithmIntegrator> {
+  ZORVAN_CLASS(TAlgorithmAnswer)
+ public:
+  using TFixedIntegrator::TFixedIntegrator;
+};
+class TOtherAnswer : public TFixedIntegrator<TIntegrator> {
+  ZORVAN_CLASS(TOtherAnswer)
+ public:
+  using TFixedIntegrator::TFixedIntegrator;
+};
+
+ZORVAN_DEFINE_CLASS(TTemplateAnswer, TTemplateIntegrator)
+ZORVAN_DEFINE_CLASS(TSimplifyAnswer, TSimplifyIntegrator)
+ZORVAN_DEFINE_CLASS(TAlgorithmAnswer, TAlgorithmIntegrator)
+ZORVAN_DEFINE_CLASS(TOtherAnswer, TIntegrator)
+
+using TIntegrateTest = TPointSettings;
+
+TEST_F(TIntegrateTest, ConstantsAndVariablesIntegrateThemselves) {
+  TExpressionContext context(nullptr, nullptr, nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"2", "2*x"}, {"1", "x"}, {"y", "y*x"}, {"x", "1/2*x^2"}, {"a+b", "(a+b)*x"},
+      {"((x))", "1/2*x^2"}};
+  for (const auto& [text, integral] : cases) {
+    const TExpressionPtr result = Tree(text, &context)->Integral(u"x");
+    EXPECT_EQ(Text(result), integral) << text;
+    EXPECT_EQ(result->Context(), &context) << text;
+  }
+  EXPECT_EQ(Text(Wrapper(Lit("3"))->Integrate(u"t")), "3*t");
+}
+
+TEST_F(TIntegrateTest, WithoutARuleTheContextsIntegratorsAreAsked) {
+  ExpectRaises<EIntegral>([] { Tree("x*x")->Integrate(u"x"); },
+                          "Expression context not assigned for integration: x*x");
+  TExpressionContext bare(nullptr, nullptr, nullptr);
+  EXPECT_EQ(Tree("x*x", &bare)->Integrate(u"x"), nullptr);
+  TIntegralContext empty;
+  TExpressionContext none(nullptr, &empty, nullptr);
+  EXPECT_EQ(Tree("x*x", &none)->Integrate(u"x"), nullptr);
+  ExpectRaises<EExpressionIntegral>([&] { Tree("x*x", &none)->Integral(u"x"); },
+                                    "Integral cannot be evaluated for \"x*x\" expression.");
+}
+
+TEST_F(TIntegrateTest, IntegratorFamiliesAreTriedInTheirOrder) {
+  int other = 0;
+  int algorithm = 0;
+  int simplify = 0;
+  int templ = 0;
+  TIntegralContext integrals;
+  ASSERT_TRUE(integrals.Add(std::make_unique<TOtherAnswer>("o", &other)));
+  ASSERT_TRUE(integrals.Add(std::make_unique<TAlgorithmAnswer>("a", &algorithm)));
+  ASSERT_TRUE(integrals.Add(std::make_unique<TSimplifyAnswer>("", &simplify)));
+  std::unique_ptr<TIntegrator> second = std::make_unique<TSimplifyAnswer>("s", &simplify);
+  EXPECT_FALSE(integrals.Add(std::move(second)));  // one integrator per class
+  EXPECT_TRUE(second);
+  TExpressionContext context(nullptr, &integrals, nullptr);
+  const TExpressionPtr product = Tree("x*x", &context);
+
+  EXPECT_EQ(Text(product->Integrate(u"x")), "a");
+  EXPECT_EQ(simplify, 1);
+  EXPECT_EQ(algorithm, 1);
+
+  ASSERT_TRUE(integrals.Add(std::make_unique<TTemplateAnswer>("t", &templ)));
+  const TExpressionPtr result = product->Integrate(u"x");
+  EXPECT_EQ(Text(result), "t");
+  EXPECT_EQ(result->Context(), &context);  // the answer gets the node's context
+  EXPECT_EQ(templ, 1);
+  EXPECT_EQ(simplify, 1);
+  EXPECT_EQ(other, 0);  // of no family: never asked
+}
+
+TEST_F(TIntegrateTest, IntegralsOfListsStopAtTheFirstMissing) {
+  TExpressionContext context(nullptr, nullptr, nullptr);
+  TExpressionList list;
+  list.push_back(Tree("2", &context));
+  list.push_back(Tree("x", &context));
+  const std::optional<TExpressionList> integrals = TBaseExpression::Integrals(list, u"x");
+  ASSERT_TRUE(integrals);
+  EXPECT_EQ(Texts(*integrals), "[2*x][1/2*x^2]");
+  list.push_back(Tree("x*x", &context));
+  EXPECT_FALSE(TBaseExpression::Integrals(list, u"x"));
+  EXPECT_TRUE(TBaseExpression::Integrals({}, u"x"));
+}
+
+// --- lists --------------------------------------------------------------------------------------
 
 using TListTest = TPointSettings;
 
@@ -268,7 +533,7 @@ TEST_F(TListTest, RemoveSameCancelsEqualItemsWithTheirSigns) {
   EXPECT_EQ(TBaseExpression::RemoveSame(none, f2, p1, p2), 0);
 }
 
-// --- contexts ------------------------------------------------------------------------------------
+// --- contexts -----------------------------------------------------------------------------------
 
 TEST_F(TListTest, ContextsAreFoundInOrderAndHandedOn) {
   TExpressionContext first(nullptr, nullptr, nullptr);
@@ -284,7 +549,7 @@ TEST_F(TListTest, ContextsAreFoundInOrderAndHandedOn) {
   EXPECT_EQ(Tree("a")->Context(), nullptr);
 }
 
-// --- depth ---------------------------------------------------------------------------------------
+// --- depth --------------------------------------------------------------------------------------
 
 TEST(TDepthGuardTest, RefusesBeyondTheLimitAndRestoresTheCount) {
   const int before = TDepthGuard::Depth();

@@ -63,7 +63,7 @@ TEST_F(TUnaryTest, ReconstructEnclosesWhatWouldReadBackOtherwise) {
       {"|(|-x|)|", [] { return Out("||", Out("||", Pre("-", X()))); }},
       {"|(|a|+b)|",
        [] { return Out("||", Chain<TSumExpression>({"+"}, Out("||", A()), Var("b"))); }},
-      {"‖|x|‖", [] { return Out("‖‖", Out("||", X())); }},
+      {"‖(|x|)‖", [] { return Out("‖‖", Out("||", X())); }},
       {"|f(|x|)|", [] { return Out("||", Call("f", Out("||", X()))); }},
   };
   for (const TTextCase& c : cases) EXPECT_EQ(Text(c.Make()), c.Expected);
