@@ -123,8 +123,8 @@ TEST_F(TUnaryTest, ASimplifiedNodeStandsForItsOperand) {
 
 TEST_F(TUnaryTest, SquareRootOfAPowerHalvesAnExponentThatKeepsTheValue) {
   const TTextCase cases[] = {
-      {"x^(4*1/2)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("4"))); }},
-      {"x^(3*1/2)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("3"))); }},
+      {"x^2", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("4"))); }},
+      {"x^(3/2)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("3"))); }},
       // √(x^2) is |x| and √(x^6) is |x|^3: halving would change the value of a negative x.
       {"√(x^2)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("2"))); }},
       {"√(x^6)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("6"))); }},
