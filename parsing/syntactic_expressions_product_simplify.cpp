@@ -57,15 +57,26 @@ TExpressionPtr AbsoluteLiteral(const TBaseExpression* literal) {
   return L::Make(std::fabs(x));
 }
 
-// x1 + x2; to become TSumExpression::MakeSum.
-TExpressionPtr SumOf(TExpressionPtr x1, TExpressionPtr x2) {
-  if (L::IsZero(x1.get())) return x2;
-  if (L::IsZero(x2.get())) return x1;
-  TExpressionList operands;
-  operands.push_back(std::move(x1));
-  operands.push_back(std::move(x2));
-  return std::make_unique<TSumExpression>(String(SNotDefined), TStrings{u"+"},
-                                          std::move(operands));
+// The sum of the exponents, as one flat chain: the sum that MakeSum would build from the left,
+// without nesting one level per exponent (a product of thousands of equal factors is fine).
+// Zero exponents drop out; a negated exponent after the first joins with "-".
+TExpressionPtr SumOfExponents(TExpressionList exponents) {
+  TExpressionList terms;
+  TStrings signs;
+  for (TExpressionPtr& e : exponents) {
+    if (L::IsZero(e.get())) continue;
+    if (!terms.empty() && IsMinusNode(e.get())) {
+      signs.push_back(SignOf(TType::otSubtract));
+      terms.push_back(OperandOfMinus(std::move(e)));
+      continue;
+    }
+    if (!terms.empty()) signs.push_back(SignOf(TType::otAdd));
+    terms.push_back(std::move(e));
+  }
+  if (terms.empty()) return MakeZero();
+  if (terms.size() == 1) return std::move(terms.front());
+  return std::make_unique<TSumExpression>(String(SNotDefined), std::move(signs),
+                                          std::move(terms));
 }
 
 // x^y; to become TPowerExpression::MakePower.
@@ -98,6 +109,32 @@ struct TBaseEntry {
 
 }  // namespace
 
+namespace {
+
+// A power that F5 would move: a negative exponent after "/", the exponent -1 after "*".
+bool IsNegativeExponentCandidate(const TBaseExpression* e, TType sign) {
+  const auto* power = dynamic_cast<const TPowerExpression*>(e);
+  if (!power || power->OperationCount() != 1) return false;
+  const TBaseExpression* exponent = power->Operands()[1].get();
+  TFloat x = 0;
+  if (!IsMinusNode(exponent) && !(L::GetRealValue(exponent, x) && x < 0)) return false;
+  if (sign == TType::otDot || sign == TType::otCross) return false;
+  if (sign == TType::otMultiply) return IsMinusOne(exponent);
+  return true;  // after "/", and after a sign of another level (F5 raises for it)
+}
+
+// A merged factor that none of the phases F1, F2, F3 and F5 acts on, and that no later group
+// can join (its base's group is merged in full).
+bool IsInert(const TBaseExpression* e) {
+  const auto* product = dynamic_cast<const TProductExpression*>(e);
+  if (product && product->OperationCount() >= 1) return false;
+  if (IsNegativeFactor(e) || IsMinusOne(e)) return false;
+  return !IsNegativeExponentCandidate(e, TType::otMultiply) &&
+         !IsNegativeExponentCandidate(e, TType::otDivide);
+}
+
+}  // namespace
+
 class TProductFlattener {
  public:
   explicit TProductFlattener(TProductExpression& product)
@@ -114,16 +151,29 @@ class TProductFlattener {
   bool SpliceProducts();
   bool PairNegatives();
   bool MoveSignToFront();
-  bool MergeBases();
+  bool MergeBases(bool batch);
   bool InvertNegativeExponent();
 
   std::vector<TBaseEntry> BaseEntries() const;
-  void MergeGroup(const std::vector<TBaseEntry>& group);
-  void RemoveAt(int position);
+  TExpressionPtr MergeGroup(const std::vector<const TBaseEntry*>& group);
+  void Remove(std::size_t position);
+  void Unlink(std::size_t position);
+  std::size_t NextKept(std::size_t position) const;
+  bool HasNegativeExponentCandidate() const;
+  void Assemble();
 
   TProductExpression& FProduct;
   TExpressionList& FOperands;
   TStrings& FSigns;
+
+  // The state of one F4 phase: the operands at the start of the phase, linked in order, those
+  // removed skipped, and the merged powers that follow them.
+  static constexpr std::size_t None = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> FNext;
+  std::vector<std::size_t> FPrevious;
+  std::size_t FHead = None;
+  TExpressionList FMerged;
+  bool FStop = false;  // a merge changed what the next run's first phases would see
 };
 
 bool TProductFlattener::Run() {
@@ -131,7 +181,7 @@ bool TProductFlattener::Run() {
   changed = PairNegatives() || changed;
   changed = MoveSignToFront() || changed;
   if (Finished) return changed;
-  changed = MergeBases() || changed;
+  changed = MergeBases(!changed) || changed;
   changed = InvertNegativeExponent() || changed;
   return changed;
 }
@@ -273,28 +323,48 @@ std::vector<TBaseEntry> TProductFlattener::BaseEntries() const {
   return entries;
 }
 
-// Removes the operand at position with the sign in front of it; at position 0 with sign 0,
-// or, when sign 0 is "/", leaving the literal 1 in its place.
-void TProductFlattener::RemoveAt(int position) {
-  if (position > 0) {
-    FProduct.DeleteNextOperand(position - 1);
-  } else if (FOperands.size() == 1) {
-    FOperands.clear();
-  } else if (SignType(FSigns.front()) == TType::otDivide) {
-    FOperands.front() = MakeUnit();
-  } else {
-    FProduct.DeleteOperand(0);
-  }
+void TProductFlattener::Unlink(std::size_t position) {
+  const std::size_t previous = FPrevious[position];
+  const std::size_t next = FNext[position];
+  if (previous != None) FNext[previous] = next;
+  if (next != None) FPrevious[next] = previous;
+  if (FHead == position) FHead = next;
 }
 
-// Merges one group of factors with the same base into one power appended at the end.
-void TProductFlattener::MergeGroup(const std::vector<TBaseEntry>& group) {
+std::size_t TProductFlattener::NextKept(std::size_t position) const { return FNext[position]; }
+
+// Removes the operand at position with the sign in front of it; the first operand with the
+// sign after it, or, when that sign is "/", leaving the literal 1 in its place.
+void TProductFlattener::Remove(std::size_t position) {
+  if (position != FHead) {
+    Unlink(position);
+    return;
+  }
+  const std::size_t next = NextKept(position);
+  if (next == None && FMerged.empty()) {
+    Unlink(position);  // the only operand: the list is emptied
+    return;
+  }
+  const TType t = next == None ? TType::otMultiply : SignType(FSigns[next - 1]);
+  if (t == TType::otDivide) {
+    FOperands[position] = MakeUnit();
+    return;
+  }
+  Unlink(position);
+  // The next operand comes first and loses its sign; after "•" or "×" that changes what F1 and
+  // F4 see, so the next run must look again.
+  if (t != TType::otMultiply) FStop = true;
+}
+
+// Takes the members out, from the last to the first, and gives their merged power.
+TExpressionPtr TProductFlattener::MergeGroup(const std::vector<const TBaseEntry*>& group) {
   TExpressionPtr base;
-  std::vector<TExpressionPtr> exponents(group.size());
+  TExpressionList exponents(group.size());
   int minuses = 0;
   for (std::size_t k = group.size(); k-- > 0;) {
-    const TBaseEntry& member = group[k];
-    TExpressionPtr node = std::move(FOperands[static_cast<std::size_t>(member.Position)]);
+    const TBaseEntry& member = *group[k];
+    const auto position = static_cast<std::size_t>(member.Position);
+    TExpressionPtr node = std::move(FOperands[position]);
     if (member.Minus) {
       ++minuses;
       node = OperandOfMinus(std::move(node));
@@ -308,15 +378,14 @@ void TProductFlattener::MergeGroup(const std::vector<TBaseEntry>& group) {
       exponents[k] = MakeUnit();
       if (k == 0) base = std::move(node);
     }
-    FOperands[static_cast<std::size_t>(member.Position)] = MakeUnit();  // a placeholder
-    RemoveAt(member.Position);
+    Remove(position);
   }
-  TExpressionPtr exponent;
   for (std::size_t k = 0; k < group.size(); ++k) {
-    TExpressionPtr e = std::move(exponents[k]);
-    if (group[k].Direction < 0) e = TProductExpression::MakeProduct(std::move(e), MakeNegativeUnit());
-    exponent = exponent ? SumOf(std::move(exponent), std::move(e)) : std::move(e);
+    if (group[k]->Direction < 0) {
+      exponents[k] = TProductExpression::MakeProduct(std::move(exponents[k]), MakeNegativeUnit());
+    }
   }
+  TExpressionPtr exponent = SumOfExponents(std::move(exponents));
   exponent->Simplify();
   exponent = Unwrapped(std::move(exponent));
   TExpressionPtr merged = PowerOf(std::move(base), std::move(exponent));
@@ -324,34 +393,72 @@ void TProductFlattener::MergeGroup(const std::vector<TBaseEntry>& group) {
     merged = TUnaryOperatorExpression::Negate(std::move(merged));
     FoldDue = true;
   }
-  if (FOperands.empty()) {
-    FOperands.push_back(std::move(merged));
-  } else {
-    FSigns.push_back(SignOf(TType::otMultiply));
-    FOperands.push_back(std::move(merged));
+  return merged;
+}
+
+bool TProductFlattener::HasNegativeExponentCandidate() const {
+  for (std::size_t q = FHead; q != None; q = FNext[q]) {
+    const TType t = q == FHead ? TType::otMultiply : SignType(FSigns[q - 1]);
+    if (IsNegativeExponentCandidate(FOperands[q].get(), t)) return true;
   }
+  return false;
+}
+
+// The kept operands in order, each with its own sign (the first without), then the merged
+// powers after "*".
+void TProductFlattener::Assemble() {
+  TExpressionList operands;
+  TStrings signs;
+  for (std::size_t q = FHead; q != None; q = FNext[q]) {
+    if (!operands.empty()) signs.push_back(std::move(FSigns[q - 1]));
+    operands.push_back(std::move(FOperands[q]));
+  }
+  for (TExpressionPtr& merged : FMerged) {
+    if (!operands.empty()) signs.push_back(SignOf(TType::otMultiply));
+    operands.push_back(std::move(merged));
+  }
+  FMerged.clear();
+  FProduct.ClearOperations();
+  FOperands = std::move(operands);
+  FSigns = std::move(signs);
 }
 
 // F4: the first group of factors with the same base text (in the order of their first
-// members) is merged into one power.
-bool TProductFlattener::MergeBases() {
+// members) is merged into one power at the end, and the phase ends. When the earlier phases of
+// this run changed nothing (batch), the groups after it are merged in the same phase as long
+// as the next runs would only have merged them one by one to the same result.
+bool TProductFlattener::MergeBases(bool batch) {
   if (FOperands.size() < 2) return false;
   const std::vector<TBaseEntry> entries = BaseEntries();
-  std::unordered_map<String, int> counts;
-  counts.reserve(entries.size());
-  for (const TBaseEntry& entry : entries) ++counts[entry.Text];
-  for (const TBaseEntry& reference : entries) {
-    if (counts[reference.Text] < 2) continue;
-    std::vector<TBaseEntry> group;
-    for (const TBaseEntry& entry : entries) {
-      if (entry.Position >= reference.Position && entry.Text == reference.Text) {
-        group.push_back(entry);
-      }
-    }
-    MergeGroup(group);
-    return true;
+  std::unordered_map<String, std::vector<const TBaseEntry*>> groups;
+  groups.reserve(entries.size());
+  for (const TBaseEntry& entry : entries) groups[entry.Text].push_back(&entry);
+
+  const std::size_t n = FOperands.size();
+  FNext.resize(n);
+  FPrevious.resize(n);
+  for (std::size_t q = 0; q < n; ++q) {
+    FNext[q] = q + 1 < n ? q + 1 : None;
+    FPrevious[q] = q > 0 ? q - 1 : None;
   }
-  return false;
+  FHead = 0;
+  FStop = false;
+  bool merged = false;
+  bool checkedExponents = false;
+  for (const TBaseEntry& reference : entries) {
+    const auto group = groups.find(reference.Text);
+    if (group->second.size() < 2 || group->second.front() != &reference) continue;
+    FMerged.push_back(MergeGroup(group->second));
+    group->second.clear();
+    merged = true;
+    if (!batch || FStop || !IsInert(FMerged.back().get())) break;
+    if (!checkedExponents) {
+      if (HasNegativeExponentCandidate()) break;
+      checkedExponents = true;
+    }
+  }
+  if (merged) Assemble();
+  return merged;
 }
 
 // F5: the first power with a negative exponent after "/" (or with the exponent -1 after "*")
@@ -359,14 +466,9 @@ bool TProductFlattener::MergeBases() {
 bool TProductFlattener::InvertNegativeExponent() {
   for (std::size_t q = 0; q < FOperands.size(); ++q) {
     auto* power = dynamic_cast<TPowerExpression*>(FOperands[q].get());
-    if (!power || power->OperationCount() != 1) continue;
-    const TBaseExpression* exponent = power->Operands()[1].get();
-    TFloat x = 0;
-    if (!IsMinusNode(exponent) && !(L::GetRealValue(exponent, x) && x < 0)) continue;
     const TType t = q == 0 ? TType::otMultiply : SignType(FSigns[q - 1]);
-    if (t == TType::otDot || t == TType::otCross) continue;
+    if (!IsNegativeExponentCandidate(power, t)) continue;
     if (t != TType::otMultiply && t != TType::otDivide) NotApplicable(FSigns[q - 1]);
-    if (t == TType::otMultiply && !IsMinusOne(exponent)) continue;
 
     const String inverted = SignOf(t == TType::otDivide ? TType::otMultiply : TType::otDivide);
     TExpressionList parts = power->Release();
