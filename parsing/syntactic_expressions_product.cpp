@@ -333,13 +333,165 @@ TExpressionPtr TProductExpression::DivisionDerivative(TExpressionPtr n, TExpress
   return MakeDivision(std::move(numerator), SquareOf(std::move(d)));
 }
 
-TExpressionPtr TProductExpression::OwnIntegral(const String&) const { return nullptr; }
+namespace {
+
+// ln(argument) in the given context.
+TExpressionPtr LogarithmOf(TExpressionPtr argument, TExpressionContext* ctx) {
+  TExpressionPtr ln = TFunctionExpression::CreateSimple(u"ln", std::move(argument));
+  if (ctx) ln->WriteContext(ctx);
+  return ln;
+}
+
+}  // namespace
+
+TExpressionPtr TProductExpression::ReciprocalIntegral(const TBaseExpression& u,
+                                                      const String& vName) const {
+  TExpressionContext* ctx = Context();
+  if (TVariableExpression::IsVariable(&u, vName)) {
+    return LogarithmOf(std::make_unique<TVariableExpression>(vName), ctx);
+  }
+  // 1/(a·x+b) comes with TLinearExpression::Extract: ln(a·x+b)/a.
+  // u^-1; to become TPowerExpression::MakePower.
+  TExpressionPtr p = ExpressionDetail::PowerStandIn(u.Copy(false), MakeNegativeUnit());
+  if (ctx) p->WriteContext(ctx);
+  p->Simplify();
+  return p->Integrate(vName);
+}
+
+TExpressionPtr TProductExpression::OwnIntegral(const String& vName) const {
+  const TDepthGuard guard;
+  const TExpressionList& operands = Operands();
+  if (operands.size() == 2 && IsDivision(Operators().front()) &&
+      TLiteralExpression::IsUnit(operands.front().get())) {
+    return ReciprocalIntegral(*operands[1], vName);
+  }
+  bool constantFactor = false;
+  for (const TExpressionPtr& operand : operands) {
+    if (!operand->DependsOn(vName) && !TLiteralExpression::IsUnit(operand->This())) {
+      constantFactor = true;
+    }
+  }
+  std::unique_ptr<TProductExpression> constant;
+  std::unique_ptr<TProductExpression> variable;
+  SplitByVariable(vName, constant, variable);
+  if (constant) {
+    constant->Simplify();
+    if (TLiteralExpression::IsUnit(constant->This())) constant.reset();
+  }
+  if (!constantFactor && !constant) return nullptr;
+  if (!variable) return nullptr;
+  TExpressionContext* ctx = Context();
+  variable->Simplify();
+  if (ctx) variable->WriteContext(ctx);
+  TExpressionPtr integral = variable->Integrate(vName);
+  if (!integral || !constant) return integral;
+  if (ctx) constant->WriteContext(ctx);
+  TExpressionPtr factor = constant->IsDegenerated() ? constant->ReleaseDegenerated()
+                                                    : TExpressionPtr(std::move(constant));
+  return MakeProduct(std::move(factor), std::move(integral));
+}
 
 // --- expansion ---------------------------------------------------------------------------------
 
-bool TProductExpression::CanExpand() const { return CanExpandOperands(); }
+namespace {
 
-TExpressionPtr TProductExpression::Expand() const { return ExpandOperands(); }
+const TSumExpression* AsSumChain(const TBaseExpression* e) {
+  const auto* sum = dynamic_cast<const TSumExpression*>(e);
+  return sum && sum->OperationCount() >= 1 ? sum : nullptr;
+}
+
+// The sign's type within the product level; another level raises
+// EOperationNotApplicable ("Expand", sign).
+TType ExpandSignType(const String& sign) {
+  const TType t = BinaryTypeOf(sign);
+  if (t != TType::otMultiply && t != TType::otDivide && t != TType::otDot &&
+      t != TType::otCross) {
+    throw EOperationNotApplicable(TValue::FromString(u"Expand"), TValue::FromString(sign));
+  }
+  return t;
+}
+
+// Copies of the sum's items, each negated when a "-" stands before it.
+TExpressionList SignedItems(const TSumExpression& sum) {
+  TExpressionList items;
+  items.reserve(sum.Operands().size());
+  for (std::size_t j = 0; j < sum.Operands().size(); ++j) {
+    TExpressionPtr item = sum.Operands()[j]->Copy(false);
+    // To become TSumExpression::IsSubtraction.
+    if (j > 0 && BinaryTypeOf(sum.Operators()[j - 1]) == TType::otSubtract) {
+      item = TUnaryOperatorExpression::Negate(std::move(item));
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+TExpressionPtr Simplified(TExpressionPtr e) {
+  e->Simplify();
+  return e;
+}
+
+}  // namespace
+
+bool TProductExpression::CanExpand() const {
+  if (CanExpandOperands()) return true;
+  const TExpressionList& operands = Operands();
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (!AsSumChain(operands[i]->This())) continue;
+    if (i == 0 || ExpandSignType(Operators()[i - 1]) != TType::otDivide) return true;
+  }
+  return false;
+}
+
+TExpressionPtr TProductExpression::Expand() const {
+  const TDepthGuard guard;
+  TExpressionPtr result = ExpandOperands();
+  if (!result) result = Distribute();
+  if (!result) return nullptr;
+  if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(result->This());
+      chain && chain->CanExpand()) {
+    if (TExpressionPtr again = chain->Expand()) return again;
+  }
+  return result;
+}
+
+TExpressionPtr TProductExpression::Distribute() const {
+  if (!CanExpand()) return nullptr;
+  const TExpressionList& operands = Operands();
+  TExpressionList terms;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    const String sign = i == 0 ? SignOf(TType::otMultiply) : Operators()[i - 1];
+    const TType t = ExpandSignType(sign);
+    const TBaseExpression* x = operands[i]->This();
+    const TSumExpression* sum = t != TType::otDivide ? AsSumChain(x) : nullptr;
+    if (sum) {
+      TExpressionList items = SignedItems(*sum);
+      if (terms.empty()) {
+        for (TExpressionPtr& item : items) terms.push_back(Simplified(std::move(item)));
+        continue;
+      }
+      // The terms would outgrow the bound: the product stays unexpanded.
+      if (terms.size() * items.size() > MaxExpansionTerms) return nullptr;
+      TExpressionList products;
+      products.reserve(terms.size() * items.size());
+      for (const TExpressionPtr& term : terms) {
+        for (const TExpressionPtr& item : items) {
+          products.push_back(
+              Simplified(MakeOperation(term->Copy(false), item->Copy(false), sign)));
+        }
+      }
+      terms = std::move(products);
+    } else if (terms.empty()) {
+      terms.push_back(x->Copy(true));
+    } else {
+      for (TExpressionPtr& term : terms) {
+        term = Simplified(MakeOperation(std::move(term), x->Copy(true), sign));
+      }
+    }
+  }
+  if (terms.empty()) return nullptr;
+  return MakeBinary(std::move(terms), SignOf(TType::otAdd));
+}
 
 // --- stand-ins for the other aspects -----------------------------------------------------------
 

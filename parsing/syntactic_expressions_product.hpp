@@ -105,6 +105,14 @@ class TProductExpression : public TBinaryOperationsExpression {
   static bool IsDivision(const String& sign);
   /// "*" and "/" exchanged; another sign raises EUnsupportedExpressionType.
   static void InvertSign(String& sign);
+
+ private:
+  /// The integral of 1/u.
+  TExpressionPtr ReciprocalIntegral(const TBaseExpression& u, const String& vName) const;
+  /// Step 2 of Expand: the product distributed over its sum factors.
+  TExpressionPtr Distribute() const;
+
+  friend class TProductFlattener;  // the phases of Flatten work on the operand lists
 };
 
 /// The product 1/2 (not the literal 0.5).

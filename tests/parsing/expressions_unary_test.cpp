@@ -115,8 +115,8 @@ TEST_F(TUnaryTest, ASimplifiedNodeStandsForItsOperand) {
 
 TEST_F(TUnaryTest, SquareRootOfAPowerHalvesAnExponentThatKeepsTheValue) {
   const std::pair<const char*, const char*> cases[] = {
-      {"√(x^4)", "x^(4*1/2)"},
-      {"√(x^3)", "x^(3*1/2)"},
+      {"√(x^4)", "x^2"},
+      {"√(x^3)", "x^(3/2)"},
       // √(x^2) is |x| and √(x^6) is |x|^3: halving would change the value of a negative x.
       {"√(x^2)", "√(x^2)"},
       {"√(x^6)", "√(x^6)"},
