@@ -69,8 +69,8 @@ void TTranslator::CreateFunctions() {
 
 void TTranslator::CreateExpressionContext() {
   if (!FEContext) {
-    FEContext =
-        std::make_unique<TExpressionContext>(FDerivatives.get(), FIntegrals.get(), FFunctions.get());
+    FEContext = std::make_unique<TExpressionContext>(FDerivatives.get(), FIntegrals.get(),
+                                                     FFunctions.get());
   }
 }
 

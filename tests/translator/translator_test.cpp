@@ -243,7 +243,8 @@ TEST_F(TranslatorTest, FailuresNameTheirFault) {
       [&] { Result("b+x"); }, "Binary operator + not found for operand types Boolean and TFloat.");
   // The running left type: 1<2 is a Boolean, which < does not compare with a real.
   ExpectRaises<EBinaryOperatorNotFound>(
-      [&] { Result("1<2<3"); }, "Binary operator < not found for operand types Boolean and TFloat.");
+      [&] { Result("1<2<3"); },
+      "Binary operator < not found for operand types Boolean and TFloat.");
   ExpectRaises<ENULLArgument>(
       [&] { FTranslator->Calculate(String()); },
       "NULL argument not allowed. Method - Calculate, argument - value.");
