@@ -139,13 +139,34 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
   // Build bounds what it reads, but factories may make deeper trees: the walk and the
   // formula tree it makes stay within the same depth.
   TDepthGuard guard;
-  // The order matters: the first class that matches decides, descendants included.
-  if (auto* e = dynamic_cast<const TLiteralExpression*>(exp)) return BuildLiteral(*e);
-  if (auto* e = dynamic_cast<const TVariableExpression*>(exp)) return BuildVariable(*e);
-  if (auto* e = dynamic_cast<const TIndexingExpression*>(exp)) return BuildIndexing(*e);
-  if (auto* e = dynamic_cast<const TFunctionExpression*>(exp)) return BuildFunction(*e);
-  if (auto* e = dynamic_cast<const TUnaryOperatorExpression*>(exp)) return BuildUnary(*e);
-  if (auto* e = dynamic_cast<const TBinaryOperationsExpression*>(exp)) return BuildBinary(*e);
+  // The order matters: the first class that matches decides, descendants included. The test
+  // walks the class descriptors' parent links (pointer comparisons): dynamic_cast on every node
+  // and every candidate class cost a noticeable share of a long equation's road.
+  static const Rtl::TClass literal = TLiteralExpression::ClassInfo();
+  static const Rtl::TClass variable = TVariableExpression::ClassInfo();
+  static const Rtl::TClass indexing = TIndexingExpression::ClassInfo();
+  static const Rtl::TClass function = TFunctionExpression::ClassInfo();
+  static const Rtl::TClass unary = TUnaryOperatorExpression::ClassInfo();
+  static const Rtl::TClass binary = TBinaryOperationsExpression::ClassInfo();
+  const Rtl::TClass c = exp->ClassType();
+  if (c->InheritsFrom(literal)) {
+    return BuildLiteral(static_cast<const TLiteralExpression&>(*exp));
+  }
+  if (c->InheritsFrom(variable)) {
+    return BuildVariable(static_cast<const TVariableExpression&>(*exp));
+  }
+  if (c->InheritsFrom(indexing)) {
+    return BuildIndexing(static_cast<const TIndexingExpression&>(*exp));
+  }
+  if (c->InheritsFrom(function)) {
+    return BuildFunction(static_cast<const TFunctionExpression&>(*exp));
+  }
+  if (c->InheritsFrom(unary)) {
+    return BuildUnary(static_cast<const TUnaryOperatorExpression&>(*exp));
+  }
+  if (c->InheritsFrom(binary)) {
+    return BuildBinary(static_cast<const TBinaryOperationsExpression&>(*exp));
+  }
   throw EUnsupportedExpressionType(TValue::FromObject(const_cast<TBaseExpression*>(exp)));
 }
 
