@@ -43,7 +43,8 @@ const std::vector<std::string> Equations = {
     "((a+b+c)*(x-y+z)-(d*x-a*y)^2)/(1+abs(sin(a*x+b))+cos(c*y-d)^2)+sqrt(a*a+b*b+c*c)*"
     "tanh(x/y)-exp(-((x-z)^2)/(2*d*d))+ln(a*b+c)",
     "(a*sin(x)+b*cos(y)-c*tan(z/10))^2/(1+d*d)+sqrt((x-a)^2+(y-b)^2+(z-c)^2)*exp(-d/(x+y+z))"
-    "-ln(1+abs(a*x-b*y))*cosh(z/10)+((a+b)*(c+d)-(x*y-z))/(sinh(1+a/10)+tanh(x*y))+abs(c-d)^3",
+    "-ln(1+abs(a*x-b*y))*cosh(z/10)+((a+b)*(c+d)-(x*y-z))/(sinh(1+a/10)+tanh(x*y))+abs(c-d)^3"
+    "-c*sqrt(a*b*x)/(1+exp(-y*z))",
 };
 
 struct TVariable {

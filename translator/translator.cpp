@@ -2,6 +2,7 @@
 // tree to the formula tree.
 #include "translator/translator.hpp"
 
+#include <limits>
 #include <utility>
 
 #include "core/syntactic_builder.hpp"
@@ -17,6 +18,7 @@ ZORVAN_DEFINE_CLASS(TTranslator, Rtl::TObject)
 namespace {
 
 constexpr std::u16string_view SNullLiteral = u"NULL";
+constexpr std::u16string_view SNaNLiteral = u"NaN";
 
 /// The result type of a formula that may be absent.
 PTypeInfo ResultTypeOf(const TFormula* f) { return f == nullptr ? nullptr : f->ResultType(); }
@@ -128,8 +130,20 @@ TValue TTranslator::LiteralValue(const String& value, PTypeInfo& atype) {
   atype = nullptr;
   if (value == SNullLiteral) return TValue();
   TValue result;
-  if (!TParser::EvaluateLiteral(value, result, atype)) throw EUnknownLiteral(value);
-  return result;
+  if (TParser::EvaluateLiteral(value, result, atype)) return result;
+  // The literal makers write minus infinity as -∞ and not-a-number as NaN, texts that no
+  // literal evaluator reads (Build reads -∞ as a minus over ∞, NaN as a name): a tree that
+  // folded a constant into such a literal still calculates to its value.
+  TFloat x = 0;
+  if (value == SNaNLiteral) {
+    atype = FloatInfo();
+    return TValue::From(std::numeric_limits<TFloat>::quiet_NaN());
+  }
+  if (ExpressionDetail::ReadLiteralReal(value, x)) {
+    atype = FloatInfo();
+    return TValue::From(x);
+  }
+  throw EUnknownLiteral(value);
 }
 
 // --- formulas -----------------------------------------------------------------------------------

@@ -102,7 +102,8 @@ class TTranslator : public Rtl::TObject {
   /// TSyntax::Check: true, or raises ESyntax with the first failing rule's fault.
   static bool CheckSyntax(const String& value);
   /// The value of a literal text with its type: "NULL" (exactly) is the empty value with no
-  /// type; otherwise the first literal evaluator that reads it. EUnknownLiteral otherwise.
+  /// type; otherwise the first literal evaluator that reads it; otherwise the reals that the
+  /// literal makers write and no evaluator reads ("NaN", "-∞"). EUnknownLiteral otherwise.
   static TValue LiteralValue(const String& value, PTypeInfo& atype);
 
   /// The formula tree of an expression tree, which is neither changed nor taken; none for

@@ -3,6 +3,8 @@
 // formula lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -293,6 +295,21 @@ TEST_F(TranslatorTest, LiteralNodes) {
                                 "Unknown literal \"2..5\".");
   EXPECT_EQ(TTranslator::LiteralValue(u"2.5", t).AsFloat(), 2.5);
   EXPECT_EQ(t, FloatInfo());
+}
+
+TEST_F(TranslatorTest, LiteralsMadeFromEveryRealCalculateToThatReal) {
+  // Folded constants become literals through the makers, which write texts of their own for
+  // the values no literal evaluator reads.
+  const TFloat inf = std::numeric_limits<TFloat>::infinity();
+  for (const TFloat x : {-inf, inf, 1e-300, -2.5, 0.0}) {
+    const TExpressionPtr literal = TLiteralExpression::Make(x);
+    const TValue value = FTranslator->Calculate(literal.get());
+    EXPECT_EQ(value.AsFloat(), x) << Utf8(literal->Reconstruct());
+  }
+  const TExpressionPtr nan = MakeNaN();
+  const TFormulaPtr f = FTranslator->BuildExpressionFormula(nan.get());
+  EXPECT_EQ(f->ResultType(), FloatInfo());
+  EXPECT_TRUE(std::isnan(f->Calculate().AsFloat()));
 }
 
 TEST_F(TranslatorTest, NoneBuildsNone) {
