@@ -97,7 +97,7 @@ bool TIndexingExpression::DependsOn(const String& vName) const {
 }
 
 TExpressionPtr TIndexingExpression::Derivative(const String& vName) const {
-  const TDepthGuard guard;
+  // Reconstruct and DependsOn hold the depth guards of the walk.
   if (vName == Reconstruct()) return MakeUnit();
   if (DependsOn(vName)) {
     throw EDerivative(u"Indexing expression Derivative is defined by indexed variable only.");
@@ -120,7 +120,6 @@ String TIndexingExpression::Print(int level) const {
 int TIndexingExpression::GetOwnPrecedence() const { return TUtilities::GetArrayPrecedence(); }
 
 int TIndexingExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
-  const TDepthGuard guard;
   return ReplaceInList(FIndexes, vName, expr);
 }
 
@@ -175,7 +174,7 @@ void TFunctionExpression::PropagateContext(TExpressionContext* ctx) {
 }
 
 TExpressionPtr TFunctionExpression::OwnIntegral(const String& vName) const {
-  const TDepthGuard guard;
+  // No depth guard of its own: Integrate holds the one of this level.
   const TExpressionContext* ctx = Context();
   const TIntegralContext* integrals = ctx ? ctx->Integrals() : nullptr;
   const TFunctionalIntegral* rule =
@@ -236,7 +235,6 @@ String TFunctionExpression::Print(int level) const {
 int TFunctionExpression::GetOwnPrecedence() const { return TUtilities::GetFunctionPrecedence(); }
 
 int TFunctionExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
-  const TDepthGuard guard;
   const int count = ReplaceInList(FParameters, vName, expr);
   return count + ReplaceInList(FArguments, vName, expr);
 }

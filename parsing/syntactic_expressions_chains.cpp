@@ -80,6 +80,7 @@ void TBinaryOperationsExpression::MergeDegeneratedOperands() {
 }
 
 bool TBinaryOperationsExpression::CanExpandOperands() const {
+  const TDepthGuard guard;
   for (const TExpressionPtr& operand : FOperands) {
     if (!operand) continue;
     const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(operand->This());
@@ -135,7 +136,10 @@ bool TBinaryOperationsExpression::MustEnclose(int index, const TBaseExpression* 
     }
     TComplex z;
     if (TParser::IsComplex(literal->Value(), z)) {
-      return !(z.Re == 0) || (z.Im < 0 && index > 0);  // a NaN real part counts as not 0
+      // A NaN real part counts as not 0; so does a zero one written out (0+2I), whose sign
+      // would split the chain around it.
+      const bool written = literal->Value().find_first_of(u"+-", 1) != String::npos;
+      return !(z.Re == 0) || written || (z.Im < 0 && index > 0);
     }
     return true;
   }
@@ -166,7 +170,15 @@ String TBinaryOperationsExpression::Reconstruct() const {
   for (std::size_t i = 0; i < FOperands.size(); ++i) {
     enclose.push_back(MustEnclose(static_cast<int>(i), FOperands[i].get()));
   }
-  return TBuilder::BuildBinaryOperations(GetReconstructed(FOperands), FOperators, enclose);
+  const TStrings texts = GetReconstructed(FOperands);
+  String text = TBuilder::BuildBinaryOperations(texts, FOperators, enclose);
+  // A real and an imaginary number joined by a sign read back as one complex literal (2+2I):
+  // the last operand in brackets keeps the chain a chain.
+  if (TParser::IsLiteral(text)) {
+    enclose.back() = true;
+    text = TBuilder::BuildBinaryOperations(texts, FOperators, enclose);
+  }
+  return text;
 }
 
 bool TBinaryOperationsExpression::IsConstant() const {
@@ -220,7 +232,6 @@ void TBinaryOperationsExpression::Degenerate() {
 
 int TBinaryOperationsExpression::ReplaceInChildren(const String& vName,
                                                    const TBaseExpression& expr) {
-  const TDepthGuard guard;
   return ReplaceInList(FOperands, vName, expr);
 }
 

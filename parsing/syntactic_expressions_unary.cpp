@@ -115,14 +115,7 @@ void TUnaryOperatorExpression::MergeDegeneratedOperand() {
 
 bool TUnaryOperatorExpression::MustEnclose(const TBaseExpression* opnd) const {
   if (!opnd) return false;
-  if (FPosition == TOperatorPosition::opOutfix) {
-    // The bars do not hide a "/" from the split of a derivative around them: ∂|(x/y)|/∂x.
-    // Bars cannot nest directly either: in ||-a|+b| the first two close each other.
-    const String text = opnd->Reconstruct();
-    const bool bar = !text.empty() && (OutfixSigns.find(text.front()) != TCharList::npos ||
-                                       OutfixSigns.find(text.back()) != TCharList::npos);
-    return bar || ExpressionDetail::HasAtTopLevel(text, u'/');
-  }
+  if (FPosition == TOperatorPosition::opOutfix) return OutfixEncloses(opnd->Reconstruct());
   if (IsLeafOfCall(opnd)) return false;
   if (const auto* structured = dynamic_cast<const TStructuredExpression*>(opnd);
       structured && structured->IsDegenerated()) {
@@ -146,6 +139,16 @@ bool TUnaryOperatorExpression::MustEnclose(const TBaseExpression* opnd) const {
                                 TValue::FromString(opnd->PrimaryValue()));
 }
 
+bool TUnaryOperatorExpression::OutfixEncloses(std::u16string_view operand) const {
+  // Bars pair up by counting, so a bar of the same kind inside would pair with the wrong one
+  // (||-a|| reads as || and -a||), and bars right inside bars read as one more pair; and bars
+  // do not hide a "/" from the split of a derivative around them (∂|(x/y)|/∂x).
+  const auto has = [&](Rtl::Char c) { return ExpressionDetail::HasAtTopLevel(operand, c); };
+  const auto isBar = [](Rtl::Char c) { return OutfixSigns.find(c) != TCharList::npos; };
+  if (!operand.empty() && (isBar(operand.front()) || isBar(operand.back()))) return true;
+  return has(u'/') || (!FSign.empty() && (has(FSign.front()) || has(FSign.back())));
+}
+
 TExpressionContext* TUnaryOperatorExpression::FindContext() const {
   if (!FOperand || TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
   const TDepthGuard guard;
@@ -162,7 +165,11 @@ String TUnaryOperatorExpression::Reconstruct() const {
   const TDepthGuard guard;
   if (IsDegenerated()) return FOperand ? FOperand->Reconstruct() : String();
   const String operand = FOperand ? FOperand->Reconstruct() : String();
-  return TBuilder::BuildUnaryOperation(FSign, operand, FPosition, MustEnclose(FOperand.get()));
+  // The outfix rule reads the operand's text, which is printed once only.
+  const bool enclose = FPosition == TOperatorPosition::opOutfix && FOperand
+                           ? OutfixEncloses(operand)
+                           : MustEnclose(FOperand.get());
+  return TBuilder::BuildUnaryOperation(FSign, operand, FPosition, enclose);
 }
 
 bool TUnaryOperatorExpression::IsConstant() const {
@@ -207,7 +214,7 @@ TExpressionPtr TUnaryOperatorExpression::Derivative(const String& vName) const {
 }
 
 TExpressionPtr TUnaryOperatorExpression::OwnIntegral(const String& vName) const {
-  const TDepthGuard guard;
+  // No depth guard of its own: Integrate holds the one of this level.
   if (!FOperand) return nullptr;
   switch (OperatorType()) {
     case TType::otMinus:

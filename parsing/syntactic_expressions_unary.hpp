@@ -79,6 +79,8 @@ class TUnaryOperatorExpression : public TStructuredExpression {
   TUnaryOperatorExpression* OperandOfType(TOperatorType t) const;
   /// The operand is replaced by its own operand, which the inner node hands over.
   void LiftInnerOperand();
+  /// Whether an outfix node encloses an operand printed as that text.
+  bool OutfixEncloses(std::u16string_view operand) const;
   void SimplifySquareRoot();
   void SimplifyAbsolute();
 

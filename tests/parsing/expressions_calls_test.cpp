@@ -184,6 +184,12 @@ TEST_F(TCallTest, AnIntegralComesFromTheRuleOfTheCallsKey) {
       inContext(Call("sin", Chain<TPowerExpression>({"^"}, X(), Lit("2"))));
   EXPECT_EQ(square->OwnIntegral(u"x"), nullptr) << "the integrators of the context come next";
   EXPECT_EQ(square->Integrate(u"x"), nullptr);
+
+  TIntegralContext overriding;
+  overriding.Add(std::make_unique<TSineIntegral>(true));
+  TExpressionContext other(nullptr, &overriding, nullptr);
+  const TExpressionPtr any = ExpressionTest::Tree("sin(x^2)", &other);
+  EXPECT_EQ(Text(any->Integrate(u"x")), "-cos(x^2)") << "a rule that overrides takes any argument";
 }
 
 TEST_F(TCallTest, IsFunctionLooksAtTheCallItself) {
@@ -274,6 +280,20 @@ TEST_F(TCallTest, ExplicitCopiesKeepTheShapeOfTheCall) {
   const TExpressionPtr copy = As<TFunctionExpression>(call).CopyExplicit(false);
   EXPECT_EQ(Text(copy), "f{2}(-x)");
   EXPECT_EQ(Utf8(copy->PrimaryValue()), "NOT_DEFINED");
+  EXPECT_EQ(Text(As<TIndexingExpression>(Item()).CopyExplicit(false)), "a[i+1][2]");
+}
+
+TEST_F(TCallTest, BuiltCallsAndItemsKeepTheirShape) {
+  const TExpressionPtr item = ExpressionTest::Tree("(a[i+1][2])");
+  EXPECT_TRUE(item->DependsOn(u"a[i+1][2]"));
+  EXPECT_EQ(Text(item->Derivative(u"a[i+1][2]")), "1");
+  const TExpressionPtr none = ExpressionTest::Tree("f()");
+  EXPECT_EQ(As<TFunctionExpression>(none).ArgumentCount(), 0);
+  EXPECT_EQ(Text(none), "f()");
+  const TExpressionPtr call = ExpressionTest::Tree("log{2}(x -y)");
+  EXPECT_EQ(As<TFunctionExpression>(call).ParameterCount(), 1);
+  EXPECT_EQ(As<TFunctionExpression>(call).ArgumentCount(), 2);
+  EXPECT_EQ(Text(call->Copy(false)), "log{2}(x -y)");
 }
 
 TEST_F(TCallTest, CallsNestedBeyondTheDepthLimitRaiseAndAreFreed) {

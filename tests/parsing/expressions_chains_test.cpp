@@ -90,6 +90,11 @@ TEST_F(TChainTest, ReconstructEnclosesByPrecedenceAndSign) {
       {"-2I+a", [] { return Chain<Sum>({"+"}, Lit("-2I"), A()); }},
       {"a-(-2I)", [] { return Chain<Sum>({"-"}, A(), Lit("-2I")); }},
       {"a+(True)", [] { return Chain<Sum>({"+"}, A(), Lit("True")); }},
+      // A real and an imaginary number joined would read back as one complex literal.
+      {"2+(2I)", [] { return Chain<Sum>({"+"}, Lit("2"), Lit("2I")); }},
+      {"1e-5-(I)", [] { return Chain<Sum>({"-"}, Lit("1e-5"), Lit("I")); }},
+      {"-2+(3I)", [] { return Chain<Sum>({"+"}, Minus(Lit("2")), Lit("3I")); }},
+      {"(0+2I)*a", [] { return Chain<Product>({"*"}, Lit("0+2I"), A()); }},
       {"a&b≡c",
        [] {
          return Chain<TLogicalExpression>({"&"}, A(),
@@ -109,6 +114,24 @@ TEST_F(TChainTest, ReconstructEnclosesByPrecedenceAndSign) {
        }},
   };
   for (const TTextCase& c : cases) EXPECT_EQ(Text(c.Make()), c.Expected);
+}
+
+TEST_F(TChainTest, BuiltChainsPrintTheBracketsTheyNeed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x+(-a*b)", "x+(-a*b)"}, {"x+(-2*b)", "x+(-2*b)"},   {"x+((-a)^b*c)", "x+(-a^b*c)"},
+      {"2+(2I)", "2+(2I)"},     {"(1e-5)-(I)", "1e-5-(I)"}, {"(0+2I)*a", "(0+2I)*a"},
+      {"a-(b-c)", "a-(b-c)"},   {"(a-b)-c", "(a-b)-c"},     {"a≡(-b)", "a≡(-b)"},
+  };
+  for (const auto& [text, printed] : cases) {
+    const TExpressionPtr tree = ExpressionTest::Tree(text);
+    EXPECT_EQ(Text(tree), printed) << text;
+    EXPECT_EQ(Text(ExpressionTest::Tree(printed)), printed) << "read back: " << printed;
+  }
+  const TExpressionPtr sum = ExpressionTest::Tree("a-b+c");
+  ASSERT_EQ(AsChain(sum).OperationCount(), 2);
+  EXPECT_EQ(AsChain(sum).Operators(), Signs({"-", "+"}));
+  EXPECT_EQ(Utf8(ExpressionTest::Tree("a+b")->ToString()),
+            "Binary operations (botSum). Count: 1 = a+b");
 }
 
 TEST_F(TChainTest, DegeneratedOperandsAreEnclosedAsTheNodeTheyStandFor) {
@@ -208,7 +231,7 @@ TEST_F(TChainTest, OperandSurgeryKeepsSignsInStep) {
 
 TEST_F(TChainTest, GetRealValuesFlagsThePlainNumbers) {
   const TExpressionPtr product =
-      Chain<Product>({"*", "*", "*"}, Lit("2"), Var("x"), Lit("-3"), Lit("π"));
+      Chain<Product>({"*", "*", "*"}, Lit("2"), Var("x"), Minus(Lit("3")), Lit("π"));
   std::vector<bool> flags;
   std::vector<TFloat> values;
   EXPECT_EQ(AsChain(product).GetRealValues(flags, values), 2);
@@ -230,6 +253,34 @@ TEST_F(TChainTest, ReleaseAndDestroyOperationsEmptyTheChain) {
   const TExpressionPtr other = Chain<Sum>({"+"}, A(), B());
   AsChain(other).DestroyOperations();
   EXPECT_EQ(AsChain(other).OperationCount(), -1);
+}
+
+TEST_F(TChainTest, MakeBinaryJoinsOperandsIntoAChainOfTheSignsLevel) {
+  const TExpressionPtr product = TBinaryOperationsExpression::MakeBinary(List(A(), B(), C()), u"*");
+  ASSERT_TRUE(dynamic_cast<const Product*>(product.get()));
+  EXPECT_EQ(AsChain(product).Operators(), Signs({"*", "*"}));
+  EXPECT_EQ(Text(product), "a*b*c");
+  EXPECT_EQ(Utf8(product->PrimaryValue()), "NOT_DEFINED");
+  const TExpressionPtr relation = TBinaryOperationsExpression::MakeBinary(
+      TBinaryOperationType::botRelational, List(A(), B()), Signs({"<"}));
+  EXPECT_TRUE(dynamic_cast<const TRelationalExpression*>(relation.get()));
+  ExpectRaises<Rtl::EArgumentException>(
+      [] {
+        TBinaryOperationsExpression::MakeBinary(TBinaryOperationType::botSum, List(A(), B()),
+                                                Signs({"+", "+"}));
+      },
+      "Operator-Operand count");
+}
+
+TEST_F(TChainTest, ExplicitCopiesAreChainsOfTheSameKind) {
+  const TExpressionPtr sum = ExpressionTest::Tree("a-(b*c)");
+  const TExpressionPtr copy = AsChain(sum).CopyExplicit(false);
+  ASSERT_TRUE(dynamic_cast<const Sum*>(copy.get()));
+  EXPECT_EQ(Text(copy), "a-b*c");
+  EXPECT_EQ(Utf8(copy->PrimaryValue()), "NOT_DEFINED");
+  EXPECT_NE(AsChain(copy).Operands()[1].get(), AsChain(sum).Operands()[1].get());
+  EXPECT_FALSE(AsChain(sum).CanExpand());
+  EXPECT_EQ(AsChain(sum).Expand(), nullptr);
 }
 
 TEST_F(TChainTest, MakeBinaryOfOneOperandIsThatOperand) {

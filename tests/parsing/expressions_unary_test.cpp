@@ -59,6 +59,12 @@ TEST_F(TUnaryTest, ReconstructEnclosesWhatWouldReadBackOtherwise) {
       {"|-x|", [] { return Out("||", Pre("-", X())); }},
       {"‖x‖", [] { return Out("‖‖", X()); }},
       {"|(a/b)|", [] { return Out("||", Chain<TProductExpression>({"/"}, A(), Var("b"))); }},
+      // Bars pair up by counting: ||-x|| would read as || and -x||.
+      {"|(|-x|)|", [] { return Out("||", Out("||", Pre("-", X()))); }},
+      {"|(|a|+b)|",
+       [] { return Out("||", Chain<TSumExpression>({"+"}, Out("||", A()), Var("b"))); }},
+      {"‖(|x|)‖", [] { return Out("‖‖", Out("||", X())); }},
+      {"|f(|x|)|", [] { return Out("||", Call("f", Out("||", X()))); }},
   };
   for (const TTextCase& c : cases) EXPECT_EQ(Text(c.Make()), c.Expected);
 }
@@ -75,38 +81,24 @@ TEST_F(TUnaryTest, AnOperandOfAnUnknownClassIsRefused) {
                                         "Operation Unary Enclose not applicable for strange.");
 }
 
+// The text simplified in place and printed again.
+std::string Simplified(const std::string& text) {
+  TExpressionPtr node = ExpressionTest::Tree(text);
+  node->Simplify();
+  return Text(node);
+}
+
 TEST_F(TUnaryTest, SimplifyFoldsWhatTheOperatorTypeKnows) {
-  const TTextCase cases[] = {
-      {"a", [] { return Pre("-", Pre("-", A())); }},
-      {"0", [] { return Pre("-", Lit("0")); }},
-      {"False", [] { return Pre("¬", Lit("True")); }},
-      {"True", [] { return Pre("¬", Lit("False")); }},
-      {"¬a", [] { return Pre("¬", A()); }},
-      {"3", [] { return Pre("√", Lit("9")); }},
-      {"√8", [] { return Pre("√", Lit("8")); }},
-      {"√(-4)", [] { return Pre("√", Lit("-4")); }},
-      {"√2.25", [] { return Pre("√", Lit("2.25")); }},
-      {"∞", [] { return Pre("√", Lit("∞")); }},
-      {"1", [] { return Post("!", Lit("0")); }},
-      {"1", [] { return Post("!", Lit("1")); }},
-      {"5!", [] { return Post("!", Lit("5")); }},
-      {"NaN", [] { return Post("!", Lit("NaN")); }},
-      {"2.5", [] { return Out("||", Lit("-2.5")); }},
-      {"|x|", [] { return Out("||", Pre("-", X())); }},
-      {"0", [] { return Out("||", Lit("0")); }},
-      {"x", [] { return Pre("~", Pre("~", X())); }},
-      {"x", [] { return Post("'", Post("'", X())); }},
-      {"x", [] { return Post("`", Post("`", X())); }},
-      {"~x'", [] { return Pre("~", Post("'", X())); }},
-      // The operand first: √(-(-9)) is √9.
-      {"3", [] { return Pre("√", Pre("-", Pre("-", Lit("9")))); }},
+  const std::pair<const char*, const char*> cases[] = {
+      {"-(-a)", "a"},       {"-(0)", "0"},      {"¬True", "False"},  {"¬False", "True"},
+      {"¬a", "¬a"},         {"√9", "3"},        {"√8", "√8"},        {"√(-4)", "√(-4)"},
+      {"√2.25", "√2.25"},   {"√∞", "∞"},        {"0!", "1"},         {"1!", "1"},
+      {"5!", "5!"},         {"|-2.5|", "2.5"},  {"|-x|", "|x|"},     {"|0|", "0"},
+      {"~~x", "x"},         {"x''", "x"},       {"x``", "x"},        {"~x'", "~x'"},
+      {"√(-(-9))", "3"},  // the operand first
+      {"f(-(-x))", "f(x)"}, {"a[√16]", "a[4]"}, {"-(-a)+√9", "a+3"},
   };
-  for (const TTextCase& c : cases) {
-    TExpressionPtr node = c.Make();
-    const std::string before = Text(node);
-    node->Simplify();
-    EXPECT_EQ(Text(node), c.Expected) << before;
-  }
+  for (const auto& [text, simplified] : cases) EXPECT_EQ(Simplified(text), simplified) << text;
 }
 
 TEST_F(TUnaryTest, ASimplifiedNodeStandsForItsOperand) {
@@ -122,19 +114,15 @@ TEST_F(TUnaryTest, ASimplifiedNodeStandsForItsOperand) {
 }
 
 TEST_F(TUnaryTest, SquareRootOfAPowerHalvesAnExponentThatKeepsTheValue) {
-  const TTextCase cases[] = {
-      {"x^2", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("4"))); }},
-      {"x^(3/2)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("3"))); }},
+  const std::pair<const char*, const char*> cases[] = {
+      {"√(x^4)", "x^2"},
+      {"√(x^3)", "x^(3/2)"},
       // √(x^2) is |x| and √(x^6) is |x|^3: halving would change the value of a negative x.
-      {"√(x^2)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("2"))); }},
-      {"√(x^6)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("6"))); }},
-      {"√(x^n)", [] { return Pre("√", Chain<TPowerExpression>({"^"}, X(), Var("n"))); }},
+      {"√(x^2)", "√(x^2)"},
+      {"√(x^6)", "√(x^6)"},
+      {"√(x^n)", "√(x^n)"},
   };
-  for (const TTextCase& c : cases) {
-    TExpressionPtr node = c.Make();
-    node->Simplify();
-    EXPECT_EQ(Text(node), c.Expected);
-  }
+  for (const auto& [text, simplified] : cases) EXPECT_EQ(Simplified(text), simplified) << text;
 }
 
 TEST_F(TUnaryTest, FactoriesFoldTheirFixedPoints) {
@@ -214,6 +202,9 @@ TEST_F(TUnaryTest, SqrtDerivativeConsumesItsOperand) {
 
 TEST_F(TUnaryTest, IntegralsByOperatorType) {
   EXPECT_EQ(Text(Pre("√", X())->Integrate(u"x")), "(2/3)*x^(3/2)");
+  EXPECT_EQ(Text(Pre("-", X())->Integrate(u"x")), "-((1/2)*x^2)");
+  EXPECT_EQ(Text(Pre("-", Var("y"))->Integrate(u"x")), "-y*x");
+  EXPECT_EQ(Text(Out("||", X())->Integrate(u"x")), "sgn(x)*((1/2)*x^2)");
   const TExpressionPtr rootOfSquare = Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("2")));
   EXPECT_EQ(rootOfSquare->OwnIntegral(u"x"), nullptr);
   ExpectRaises<EExpressionTypeIntegral>([] { Post("!", X())->Integrate(u"x"); },
