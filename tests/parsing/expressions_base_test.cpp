@@ -344,7 +344,7 @@ TEST_F(TStructuredTest, SimplifyListMergesOnRequest) {
 }
 
 TEST_F(TStructuredTest, TheBaseDerivativeNamesTheNode) {
-  ExpectRaises<EDerivative>([] { Tree("a+b")->Derivative(u"a"); },
+  ExpectRaises<EDerivative>([] { Tree("a+b")->TBaseExpression::Derivative(u"a"); },
                             "Derivative not defined for a+b");
 }
 

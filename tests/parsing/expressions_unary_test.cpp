@@ -204,7 +204,7 @@ TEST_F(TUnaryTest, IntegralsByOperatorType) {
   EXPECT_EQ(Text(Pre("√", X())->Integrate(u"x")), "(2/3)*x^(3/2)");
   EXPECT_EQ(Text(Pre("-", X())->Integrate(u"x")), "-((1/2)*x^2)");
   EXPECT_EQ(Text(Pre("-", Var("y"))->Integrate(u"x")), "-y*x");
-  EXPECT_EQ(Text(Out("||", X())->Integrate(u"x")), "sgn(x)*((1/2)*x^2)");
+  EXPECT_EQ(Text(Out("||", X())->Integrate(u"x")), "(x*|x|)/2");
   const TExpressionPtr rootOfSquare = Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("2")));
   EXPECT_EQ(rootOfSquare->OwnIntegral(u"x"), nullptr);
   ExpectRaises<EExpressionTypeIntegral>([] { Post("!", X())->Integrate(u"x"); },
