@@ -1,25 +1,33 @@
-// The program's one door to the engine. The translator facade is not part of the engine yet, so
-// Evaluate reports that; the rest of the road is whole.
+// The program's one door to the engine: a translator per calculation.
 #include "app/calculation.hpp"
 
-#include "core/exceptions.hpp"
+#include "core/utilities.hpp"
+#include "translator/translator.hpp"
 
 namespace Zorvan {
 
-struct TCalculator::TEngine {};
+struct TCalculator::TEngine {
+  std::unique_ptr<Zuvevoru::TTranslator> Translator;
+};
 
 TCalculator::TCalculator() = default;
 
 TCalculator::~TCalculator() = default;
 
 void TCalculator::Prepare(std::span<const TVariableValue> variables) {
-  (void)variables;
-  FEngine = std::make_unique<TEngine>();
+  // The previous calculation's translator goes first, so only one lives at a time.
+  FEngine.reset();
+  auto engine = std::make_unique<TEngine>();
+  engine->Translator = Zuvevoru::TTranslator::Create();
+  for (const TVariableValue& v : variables) engine->Translator->Add(v.Name, v.Value);
+  FEngine = std::move(engine);
 }
 
 Rtl::String TCalculator::Evaluate(const Rtl::String& equation) {
-  (void)equation;
-  throw Zuvevoru::EZuvevoru(u"The engine's translator is not available.");
+  if (!FEngine) Prepare({});
+  Zuvevoru::TTranslator& translator = *FEngine->Translator;
+  translator.CheckSyntax(equation);
+  return Zuvevoru::TUtilities::SafeToString(translator.Calculate(equation));
 }
 
 }  // namespace Zorvan

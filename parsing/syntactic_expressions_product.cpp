@@ -36,38 +36,35 @@ TExpressionPtr TwoFactors(TExpressionPtr a, String sign, TExpressionPtr b) {
                                               std::move(operands));
 }
 
-// a - b as a plain sum; to become TSumExpression::MakeDifference.
-TExpressionPtr DifferenceOf(TExpressionPtr a, TExpressionPtr b) {
-  TExpressionList operands;
-  operands.push_back(std::move(a));
-  operands.push_back(std::move(b));
-  return std::make_unique<TSumExpression>(String(SNotDefined), TStrings{u"-"},
-                                          std::move(operands));
-}
-
-// d^2; to become TPowerExpression::MakeSquare.
-TExpressionPtr SquareOf(TExpressionPtr d) {
-  return ExpressionDetail::PowerStandIn(std::move(d), TLiteralExpression::Make(2));
-}
-
 }  // namespace
 
 // --- factories ---------------------------------------------------------------------------------
 
+namespace {
+
+// One of MakeProduct's identities applies to x1·x2 (NaN, 0 not against ∞, 1, -1).
+bool IsProductIdentity(const TBaseExpression* x1, const TBaseExpression* x2) {
+  using L = TLiteralExpression;
+  if (L::IsNaN(x1) || L::IsNaN(x2)) return true;
+  if ((L::IsZero(x1) && !L::IsInfinity(x2)) || (L::IsZero(x2) && !L::IsInfinity(x1))) {
+    return true;  // also both zero
+  }
+  return L::IsUnit(x1) || L::IsUnit(x2) || IsMinusOne(x1) || IsMinusOne(x2);
+}
+
+}  // namespace
+
 TExpressionPtr TProductExpression::MakeProduct(TExpressionPtr x1, TExpressionPtr x2) {
   using L = TLiteralExpression;
-  if (L::IsNaN(x1.get()) || L::IsNaN(x2.get())) return MakeNaN();
-  const bool zero1 = L::IsZero(x1.get());
-  const bool zero2 = L::IsZero(x2.get());
-  if ((zero1 && zero2) || (zero1 && !L::IsInfinity(x2.get())) ||
-      (zero2 && !L::IsInfinity(x1.get()))) {
-    return MakeZero();
+  if (!IsProductIdentity(x1.get(), x2.get())) {
+    return MakeOperation(std::move(x1), std::move(x2), SignOf(TType::otMultiply));
   }
+  if (L::IsNaN(x1.get()) || L::IsNaN(x2.get())) return MakeNaN();
+  if (L::IsZero(x1.get()) || L::IsZero(x2.get())) return MakeZero();
   if (L::IsUnit(x1.get())) return x2;
   if (L::IsUnit(x2.get())) return x1;
   if (IsMinusOne(x1.get())) return TUnaryOperatorExpression::Negate(std::move(x2));
-  if (IsMinusOne(x2.get())) return TUnaryOperatorExpression::Negate(std::move(x1));
-  return MakeOperation(std::move(x1), std::move(x2), SignOf(TType::otMultiply));
+  return TUnaryOperatorExpression::Negate(std::move(x1));
 }
 
 TExpressionPtr TProductExpression::MakeDivision(TExpressionPtr x1, TExpressionPtr x2) {
@@ -85,9 +82,25 @@ TExpressionPtr TProductExpression::MakeOperation(TExpressionPtr operand1,
 }
 
 TExpressionPtr TProductExpression::SimplifyProduct(TExpressionList multipliers) {
+  // MakeProduct from the left, except that a product this loop made takes the next plain
+  // factor as one more operand instead of nesting one level per factor: the same value, and a
+  // bounded depth however many multipliers there are.
   TExpressionPtr result;
+  bool own = false;
   for (TExpressionPtr& m : multipliers) {
-    result = result ? MakeProduct(std::move(result), std::move(m)) : std::move(m);
+    if (!result) {
+      result = std::move(m);
+      continue;
+    }
+    const bool plain = !IsProductIdentity(result.get(), m.get());
+    if (plain && own) {
+      auto* chain = static_cast<TProductExpression*>(result.get());
+      chain->InsertNextOperand(chain->OperationCount(), SignOf(TType::otMultiply),
+                               std::move(m));
+    } else {
+      result = MakeProduct(std::move(result), std::move(m));
+      own = plain;
+    }
   }
   return result;
 }
@@ -328,9 +341,10 @@ TExpressionPtr TProductExpression::DivisionDerivative(TExpressionPtr n, TExpress
   if (zeroN && zeroD) return MakeZero();
   if (zeroD) return MakeDivision(std::move(dn), std::move(d));
   TExpressionPtr copyD = d->Copy(false);
-  TExpressionPtr numerator = DifferenceOf(MakeProduct(std::move(dn), std::move(copyD)),
-                                          MakeProduct(std::move(n), std::move(dd)));
-  return MakeDivision(std::move(numerator), SquareOf(std::move(d)));
+  TExpressionPtr numerator =
+      TSumExpression::MakeDifference(MakeProduct(std::move(dn), std::move(copyD)),
+                                     MakeProduct(std::move(n), std::move(dd)));
+  return MakeDivision(std::move(numerator), TPowerExpression::MakeSquare(std::move(d)));
 }
 
 namespace {
@@ -350,9 +364,14 @@ TExpressionPtr TProductExpression::ReciprocalIntegral(const TBaseExpression& u,
   if (TVariableExpression::IsVariable(&u, vName)) {
     return LogarithmOf(std::make_unique<TVariableExpression>(vName), ctx);
   }
-  // 1/(a·x+b) comes with TLinearExpression::Extract: ln(a·x+b)/a.
-  // u^-1; to become TPowerExpression::MakePower.
-  TExpressionPtr p = ExpressionDetail::PowerStandIn(u.Copy(false), MakeNegativeUnit());
+  if (const std::unique_ptr<TLinearExpression> linear = TLinearExpression::Extract(&u, vName)) {
+    // ln(a·x+b)/a; without b, ln(x)/a (ln(a·x) differs from it by a constant only).
+    TExpressionPtr w = linear->B() ? u.Copy(false) : std::make_unique<TVariableExpression>(vName);
+    TExpressionPtr result = MakeDivision(LogarithmOf(std::move(w), ctx), linear->A()->Copy(false));
+    if (ctx) result->WriteContext(ctx);
+    return result;
+  }
+  TExpressionPtr p = TPowerExpression::MakePower(u.Copy(false), MakeNegativeUnit());
   if (ctx) p->WriteContext(ctx);
   p->Simplify();
   return p->Integrate(vName);
@@ -417,8 +436,7 @@ TExpressionList SignedItems(const TSumExpression& sum) {
   items.reserve(sum.Operands().size());
   for (std::size_t j = 0; j < sum.Operands().size(); ++j) {
     TExpressionPtr item = sum.Operands()[j]->Copy(false);
-    // To become TSumExpression::IsSubtraction.
-    if (j > 0 && BinaryTypeOf(sum.Operators()[j - 1]) == TType::otSubtract) {
+    if (j > 0 && TSumExpression::IsSubtraction(sum.Operators()[j - 1])) {
       item = TUnaryOperatorExpression::Negate(std::move(item));
     }
     items.push_back(std::move(item));
@@ -458,6 +476,16 @@ TExpressionPtr TProductExpression::Expand() const {
 TExpressionPtr TProductExpression::Distribute() const {
   if (!CanExpand()) return nullptr;
   const TExpressionList& operands = Operands();
+  // The number of terms is the product of the sums' item counts: past the bound the product
+  // stays unexpanded before anything is built.
+  std::size_t count = 1;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    const bool below = i > 0 && ExpandSignType(Operators()[i - 1]) == TType::otDivide;
+    const TSumExpression* sum = below ? nullptr : AsSumChain(operands[i]->This());
+    if (!sum) continue;
+    count *= sum->Operands().size();
+    if (count > MaxExpansionTerms) return nullptr;
+  }
   TExpressionList terms;
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const String sign = i == 0 ? SignOf(TType::otMultiply) : Operators()[i - 1];
@@ -470,14 +498,13 @@ TExpressionPtr TProductExpression::Distribute() const {
         for (TExpressionPtr& item : items) terms.push_back(Simplified(std::move(item)));
         continue;
       }
-      // The terms would outgrow the bound: the product stays unexpanded.
-      if (terms.size() * items.size() > MaxExpansionTerms) return nullptr;
       TExpressionList products;
       products.reserve(terms.size() * items.size());
-      for (const TExpressionPtr& term : terms) {
-        for (const TExpressionPtr& item : items) {
-          products.push_back(
-              Simplified(MakeOperation(term->Copy(false), item->Copy(false), sign)));
+      for (TExpressionPtr& term : terms) {
+        for (std::size_t j = 0; j < items.size(); ++j) {
+          TExpressionPtr left = j + 1 < items.size() ? term->Copy(false) : std::move(term);
+          products.push_back(Simplified(MakeOperation(std::move(left), items[j]->Copy(false),
+                                                      sign)));
         }
       }
       terms = std::move(products);

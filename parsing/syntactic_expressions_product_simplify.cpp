@@ -58,8 +58,9 @@ TExpressionPtr AbsoluteLiteral(const TBaseExpression* literal) {
 }
 
 // The sum of the exponents, as one flat chain: the sum that MakeSum would build from the left,
-// without nesting one level per exponent (a product of thousands of equal factors is fine).
-// Zero exponents drop out; a negated exponent after the first joins with "-".
+// which the sum's Flatten splices to the same chain, without nesting one level per exponent (a
+// product of thousands of equal factors is fine). Zero exponents drop out; a negated exponent
+// after the first joins with "-".
 TExpressionPtr SumOfExponents(TExpressionList exponents) {
   TExpressionList terms;
   TStrings signs;
@@ -77,13 +78,6 @@ TExpressionPtr SumOfExponents(TExpressionList exponents) {
   if (terms.size() == 1) return std::move(terms.front());
   return std::make_unique<TSumExpression>(String(SNotDefined), std::move(signs),
                                           std::move(terms));
-}
-
-// x^y; to become TPowerExpression::MakePower.
-TExpressionPtr PowerOf(TExpressionPtr x, TExpressionPtr y) {
-  if (L::IsUnit(y.get())) return x;
-  if (L::IsZero(y.get()) || L::IsUnit(x.get())) return MakeUnit();
-  return ExpressionDetail::PowerStandIn(std::move(x), std::move(y));
 }
 
 // A node that a parent chain would replace by its child, replaced here (one level).
@@ -336,6 +330,8 @@ std::size_t TProductFlattener::NextKept(std::size_t position) const { return FNe
 // Removes the operand at position with the sign in front of it; the first operand with the
 // sign after it, or, when that sign is "/", leaving the literal 1 in its place.
 void TProductFlattener::Remove(std::size_t position) {
+  // A change of the first operand or the first sign changes what F1 and F3 see in the next run.
+  if (position == FHead || position == FNext[FHead]) FStop = true;
   if (position != FHead) {
     Unlink(position);
     return;
@@ -351,9 +347,6 @@ void TProductFlattener::Remove(std::size_t position) {
     return;
   }
   Unlink(position);
-  // The next operand comes first and loses its sign; after "•" or "×" that changes what F1 and
-  // F4 see, so the next run must look again.
-  if (t != TType::otMultiply) FStop = true;
 }
 
 // Takes the members out, from the last to the first, and gives their merged power.
@@ -388,7 +381,7 @@ TExpressionPtr TProductFlattener::MergeGroup(const std::vector<const TBaseEntry*
   TExpressionPtr exponent = SumOfExponents(std::move(exponents));
   exponent->Simplify();
   exponent = Unwrapped(std::move(exponent));
-  TExpressionPtr merged = PowerOf(std::move(base), std::move(exponent));
+  TExpressionPtr merged = TPowerExpression::MakePower(std::move(base), std::move(exponent));
   if (minuses % 2 != 0) {
     merged = TUnaryOperatorExpression::Negate(std::move(merged));
     FoldDue = true;
@@ -631,9 +624,12 @@ bool TProductExpression::AbsorbNegation() {
     return false;
   }
   TExpressionList released = Release();
-  TExpressionPtr negated =
-      // A sum is to negate itself in place (TSumExpression::Negate).
-      TUnaryOperatorExpression::Negate(std::move(released[survivor]));
+  TExpressionPtr negated = std::move(released[survivor]);
+  if (auto* sum = dynamic_cast<TSumExpression*>(negated.get())) {
+    sum->Negate();
+  } else {
+    negated = TUnaryOperatorExpression::Negate(std::move(negated));
+  }
   released.clear();  // the -1
   operands.push_back(std::move(negated));
   return true;

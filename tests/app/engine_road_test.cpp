@@ -1,5 +1,5 @@
 // The calculation road through the engine: values read from the grid, results, the engine's
-// messages and the comment lines. These run once the engine's translator is wired in.
+// messages and the comment lines.
 #include <QLabel>
 #include <QSpinBox>
 
@@ -10,21 +10,9 @@
 namespace Zorvan::Testing {
 namespace {
 
-bool EngineAvailable() {
-  TCalculator calculator;
-  calculator.Prepare({});
-  try {
-    calculator.Evaluate(u"1");
-  } catch (const Zuvevoru::EZuvevoru& e) {
-    return e.Message() != u"The engine's translator is not available.";
-  }
-  return true;
-}
-
 class EngineRoadTest : public TAppTest {
  protected:
   void SetUp() override {
-    if (!EngineAvailable()) GTEST_SKIP() << "the engine's translator is not wired in yet";
     Start();
   }
 

@@ -18,7 +18,7 @@ namespace {
 
 using MainWindowTest = TAppTest;
 
-const char* const NotAvailable = "ERROR: The engine's translator is not available.";
+const char* const NoVariableX = "ERROR: Variable NOT found \"x\".";
 
 TEST_F(MainWindowTest, HoldsEveryControlWithItsTextAndHint) {
   Start();
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, AFailedCalculationShowsTheErrorAndKeepsTheResultLabel) {
   Find<QLabel>("Label3")->setText("42");
   Type("Edit1", "x+1");
   Go();
-  EXPECT_EQ(Text("Memo1"), NotAvailable);
+  EXPECT_EQ(Text("Memo1"), NoVariableX);
   EXPECT_EQ(Text("Label3"), "42");
   EXPECT_TRUE(Dialogs.Errors.isEmpty());
 }
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {
   Type("Memo1", "my notes");
   Type("Edit1", "x+1");
   Go();
-  EXPECT_EQ(Text("Memo1"), NotAvailable);
+  EXPECT_EQ(Text("Memo1"), NoVariableX);
   EXPECT_EQ(Main().ClientDataSet1().AsString(u"EqtnComt"), u"my notes");
   Click("SaveBtn");
   Restart();
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {
   QTest::keyClicks(Find<QWidget>("Memo1"), "!");
   Leave("Memo1");
   EXPECT_EQ(Main().ClientDataSet1().AsString(u"EqtnComt"),
-            Rtl::FromUtf8(std::string(NotAvailable) + "!"));
+            Rtl::FromUtf8(std::string(NoVariableX) + "!"));
 }
 
 TEST_F(MainWindowTest, AnOperationReplacesTheSelectionOrGoesInAtTheCursor) {

@@ -1,0 +1,84 @@
+// The libFuzzer target over the translator's road: CheckSyntax and Calculate of arbitrary text
+// with a few variables, and the result's text. Every input must end in a value or in an
+// exception of the root class with a message; anything else stops the run.
+//
+// Input: bytes that begin with 0 are the rest read as UTF-16 code units (little-endian, a lone
+// last byte dropped), so unpaired surrogates and every other code unit are reached; any other
+// input is UTF-8 text, so the seed corpus is plain equations.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "core/rtl/format.hpp"
+#include "core/utilities.hpp"
+#include "core/variables_standard.hpp"
+#include "translator/translator.hpp"
+
+namespace {
+
+using Rtl::String;
+
+String Text(const std::uint8_t* data, std::size_t size) {
+  if (size > 0 && data[0] == 0) {
+    String s;
+    s.reserve((size - 1) / 2);
+    for (std::size_t i = 1; i + 1 < size; i += 2) {
+      s.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+    }
+    return s;
+  }
+  return Rtl::FromUtf8({reinterpret_cast<const char*>(data), size});
+}
+
+/// One translator for the whole run: building a formula never changes it beyond the operator
+/// type caches, and a calculation restores every variable it sets.
+Zuvevoru::TTranslator& Translator() {
+  static const auto translator = [] {
+    auto t = Zuvevoru::TTranslator::Create();
+    t->Add(u"x", 2.0);
+    t->Add(u"y", -0.5);
+    t->Add(u"z", 0.0);
+    t->Add(u"i", 1.0);
+    t->Add(std::make_unique<Zuvevoru::TBooleanVariable>(u"b", true));
+    t->Add(std::make_unique<Zuvevoru::TComplexVariable>(u"c", Zovazadidu::TComplex::Create(1, 2)));
+    return t;
+  }();
+  return *translator;
+}
+
+[[noreturn]] void Finding(const char* what) {
+  std::fprintf(stderr, "finding: %s\n", what);
+  std::abort();
+}
+
+/// Runs one step; an engine or platform exception must carry a message.
+template <class F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const Rtl::Exception& e) {
+    if (e.Message().empty()) Finding("an exception without a message");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    Finding("an exception outside the root class");
+  } catch (...) {
+    Finding("an exception of no class");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Rtl::TScopedFormatSettings settings{Rtl::TFormatSettings{u'.', u','}};
+  const String text = Text(data, size);
+  Zuvevoru::TTranslator& t = Translator();
+  Step([&] { t.CheckSyntax(text); });
+  // Calculate runs whatever the syntax check said: reading must be safe for any text.
+  Step([&] {
+    const Rtl::TValue value = t.Calculate(text);
+    if (Zuvevoru::TUtilities::SafeToString(value).empty()) Finding("a value without a text");
+  });
+  return 0;
+}

@@ -1,0 +1,144 @@
+// zorvan-calc: the equation driver. Reads equations from standard input, one per line, and
+// answers each on one line with what the main window would show for it: the result text of a
+// new translator holding the --var variables, after CheckSyntax and Calculate, or "ERROR: "
+// and the exception's message.
+//
+//   zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] < equations
+//
+// Unlike the main window the driver keeps blanks, so that if{c}(a b) can be tried; only the
+// line ending (LF or CR LF) is dropped. A carriage return or line feed inside an answer is
+// written as the two characters \r or \n, so every answer is one line. Exit status: 0 when
+// every line was answered, 1 when some line raised something that is no engine exception,
+// 2 for wrong options.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/rtl/format.hpp"
+#include "core/utilities.hpp"
+#include "translator/translator.hpp"
+
+namespace {
+
+using Rtl::String;
+
+struct TVariableOption {
+  String Name;
+  double Value = 0.0;
+};
+
+struct TOptions {
+  std::vector<TVariableOption> Variables;
+  Rtl::TFormatSettings Settings;
+};
+
+constexpr std::string_view Usage =
+    "usage: zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] < equations\n"
+    "  --var NAME=VALUE         a real variable; VALUE is read with '.' as decimal point\n"
+    "  --decimal-separator C    the decimal separator of equations and results ('.')\n";
+
+[[noreturn]] void Refuse(const std::string& why) {
+  std::cerr << "zorvan-calc: " << why << "\n" << Usage;
+  std::exit(2);
+}
+
+TVariableOption ReadVariable(std::string_view text) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string_view::npos)
+    Refuse("--var needs NAME=VALUE, got '" + std::string(text) + "'");
+  TVariableOption v;
+  v.Name = Rtl::FromUtf8(text.substr(0, eq));
+  const std::string_view value = text.substr(eq + 1);
+  const Rtl::TFormatSettings point{u'.', u','};
+  if (!Rtl::TryStrToFloat(Rtl::FromUtf8(value), v.Value, point)) {
+    Refuse("--var " + std::string(text.substr(0, eq)) + ": not a number '" + std::string(value) +
+           "'");
+  }
+  return v;
+}
+
+Rtl::TFormatSettings ReadSeparator(std::string_view text) {
+  const String c = Rtl::FromUtf8(text);
+  if (c.size() != 1)
+    Refuse("--decimal-separator needs one character, got '" + std::string(text) + "'");
+  Rtl::TFormatSettings settings;
+  settings.DecimalSeparator = c[0];
+  // The thousands separator must differ from the decimal one: the point takes the comma's
+  // place when the comma becomes the decimal separator.
+  if (settings.ThousandSeparator == c[0]) settings.ThousandSeparator = u'.';
+  return settings;
+}
+
+TOptions ReadOptions(int argc, char** argv) {
+  TOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << Usage;
+      std::exit(0);
+    }
+    if (arg != "--var" && arg != "--decimal-separator")
+      Refuse("unknown option '" + std::string(arg) + "'");
+    if (i + 1 >= argc) Refuse(std::string(arg) + " needs a value");
+    const std::string_view value = argv[++i];
+    if (arg == "--var") {
+      options.Variables.push_back(ReadVariable(value));
+    } else {
+      options.Settings = ReadSeparator(value);
+    }
+  }
+  return options;
+}
+
+/// One line of output: carriage returns and line feeds as \r and \n.
+std::string OneLine(std::u16string_view text) {
+  std::string out;
+  for (const char c : Rtl::ToUtf8(text)) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+/// The main window's road for one equation, without its blank removal and grid checks.
+String Answer(const TOptions& options, const String& equation) {
+  const auto translator = Zuvevoru::TTranslator::Create();
+  for (const TVariableOption& v : options.Variables) translator->Add(v.Name, v.Value);
+  translator->CheckSyntax(equation);
+  return Zuvevoru::TUtilities::SafeToString(translator->Calculate(equation));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TOptions options = ReadOptions(argc, argv);
+  Rtl::FormatSettings() = options.Settings;
+  std::ios::sync_with_stdio(false);
+
+  int status = 0;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string answer;
+    try {
+      answer = OneLine(Answer(options, Rtl::FromUtf8(line)));
+    } catch (const Rtl::Exception& e) {
+      answer = "ERROR: " + OneLine(e.Message());
+    } catch (const std::exception& e) {
+      // Not the engine's family: still answered, but the exit status tells.
+      answer = "ERROR: " + OneLine(Rtl::FromUtf8(e.what()));
+      status = 1;
+    }
+    std::cout << answer << '\n';
+  }
+  std::cout.flush();
+  return status;
+}

@@ -1,0 +1,325 @@
+// Zuvevoru.Translator: construction, the variable interface, and the walk from an expression
+// tree to the formula tree.
+#include "translator/translator.hpp"
+
+#include <limits>
+#include <utility>
+
+#include "core/syntactic_builder.hpp"
+#include "core/utilities.hpp"
+#include "core/variables_standard.hpp"
+#include "parsing/syntactic_parser.hpp"
+#include "translator/syntax.hpp"
+
+namespace Zuvevoru {
+
+ZORVAN_DEFINE_CLASS(TTranslator, Rtl::TObject)
+
+namespace {
+
+constexpr std::u16string_view SNullLiteral = u"NULL";
+constexpr std::u16string_view SNaNLiteral = u"NaN";
+
+/// The result type of a formula that may be absent.
+PTypeInfo ResultTypeOf(const TFormula* f) { return f == nullptr ? nullptr : f->ResultType(); }
+
+/// Frees the formulas from the last to the first and empties the list.
+void FreeLastFirst(TFormulaList& list) {
+  while (!list.empty()) list.pop_back();
+}
+
+}  // namespace
+
+// --- construction -------------------------------------------------------------------------------
+
+TTranslator::~TTranslator() {
+  // Each field is set to none before its object goes, so nothing reached from a destructor
+  // sees a half-freed translator.
+  auto release = [](auto& field) { std::exchange(field, nullptr).reset(); };
+  release(FOperations);
+  release(FDerivatives);
+  release(FIntegrals);
+  release(FFunctions);
+  release(FEContext);
+  release(FVariables);
+}
+
+TVariableSet& TTranslator::GlobalVariables() {
+  static TVariableSet globals;
+  return globals;
+}
+
+void TTranslator::CreateVariables() {
+  if (!FVariables) FVariables = std::make_unique<TAutoVariableSet>();
+}
+
+void TTranslator::CreateOperations() {
+  if (!FOperations) FOperations = std::make_unique<TAutoOperations>();
+}
+
+void TTranslator::CreateDerivatives() {
+  if (!FDerivatives) FDerivatives = std::make_unique<TAutoDerivativeContext>();
+}
+
+void TTranslator::CreateIntegrals() {
+  if (!FIntegrals) FIntegrals = std::make_unique<TAutoIntegralContext>();
+}
+
+void TTranslator::CreateFunctions() {
+  if (!FFunctions) FFunctions = std::make_unique<TFunctionalContext>();
+}
+
+void TTranslator::CreateExpressionContext() {
+  if (!FEContext) {
+    FEContext = std::make_unique<TExpressionContext>(FDerivatives.get(), FIntegrals.get(),
+                                                     FFunctions.get());
+  }
+}
+
+void TTranslator::Initialize() {
+  CreateVariables();
+  CreateOperations();
+  CreateDerivatives();
+  CreateIntegrals();
+  CreateFunctions();
+  CreateExpressionContext();
+}
+
+// --- variables ----------------------------------------------------------------------------------
+
+bool TTranslator::VariableExists(std::u16string_view name) const {
+  return FVariables && FVariables->VariableExists(name) >= 0;
+}
+
+bool TTranslator::Add(const String& name, TFloat value) {
+  if (VariableExists(name)) return false;
+  return Add(std::make_unique<TRealVariable>(name, value));
+}
+
+TVariable* TTranslator::Get(std::u16string_view name) const {
+  return FVariables ? FVariables->Values(name) : nullptr;
+}
+
+TVariable* TTranslator::Get(int index) const {
+  return FVariables ? FVariables->Variables(index) : nullptr;
+}
+
+std::unique_ptr<TVariable> TTranslator::Delete(std::u16string_view name) {
+  return FVariables ? FVariables->Delete(name) : nullptr;
+}
+
+std::unique_ptr<TVariable> TTranslator::Delete(int index) {
+  return FVariables ? FVariables->Delete(index) : nullptr;
+}
+
+void TTranslator::DeleteAll() {
+  FVariables.reset();
+  CreateVariables();
+}
+
+TVariable* TTranslator::FindVariable(const String& name) const {
+  if (TVariable* v = Get(name)) return v;
+  return GlobalVariables().Values(name);
+}
+
+// --- syntax and literals ------------------------------------------------------------------------
+
+bool TTranslator::CheckSyntax(const String& value) { return TSyntax::Check(value); }
+
+TValue TTranslator::LiteralValue(const String& value, PTypeInfo& atype) {
+  atype = nullptr;
+  if (value == SNullLiteral) return TValue();
+  TValue result;
+  if (TParser::EvaluateLiteral(value, result, atype)) return result;
+  // The literal makers write minus infinity as -∞ and not-a-number as NaN, texts that no
+  // literal evaluator reads (Build reads -∞ as a minus over ∞, NaN as a name): a tree that
+  // folded a constant into such a literal still calculates to its value.
+  TFloat x = 0;
+  if (value == SNaNLiteral) {
+    atype = FloatInfo();
+    return TValue::From(std::numeric_limits<TFloat>::quiet_NaN());
+  }
+  if (ExpressionDetail::ReadLiteralReal(value, x)) {
+    atype = FloatInfo();
+    return TValue::From(x);
+  }
+  throw EUnknownLiteral(value);
+}
+
+// --- formulas -----------------------------------------------------------------------------------
+
+TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
+  if (exp == nullptr) return nullptr;
+  // Build bounds what it reads, but factories may make deeper trees: the walk and the
+  // formula tree it makes stay within the same depth.
+  TDepthGuard guard;
+  // The order matters: the first class that matches decides, descendants included. The test
+  // walks the class descriptors' parent links (pointer comparisons): dynamic_cast on every node
+  // and every candidate class cost a noticeable share of a long equation's road.
+  static const Rtl::TClass literal = TLiteralExpression::ClassInfo();
+  static const Rtl::TClass variable = TVariableExpression::ClassInfo();
+  static const Rtl::TClass indexing = TIndexingExpression::ClassInfo();
+  static const Rtl::TClass function = TFunctionExpression::ClassInfo();
+  static const Rtl::TClass unary = TUnaryOperatorExpression::ClassInfo();
+  static const Rtl::TClass binary = TBinaryOperationsExpression::ClassInfo();
+  const Rtl::TClass c = exp->ClassType();
+  if (c->InheritsFrom(literal)) {
+    return BuildLiteral(static_cast<const TLiteralExpression&>(*exp));
+  }
+  if (c->InheritsFrom(variable)) {
+    return BuildVariable(static_cast<const TVariableExpression&>(*exp));
+  }
+  if (c->InheritsFrom(indexing)) {
+    return BuildIndexing(static_cast<const TIndexingExpression&>(*exp));
+  }
+  if (c->InheritsFrom(function)) {
+    return BuildFunction(static_cast<const TFunctionExpression&>(*exp));
+  }
+  if (c->InheritsFrom(unary)) {
+    return BuildUnary(static_cast<const TUnaryOperatorExpression&>(*exp));
+  }
+  if (c->InheritsFrom(binary)) {
+    return BuildBinary(static_cast<const TBinaryOperationsExpression&>(*exp));
+  }
+  throw EUnsupportedExpressionType(TValue::FromObject(const_cast<TBaseExpression*>(exp)));
+}
+
+TFormulaPtr TTranslator::BuildLiteral(const TLiteralExpression& e) {
+  PTypeInfo atype = nullptr;
+  const TValue value = LiteralValue(e.Value(), atype);
+  return std::make_unique<TLiteralFormula>(atype, value);
+}
+
+TFormulaPtr TTranslator::BuildVariable(const TVariableExpression& e) {
+  TVariable* v = FindVariable(e.Name());
+  if (v == nullptr) throw EVariableNotFound(e.Name());
+  return std::make_unique<TVariableFormula>(v);
+}
+
+TFormulaPtr TTranslator::BuildIndexing(const TIndexingExpression& e) {
+  // Indexed variables are the translator's own: the outer scope holds plain names only.
+  TVariable* v = Get(e.Name());
+  if (v == nullptr) throw EVariableNotFound(e.Name());
+  auto* a = dynamic_cast<const TIndexedVariable*>(v);
+  if (a == nullptr) {
+    throw EArgumentType(&TIndexedVariable::ClassInfo()->TypeInfo, &v->ClassType()->TypeInfo);
+  }
+  const int count = a->IndexCount();
+  if (e.IndexCount() > count) throw EIndexCount(count, e.IndexCount());
+  TFormulaList indexes = BuildExpressionList(e.Indexes());
+  // Missing indexes ask for a slice over their dimensions.
+  indexes.resize(static_cast<std::size_t>(count));
+  return std::make_unique<TIndexingFormula>(a, std::move(indexes));
+}
+
+TFormulaPtr TTranslator::BuildFunction(const TFunctionExpression& e) {
+  TFormulaList prms = BuildExpressionList(e.Parameters());
+  TFormulaList args = BuildExpressionList(e.Arguments());
+  const TTypeArray ptypes = TFormula::GetResultTypes(prms);
+  const TTypeArray atypes = TFormula::GetResultTypes(args);
+  const TFunctionSet* functions = FOperations ? FOperations->Functions() : nullptr;
+  const TFunction* f =
+      functions == nullptr ? nullptr : functions->FindFunction(e.Name(), ptypes, atypes);
+  if (f == nullptr) {
+    throw EFunctionNotFound(TBuilder::BuildFunction(e.Name(), TUtilities::GetTypeNames(ptypes),
+                                                    TUtilities::GetTypeNames(atypes)));
+  }
+  return std::make_unique<TFunctionFormula>(f, std::move(prms), std::move(args));
+}
+
+TFormulaPtr TTranslator::BuildUnary(const TUnaryOperatorExpression& e) {
+  TFormulaPtr operand = BuildExpressionFormula(e.Operand());
+  if (e.IsDegenerated()) return operand;
+  const TOperatorType t = TUtilities::GetOperatorType(e.Sign(), TOperatorArity::oaUnary);
+  if (t == TOperatorType::otUnknown) throw EUnknownOperator(e.Sign());
+  const PTypeInfo otype = ResultTypeOf(operand.get());
+  TOperatorSet* operators = FOperations ? FOperations->Operators() : nullptr;
+  const TUnaryOperator* op = operators == nullptr ? nullptr : operators->FindUnary(t, otype);
+  if (op == nullptr) throw EUnaryOperatorNotFound(e.Sign(), otype);
+  return std::make_unique<TUnaryOperationFormula>(op, std::move(operand));
+}
+
+TFormulaPtr TTranslator::BuildBinary(const TBinaryOperationsExpression& e) {
+  const TStrings& signs = e.Operators();
+  if (signs.empty()) {
+    // Degenerated: the chain stands for its first operand; no other operand is built.
+    return e.Operands().empty() ? nullptr : BuildExpressionFormula(e.Operands().front().get());
+  }
+  TFormulaList operands = BuildExpressionList(e.Operands());
+  TOperatorSet* operators = FOperations ? FOperations->Operators() : nullptr;
+  std::vector<const TBinaryOperator*> ops(signs.size());
+  // Typed from the left: a-b+c is (a-b)+c, the running type is the last operator's result.
+  PTypeInfo left = ResultTypeOf(operands.front().get());
+  for (std::size_t k = 0; k < signs.size(); ++k) {
+    const TOperatorType t = TUtilities::GetOperatorType(signs[k], TOperatorArity::oaBinary);
+    if (t == TOperatorType::otUnknown) throw EUnknownOperator(signs[k]);
+    const PTypeInfo right = ResultTypeOf(operands[k + 1].get());
+    const TBinaryOperator* op =
+        operators == nullptr ? nullptr : operators->FindBinary(t, left, right);
+    if (op == nullptr) throw EBinaryOperatorNotFound(signs[k], left, right);
+    ops[k] = op;
+    left = op->ReturnType();
+  }
+  return std::make_unique<TBinaryOperationsFormula>(ops, std::move(operands));
+}
+
+TFormulaList TTranslator::BuildExpressionList(std::span<const TExpressionPtr> list) {
+  TFormulaList result;
+  result.reserve(list.size());
+  try {
+    for (const TExpressionPtr& item : list) result.push_back(BuildExpressionFormula(item.get()));
+  } catch (...) {
+    FreeLastFirst(result);
+    throw;
+  }
+  return result;
+}
+
+TFormulaPtr TTranslator::BuildFormula(const String& value) {
+  const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
+  return BuildExpressionFormula(tree.get());
+}
+
+TFormulaList TTranslator::BuildFormulae(std::span<const String> values) {
+  TFormulaList result;
+  result.reserve(values.size());
+  try {
+    for (const String& value : values) result.push_back(BuildFormula(value));
+  } catch (...) {
+    FreeLastFirst(result);
+    throw;
+  }
+  return result;
+}
+
+TFormulaListPtr TTranslator::BuildFormulaList(const TStrings* values) {
+  if (values == nullptr) return nullptr;
+  return std::make_unique<TFormulaList>(BuildFormulae(*values));
+}
+
+TValue TTranslator::Calculate(const String& value) {
+  const TFormulaPtr formula = BuildFormula(value);
+  if (formula == nullptr) throw ENULLArgument(u"Calculate", u"value");
+  return formula->Calculate();
+}
+
+TValue TTranslator::Calculate(const TBaseExpression* expr) {
+  if (expr == nullptr) throw ENULLArgument(u"Calculate", u"expr");
+  const TFormulaPtr formula = BuildExpressionFormula(expr);
+  if (formula == nullptr) throw ENULLArgument(u"Calculate", u"expr");
+  return formula->Calculate();
+}
+
+int TTranslator::DestroyFormulaList(TFormulaListPtr& fl) {
+  if (fl == nullptr) return 0;
+  // A C++ destructor cannot fail, so every present formula counts.
+  int count = 0;
+  for (auto it = fl->rbegin(); it != fl->rend(); ++it) {
+    TFormulaPtr formula = std::move(*it);
+    if (formula != nullptr) ++count;
+  }
+  fl.reset();
+  return count;
+}
+
+}  // namespace Zuvevoru
