@@ -45,22 +45,16 @@ namespace {
 
 thread_local int GDepth = 0;
 
-// The product of two factors, for the integrals of constants and variables.
-// To become TProductExpression::MakeProduct with the product algebra.
 TExpressionPtr ProductOf(TExpressionPtr a, TExpressionPtr b) {
-  return ExpressionDetail::ProductStandIn(std::move(a), std::move(b));
+  return TProductExpression::MakeProduct(std::move(a), std::move(b));
 }
 
-// 1/2*x^2, the integral of x by x, as one flat product.
-// To become MakeProduct (MakeOneHalf, TPowerExpression::MakePower (x, Make (2))).
+// 1/2*x^2, the integral of x by x.
+// The power to become TPowerExpression::MakePower (x, Make (2)).
 TExpressionPtr HalfSquareOf(const String& vName) {
-  TExpressionList operands;
-  operands.push_back(MakeUnit());
-  operands.push_back(TLiteralExpression::Make(2));
-  operands.push_back(ExpressionDetail::PowerStandIn(
-      std::make_unique<TVariableExpression>(vName), TLiteralExpression::Make(2)));
-  return std::make_unique<TProductExpression>(String(SNotDefined), TStrings{u"/", u"*"},
-                                              std::move(operands));
+  return ProductOf(MakeOneHalf(),
+                   ExpressionDetail::PowerStandIn(std::make_unique<TVariableExpression>(vName),
+                                                  TLiteralExpression::Make(2)));
 }
 
 // Removes item i of a list with the sign in front of it (the first sign for item 0) and its

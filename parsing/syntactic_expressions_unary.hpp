@@ -81,6 +81,10 @@ class TUnaryOperatorExpression : public TStructuredExpression {
   void LiftInnerOperand();
   /// Whether an outfix node encloses an operand printed as that text.
   bool OutfixEncloses(std::u16string_view operand) const;
+  /// (2/3)·x^(3/2) for the variable, the same over a for a linear operand; nil otherwise.
+  TExpressionPtr SquareRootIntegral(const String& vName) const;
+  /// u·|u|/(2·a) for a linear operand u = a·x + b; nil otherwise.
+  TExpressionPtr AbsoluteIntegral(const String& vName) const;
   void SimplifySquareRoot();
   void SimplifyAbsolute();
 
