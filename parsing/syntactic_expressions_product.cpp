@@ -54,20 +54,31 @@ TExpressionPtr SquareOf(TExpressionPtr d) {
 
 // --- factories ---------------------------------------------------------------------------------
 
+namespace {
+
+// One of MakeProduct's identities applies to x1·x2 (NaN, 0 not against ∞, 1, -1).
+bool IsProductIdentity(const TBaseExpression* x1, const TBaseExpression* x2) {
+  using L = TLiteralExpression;
+  if (L::IsNaN(x1) || L::IsNaN(x2)) return true;
+  if ((L::IsZero(x1) && !L::IsInfinity(x2)) || (L::IsZero(x2) && !L::IsInfinity(x1))) {
+    return true;  // also both zero
+  }
+  return L::IsUnit(x1) || L::IsUnit(x2) || IsMinusOne(x1) || IsMinusOne(x2);
+}
+
+}  // namespace
+
 TExpressionPtr TProductExpression::MakeProduct(TExpressionPtr x1, TExpressionPtr x2) {
   using L = TLiteralExpression;
-  if (L::IsNaN(x1.get()) || L::IsNaN(x2.get())) return MakeNaN();
-  const bool zero1 = L::IsZero(x1.get());
-  const bool zero2 = L::IsZero(x2.get());
-  if ((zero1 && zero2) || (zero1 && !L::IsInfinity(x2.get())) ||
-      (zero2 && !L::IsInfinity(x1.get()))) {
-    return MakeZero();
+  if (!IsProductIdentity(x1.get(), x2.get())) {
+    return MakeOperation(std::move(x1), std::move(x2), SignOf(TType::otMultiply));
   }
+  if (L::IsNaN(x1.get()) || L::IsNaN(x2.get())) return MakeNaN();
+  if (L::IsZero(x1.get()) || L::IsZero(x2.get())) return MakeZero();
   if (L::IsUnit(x1.get())) return x2;
   if (L::IsUnit(x2.get())) return x1;
   if (IsMinusOne(x1.get())) return TUnaryOperatorExpression::Negate(std::move(x2));
-  if (IsMinusOne(x2.get())) return TUnaryOperatorExpression::Negate(std::move(x1));
-  return MakeOperation(std::move(x1), std::move(x2), SignOf(TType::otMultiply));
+  return TUnaryOperatorExpression::Negate(std::move(x1));
 }
 
 TExpressionPtr TProductExpression::MakeDivision(TExpressionPtr x1, TExpressionPtr x2) {
@@ -85,9 +96,25 @@ TExpressionPtr TProductExpression::MakeOperation(TExpressionPtr operand1,
 }
 
 TExpressionPtr TProductExpression::SimplifyProduct(TExpressionList multipliers) {
+  // MakeProduct from the left, except that a product this loop made takes the next plain
+  // factor as one more operand instead of nesting one level per factor: the same value, and a
+  // bounded depth however many multipliers there are.
   TExpressionPtr result;
+  bool own = false;
   for (TExpressionPtr& m : multipliers) {
-    result = result ? MakeProduct(std::move(result), std::move(m)) : std::move(m);
+    if (!result) {
+      result = std::move(m);
+      continue;
+    }
+    const bool plain = !IsProductIdentity(result.get(), m.get());
+    if (plain && own) {
+      auto* chain = static_cast<TProductExpression*>(result.get());
+      chain->InsertNextOperand(chain->OperationCount(), SignOf(TType::otMultiply),
+                               std::move(m));
+    } else {
+      result = MakeProduct(std::move(result), std::move(m));
+      own = plain;
+    }
   }
   return result;
 }
@@ -458,6 +485,16 @@ TExpressionPtr TProductExpression::Expand() const {
 TExpressionPtr TProductExpression::Distribute() const {
   if (!CanExpand()) return nullptr;
   const TExpressionList& operands = Operands();
+  // The number of terms is the product of the sums' item counts: past the bound the product
+  // stays unexpanded before anything is built.
+  std::size_t count = 1;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    const bool below = i > 0 && ExpandSignType(Operators()[i - 1]) == TType::otDivide;
+    const TSumExpression* sum = below ? nullptr : AsSumChain(operands[i]->This());
+    if (!sum) continue;
+    count *= sum->Operands().size();
+    if (count > MaxExpansionTerms) return nullptr;
+  }
   TExpressionList terms;
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const String sign = i == 0 ? SignOf(TType::otMultiply) : Operators()[i - 1];
@@ -470,14 +507,13 @@ TExpressionPtr TProductExpression::Distribute() const {
         for (TExpressionPtr& item : items) terms.push_back(Simplified(std::move(item)));
         continue;
       }
-      // The terms would outgrow the bound: the product stays unexpanded.
-      if (terms.size() * items.size() > MaxExpansionTerms) return nullptr;
       TExpressionList products;
       products.reserve(terms.size() * items.size());
-      for (const TExpressionPtr& term : terms) {
-        for (const TExpressionPtr& item : items) {
-          products.push_back(
-              Simplified(MakeOperation(term->Copy(false), item->Copy(false), sign)));
+      for (TExpressionPtr& term : terms) {
+        for (std::size_t j = 0; j < items.size(); ++j) {
+          TExpressionPtr left = j + 1 < items.size() ? term->Copy(false) : std::move(term);
+          products.push_back(Simplified(MakeOperation(std::move(left), items[j]->Copy(false),
+                                                      sign)));
         }
       }
       terms = std::move(products);

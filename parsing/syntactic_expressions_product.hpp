@@ -13,9 +13,10 @@ namespace Zuvevoru {
 
 using Zovazadidu::TFraction;
 
-/// The most terms Expand builds for one product; a distribution that would make more leaves
-/// the product unexpanded (Expand gives nil for it).
-inline constexpr std::size_t MaxExpansionTerms = 10000;
+/// The most terms Expand builds for one product (the product of its sums' item counts); a
+/// distribution that would make more leaves the product unexpanded (Expand gives nil for it)
+/// before anything is built.
+inline constexpr std::size_t MaxExpansionTerms = 4096;
 /// The most runs of Flatten per simplification: each run merges one group of equal bases, so
 /// a product of n factors needs at most about n runs; past the bound the product stays as the
 /// last run left it (still equal in value).

@@ -336,6 +336,8 @@ std::size_t TProductFlattener::NextKept(std::size_t position) const { return FNe
 // Removes the operand at position with the sign in front of it; the first operand with the
 // sign after it, or, when that sign is "/", leaving the literal 1 in its place.
 void TProductFlattener::Remove(std::size_t position) {
+  // A change of the first operand or the first sign changes what F1 and F3 see in the next run.
+  if (position == FHead || position == FNext[FHead]) FStop = true;
   if (position != FHead) {
     Unlink(position);
     return;
@@ -351,9 +353,6 @@ void TProductFlattener::Remove(std::size_t position) {
     return;
   }
   Unlink(position);
-  // The next operand comes first and loses its sign; after "•" or "×" that changes what F1 and
-  // F4 see, so the next run must look again.
-  if (t != TType::otMultiply) FStop = true;
 }
 
 // Takes the members out, from the last to the first, and gives their merged power.
