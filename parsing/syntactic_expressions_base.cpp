@@ -51,11 +51,10 @@ TExpressionPtr ProductOf(TExpressionPtr a, TExpressionPtr b) {
 }
 
 // 1/2*x^2, the integral of x by x.
-// The power to become TPowerExpression::MakePower (x, Make (2)).
 TExpressionPtr HalfSquareOf(const String& vName) {
   return ProductOf(MakeOneHalf(),
-                   ExpressionDetail::PowerStandIn(std::make_unique<TVariableExpression>(vName),
-                                                  TLiteralExpression::Make(2)));
+                   TPowerExpression::MakePower(std::make_unique<TVariableExpression>(vName),
+                                               TLiteralExpression::Make(2)));
 }
 
 // Removes the marked items, each with the sign in front of it (the first sign for item 0):

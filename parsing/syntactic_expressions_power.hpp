@@ -8,6 +8,11 @@
 
 namespace Zuvevoru {
 
+/// The most runs of the power's Flatten and FoldConstants per simplification; each run splices
+/// one nested power or multiplies one pair of exponents, so a chain of n exponents needs about n
+/// runs. Past the bound the chain stays as the last run left it (still equal in value).
+inline constexpr int MaxPowerFlattenRuns = 100000;
+
 /// A chain of ^ (botPower), read from the left: x^y^z is (x^y)^z.
 class TPowerExpression : public TBinaryOperationsExpression {
   ZORVAN_CLASS(TPowerExpression)
@@ -55,6 +60,20 @@ class TPowerExpression : public TBinaryOperationsExpression {
   static TExpressionPtr MakeSquareRoot(TExpressionPtr value);
   /// The derivative of f^g by vName in every case of dependence; unsimplified.
   static TExpressionPtr PowerDerivative(TExpressionPtr f, TExpressionPtr g, const String& vName);
+
+ private:
+  /// One run of Flatten; whether it changed anything.
+  bool FlattenRun();
+  /// Merging the exponents would lose the sign of a negative base: x^2^(1/2) is |x|.
+  bool NeedsAbsoluteBase() const;
+  /// The chain becomes the single operand value.
+  void ClearTo(TExpressionPtr value);
+  /// x^y for an exponent that depends on vName.
+  TExpressionPtr ExponentialIntegral(const TBaseExpression* x, const TBaseExpression* y,
+                                     const String& vName) const;
+  /// x^y for an exponent free of vName.
+  TExpressionPtr PowerIntegral(const TBaseExpression* x, const TBaseExpression* y,
+                               const String& vName) const;
 };
 
 /// A chain of ← → ↑ ↓ ↔ ↕ (botArrow): no derivative by a variable it holds, no integral.

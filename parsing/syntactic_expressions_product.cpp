@@ -36,20 +36,6 @@ TExpressionPtr TwoFactors(TExpressionPtr a, String sign, TExpressionPtr b) {
                                               std::move(operands));
 }
 
-// a - b as a plain sum; to become TSumExpression::MakeDifference.
-TExpressionPtr DifferenceOf(TExpressionPtr a, TExpressionPtr b) {
-  TExpressionList operands;
-  operands.push_back(std::move(a));
-  operands.push_back(std::move(b));
-  return std::make_unique<TSumExpression>(String(SNotDefined), TStrings{u"-"},
-                                          std::move(operands));
-}
-
-// d^2; to become TPowerExpression::MakeSquare.
-TExpressionPtr SquareOf(TExpressionPtr d) {
-  return ExpressionDetail::PowerStandIn(std::move(d), TLiteralExpression::Make(2));
-}
-
 }  // namespace
 
 // --- factories ---------------------------------------------------------------------------------
@@ -355,9 +341,10 @@ TExpressionPtr TProductExpression::DivisionDerivative(TExpressionPtr n, TExpress
   if (zeroN && zeroD) return MakeZero();
   if (zeroD) return MakeDivision(std::move(dn), std::move(d));
   TExpressionPtr copyD = d->Copy(false);
-  TExpressionPtr numerator = DifferenceOf(MakeProduct(std::move(dn), std::move(copyD)),
-                                          MakeProduct(std::move(n), std::move(dd)));
-  return MakeDivision(std::move(numerator), SquareOf(std::move(d)));
+  TExpressionPtr numerator =
+      TSumExpression::MakeDifference(MakeProduct(std::move(dn), std::move(copyD)),
+                                     MakeProduct(std::move(n), std::move(dd)));
+  return MakeDivision(std::move(numerator), TPowerExpression::MakeSquare(std::move(d)));
 }
 
 namespace {
@@ -377,9 +364,14 @@ TExpressionPtr TProductExpression::ReciprocalIntegral(const TBaseExpression& u,
   if (TVariableExpression::IsVariable(&u, vName)) {
     return LogarithmOf(std::make_unique<TVariableExpression>(vName), ctx);
   }
-  // 1/(a·x+b) comes with TLinearExpression::Extract: ln(a·x+b)/a.
-  // u^-1; to become TPowerExpression::MakePower.
-  TExpressionPtr p = ExpressionDetail::PowerStandIn(u.Copy(false), MakeNegativeUnit());
+  if (const std::unique_ptr<TLinearExpression> linear = TLinearExpression::Extract(&u, vName)) {
+    // ln(a·x+b)/a; without b, ln(x)/a (ln(a·x) differs from it by a constant only).
+    TExpressionPtr w = linear->B() ? u.Copy(false) : std::make_unique<TVariableExpression>(vName);
+    TExpressionPtr result = MakeDivision(LogarithmOf(std::move(w), ctx), linear->A()->Copy(false));
+    if (ctx) result->WriteContext(ctx);
+    return result;
+  }
+  TExpressionPtr p = TPowerExpression::MakePower(u.Copy(false), MakeNegativeUnit());
   if (ctx) p->WriteContext(ctx);
   p->Simplify();
   return p->Integrate(vName);
@@ -444,8 +436,7 @@ TExpressionList SignedItems(const TSumExpression& sum) {
   items.reserve(sum.Operands().size());
   for (std::size_t j = 0; j < sum.Operands().size(); ++j) {
     TExpressionPtr item = sum.Operands()[j]->Copy(false);
-    // To become TSumExpression::IsSubtraction.
-    if (j > 0 && BinaryTypeOf(sum.Operators()[j - 1]) == TType::otSubtract) {
+    if (j > 0 && TSumExpression::IsSubtraction(sum.Operators()[j - 1])) {
       item = TUnaryOperatorExpression::Negate(std::move(item));
     }
     items.push_back(std::move(item));

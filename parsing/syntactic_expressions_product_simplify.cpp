@@ -58,8 +58,9 @@ TExpressionPtr AbsoluteLiteral(const TBaseExpression* literal) {
 }
 
 // The sum of the exponents, as one flat chain: the sum that MakeSum would build from the left,
-// without nesting one level per exponent (a product of thousands of equal factors is fine).
-// Zero exponents drop out; a negated exponent after the first joins with "-".
+// which the sum's Flatten splices to the same chain, without nesting one level per exponent (a
+// product of thousands of equal factors is fine). Zero exponents drop out; a negated exponent
+// after the first joins with "-".
 TExpressionPtr SumOfExponents(TExpressionList exponents) {
   TExpressionList terms;
   TStrings signs;
@@ -77,13 +78,6 @@ TExpressionPtr SumOfExponents(TExpressionList exponents) {
   if (terms.size() == 1) return std::move(terms.front());
   return std::make_unique<TSumExpression>(String(SNotDefined), std::move(signs),
                                           std::move(terms));
-}
-
-// x^y; to become TPowerExpression::MakePower.
-TExpressionPtr PowerOf(TExpressionPtr x, TExpressionPtr y) {
-  if (L::IsUnit(y.get())) return x;
-  if (L::IsZero(y.get()) || L::IsUnit(x.get())) return MakeUnit();
-  return ExpressionDetail::PowerStandIn(std::move(x), std::move(y));
 }
 
 // A node that a parent chain would replace by its child, replaced here (one level).
@@ -387,7 +381,7 @@ TExpressionPtr TProductFlattener::MergeGroup(const std::vector<const TBaseEntry*
   TExpressionPtr exponent = SumOfExponents(std::move(exponents));
   exponent->Simplify();
   exponent = Unwrapped(std::move(exponent));
-  TExpressionPtr merged = PowerOf(std::move(base), std::move(exponent));
+  TExpressionPtr merged = TPowerExpression::MakePower(std::move(base), std::move(exponent));
   if (minuses % 2 != 0) {
     merged = TUnaryOperatorExpression::Negate(std::move(merged));
     FoldDue = true;
@@ -630,9 +624,12 @@ bool TProductExpression::AbsorbNegation() {
     return false;
   }
   TExpressionList released = Release();
-  TExpressionPtr negated =
-      // A sum is to negate itself in place (TSumExpression::Negate).
-      TUnaryOperatorExpression::Negate(std::move(released[survivor]));
+  TExpressionPtr negated = std::move(released[survivor]);
+  if (auto* sum = dynamic_cast<TSumExpression*>(negated.get())) {
+    sum->Negate();
+  } else {
+    negated = TUnaryOperatorExpression::Negate(std::move(negated));
+  }
   released.clear();  // the -1
   operands.push_back(std::move(negated));
   return true;

@@ -4,6 +4,7 @@
 // a*x + b over one variable, which Extract recognises in any tree.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "parsing/syntactic_expressions_chains.hpp"
@@ -57,6 +58,19 @@ class TSumExpression : public TBinaryOperationsExpression {
   static bool IsSubtraction(const String& sign);
   /// "+" and "-" exchanged; another sign raises EUnsupportedExpressionType.
   static void InvertSign(String& sign);
+  /// numerator/denominator as a product of integer literals when x is such a fraction within
+  /// FractionBound (and no integer); else the real literal of x (π and e by their symbols).
+  static TExpressionPtr MakeConstant(TFloat x);
+
+ private:
+  /// One run of Flatten; whether it changed anything.
+  bool FlattenRun();
+  void CombineIdenticalTerms();
+  /// The term becomes d times its operand (the operand of a leading -u when negated); its sign
+  /// carries the sign of d except for the leading term.
+  static void MergeTerm(String& sign, TExpressionPtr& operand, std::int64_t d, bool negated,
+                        bool leading);
+  void RemoveZeroTerms();
 };
 
 /// a*x + b over the variable x, a and b free of x; b may be missing. The first operand is

@@ -306,9 +306,15 @@ void TUnaryOperatorExpression::Simplify() {
       } else if (OperandOfType(TType::otMinus)) {
         LiftInnerOperand();
         Degenerate();
+      } else if (auto* sum = dynamic_cast<TSumExpression*>(FOperand.get())) {
+        sum->Negate();
+        sum->Simplify();
+        Degenerate();
+      } else if (auto* product = dynamic_cast<TProductExpression*>(FOperand.get())) {
+        product->Negate();
+        product->Simplify();
+        Degenerate();
       }
-      // A negated sum or product absorbs the minus with TSumExpression::Negate and
-      // TProductExpression::Negate, which come with the algebra.
       break;
     case TType::otTilde:
     case TType::otApostrophe:
@@ -347,29 +353,7 @@ void TUnaryOperatorExpression::SimplifySquareRoot() {
   }
   if (auto* power = dynamic_cast<TPowerExpression*>(FOperand.get());
       power && power->OperationCount() == 1) {
-    // √(x^y) = x^(y·1/2) holds for every real x only when y/2 is no odd integer (√(x^2) is
-    // |x|, not x), so only such a numeric exponent is rewritten.
-    TFloat y = 0;
-    std::int64_t half = 0;
-    const TBaseExpression* exponent = power->Operands()[1].get();
-    if (!TLiteralExpression::IsRealValue(exponent, y)) return;
-    if (TUtilities::IsInteger(y / 2, half) && half % 2 != 0) return;
-    TExpressionList operands = power->Release();
-    // y*1/2; to become MakeProduct (y, MakeOneHalf).
-    TExpressionList factors;
-    factors.push_back(std::move(operands[1]));
-    factors.push_back(MakeUnit());
-    factors.push_back(TLiteralExpression::Make(2));
-    TExpressionPtr halved = std::make_unique<TProductExpression>(
-        String(SNotDefined), TStrings{u"*", u"/"}, std::move(factors));
-    halved->Simplify();
-    TExpressionList rebuilt;
-    rebuilt.push_back(std::move(operands[0]));
-    rebuilt.push_back(std::move(halved));
-    FOperand = std::make_unique<TPowerExpression>(String(SNotDefined), TStrings{u"^"},
-                                                  std::move(rebuilt));
-    Degenerate();
-    FOperand->Simplify();
+    HalveExponent(*power);
     return;
   }
   TFloat r = 0;
@@ -382,6 +366,26 @@ void TUnaryOperatorExpression::SimplifySquareRoot() {
       Degenerate();
     }
   }
+}
+
+void TUnaryOperatorExpression::HalveExponent(TPowerExpression& power) {
+  // √(x^y) = x^(y·1/2), except that √(x^(2k)) for an odd k is |x|^k: halving an even exponent
+  // into an odd one would change the value for a negative x.
+  TExpressionList operands = power.Release();
+  TExpressionPtr base = std::move(operands[0]);
+  TExpressionPtr exponent = std::move(operands[1]);
+  TFloat y = 0;
+  std::int64_t half = 0;
+  if (TLiteralExpression::IsRealValue(exponent.get(), y) && TUtilities::IsInteger(y / 2, half) &&
+      half % 2 != 0 && !IsUnary(base.get(), TType::otAbsolute)) {
+    base = Abs(std::move(base));
+    base->Simplify();
+  }
+  TExpressionPtr halved = TProductExpression::MakeProduct(std::move(exponent), MakeOneHalf());
+  halved->Simplify();
+  FOperand = TPowerExpression::MakePower(std::move(base), std::move(halved));
+  Degenerate();
+  FOperand->Simplify();
 }
 
 void TUnaryOperatorExpression::SimplifyAbsolute() {

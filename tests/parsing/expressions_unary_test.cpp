@@ -118,9 +118,9 @@ TEST_F(TUnaryTest, SquareRootOfAPowerHalvesAnExponentThatKeepsTheValue) {
       {"√(x^4)", "x^2"},
       {"√(x^3)", "x^(3/2)"},
       // √(x^2) is |x| and √(x^6) is |x|^3: halving would change the value of a negative x.
-      {"√(x^2)", "√(x^2)"},
-      {"√(x^6)", "√(x^6)"},
-      {"√(x^n)", "√(x^n)"},
+      {"√(x^2)", "|x|"},
+      {"√(x^6)", "|x|^3"},
+      {"√(x^n)", "x^(n/2)"},
   };
   for (const auto& [text, simplified] : cases) EXPECT_EQ(Simplified(text), simplified) << text;
 }
