@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "pack/assembly.hpp"
+#include "pack/derivatives.hpp"
+#include "pack/integrals.hpp"
 #include "parsing/syntactic_expressions.hpp"
 #include "translator/translator.hpp"
 
@@ -192,6 +194,15 @@ TEST_F(TPackRulesTest, TheCasesReachEveryRuleOfThePack) {
 
 // --- the engine's own forms over the rules ------------------------------------------------------
 
+TEST_F(TPackRulesTest, TheEnginesOwnDerivativeTextsStandBesideThePack) {
+  // The operator nodes keep their own derivatives; only calls reach the pack's rules.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"√x", "1/(2*√x)"}, {"|x|", "sgn(x)"}, {"x^3", "3*x^2*1"}, {"2^x", "ln(2)*2^x*1"}};
+  for (const auto& [text, derivative] : cases) {
+    EXPECT_EQ(Utf8(Tree(text)->Derivative(u"x")->Reconstruct()), derivative) << text;
+  }
+}
+
 TEST_F(TPackRulesTest, DerivativesOfTheEnginesFormsMatchTheirSlopes) {
   const std::vector<std::pair<std::string, std::vector<TFloat>>> cases = {
       {"x^3", {-1.5, 0.5, 2}},
@@ -285,7 +296,29 @@ int InstancesOf(const TRules& rules, Rtl::TClass c) {
                                         [c](const auto& r) { return r->ClassType() == c; }));
 }
 
+/// A sine rule whose class raises when asked whether it is realized.
+class TRaisingSineDerivative : public Zovazadidu::TSineDerivative {
+  ZORVAN_CLASS(TRaisingSineDerivative)
+ public:
+  static bool IsRealized() { throw EZuvevoru(u"not realized"); }
+};
+
+/// A sine integral whose class raises when asked whether it is realized.
+class TRaisingSineIntegral : public Zovazadidu::TSineIntegral {
+  ZORVAN_CLASS(TRaisingSineIntegral)
+ public:
+  static bool IsRealized() { throw EZuvevoru(u"not realized"); }
+};
+
+ZORVAN_DEFINE_CLASS(TRaisingSineDerivative, Zovazadidu::TSineDerivative)
+ZORVAN_DEFINE_CLASS(TRaisingSineIntegral, Zovazadidu::TSineIntegral)
+
 TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
+  // Ranked with the pack, before the engine: the raising classes must be skipped without a
+  // message and must not keep the pack's own sine rules out.
+  const Rtl::TScopedClassSegment raising(
+      Rtl::TClassSegmentRank::csPlugIn,
+      {TRaisingSineDerivative::ClassInfo(), TRaisingSineIntegral::ClassInfo()});
   TAutoDerivativeContext derivatives;
   TAutoIntegralContext integrals;
   derivatives.UpdateDefault();
@@ -301,6 +334,9 @@ TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
   EXPECT_EQ(rules, derivatives.FunctionCount() + integrals.FunctionCount())
       << "the contexts hold the pack's rules and nothing else";
   EXPECT_EQ(derivatives.FunctionCount(), integrals.FunctionCount());
+  EXPECT_EQ(derivatives.GetValues(u"sin", 0, 1)->ClassType(),
+            Zovazadidu::TSineDerivative::ClassInfo());
+  EXPECT_EQ(integrals.GetValues(u"sin", 0, 1)->ClassType(), Zovazadidu::TSineIntegral::ClassInfo());
   // Every rule answers its own key: no rule hides behind another of the same key.
   for (const auto& rule : derivatives.FunctionDerivatives()) {
     EXPECT_EQ(derivatives.GetValues(rule->FunctionName(), rule->ParameterCount(), 1), rule.get());
