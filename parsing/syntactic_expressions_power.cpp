@@ -59,7 +59,9 @@ TExpressionPtr NewVariable(const String& vName) {
   return std::make_unique<TVariableExpression>(vName);
 }
 
-TExpressionPtr Ln(TExpressionPtr x) { return TFunctionExpression::CreateSimple(u"ln", std::move(x)); }
+TExpressionPtr Ln(TExpressionPtr x) {
+  return TFunctionExpression::CreateSimple(u"ln", std::move(x));
+}
 
 bool IsMinusOne(const TBaseExpression* e) {
   return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
@@ -408,8 +410,7 @@ TExpressionPtr ThreeFactors(TExpressionPtr a, TExpressionPtr b, TExpressionPtr c
 // ln(f)·f^g·g', the term of a dependent exponent; consumes g'.
 TExpressionPtr ExponentTerm(const TBaseExpression& f, const TBaseExpression& g,
                             TExpressionPtr gDerivative) {
-  return ThreeFactors(Ln(f.Copy(false)),
-                      TPowerExpression::MakePower(f.Copy(false), g.Copy(false)),
+  return ThreeFactors(Ln(f.Copy(false)), TPowerExpression::MakePower(f.Copy(false), g.Copy(false)),
                       std::move(gDerivative));
 }
 
@@ -431,9 +432,9 @@ TExpressionPtr ExponentLessOne(const TBaseExpression& g) {
 // g·f^(g-1)·f', the term of a dependent base; consumes f'.
 TExpressionPtr BaseTerm(const TBaseExpression& f, const TBaseExpression& g,
                         TExpressionPtr fDerivative, bool literalExponent) {
-  TExpressionPtr lessOne =
-      literalExponent ? ExponentLessOne(g) : TSumExpression::MakeDifference(g.Copy(false),
-                                                                            MakeUnit());
+  TExpressionPtr lessOne = literalExponent
+                               ? ExponentLessOne(g)
+                               : TSumExpression::MakeDifference(g.Copy(false), MakeUnit());
   return ThreeFactors(g.Copy(false), TPowerExpression::MakePower(f.Copy(false), std::move(lessOne)),
                       std::move(fDerivative));
 }
