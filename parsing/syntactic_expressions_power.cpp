@@ -59,7 +59,9 @@ TExpressionPtr NewVariable(const String& vName) {
   return std::make_unique<TVariableExpression>(vName);
 }
 
-TExpressionPtr Ln(TExpressionPtr x) { return TFunctionExpression::CreateSimple(u"ln", std::move(x)); }
+TExpressionPtr Ln(TExpressionPtr x) {
+  return TFunctionExpression::CreateSimple(u"ln", std::move(x));
+}
 
 bool IsMinusOne(const TBaseExpression* e) {
   return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
@@ -160,6 +162,15 @@ bool IsPowerNode(const TBaseExpression* e) {
   return power && !power->IsDegenerated() && !power->Operands().empty();
 }
 
+// A real literal or an exact fraction such as 1/2.
+bool IsNumericValue(const TBaseExpression* e, TFloat& x) {
+  if (TLiteralExpression::IsRealValue(e, x)) return true;
+  TFraction r;
+  if (!TP::IsRational(e, r)) return false;
+  x = Rtl::Divide(static_cast<TFloat>(r.Numerator()), static_cast<TFloat>(r.Denominator()));
+  return true;
+}
+
 bool IsEvenInteger(TFloat x) {
   std::int64_t n = 0;
   return TUtilities::IsInteger(x, n) && n % 2 == 0;
@@ -205,7 +216,7 @@ bool TPowerExpression::NeedsAbsoluteBase() const {
   bool even = false;
   for (std::size_t i = 1; i < operands.size(); ++i) {
     TFloat e = 0;
-    if (!TLiteralExpression::IsRealValue(operands[i].get(), e)) return even;
+    if (!IsNumericValue(operands[i].get(), e)) return even;
     product *= e;
     if (i + 1 < operands.size() && IsEvenInteger(product)) even = true;
   }
@@ -250,6 +261,10 @@ void TPowerExpression::RemoveNeutral() {
     signs.resize(1);
     operands.push_back(MakeBinary(std::move(exponents), SignOf(TType::otMultiply)));
     operands.back()->Simplify();
+    // The product may have come to 0 or 1: x^2^(1/2) is x^1.
+    const TBaseExpression* merged = operands[1]->This();
+    if (TLiteralExpression::IsZero(merged)) return ClearTo(MakeUnit());
+    if (TLiteralExpression::IsUnit(merged)) return DeleteNextOperand(0);
   }
   TFloat y = 0;
   if (signs.size() == 1 && TUnaryOperatorExpression::IsUnary(operands[0].get(), TType::otMinus) &&
@@ -408,8 +423,7 @@ TExpressionPtr ThreeFactors(TExpressionPtr a, TExpressionPtr b, TExpressionPtr c
 // ln(f)·f^g·g', the term of a dependent exponent; consumes g'.
 TExpressionPtr ExponentTerm(const TBaseExpression& f, const TBaseExpression& g,
                             TExpressionPtr gDerivative) {
-  return ThreeFactors(Ln(f.Copy(false)),
-                      TPowerExpression::MakePower(f.Copy(false), g.Copy(false)),
+  return ThreeFactors(Ln(f.Copy(false)), TPowerExpression::MakePower(f.Copy(false), g.Copy(false)),
                       std::move(gDerivative));
 }
 
@@ -431,9 +445,9 @@ TExpressionPtr ExponentLessOne(const TBaseExpression& g) {
 // g·f^(g-1)·f', the term of a dependent base; consumes f'.
 TExpressionPtr BaseTerm(const TBaseExpression& f, const TBaseExpression& g,
                         TExpressionPtr fDerivative, bool literalExponent) {
-  TExpressionPtr lessOne =
-      literalExponent ? ExponentLessOne(g) : TSumExpression::MakeDifference(g.Copy(false),
-                                                                            MakeUnit());
+  TExpressionPtr lessOne = literalExponent
+                               ? ExponentLessOne(g)
+                               : TSumExpression::MakeDifference(g.Copy(false), MakeUnit());
   return ThreeFactors(g.Copy(false), TPowerExpression::MakePower(f.Copy(false), std::move(lessOne)),
                       std::move(fDerivative));
 }

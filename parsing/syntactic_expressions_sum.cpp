@@ -64,9 +64,7 @@ int TSumExpression::GetOwnPrecedence() const {
   return TUtilities::GetOperatorPrecedence(TType::otAdd);
 }
 
-TBinaryOperationType TSumExpression::ReadBinaryType() const {
-  return TBinaryOperationType::botSum;
-}
+TBinaryOperationType TSumExpression::ReadBinaryType() const { return TBinaryOperationType::botSum; }
 
 // --- TSumExpression: simplification steps -------------------------------------------------------
 
@@ -138,7 +136,8 @@ bool TSumExpression::FlattenRun() {
     if (IsUnaryMinus(operand)) {
       const TBaseExpression* u = static_cast<TUnaryOperatorExpression*>(operand)->Operand();
       if (i > 0) {
-        reversed.push_back({Inverted(std::move(term.Sign)), OperandOfMinus(std::move(term.Operand))});
+        reversed.push_back(
+            {Inverted(std::move(term.Sign)), OperandOfMinus(std::move(term.Operand))});
         changed = true;
         continue;
       }
@@ -233,8 +232,8 @@ void TSumExpression::CombineIdenticalTerms() {
   PutTerms(std::move(kept), MutableOperators(), MutableOperands());
 }
 
-void TSumExpression::MergeTerm(String& sign, TExpressionPtr& operand, std::int64_t d,
-                               bool negated, bool leading) {
+void TSumExpression::MergeTerm(String& sign, TExpressionPtr& operand, std::int64_t d, bool negated,
+                               bool leading) {
   TExpressionPtr c = negated ? OperandOfMinus(std::move(operand)) : std::move(operand);
   if (d == 0) {
     ExpressionDetail::DestroyTree(std::move(c));
@@ -288,48 +287,108 @@ TExpressionPtr TSumExpression::MakeConstant(TFloat x) {
   return TLiteralExpression::Make(x);
 }
 
+namespace {
+
+// The exact fraction of a real that is one (0.5, 0.1 as typed, 3): its numerator over its
+// denominator reads back as the same real. False for others (π, 1e300, 1/3 as a real).
+bool ExactFraction(TFloat x, TFraction& r) {
+  std::int64_t numerator = 0;
+  std::int64_t denominator = 1;
+  if (!TUtilities::IsFraction(x, numerator, denominator)) return false;
+  r = TFraction::Create(numerator, denominator);
+  return static_cast<TFloat>(r.Numerator()) / static_cast<TFloat>(r.Denominator()) == x;
+}
+
+// The constant term of an exact total: an integer, a fraction within FractionBound, or else
+// the real nearest to it.
+TExpressionPtr FractionConstant(const TFraction& total) {
+  if (total.Denominator() == 1) return TLiteralExpression::Make(total.Numerator());
+  const auto within = [](std::int64_t v) { return v >= -FractionBound && v <= FractionBound; };
+  if (within(total.Numerator()) && within(total.Denominator())) {
+    return TProductExpression::MakeDivision(TLiteralExpression::Make(total.Numerator()),
+                                            TLiteralExpression::Make(total.Denominator()));
+  }
+  return TSumExpression::MakeConstant(static_cast<TFloat>(total.Numerator()) /
+                                      static_cast<TFloat>(total.Denominator()));
+}
+
+// The numeric terms of a sum: whether each is one, its value, and while every one of them is
+// an exact fraction, their exact values too (1/2 + 1/3 is 5/6, which the sum of the reals
+// 0.5 and 0.333... would miss by a rounding).
+struct TNumericTerms {
+  std::vector<bool> Numeric;
+  std::vector<TFloat> Values;
+  std::vector<TFraction> Fractions;
+  int Reals = 0;
+  int Rationals = 0;
+  bool Exact = true;
+
+  explicit TNumericTerms(const TExpressionList& operands)
+      : Numeric(operands.size(), false), Values(operands.size(), 0), Fractions(operands.size()) {
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+      const TBaseExpression* operand = operands[i].get();
+      TFraction r;
+      if (TLiteralExpression::IsRealValue(operand, Values[i])) {
+        ++Reals;
+        Exact = Exact && ExactFraction(Values[i], Fractions[i]);
+      } else if (TProductExpression::IsRational(operand, r)) {
+        Values[i] =
+            Rtl::Divide(static_cast<TFloat>(r.Numerator()), static_cast<TFloat>(r.Denominator()));
+        Fractions[i] = r;
+        ++Rationals;
+      } else {
+        continue;
+      }
+      Numeric[i] = true;
+    }
+  }
+};
+
+}  // namespace
+
 void TSumExpression::FoldConstants() {
   const TDepthGuard guard;
   if (Operands().size() < 2) return;
   const std::size_t n = Operands().size();
-  std::vector<bool> numeric(n, false);
-  std::vector<TFloat> values(n, 0);
-  int reals = 0;
-  int rationals = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const TBaseExpression* operand = Operands()[i].get();
-    TFraction r;
-    if (TLiteralExpression::IsRealValue(operand, values[i])) {
-      ++reals;
-    } else if (TProductExpression::IsRational(operand, r)) {
-      values[i] = Rtl::Divide(static_cast<TFloat>(r.Numerator()),
-                              static_cast<TFloat>(r.Denominator()));
-      ++rationals;
-    } else {
-      continue;
-    }
-    numeric[i] = true;
-  }
-  if (reals == 0 && rationals < 2) return;
+  TNumericTerms numeric(Operands());
+  if (numeric.Reals == 0 && numeric.Rationals < 2) return;
 
   TTerms terms = TakeTerms(MutableOperators(), MutableOperands());
   TFloat total = 0;
+  TFraction exact;
+  bool isExact = numeric.Exact;
   TTerms kept;
   kept.reserve(n);
   for (std::size_t i = n; i-- > 0;) {
-    if (!numeric[i]) {
+    if (!numeric.Numeric[i]) {
       kept.push_back(std::move(terms[i]));
-    } else if (i > 0) {
-      total = Rtl::Add(total, IsSubtraction(terms[i].Sign) ? -values[i] : values[i]);
+      continue;
+    }
+    const bool subtract = i > 0 && IsSubtraction(terms[i].Sign);
+    total = Rtl::Add(total, subtract ? -numeric.Values[i] : numeric.Values[i]);
+    if (isExact) {
+      try {
+        exact = subtract ? exact - numeric.Fractions[i] : exact + numeric.Fractions[i];
+      } catch (const Rtl::EIntOverflow&) {
+        isExact = false;  // beyond 64 bits: the real total stands
+      }
+    }
+    if (i > 0) {
       ExpressionDetail::DestroyTree(std::move(terms[i].Operand));
     } else {
-      total = Rtl::Add(total, values[0]);
       kept.push_back(std::move(terms[0]));
     }
   }
   std::reverse(kept.begin(), kept.end());
+  if (isExact) {
+    total = static_cast<TFloat>(exact.Numerator()) / static_cast<TFloat>(exact.Denominator());
+  }
   if (total == 0) total = 0;  // -0 counts as +0
-  if (numeric[0]) {
+  const auto constant = [&](bool negated) {
+    if (!isExact) return MakeConstant(negated ? -total : total);
+    return FractionConstant(negated ? -exact : exact);
+  };
+  if (numeric.Numeric[0]) {
     if (total == 0 && kept.size() > 1) {
       kept.erase(kept.begin());
       TTerm& head = kept.front();
@@ -338,13 +397,12 @@ void TSumExpression::FoldConstants() {
       }
       head.Sign.clear();
     } else {
-      kept.front().Operand = MakeConstant(total);
+      kept.front().Operand = constant(false);
     }
   } else if (total != 0) {
     // NaN goes with "+": it has no sign to carry.
     const bool negative = total < 0;
-    kept.push_back({SignOf(negative ? TType::otSubtract : TType::otAdd),
-                    MakeConstant(negative ? -total : total)});
+    kept.push_back({SignOf(negative ? TType::otSubtract : TType::otAdd), constant(negative)});
   }
   PutTerms(std::move(kept), MutableOperators(), MutableOperands());
 }
@@ -385,8 +443,7 @@ TExpressionPtr TSumExpression::MakeOperation(TExpressionPtr x1, TExpressionPtr x
   TExpressionList operands;
   operands.push_back(std::move(x1));
   operands.push_back(std::move(x2));
-  return std::make_unique<TSumExpression>(String(SNotDefined), TStrings{sign},
-                                          std::move(operands));
+  return std::make_unique<TSumExpression>(String(SNotDefined), TStrings{sign}, std::move(operands));
 }
 
 bool TSumExpression::IsSubtraction(const String& sign) {
@@ -405,8 +462,7 @@ void TSumExpression::InvertSign(String& sign) {
 namespace {
 
 // The checks of the linear constructor, before it takes anything over.
-void CheckLinear(const TVariableExpression* x, const TBaseExpression* a,
-                 const TBaseExpression* b) {
+void CheckLinear(const TVariableExpression* x, const TBaseExpression* a, const TBaseExpression* b) {
   if (!x) throw ENULLArgument(u"Linear expression", u"Variable");
   if (!a) throw ENULLArgument(u"Linear expression", u"Linear coefficient");
   if (TLiteralExpression::IsZero(a)) {
@@ -453,7 +509,7 @@ struct TLinearExpression::TLinearParts {
 // The operands [a*x] or [a*x, b] and where X, A and B sit in them; consumes x, a and b only
 // once the checks have passed.
 TLinearExpression::TLinearParts TLinearExpression::Parts(std::unique_ptr<TVariableExpression>&& x,
-                                                        TExpressionPtr&& a, TExpressionPtr&& b) {
+                                                         TExpressionPtr&& a, TExpressionPtr&& b) {
   CheckLinear(x.get(), a.get(), b.get());
   TLinearParts parts;
   parts.AData = CoefficientData(a.get());
@@ -545,8 +601,8 @@ TLinearPtr ExtractProduct(const TProductExpression& product, const String& vName
     k = i;
   }
   if (k == factors.size()) return nullptr;
-  if (k > 0 && TUtilities::GetOperatorType(signs[k - 1], TOperatorArity::oaBinary) !=
-                   TType::otMultiply) {
+  if (k > 0 &&
+      TUtilities::GetOperatorType(signs[k - 1], TOperatorArity::oaBinary) != TType::otMultiply) {
     return nullptr;
   }
   const TLinearPtr inner = TLinearExpression::Extract(factors[k].get(), vName);
@@ -626,8 +682,8 @@ TLinearPtr TLinearExpression::Extract(const TBaseExpression* expr, const String&
   }
   if (!expr->DependsOn(vName)) return nullptr;
   if (dynamic_cast<const TVariableExpression*>(expr)) {
-    return std::make_unique<TLinearExpression>(
-        vName, std::make_unique<TVariableExpression>(vName), MakeUnit(), nullptr);
+    return std::make_unique<TLinearExpression>(vName, std::make_unique<TVariableExpression>(vName),
+                                               MakeUnit(), nullptr);
   }
   if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(expr)) {
     return ExtractMinus(*unary, vName);

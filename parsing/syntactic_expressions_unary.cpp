@@ -256,7 +256,8 @@ TExpressionPtr TUnaryOperatorExpression::SquareRootIntegral(const String& vName)
   if (TVariableExpression::IsVariable(FOperand.get(), vName)) {
     return twoThirdsOf(std::make_unique<TVariableExpression>(vName));
   }
-  const std::unique_ptr<TLinearExpression> linear = TLinearExpression::Extract(FOperand.get(), vName);
+  const std::unique_ptr<TLinearExpression> linear =
+      TLinearExpression::Extract(FOperand.get(), vName);
   if (!linear) return nullptr;
   return TP::MakeDivision(twoThirdsOf(FOperand->Copy(false)), linear->A()->Copy(false));
 }
@@ -264,7 +265,8 @@ TExpressionPtr TUnaryOperatorExpression::SquareRootIntegral(const String& vName)
 TExpressionPtr TUnaryOperatorExpression::AbsoluteIntegral(const String& vName) const {
   // u·|u|/(2·a) for u = a·x + b: continuous through the root of u, where sgn (u) times the
   // integral of u would jump. Any other operand has no integral of the node's own.
-  const std::unique_ptr<TLinearExpression> linear = TLinearExpression::Extract(FOperand.get(), vName);
+  const std::unique_ptr<TLinearExpression> linear =
+      TLinearExpression::Extract(FOperand.get(), vName);
   if (!linear) return nullptr;
   using TP = TProductExpression;
   TExpressionPtr product = TP::MakeProduct(FOperand->Copy(false), Abs(FOperand->Copy(false)));
