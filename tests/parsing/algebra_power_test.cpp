@@ -189,6 +189,21 @@ TEST_F(TPowerTest, ExpandOfAHugeSumPowerStopsAtItsBound) {
   EXPECT_LT(took.count(), 1.0) << "the bound is checked before any term is built";
 }
 
+TEST_F(TPowerTest, LongFlatPowerChainsSimplifyAndIntegrateButNestTooDeepToDifferentiate) {
+  std::string text = "x";
+  for (int i = 0; i < 3000; ++i) text += i % 2 ? "^0.5" : "^2";
+  const TExpressionPtr chain = Tree(text);
+  EXPECT_EQ(Text(chain->Copy(false)), text);
+  ExpectIntegralByValue(text, {0.4, 1.3});  // as x^(2*0.5*...)
+  // (x^2)^0.5 is |x| at every step, and || of || is ||.
+  TExpressionPtr simplified = chain->Copy(false);
+  simplified->Simplify();
+  EXPECT_EQ(Text(simplified), "|x|");
+  // The derivative reads the chain from the left, (((x^2)^0.5)^2)..., one level per exponent.
+  ExpectRaises<EZuvevoru>([&] { chain->Derivative(u"x"); }, "Expression nesting too deep");
+  EXPECT_EQ(TDepthGuard::Depth(), 0);
+}
+
 TEST_F(TPowerTest, ArrowChainsRefuseDerivativesAndIntegralsByTheirVariables) {
   EXPECT_EQ(Text(Tree("a→b")->Derivative(u"x")), "0");
   ExpectRaises<EOperationsDerivative>(
