@@ -46,12 +46,16 @@ TEST_F(TPowerTest, SimplificationMergesExponentsAndFoldsConstants) {
       {"(x^2)^(1/2)", "|x|"},
       {"(x^4)^(1/2)", "x^2"},
       {"(x^3)^(1/3)", "x"},
+      {"(x^6)^(1/3)", "x^2"},
+      {"(x^-2)^(1/2)", "|x|^-1"},
+      {"(x^2)^y", "|x|^(2*y)"},
   };
   for (const auto& [text, simplified] : cases) EXPECT_EQ(Simplified(text), simplified) << text;
 }
 
 TEST_F(TPowerTest, SimplifiedPowersKeepTheirValue) {
-  for (const char* text : {"(x^2)^(3/2)", "((x^2)^3)", "(-x)^2", "(x^2)^(1/2)", "(√x)^2"}) {
+  for (const char* text :
+       {"(x^2)^(3/2)", "((x^2)^3)", "(-x)^2", "(x^2)^(1/2)", "(√x)^2", "(x^-2)^(1/2)"}) {
     TExpressionPtr tree = Tree(text);
     const TExpressionPtr original = tree->Copy(false);
     tree->Simplify();
@@ -137,6 +141,19 @@ TEST_F(TPowerTest, IntegralsDifferentiateBackToTheIntegrand) {
   }
 }
 
+TEST_F(TPowerTest, RootsAndBarsOfLinearFormsDifferentiateAndIntegrateByValue) {
+  for (const char* text : {"√x", "|x|", "√(2*x+1)", "|x-1|", "|3-2*x|", "√(x^2+1)"}) {
+    ExpectDerivativeByValue(text, {0.4, 1.3, 2.2});
+  }
+  // |u| integrates to u*|u|/(2*a), continuous through the root of u (here 1 and 1.5).
+  for (const char* text : {"√x", "√(2*x+1)", "|x-1|", "|3-2*x|", "|x/2|"}) {
+    ExpectIntegralByValue(text, {0.4, 1.3, 2.2});
+  }
+  for (const char* text : {"|x^2-1|", "√(x^2)", "|x*x|"}) {
+    EXPECT_EQ(Tree(text)->OwnIntegral(u"x"), nullptr) << text;
+  }
+}
+
 TEST_F(TPowerTest, ExpandMultipliesOutProductsAndSums) {
   const std::pair<const char*, const char*> cases[] = {
       {"(a*b)^2", "a^2*b^2"},
@@ -170,6 +187,21 @@ TEST_F(TPowerTest, ExpandOfAHugeSumPowerStopsAtItsBound) {
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took.count(), 1.0) << "the bound is checked before any term is built";
+}
+
+TEST_F(TPowerTest, LongFlatPowerChainsSimplifyAndIntegrateButNestTooDeepToDifferentiate) {
+  std::string text = "x";
+  for (int i = 0; i < 3000; ++i) text += i % 2 ? "^0.5" : "^2";
+  const TExpressionPtr chain = Tree(text);
+  EXPECT_EQ(Text(chain->Copy(false)), text);
+  ExpectIntegralByValue(text, {0.4, 1.3});  // as x^(2*0.5*...)
+  // (x^2)^0.5 is |x| at every step, and || of || is ||.
+  TExpressionPtr simplified = chain->Copy(false);
+  simplified->Simplify();
+  EXPECT_EQ(Text(simplified), "|x|");
+  // The derivative reads the chain from the left, (((x^2)^0.5)^2)..., one level per exponent.
+  ExpectRaises<EZuvevoru>([&] { chain->Derivative(u"x"); }, "Expression nesting too deep");
+  EXPECT_EQ(TDepthGuard::Depth(), 0);
 }
 
 TEST_F(TPowerTest, ArrowChainsRefuseDerivativesAndIntegralsByTheirVariables) {
