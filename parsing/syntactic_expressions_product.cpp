@@ -517,16 +517,4 @@ TExpressionPtr TProductExpression::Distribute() const {
   return MakeBinary(std::move(terms), SignOf(TType::otAdd));
 }
 
-// --- stand-ins for the other aspects -----------------------------------------------------------
-
-TExpressionPtr ExpressionDetail::ProductStandIn(TExpressionPtr a, TExpressionPtr b) {
-  if (TLiteralExpression::IsUnit(a.get())) return b;
-  if (TLiteralExpression::IsUnit(b.get())) return a;
-  return TwoFactors(std::move(a), u"*", std::move(b));
-}
-
-TExpressionPtr ExpressionDetail::QuotientStandIn(TExpressionPtr a, TExpressionPtr b) {
-  return TwoFactors(std::move(a), u"/", std::move(b));
-}
-
 }  // namespace Zuvevoru

@@ -119,14 +119,4 @@ class TProductExpression : public TBinaryOperationsExpression {
 /// The product 1/2 (not the literal 0.5).
 TExpressionPtr MakeOneHalf();
 
-namespace ExpressionDetail {
-
-/// a*b as a plain product chain, a unit factor left out; consumes both. Kept for the paths of
-/// the other aspects that have not moved to TProductExpression::MakeProduct yet.
-TExpressionPtr ProductStandIn(TExpressionPtr a, TExpressionPtr b);
-/// a/b as a plain product chain; consumes both. Until TProductExpression::MakeDivision.
-TExpressionPtr QuotientStandIn(TExpressionPtr a, TExpressionPtr b);
-
-}  // namespace ExpressionDetail
-
 }  // namespace Zuvevoru
