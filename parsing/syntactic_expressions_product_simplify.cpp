@@ -154,6 +154,7 @@ class TProductFlattener {
   void Unlink(std::size_t position);
   std::size_t NextKept(std::size_t position) const;
   bool HasNegativeExponentCandidate() const;
+  bool HeadKeepsItsMeaning(std::size_t oldHead, std::size_t oldSecond) const;
   void Assemble();
 
   TProductExpression& FProduct;
@@ -167,7 +168,6 @@ class TProductFlattener {
   std::vector<std::size_t> FPrevious;
   std::size_t FHead = None;
   TExpressionList FMerged;
-  bool FStop = false;  // a merge changed what the next run's first phases would see
 };
 
 bool TProductFlattener::Run() {
@@ -330,8 +330,6 @@ std::size_t TProductFlattener::NextKept(std::size_t position) const { return FNe
 // Removes the operand at position with the sign in front of it; the first operand with the
 // sign after it, or, when that sign is "/", leaving the literal 1 in its place.
 void TProductFlattener::Remove(std::size_t position) {
-  // A change of the first operand or the first sign changes what F1 and F3 see in the next run.
-  if (position == FHead || position == FNext[FHead]) FStop = true;
   if (position != FHead) {
     Unlink(position);
     return;
@@ -389,6 +387,17 @@ TExpressionPtr TProductFlattener::MergeGroup(const std::vector<const TBaseEntry*
   return merged;
 }
 
+// After a merge, whether the next run would read the head as this one did. An operand that
+// moves to the head counts as standing after "*" there, which changes what the merge sees of one
+// that stood after "•" or "×" (and what the splicing of nested products sees); a leading -1
+// reacts to a change of the first sign. Any other new head or first sign changes nothing that
+// the next run's first phases would act on, as they found nothing to do in this run.
+bool TProductFlattener::HeadKeepsItsMeaning(std::size_t oldHead, std::size_t oldSecond) const {
+  if (FHead == None) return true;
+  if (IsMinusOne(FOperands[FHead].get())) return FHead == oldHead && FNext[FHead] == oldSecond;
+  return FHead == oldHead || SignType(FSigns[FHead - 1]) == TType::otMultiply;
+}
+
 bool TProductFlattener::HasNegativeExponentCandidate() const {
   for (std::size_t q = FHead; q != None; q = FNext[q]) {
     const TType t = q == FHead ? TType::otMultiply : SignType(FSigns[q - 1]);
@@ -435,16 +444,18 @@ bool TProductFlattener::MergeBases(bool batch) {
     FPrevious[q] = q > 0 ? q - 1 : None;
   }
   FHead = 0;
-  FStop = false;
   bool merged = false;
   bool checkedExponents = false;
   for (const TBaseEntry& reference : entries) {
     const auto group = groups.find(reference.Text);
     if (group->second.size() < 2 || group->second.front() != &reference) continue;
+    const std::size_t oldHead = FHead;
+    const std::size_t oldSecond = FHead == None ? None : FNext[FHead];
     FMerged.push_back(MergeGroup(group->second));
     group->second.clear();
     merged = true;
-    if (!batch || FStop || !IsInert(FMerged.back().get())) break;
+    if (!batch || !HeadKeepsItsMeaning(oldHead, oldSecond)) break;
+    if (!IsInert(FMerged.back().get())) break;
     if (!checkedExponents) {
       if (HasNegativeExponentCandidate()) break;
       checkedExponents = true;

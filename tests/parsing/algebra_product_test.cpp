@@ -438,17 +438,27 @@ TEST_F(TAlgebraTest, LongFlatProductsSimplify) {
   const int n = 10000;
   std::string distinct;
   std::string ones;
+  std::string pairs;  // x0*x0*x1*x1*...: one group of equal bases per two factors
+  std::string cancelling;  // x0/x0*x1/x1*...
   for (int i = 0; i < n; ++i) {
     if (i > 0) {
       distinct += "*";
       ones += i % 2 ? "/" : "*";
+      pairs += "*";
+      cancelling += i % 2 ? "/" : "*";
     }
     distinct += "x" + std::to_string(i);
     ones += "1";
+    pairs += "x" + std::to_string(i / 2);
+    cancelling += "x" + std::to_string(i / 2);
   }
   const TExpressionPtr product = Simplified(distinct);
   EXPECT_EQ(As<P>(product).OperationCount(), n - 1);
   EXPECT_EQ(Text(Simplified(ones)), "1");
+  const TExpressionPtr squares = Simplified(pairs);
+  ASSERT_EQ(As<P>(squares).OperationCount(), n / 2 - 1);
+  EXPECT_EQ(Text(As<P>(squares).Operands().back()), "x" + std::to_string(n / 2 - 1) + "^2");
+  EXPECT_EQ(Text(Simplified(cancelling)), "1");
 }
 
 }  // namespace
@@ -464,6 +474,8 @@ TEST_F(TAlgebraTest, EqualBasesMergeIntoPowers) {
       {"y/x^-2", "y*x^2"},  {"x^-1*y", "y/x"},      {"x*x^-2", "1/x"},   {"y*x^-2", "y*x^-2"},
       {"x•x", "x•x"},       {"a*b*a/b/a", "a"},     {"x*y*x*y", "x^2*y^2"},
       {"(a+b)*(a+b)", "(a+b)^2"},                   {"x^n/x", "x^(n-1)"},
+      // a factor after "•" that moves to the front joins the merge of the next run
+      {"a•x*a*x", "a^2*x^2"},  {"a*b•b*a*b", "a^2*b^3"},    {"a•(x*y)*a*(x*y)", "a^2*x^2*y^2"},
   };
   for (const auto& [text, simplified] : cases) {
     EXPECT_EQ(Text(Simplified(text)), simplified) << text;
