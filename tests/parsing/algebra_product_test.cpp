@@ -534,3 +534,42 @@ TEST_F(TAlgebraTest, QuotientRuleWithSums) {
 }
 
 }  // namespace
+
+namespace {
+
+// The factories keep trees within the nesting limit: a product that would nest deeper raises,
+// and every operation on the deepest one built ends normally or with the same error.
+TEST_F(TAlgebraTest, ProductsNestedByFactoriesStayWithinTheDepthLimit) {
+  TExpressionContext context(nullptr, nullptr, nullptr);
+  TExpressionPtr product = Var("x");
+  int levels = 0;
+  ExpectRaises<EZuvevoru>(
+      [&] {
+        for (; levels < 5000; ++levels) {
+          TExpressionPtr deeper = P::MakeDivision(product->Copy(false), Var("x"));
+          product = P::MakeProduct(Var("y"), std::move(deeper));
+        }
+      },
+      "Expression nesting too deep");
+  EXPECT_EQ(TDepthGuard::Depth(), 0);
+  EXPECT_LT(levels, 5000);
+  ASSERT_NE(product, nullptr);
+  product->WriteContext(&context);
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"Simplify", [&] { product->Simplify(); }},
+      {"Derivative", [&] { product->Derivative(u"x"); }},
+      {"Integrate", [&] { product->Integrate(u"x"); }},
+      {"Expand", [&] { As<P>(product).Expand(); }},
+      {"Copy", [&] { product->Copy(true); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    try {
+      operation();
+    } catch (const EZuvevoru& e) {
+      EXPECT_EQ(Utf8(e.Message()), "Expression nesting too deep") << name;
+    }
+    EXPECT_EQ(TDepthGuard::Depth(), 0) << name;
+  }
+}
+
+}  // namespace
