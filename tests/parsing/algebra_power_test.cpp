@@ -46,12 +46,16 @@ TEST_F(TPowerTest, SimplificationMergesExponentsAndFoldsConstants) {
       {"(x^2)^(1/2)", "|x|"},
       {"(x^4)^(1/2)", "x^2"},
       {"(x^3)^(1/3)", "x"},
+      {"(x^6)^(1/3)", "x^2"},
+      {"(x^-2)^(1/2)", "|x|^-1"},
+      {"(x^2)^y", "|x|^(2*y)"},
   };
   for (const auto& [text, simplified] : cases) EXPECT_EQ(Simplified(text), simplified) << text;
 }
 
 TEST_F(TPowerTest, SimplifiedPowersKeepTheirValue) {
-  for (const char* text : {"(x^2)^(3/2)", "((x^2)^3)", "(-x)^2", "(x^2)^(1/2)", "(√x)^2"}) {
+  for (const char* text :
+       {"(x^2)^(3/2)", "((x^2)^3)", "(-x)^2", "(x^2)^(1/2)", "(√x)^2", "(x^-2)^(1/2)"}) {
     TExpressionPtr tree = Tree(text);
     const TExpressionPtr original = tree->Copy(false);
     tree->Simplify();
@@ -134,6 +138,19 @@ TEST_F(TPowerTest, IntegralsDifferentiateBackToTheIntegrand) {
   for (const char* text : {"x^2", "x^-1", "(2*x+1)^-1", "(3*x-1)^2.5", "2^x", "e^(3*x+1)",
                            "3^(2-x)", "x^y", "x^2^2"}) {
     ExpectIntegralByValue(text, {0.4, 1.3, 2.2});
+  }
+}
+
+TEST_F(TPowerTest, RootsAndBarsOfLinearFormsDifferentiateAndIntegrateByValue) {
+  for (const char* text : {"√x", "|x|", "√(2*x+1)", "|x-1|", "|3-2*x|", "√(x^2+1)"}) {
+    ExpectDerivativeByValue(text, {0.4, 1.3, 2.2});
+  }
+  // |u| integrates to u*|u|/(2*a), continuous through the root of u (here 1 and 1.5).
+  for (const char* text : {"√x", "√(2*x+1)", "|x-1|", "|3-2*x|", "|x/2|"}) {
+    ExpectIntegralByValue(text, {0.4, 1.3, 2.2});
+  }
+  for (const char* text : {"|x^2-1|", "√(x^2)", "|x*x|"}) {
+    EXPECT_EQ(Tree(text)->OwnIntegral(u"x"), nullptr) << text;
   }
 }
 
