@@ -36,12 +36,6 @@ TExpressionPtr TwoFactors(TExpressionPtr a, String sign, TExpressionPtr b) {
                                               std::move(operands));
 }
 
-}  // namespace
-
-// --- factories ---------------------------------------------------------------------------------
-
-namespace {
-
 // One of MakeProduct's identities applies to x1·x2 (NaN, 0 not against ∞, 1, -1).
 bool IsProductIdentity(const TBaseExpression* x1, const TBaseExpression* x2) {
   using L = TLiteralExpression;
@@ -53,6 +47,8 @@ bool IsProductIdentity(const TBaseExpression* x1, const TBaseExpression* x2) {
 }
 
 }  // namespace
+
+// --- factories ---------------------------------------------------------------------------------
 
 TExpressionPtr TProductExpression::MakeProduct(TExpressionPtr x1, TExpressionPtr x2) {
   using L = TLiteralExpression;
@@ -88,6 +84,7 @@ TExpressionPtr TProductExpression::SimplifyProduct(TExpressionList multipliers) 
   TExpressionPtr result;
   bool own = false;
   for (TExpressionPtr& m : multipliers) {
+    if (!m) continue;
     if (!result) {
       result = std::move(m);
       continue;

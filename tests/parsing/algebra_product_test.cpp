@@ -452,3 +452,73 @@ TEST_F(TAlgebraTest, LongFlatProductsSimplify) {
 }
 
 }  // namespace
+
+// --- with the sum and power algebra ----------------------------------------------------------
+
+namespace {
+
+TEST_F(TAlgebraTest, EqualBasesMergeIntoPowers) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x*y/x", "y"},       {"x*x", "x^2"},         {"x^2*x^3", "x^5"},  {"x^2/x", "x"},
+      {"x/x", "1"},         {"x/x/y", "1/y"},       {"2*x*x", "2*x^2"},  {"(-x)*x", "-(x^2)"},
+      {"y/x^-2", "y*x^2"},  {"x^-1*y", "y/x"},      {"x*x^-2", "1/x"},   {"y*x^-2", "y*x^-2"},
+      {"x•x", "x•x"},       {"a*b*a/b/a", "a"},     {"x*y*x*y", "x^2*y^2"},
+      {"(a+b)*(a+b)", "(a+b)^2"},                   {"x^n/x", "x^(n-1)"},
+  };
+  for (const auto& [text, simplified] : cases) {
+    EXPECT_EQ(Text(Simplified(text)), simplified) << text;
+  }
+}
+
+TEST_F(TAlgebraTest, SimplifiedProductsKeepTheirValues) {
+  const char* cases[] = {"x*y/x*(-2)/y^2*x^3", "(-x)*(-y)*x/y*0.5", "x^-2*x/y*3/x^-1",
+                         "(x+y)*(x+y)/(x+y)^3*4", "2*x*3/(6*x*y)*y"};
+  for (const char* text : cases) {
+    const TExpressionPtr original = Tree(text);
+    const TExpressionPtr simplified = Simplified(text);
+    for (const double x : {-1.5, 0.8, 2.0}) {
+      const TPoint at{{"x", x}, {"y", 1.25}};
+      ExpectNear(Evaluate(original, at), Evaluate(simplified, at),
+                 std::string(text) + " -> " + Text(simplified));
+    }
+  }
+}
+
+TEST_F(TAlgebraTest, IntegralsOfLinearReciprocalsAndPowers) {
+  TExpressionContext context(nullptr, nullptr, nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"1/(2*x+1)", "ln(2*x+1)/2"},
+      {"1/(2*x)", "ln(x)/2"},
+      {"3*x^2", "3*(x^(2+1)/(2+1))"},
+  };
+  for (const auto& [text, integral] : cases) {
+    EXPECT_EQ(Text(Tree(text, &context)->Integrate(u"x")), integral) << text;
+  }
+  const char* checked[] = {"1/(2*x+1)", "1/(3-x)", "3*x^2", "y*x^3/2", "1/(x*x)", "(-x)*(-y)*x",
+                           "x/(4*y)"};
+  for (const char* text : checked) {
+    const TExpressionPtr f = Tree(text, &context);
+    const TExpressionPtr integral = f->Integral(u"x");
+    for (const double x : {0.5, 1.7, 2.5}) {
+      const TPoint at{{"x", x}, {"y", -1.3}};
+      ExpectNear(Evaluate(f, at), Slope(integral.get(), at, "x"),
+                 std::string(text) + " -> " + Text(integral));
+    }
+  }
+}
+
+TEST_F(TAlgebraTest, QuotientRuleWithSums) {
+  EXPECT_EQ(Text(Tree("1/(x+1)")->Derivative(u"x")), "-(1+0)/(x+1)^2");  // unsimplified
+  const char* cases[] = {"x/(x+1)", "(x+2)/(x*x+1)/x", "x*(x+1)*(x-3)", "(x-1)/x*(x+2)",
+                         "-x*(x+4)/(2-x)"};
+  for (const char* text : cases) {
+    const TExpressionPtr f = Tree(text);
+    const TExpressionPtr d = f->Derivative(u"x");
+    for (const double x : {-2.5, 0.7, 3.0}) {
+      const TPoint at{{"x", x}};
+      ExpectNear(Slope(f.get(), at, "x"), Evaluate(d, at), std::string(text) + " -> " + Text(d));
+    }
+  }
+}
+
+}  // namespace
