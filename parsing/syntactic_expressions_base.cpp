@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 #include "core/syntactic_builder.hpp"
@@ -45,31 +46,31 @@ namespace {
 
 thread_local int GDepth = 0;
 
-// The product of two factors, for the integrals of constants and variables.
-// To become TProductExpression::MakeProduct with the product algebra.
 TExpressionPtr ProductOf(TExpressionPtr a, TExpressionPtr b) {
-  return ExpressionDetail::ProductStandIn(std::move(a), std::move(b));
+  return TProductExpression::MakeProduct(std::move(a), std::move(b));
 }
 
-// 1/2*x^2, the integral of x by x, as one flat product.
-// To become MakeProduct (MakeOneHalf, TPowerExpression::MakePower (x, Make (2))).
+// 1/2*x^2, the integral of x by x.
 TExpressionPtr HalfSquareOf(const String& vName) {
-  TExpressionList operands;
-  operands.push_back(MakeUnit());
-  operands.push_back(TLiteralExpression::Make(2));
-  operands.push_back(ExpressionDetail::PowerStandIn(
-      std::make_unique<TVariableExpression>(vName), TLiteralExpression::Make(2)));
-  return std::make_unique<TProductExpression>(String(SNotDefined), TStrings{u"/", u"*"},
-                                              std::move(operands));
+  return ProductOf(MakeOneHalf(),
+                   TPowerExpression::MakePower(std::make_unique<TVariableExpression>(vName),
+                                               TLiteralExpression::Make(2)));
 }
 
-// Removes item i of a list with the sign in front of it (the first sign for item 0) and its
-// text, keeping the three in step.
-void RemoveWithSign(TExpressionList& items, TStrings& texts, TStrings& signs, std::size_t i) {
-  const std::size_t sign = i > 0 ? i - 1 : 0;
-  if (sign < signs.size()) signs.erase(signs.begin() + static_cast<std::ptrdiff_t>(sign));
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-  texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
+// Removes the marked items, each with the sign in front of it (the first sign for item 0):
+// the items left keep the signs in front of them, and the first of them loses its own.
+void RemoveMarked(TExpressionList& items, TStrings& signs, const std::vector<bool>& gone) {
+  TExpressionList keptItems;
+  TStrings keptSigns;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (gone[i]) continue;
+    if (!keptItems.empty() && i > 0 && i - 1 < signs.size()) {
+      keptSigns.push_back(std::move(signs[i - 1]));
+    }
+    keptItems.push_back(std::move(items[i]));
+  }
+  items = std::move(keptItems);  // the removed items are freed here
+  signs = std::move(keptSigns);
 }
 
 const TLiteralExpression* AsLiteral(const TBaseExpression* value) {
@@ -267,17 +268,29 @@ std::optional<TExpressionList> TBaseExpression::Integrals(const TExpressionList&
 int TBaseExpression::RemoveSame(TExpressionList& e1, TExpressionList& e2, TStrings& o1,
                                 TStrings& o2) {
   if (e1.empty() || e2.empty()) return 0;
-  TStrings t1 = GetReconstructed(e1);
-  TStrings t2 = GetReconstructed(e2);
+  const TStrings t1 = GetReconstructed(e1);
+  const TStrings t2 = GetReconstructed(e2);
+  // Each item of e2, from the last, cancels the last uncancelled item of e1 with its text;
+  // items of e1 by text, in order, so that each search is one look-up. A 0 never cancels:
+  // 0/0 is no 1.
+  std::unordered_map<String, std::vector<std::size_t>> positions;
+  for (std::size_t i = 0; i < t1.size(); ++i) {
+    if (t1[i] != u"0") positions[t1[i]].push_back(i);
+  }
+  std::vector<bool> gone1(e1.size(), false);
+  std::vector<bool> gone2(e2.size(), false);
   int count = 0;
   for (std::size_t j = e2.size(); j-- > 0;) {
-    for (std::size_t i = e1.size(); i-- > 0;) {
-      if (t1[i] != t2[j]) continue;
-      RemoveWithSign(e1, t1, o1, i);
-      RemoveWithSign(e2, t2, o2, j);
-      ++count;
-      break;
-    }
+    const auto hit = positions.find(t2[j]);
+    if (hit == positions.end() || hit->second.empty()) continue;
+    gone1[hit->second.back()] = true;
+    hit->second.pop_back();
+    gone2[j] = true;
+    ++count;
+  }
+  if (count > 0) {
+    RemoveMarked(e1, o1, gone1);
+    RemoveMarked(e2, o2, gone2);
   }
   return count;
 }

@@ -166,8 +166,10 @@ class TBaseExpression : public Rtl::TObject {
   /// The items' integrals in order; nullopt as soon as one item has none.
   static std::optional<TExpressionList> Integrals(const TExpressionList& Expressions,
                                                   const String& vName);
-  /// Cancels items equal by text between e1 and e2, each with the signs in front of them
-  /// (o1, o2); the number of pairs removed.
+  /// Cancels items equal by text between e1 and e2: each item of e2, from the last, with the
+  /// last uncancelled item of e1 of its text. o1 and o2 are the signs between the items (one
+  /// fewer than items); an item goes with the sign in front of it, the first with the sign
+  /// after it. An item whose text is 0 never cancels (0/0 is no 1). The number of pairs.
   static int RemoveSame(TExpressionList& e1, TExpressionList& e2, TStrings& o1, TStrings& o2);
   /// Items of es whose Reconstruct equals item's; 0 when item is nil.
   static int FindCount(const TExpressionList& es, const TBaseExpression* item);

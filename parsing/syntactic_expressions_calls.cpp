@@ -184,9 +184,13 @@ TExpressionPtr TFunctionExpression::OwnIntegral(const String& vName) const {
   if (TVariableExpression::IsVariable(FArguments.front().get(), vName)) {
     return rule->Integral(*this, vName);
   }
-  // F(a·x+b)/a for a linear argument comes with TLinearExpression::Extract and
-  // TProductExpression::MakeDivision; any other argument has no integral of the call's own.
-  return nullptr;
+  // F(a·x+b)/a for a linear argument; any other argument has no integral of the call's own.
+  const std::unique_ptr<TLinearExpression> linear =
+      TLinearExpression::Extract(FArguments.front().get(), vName);
+  if (!linear) return nullptr;
+  TExpressionPtr integral = rule->Integral(*this, vName);
+  if (!integral) return nullptr;
+  return TProductExpression::MakeDivision(std::move(integral), linear->A()->Copy(false));
 }
 
 String TFunctionExpression::Reconstruct() const {
@@ -300,8 +304,7 @@ TExpressionPtr TFunctionExpression::ChainRule(const TFunctionExpression* f, int 
   if (u.IsConstant() || !u.DependsOn(vName)) return MakeZero();
   TExpressionPtr outer = diff(*f);
   TExpressionPtr inner = u.Derivative(vName);  // a failure frees outer
-  // To become TProductExpression::MakeProduct.
-  return ExpressionDetail::ProductStandIn(std::move(outer), std::move(inner));
+  return TProductExpression::MakeProduct(std::move(outer), std::move(inner));
 }
 
 bool TFunctionExpression::IsFunction(const TBaseExpression* expr, const String& fName,

@@ -205,8 +205,7 @@ TExpressionPtr TUnaryOperatorExpression::Derivative(const String& vName) const {
                                                         FOperand->Derivative(vName));
     case TType::otAbsolute: {
       TExpressionPtr sign = TFunctionExpression::CreateSimple(u"sgn", FOperand->Copy(false));
-      // To become TProductExpression::MakeProduct.
-      return ExpressionDetail::ProductStandIn(std::move(sign), FOperand->Derivative(vName));
+      return TProductExpression::MakeProduct(std::move(sign), FOperand->Derivative(vName));
     }
     default:
       throw EOperatorDerivative(type);
@@ -227,28 +226,10 @@ TExpressionPtr TUnaryOperatorExpression::OwnIntegral(const String& vName) const 
       return std::make_unique<TUnaryOperatorExpression>(String(SNotDefined), FSign, FPosition,
                                                         std::move(integral));
     }
-    case TType::otSquareRoot: {
-      if (!TVariableExpression::IsVariable(FOperand.get(), vName)) {
-        // √(a·x+b) comes with TLinearExpression::Extract.
-        return nullptr;
-      }
-      // (2/3)·x^(3/2); to become MakeProduct (MakeDivision (2, 3), MakePower (x,
-      // MakeDivision (3, 2))).
-      using ExpressionDetail::QuotientStandIn;
-      TExpressionPtr power = ExpressionDetail::PowerStandIn(
-          std::make_unique<TVariableExpression>(vName),
-          QuotientStandIn(TLiteralExpression::Make(3), TLiteralExpression::Make(2)));
-      return ExpressionDetail::ProductStandIn(
-          QuotientStandIn(TLiteralExpression::Make(2), TLiteralExpression::Make(3)),
-          std::move(power));
-    }
-    case TType::otAbsolute: {
-      TExpressionPtr integral = FOperand->Integrate(vName);
-      if (!integral) return nullptr;
-      TExpressionPtr sign = TFunctionExpression::CreateSimple(u"sgn", FOperand->Copy(false));
-      // To become TProductExpression::MakeProduct.
-      return ExpressionDetail::ProductStandIn(std::move(sign), std::move(integral));
-    }
+    case TType::otSquareRoot:
+      return SquareRootIntegral(vName);
+    case TType::otAbsolute:
+      return AbsoluteIntegral(vName);
     case TType::otNot:
     case TType::otQuestion:
     case TType::otNumber:
@@ -261,6 +242,36 @@ TExpressionPtr TUnaryOperatorExpression::OwnIntegral(const String& vName) const 
     default:
       return nullptr;
   }
+}
+
+TExpressionPtr TUnaryOperatorExpression::SquareRootIntegral(const String& vName) const {
+  using L = TLiteralExpression;
+  using TP = TProductExpression;
+  // (2/3)·u^(3/2), over a for u = a·x + b.
+  const auto twoThirdsOf = [](TExpressionPtr u) {
+    TExpressionPtr power = TPowerExpression::MakePower(
+        std::move(u), TP::MakeDivision(L::Make(3), L::Make(2)));
+    return TP::MakeProduct(TP::MakeDivision(L::Make(2), L::Make(3)), std::move(power));
+  };
+  if (TVariableExpression::IsVariable(FOperand.get(), vName)) {
+    return twoThirdsOf(std::make_unique<TVariableExpression>(vName));
+  }
+  const std::unique_ptr<TLinearExpression> linear =
+      TLinearExpression::Extract(FOperand.get(), vName);
+  if (!linear) return nullptr;
+  return TP::MakeDivision(twoThirdsOf(FOperand->Copy(false)), linear->A()->Copy(false));
+}
+
+TExpressionPtr TUnaryOperatorExpression::AbsoluteIntegral(const String& vName) const {
+  // u·|u|/(2·a) for u = a·x + b: continuous through the root of u, where sgn (u) times the
+  // integral of u would jump. Any other operand has no integral of the node's own.
+  const std::unique_ptr<TLinearExpression> linear =
+      TLinearExpression::Extract(FOperand.get(), vName);
+  if (!linear) return nullptr;
+  using TP = TProductExpression;
+  TExpressionPtr product = TP::MakeProduct(FOperand->Copy(false), Abs(FOperand->Copy(false)));
+  return TP::MakeDivision(std::move(product),
+                          TP::MakeProduct(TLiteralExpression::Make(2), linear->A()->Copy(false)));
 }
 
 TUnaryOperatorExpression* TUnaryOperatorExpression::OperandOfType(TOperatorType t) const {
@@ -297,9 +308,15 @@ void TUnaryOperatorExpression::Simplify() {
       } else if (OperandOfType(TType::otMinus)) {
         LiftInnerOperand();
         Degenerate();
+      } else if (auto* sum = dynamic_cast<TSumExpression*>(FOperand.get())) {
+        sum->Negate();
+        sum->Simplify();
+        Degenerate();
+      } else if (auto* product = dynamic_cast<TProductExpression*>(FOperand.get())) {
+        product->Negate();
+        product->Simplify();
+        Degenerate();
       }
-      // A negated sum or product absorbs the minus with TSumExpression::Negate and
-      // TProductExpression::Negate, which come with the algebra.
       break;
     case TType::otTilde:
     case TType::otApostrophe:
@@ -338,29 +355,7 @@ void TUnaryOperatorExpression::SimplifySquareRoot() {
   }
   if (auto* power = dynamic_cast<TPowerExpression*>(FOperand.get());
       power && power->OperationCount() == 1) {
-    // √(x^y) = x^(y·1/2) holds for every real x only when y/2 is no odd integer (√(x^2) is
-    // |x|, not x), so only such a numeric exponent is rewritten.
-    TFloat y = 0;
-    std::int64_t half = 0;
-    const TBaseExpression* exponent = power->Operands()[1].get();
-    if (!TLiteralExpression::IsRealValue(exponent, y)) return;
-    if (TUtilities::IsInteger(y / 2, half) && half % 2 != 0) return;
-    TExpressionList operands = power->Release();
-    // y*1/2; to become MakeProduct (y, MakeOneHalf).
-    TExpressionList factors;
-    factors.push_back(std::move(operands[1]));
-    factors.push_back(MakeUnit());
-    factors.push_back(TLiteralExpression::Make(2));
-    TExpressionPtr halved = std::make_unique<TProductExpression>(
-        String(SNotDefined), TStrings{u"*", u"/"}, std::move(factors));
-    halved->Simplify();
-    TExpressionList rebuilt;
-    rebuilt.push_back(std::move(operands[0]));
-    rebuilt.push_back(std::move(halved));
-    FOperand = std::make_unique<TPowerExpression>(String(SNotDefined), TStrings{u"^"},
-                                                  std::move(rebuilt));
-    Degenerate();
-    FOperand->Simplify();
+    HalveExponent(*power);
     return;
   }
   TFloat r = 0;
@@ -373,6 +368,26 @@ void TUnaryOperatorExpression::SimplifySquareRoot() {
       Degenerate();
     }
   }
+}
+
+void TUnaryOperatorExpression::HalveExponent(TPowerExpression& power) {
+  // √(x^y) = x^(y·1/2), except that √(x^(2k)) for an odd k is |x|^k: halving an even exponent
+  // into an odd one would change the value for a negative x.
+  TExpressionList operands = power.Release();
+  TExpressionPtr base = std::move(operands[0]);
+  TExpressionPtr exponent = std::move(operands[1]);
+  TFloat y = 0;
+  std::int64_t half = 0;
+  if (TLiteralExpression::IsRealValue(exponent.get(), y) && TUtilities::IsInteger(y / 2, half) &&
+      half % 2 != 0 && !IsUnary(base.get(), TType::otAbsolute)) {
+    base = Abs(std::move(base));
+    base->Simplify();
+  }
+  TExpressionPtr halved = TProductExpression::MakeProduct(std::move(exponent), MakeOneHalf());
+  halved->Simplify();
+  FOperand = TPowerExpression::MakePower(std::move(base), std::move(halved));
+  Degenerate();
+  FOperand->Simplify();
 }
 
 void TUnaryOperatorExpression::SimplifyAbsolute() {
@@ -471,12 +486,10 @@ TExpressionPtr TUnaryOperatorExpression::SqrtDerivative(TExpressionPtr operand,
                                                         const String& vName) {
   if (!operand || !operand->DependsOn(vName)) return MakeZero();
   TExpressionPtr inner = operand->Derivative(vName);  // a failure frees the operand
-  // (1/(2·√u))·u'; to become MakeProduct (MakeDivision (MakeUnit, MakeProduct (Make (2.0),
-  // Sqrt (u))), u').
-  TExpressionPtr twice =
-      ExpressionDetail::ProductStandIn(TLiteralExpression::Make(2.0), Sqrt(std::move(operand)));
-  TExpressionPtr outer = ExpressionDetail::QuotientStandIn(MakeUnit(), std::move(twice));
-  return ExpressionDetail::ProductStandIn(std::move(outer), std::move(inner));
+  using TP = TProductExpression;
+  TExpressionPtr twice = TP::MakeProduct(TLiteralExpression::Make(2.0), Sqrt(std::move(operand)));
+  TExpressionPtr outer = TP::MakeDivision(MakeUnit(), std::move(twice));
+  return TP::MakeProduct(std::move(outer), std::move(inner));
 }
 
 bool TUnaryOperatorExpression::IsNegation(const TBaseExpression* expr) {

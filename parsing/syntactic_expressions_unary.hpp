@@ -8,6 +8,8 @@
 
 namespace Zuvevoru {
 
+class TPowerExpression;
+
 /// One unary operator over one operand: -x, √x, ¬b (prefix), x! (postfix), |x|, ‖x‖ (outfix,
 /// the sign holding the opening and the closing character). A degenerated node (empty sign)
 /// stands for its operand.
@@ -81,7 +83,14 @@ class TUnaryOperatorExpression : public TStructuredExpression {
   void LiftInnerOperand();
   /// Whether an outfix node encloses an operand printed as that text.
   bool OutfixEncloses(std::u16string_view operand) const;
+  /// (2/3)·x^(3/2) for the variable, the same over a for a linear operand; nil otherwise.
+  TExpressionPtr SquareRootIntegral(const String& vName) const;
+  /// u·|u|/(2·a) for a linear operand u = a·x + b; nil otherwise.
+  TExpressionPtr AbsoluteIntegral(const String& vName) const;
   void SimplifySquareRoot();
+  /// √(x^y) becomes x^(y·1/2) (|x| for the base where y is 2k with an odd k); the node then
+  /// stands for the power.
+  void HalveExponent(TPowerExpression& power);
   void SimplifyAbsolute();
 
   String FSign;

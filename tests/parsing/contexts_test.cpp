@@ -375,9 +375,17 @@ TEST_F(TContextTest, AutomaticContextHoldsOneInstanceOfEachRealizedClass) {
   // classes after the raising ones still register.
   const std::vector<std::string> expected = {"sin", "sin2", "sin"};
   EXPECT_EQ(Tags(c), expected);
-  EXPECT_EQ(c.GetValues(u"sin", 0, 1)->ClassType(), TSinRule::ClassInfo())
+  // The pack's rules come first in the class order, so the first enumerated rule of a key may
+  // be the pack's own.
+  const auto first = [&c](const String& key) -> const TFunctionalDerivative* {
+    for (const auto& rule : c.FunctionDerivatives()) {
+      if (rule->FunctionName() == key) return rule.get();
+    }
+    return nullptr;
+  };
+  EXPECT_EQ(c.GetValues(u"sin", 0, 1), first(u"sin"))
       << "of two rules with one key the first enumerated answers";
-  EXPECT_EQ(c.GetValues(u"cos", 0, 1)->ClassType(), TCosRule::ClassInfo());
+  EXPECT_EQ(c.GetValues(u"cos", 0, 1), first(u"cos"));
   EXPECT_EQ(c.GetValues(u"u", 0, 1), nullptr);
   EXPECT_EQ(c.GetValues(u"q", 0, 1), nullptr);
   EXPECT_EQ(c.GetValues(u"c", 0, 1), nullptr);

@@ -344,7 +344,7 @@ TEST_F(TStructuredTest, SimplifyListMergesOnRequest) {
 }
 
 TEST_F(TStructuredTest, TheBaseDerivativeNamesTheNode) {
-  ExpectRaises<EDerivative>([] { Tree("a+b")->Derivative(u"a"); },
+  ExpectRaises<EDerivative>([] { Tree("a+b")->TBaseExpression::Derivative(u"a"); },
                             "Derivative not defined for a+b");
 }
 
@@ -406,8 +406,8 @@ using TIntegrateTest = TPointSettings;
 TEST_F(TIntegrateTest, ConstantsAndVariablesIntegrateThemselves) {
   TExpressionContext context(nullptr, nullptr, nullptr);
   const std::pair<const char*, const char*> cases[] = {
-      {"2", "2*x"}, {"1", "x"}, {"y", "y*x"}, {"x", "1/2*x^2"}, {"a+b", "(a+b)*x"},
-      {"((x))", "1/2*x^2"}};
+      {"2", "2*x"}, {"1", "x"}, {"y", "y*x"}, {"x", "(1/2)*x^2"}, {"a+b", "(a+b)*x"},
+      {"((x))", "(1/2)*x^2"}};
   for (const auto& [text, integral] : cases) {
     const TExpressionPtr result = Tree(text, &context)->Integral(u"x");
     EXPECT_EQ(Text(result), integral) << text;
@@ -463,7 +463,7 @@ TEST_F(TIntegrateTest, IntegralsOfListsStopAtTheFirstMissing) {
   list.push_back(Tree("x", &context));
   const std::optional<TExpressionList> integrals = TBaseExpression::Integrals(list, u"x");
   ASSERT_TRUE(integrals);
-  EXPECT_EQ(Texts(*integrals), "[2*x][1/2*x^2]");
+  EXPECT_EQ(Texts(*integrals), "[2*x][(1/2)*x^2]");
   list.push_back(Tree("x*x", &context));
   EXPECT_FALSE(TBaseExpression::Integrals(list, u"x"));
   EXPECT_TRUE(TBaseExpression::Integrals({}, u"x"));

@@ -350,8 +350,8 @@ TEST_F(TChainTest, AFlatChainOfTenThousandOperandsIsFine) {
   const String text = sum->Reconstruct();
   EXPECT_EQ(text.size(), 2u * 10000 - 1);
   EXPECT_TRUE(sum->DependsOn(u"x"));
-  sum->Simplify();
-  EXPECT_EQ(AsChain(sum).OperationCount(), 9999);
+  sum->Simplify();  // x + x - x + x - ...: 5001 terms added, 4999 subtracted
+  EXPECT_EQ(Text(sum), "2*x");
 }
 
 TEST_F(TChainTest, ChainsNestedBeyondTheDepthLimitRaiseAndAreFreed) {

@@ -115,12 +115,12 @@ TEST_F(TUnaryTest, ASimplifiedNodeStandsForItsOperand) {
 
 TEST_F(TUnaryTest, SquareRootOfAPowerHalvesAnExponentThatKeepsTheValue) {
   const std::pair<const char*, const char*> cases[] = {
-      {"√(x^4)", "x^(4*1/2)"},
-      {"√(x^3)", "x^(3*1/2)"},
+      {"√(x^4)", "x^2"},
+      {"√(x^3)", "x^(3/2)"},
       // √(x^2) is |x| and √(x^6) is |x|^3: halving would change the value of a negative x.
-      {"√(x^2)", "√(x^2)"},
-      {"√(x^6)", "√(x^6)"},
-      {"√(x^n)", "√(x^n)"},
+      {"√(x^2)", "|x|"},
+      {"√(x^6)", "|x|^3"},
+      {"√(x^n)", "x^(n/2)"},
   };
   for (const auto& [text, simplified] : cases) EXPECT_EQ(Simplified(text), simplified) << text;
 }
@@ -202,9 +202,9 @@ TEST_F(TUnaryTest, SqrtDerivativeConsumesItsOperand) {
 
 TEST_F(TUnaryTest, IntegralsByOperatorType) {
   EXPECT_EQ(Text(Pre("√", X())->Integrate(u"x")), "(2/3)*x^(3/2)");
-  EXPECT_EQ(Text(Pre("-", X())->Integrate(u"x")), "-(1/2*x^2)");
+  EXPECT_EQ(Text(Pre("-", X())->Integrate(u"x")), "-((1/2)*x^2)");
   EXPECT_EQ(Text(Pre("-", Var("y"))->Integrate(u"x")), "-y*x");
-  EXPECT_EQ(Text(Out("||", X())->Integrate(u"x")), "sgn(x)*(1/2*x^2)");
+  EXPECT_EQ(Text(Out("||", X())->Integrate(u"x")), "(x*|x|)/2");
   const TExpressionPtr rootOfSquare = Pre("√", Chain<TPowerExpression>({"^"}, X(), Lit("2")));
   EXPECT_EQ(rootOfSquare->OwnIntegral(u"x"), nullptr);
   ExpectRaises<EExpressionTypeIntegral>([] { Post("!", X())->Integrate(u"x"); },

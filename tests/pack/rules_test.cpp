@@ -1,0 +1,349 @@
+// The pack's derivative rules and table integrals, reached the way a translator reaches them:
+// through its automatic contexts. Results are checked by value, through the translator, against
+// central differences: a derivative against the difference of the original, an integral's
+// difference against the integrand. Each tree is evaluated both as a tree and as the text it
+// prints, so a result that prints into something else fails too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "pack/assembly.hpp"
+#include "pack/derivatives.hpp"
+#include "pack/integrals.hpp"
+#include "parsing/syntactic_expressions.hpp"
+#include "translator/translator.hpp"
+
+namespace {
+
+using namespace Zuvevoru;
+using Rtl::TFloat;
+using Rtl::TValue;
+
+String U(const std::string& text) { return Rtl::FromUtf8(text); }
+std::string Utf8(const String& text) { return Rtl::ToUtf8(text); }
+
+/// f raises exactly E (not a descendant) with that message.
+template <class E, class F>
+void ExpectRaises(F&& f, const std::string& message) {
+  try {
+    f();
+    ADD_FAILURE() << "nothing raised; expected: " << message;
+  } catch (const Rtl::Exception& e) {
+    EXPECT_EQ(typeid(e), typeid(E)) << "raised " << typeid(e).name() << ": " << e.what();
+    EXPECT_EQ(Utf8(e.Message()), message);
+  }
+}
+
+/// A translator with the variables x and y, whose contexts hold the pack's rules.
+class TPackRulesTest : public ::testing::Test {
+ protected:
+  TPackRulesTest() : FTranslator(TTranslator::Create()) {
+    FTranslator->Add(u"x", 0);
+    FTranslator->Add(u"y", 1);
+  }
+
+  TExpressionPtr Tree(const std::string& text) const {
+    return TBaseExpression::Build(FTranslator->Context(), U(text));
+  }
+
+  /// The value of the tree at x, which its printed text must give as well.
+  TFloat At(const TBaseExpression& tree, TFloat x) {
+    FTranslator->Get(u"x")->SetValue(TValue::From(x));
+    const TFloat value = FTranslator->Calculate(&tree).AsFloat();
+    const TFloat reread = FTranslator->Calculate(tree.Reconstruct()).AsFloat();
+    EXPECT_NEAR(reread, value, 1e-12 * (1 + std::fabs(value))) << Utf8(tree.Reconstruct());
+    return value;
+  }
+
+  /// (f(x + h) - f(x - h)) / 2h.
+  TFloat Slope(const TBaseExpression& tree, TFloat x) {
+    const TFloat h = 1e-5 * std::max(1.0, std::fabs(x));
+    return (At(tree, x + h) - At(tree, x - h)) / (2 * h);
+  }
+
+  /// The derivative of the text by x against the central difference of the text at each point.
+  void CheckDerivative(const std::string& text, const std::vector<TFloat>& points) {
+    SCOPED_TRACE("d/dx " + text);
+    const TExpressionPtr f = Tree(text);
+    const TExpressionPtr d = f->Derivative(u"x");
+    ASSERT_NE(d, nullptr);
+    for (const TFloat x : points) {
+      const TFloat expected = Slope(*f, x);
+      EXPECT_NEAR(At(*d, x), expected, 1e-6 * (1 + std::fabs(expected)))
+          << "at x = " << x << ": " << Utf8(d->Reconstruct());
+    }
+  }
+
+  /// The integral of the text by x, whose central difference gives the text at each point.
+  TExpressionPtr CheckIntegral(const std::string& text, const std::vector<TFloat>& points) {
+    SCOPED_TRACE("integral of " + text);
+    const TExpressionPtr f = Tree(text);
+    TExpressionPtr F = f->Integral(u"x");
+    EXPECT_NE(F, nullptr);
+    if (!F) return F;
+    for (const TFloat x : points) {
+      const TFloat expected = At(*f, x);
+      EXPECT_NEAR(Slope(*F, x), expected, 1e-6 * (1 + std::fabs(expected)))
+          << "at x = " << x << ": " << Utf8(F->Reconstruct());
+    }
+    return F;
+  }
+
+  Rtl::TScopedFormatSettings FSettings{Rtl::TFormatSettings{u'.', u','}};
+  std::unique_ptr<TTranslator> FTranslator;
+};
+
+// --- the rules --------------------------------------------------------------------------------
+
+/// A function written before its argument (sin, log{3}) with points of its argument u inside
+/// its domain and away from its poles, kinks and jumps.
+struct TRuleCase {
+  std::string Function;
+  std::vector<TFloat> Points;
+};
+
+const std::vector<TRuleCase>& RuleCases() {
+  static const std::vector<TRuleCase> cases = {
+      {"sin", {-2, -0.5, 0.3, 1.7}},
+      {"cos", {-2, -0.5, 0.3, 1.7}},
+      {"tan", {-1.2, -0.4, 0.5, 1.3}},
+      {"cotan", {-2.5, -0.7, 0.6, 2.1}},
+      {"sec", {-1.2, 0.4, 1.1, 2.5}},
+      {"cosec", {-2, -0.5, 0.7, 2.8}},
+      {"arcsin", {-0.9, -0.3, 0.2, 0.8}},
+      {"arccos", {-0.9, -0.3, 0.2, 0.8}},
+      {"arctan", {-3, -0.5, 0.4, 2}},
+      {"arccot", {-3, -0.5, 0.4, 2}},
+      {"arcsec", {-3, -1.5, 1.2, 4}},
+      {"arccsc", {-3, -1.5, 1.2, 4}},
+      {"sinh", {-2, -0.3, 0.5, 1.5}},
+      {"cosh", {-2, -0.3, 0.5, 1.5}},
+      {"tanh", {-2, -0.3, 0.5, 1.5}},
+      {"coth", {-2, -0.4, 0.6, 1.8}},
+      {"sech", {-2, -0.3, 0.5, 1.5}},
+      {"cosech", {-2, -0.4, 0.6, 1.8}},
+      {"arsinh", {-3, -0.5, 0.4, 2}},
+      {"arcosh", {1.2, 2, 5}},
+      {"artanh", {-0.8, -0.2, 0.3, 0.9}},
+      {"arcoth", {-4, -1.3, 1.5, 3}},
+      {"arsech", {0.1, 0.5, 0.9}},
+      {"arcsch", {-3, -0.5, 0.4, 2}},
+      {"exp", {-2, 0, 1.5}},
+      {"ln", {0.2, 1, 4.5}},
+      {"lg", {0.2, 1, 4.5}},
+      {"lb", {0.2, 1, 4.5}},
+      {"sqrt", {0.3, 2, 7}},
+      {"abs", {-2, -0.5, 0.7, 3}},
+      {"log{2}", {0.3, 1, 5}},
+      {"log{0.5}", {0.3, 1, 5}},
+      {"root{3}", {-8, -0.5, 0.6, 5}},
+      {"root{2}", {0.4, 3}},
+      {"root{-1}", {-2, 0.5, 3}},
+      {"pow{3}", {-2, -0.5, 1.5}},
+      {"pow{-2}", {-1.5, 0.5, 2}},
+      {"pow{0.5}", {0.5, 4}},
+      {"pow{-1}", {-2, 0.5, 3}},
+  };
+  return cases;
+}
+
+/// The rule applied to x, at the points, and to 2*x+1, at the x that give the same u.
+std::vector<std::pair<std::string, std::vector<TFloat>>> Applications(const TRuleCase& c) {
+  std::vector<TFloat> shifted;
+  for (const TFloat u : c.Points) shifted.push_back((u - 1) / 2);
+  return {{c.Function + "(x)", c.Points}, {c.Function + "(2*x+1)", shifted}};
+}
+
+TEST_F(TPackRulesTest, EveryDerivativeRuleMatchesTheSlopeOfItsFunction) {
+  for (const TRuleCase& c : RuleCases()) {
+    for (const auto& [text, points] : Applications(c)) CheckDerivative(text, points);
+  }
+}
+
+TEST_F(TPackRulesTest, EveryTableIntegralDifferentiatesBackToItsFunction) {
+  for (const TRuleCase& c : RuleCases()) {
+    for (const auto& [text, points] : Applications(c)) CheckIntegral(text, points);
+  }
+}
+
+TEST_F(TPackRulesTest, TheCasesReachEveryRuleOfThePack) {
+  // A rule left out of the cases would go unchecked; a case without a rule would have failed
+  // above already.
+  std::set<std::pair<std::string, int>> tested;
+  for (const TRuleCase& c : RuleCases()) {
+    const std::size_t brace = c.Function.find('{');
+    tested.insert({c.Function.substr(0, brace), brace == std::string::npos ? 0 : 1});
+  }
+  std::set<std::pair<std::string, int>> derivatives;
+  for (const auto& rule : FTranslator->Derivatives()->FunctionDerivatives()) {
+    derivatives.insert({Utf8(rule->FunctionName()), rule->ParameterCount()});
+  }
+  std::set<std::pair<std::string, int>> integrals;
+  for (const auto& rule : FTranslator->Integrals()->FunctionIntegrals()) {
+    integrals.insert({Utf8(rule->FunctionName()), rule->ParameterCount()});
+  }
+  EXPECT_EQ(derivatives, tested);
+  EXPECT_EQ(integrals, tested);
+}
+
+// --- the engine's own forms over the rules ------------------------------------------------------
+
+TEST_F(TPackRulesTest, TheEnginesOwnDerivativeTextsStandBesideThePack) {
+  // The operator nodes keep their own derivatives; only calls reach the pack's rules.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"√x", "1/(2*√x)"}, {"|x|", "sgn(x)"}, {"x^3", "3*x^2*1"}, {"2^x", "ln(2)*2^x*1"}};
+  for (const auto& [text, derivative] : cases) {
+    EXPECT_EQ(Utf8(Tree(text)->Derivative(u"x")->Reconstruct()), derivative) << text;
+  }
+}
+
+TEST_F(TPackRulesTest, DerivativesOfTheEnginesFormsMatchTheirSlopes) {
+  const std::vector<std::pair<std::string, std::vector<TFloat>>> cases = {
+      {"x^3", {-1.5, 0.5, 2}},
+      {"2^x", {-1, 0.3, 2}},
+      {"sin(x)*x", {-2, 0.5, 3}},
+      {"ln(x^2+1)", {-2, 0.5, 3}},
+      {"√(2*x+1)", {0.1, 1, 4}},
+      {"1/(x+1)", {-3, 0, 2}},
+      {"arctan(x)/x", {-2, 0.5, 3}},
+      {"tanh(x)^2", {-1, 0.2, 1.5}},
+      {"log{2}(x)", {0.3, 1, 5}},
+      {"root{3}(x)", {-8, -0.5, 0.6, 5}},
+      {"sin(cos(x)^2)*exp(-x)", {-1, 0.4, 2}},
+  };
+  for (const auto& [text, points] : cases) CheckDerivative(text, points);
+}
+
+TEST_F(TPackRulesTest, IntegralsOfTheEnginesFormsDifferentiateBack) {
+  const std::vector<std::pair<std::string, std::vector<TFloat>>> cases = {
+      {"x^2", {-1.5, 0.5, 2}},
+      {"e^(3*x+1)", {-1, 0.3, 1}},
+      {"sin(2*x+1)", {-2, 0.5, 3}},
+      {"1/(2*x+1)", {-0.3, 0, 2}},  // ln(2*x+1)/2: right of the pole
+      {"√x", {0.2, 1, 4}},
+      {"cosh(x)", {-2, 0.5, 1.5}},
+      {"|x-1|", {-1, 0.5, 1.5, 3}},
+  };
+  for (const auto& [text, points] : cases) CheckIntegral(text, points);
+}
+
+TEST_F(TPackRulesTest, ALinearArgumentDividesTheTableIntegralByItsCoefficient) {
+  EXPECT_EQ(Utf8(Tree("sin(2*x+1)")->Integral(u"x")->Reconstruct()), "-cos(2*x+1)/2");
+  EXPECT_EQ(Utf8(Tree("exp(x)")->Integral(u"x")->Reconstruct()), "exp(x)");
+}
+
+TEST_F(TPackRulesTest, TheIntegralOfAnAbsoluteValueHoldsAcrossItsRoot) {
+  for (const char* text : {"|x-1|", "abs(x-1)"}) {
+    SCOPED_TRACE(text);
+    const TExpressionPtr F = Tree(text)->Integral(u"x");
+    ASSERT_NE(F, nullptr);
+    EXPECT_NEAR(At(*F, 2) - At(*F, 0), 1, 1e-12);
+  }
+}
+
+// --- where no rule applies ----------------------------------------------------------------------
+
+TEST_F(TPackRulesTest, FunctionsWithoutARuleKeepRaising) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"sgn(x)", "sgn(1)"},   {"H(x)", "H(1)"},         {"delta(x)", "delta(1)"},
+      {"ceil(x)", "ceil(1)"}, {"floor(x)", "floor(1)"}, {"frac(x)", "frac(1)"},
+      {"if{x>0}(x 1)", "if{1}(2)"},
+  };
+  for (const auto& [text, key] : cases) {
+    SCOPED_TRACE(text);
+    ExpectRaises<EFunctionDerivative>(
+        [&] { Tree(text)->Derivative(u"x"); },
+        "Derivative not defined for function " + key +
+            ".\rDerivative can be calculated for the argument(s) not depending on the "
+            "variable.");
+    ExpectRaises<EFunctionIntegral>(
+        [&] { Tree(text)->Integral(u"x"); },
+        "Integral not defined for function " + key +
+            ".\rIntegral can be calculated for the argument(s) not depending on the variable.");
+  }
+}
+
+TEST_F(TPackRulesTest, ATableIntegralNeedsTheVariableOrALinearArgument) {
+  EXPECT_EQ(Tree("sin(x^2)")->Integrate(u"x"), nullptr);
+  EXPECT_EQ(Tree("log{3}(1/x)")->Integrate(u"x"), nullptr);
+  ExpectRaises<EExpressionIntegral>([&] { Tree("cos(x*x)")->Integral(u"x"); },
+                                    "Integral cannot be evaluated for \"cos(x*x)\" expression.");
+}
+
+TEST_F(TPackRulesTest, AParameterMustNotDependOnTheVariable) {
+  ExpectRaises<EFunctionDerivativeParameter>(
+      [&] { Tree("log{x}(2)")->Derivative(u"x"); },
+      "Function log parameter(s) must not depend on variable for derivation.");
+  ExpectRaises<EFunctionIntegralParameter>(
+      [&] { Tree("root{x}(x)")->Integral(u"x"); },
+      "Function root parameter(s) must not depend on variable for integration.");
+  // A parameter free of the variable may be any expression.
+  CheckDerivative("log{y+2}(x)", {0.5, 3});
+}
+
+// --- registration -------------------------------------------------------------------------------
+
+/// How many rules of the list are instances of exactly that class.
+template <class TRules>
+int InstancesOf(const TRules& rules, Rtl::TClass c) {
+  return static_cast<int>(std::count_if(rules.begin(), rules.end(),
+                                        [c](const auto& r) { return r->ClassType() == c; }));
+}
+
+/// A sine rule whose class raises when asked whether it is realized.
+class TRaisingSineDerivative : public Zovazadidu::TSineDerivative {
+  ZORVAN_CLASS(TRaisingSineDerivative)
+ public:
+  static bool IsRealized() { throw EZuvevoru(u"not realized"); }
+};
+
+/// A sine integral whose class raises when asked whether it is realized.
+class TRaisingSineIntegral : public Zovazadidu::TSineIntegral {
+  ZORVAN_CLASS(TRaisingSineIntegral)
+ public:
+  static bool IsRealized() { throw EZuvevoru(u"not realized"); }
+};
+
+ZORVAN_DEFINE_CLASS(TRaisingSineDerivative, Zovazadidu::TSineDerivative)
+ZORVAN_DEFINE_CLASS(TRaisingSineIntegral, Zovazadidu::TSineIntegral)
+
+TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
+  // Ranked with the pack, before the engine: the raising classes must be skipped without a
+  // message and must not keep the pack's own sine rules out.
+  const Rtl::TScopedClassSegment raising(
+      Rtl::TClassSegmentRank::csPlugIn,
+      {TRaisingSineDerivative::ClassInfo(), TRaisingSineIntegral::ClassInfo()});
+  TAutoDerivativeContext derivatives;
+  TAutoIntegralContext integrals;
+  derivatives.UpdateDefault();
+  integrals.UpdateDefault();
+  int rules = 0;
+  for (const Rtl::TClass c : Zovazadidu::PackClasses()) {
+    SCOPED_TRACE(Utf8(c->Name));
+    const int count = InstancesOf(derivatives.FunctionDerivatives(), c) +
+                      InstancesOf(integrals.FunctionIntegrals(), c);
+    EXPECT_EQ(count, 1);
+    rules += count;
+  }
+  EXPECT_EQ(rules, derivatives.FunctionCount() + integrals.FunctionCount())
+      << "the contexts hold the pack's rules and nothing else";
+  EXPECT_EQ(derivatives.FunctionCount(), integrals.FunctionCount());
+  EXPECT_EQ(derivatives.GetValues(u"sin", 0, 1)->ClassType(),
+            Zovazadidu::TSineDerivative::ClassInfo());
+  EXPECT_EQ(integrals.GetValues(u"sin", 0, 1)->ClassType(), Zovazadidu::TSineIntegral::ClassInfo());
+  // Every rule answers its own key: no rule hides behind another of the same key.
+  for (const auto& rule : derivatives.FunctionDerivatives()) {
+    EXPECT_EQ(derivatives.GetValues(rule->FunctionName(), rule->ParameterCount(), 1), rule.get());
+  }
+  for (const auto& rule : integrals.FunctionIntegrals()) {
+    EXPECT_EQ(integrals.GetValues(rule->FunctionName(), rule->ParameterCount(), 1), rule.get());
+  }
+}
+
+}  // namespace
