@@ -9,7 +9,8 @@
 //   Construct/Zorvan    a translator made and freed, nothing else;
 //   Scale/Zorvan/<k>    the Go road over a flat equation of k terms (10 to 10000).
 // At the end it prints the ratios Zorvan/muparser per equation and the scaling series as time
-// per term. Google Benchmark's own flags apply (--benchmark_filter, --benchmark_min_time, ...).
+// per term (the medians when --benchmark_repetitions asks for several runs). Google Benchmark's
+// own flags apply (--benchmark_filter, --benchmark_min_time, --benchmark_repetitions, ...).
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -167,18 +168,23 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration) {
         FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+      } else if (run.aggregate_name == "median") {
+        FMedians[run.run_name.str()] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
+  /// The median over the repetitions when there were any, else the one run's time.
   double Time(const std::string& name) const {
+    if (const auto it = FMedians.find(name); it != FMedians.end()) return it->second;
     const auto it = FTimes.find(name);
     return it == FTimes.end() ? NAN : it->second;
   }
 
  private:
   std::map<std::string, double> FTimes;
+  std::map<std::string, double> FMedians;
 };
 
 void PrintRatios(const TRatioReporter& r) {

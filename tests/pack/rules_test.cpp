@@ -336,7 +336,8 @@ TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
   EXPECT_EQ(derivatives.FunctionCount(), integrals.FunctionCount());
   EXPECT_EQ(derivatives.GetValues(u"sin", 0, 1)->ClassType(),
             Zovazadidu::TSineDerivative::ClassInfo());
-  EXPECT_EQ(integrals.GetValues(u"sin", 0, 1)->ClassType(), Zovazadidu::TSineIntegral::ClassInfo());
+  EXPECT_EQ(integrals.GetValues(u"sin", 0, 1)->ClassType(),
+            Zovazadidu::TSineIntegral::ClassInfo());
   // Every rule answers its own key: no rule hides behind another of the same key.
   for (const auto& rule : derivatives.FunctionDerivatives()) {
     EXPECT_EQ(derivatives.GetValues(rule->FunctionName(), rule->ParameterCount(), 1), rule.get());

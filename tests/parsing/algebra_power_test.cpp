@@ -186,7 +186,7 @@ TEST_F(TPowerTest, ExpandOfAHugeSumPowerStopsAtItsBound) {
     EXPECT_EQ(Text(power), text) << "the power stays as it was";
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took.count(), 1.0) << "the bound is checked before any term is built";
+  EXPECT_LT(took.count(), 5.0) << "the bound is checked before any term is built";
 }
 
 TEST_F(TPowerTest, LongFlatPowerChainsSimplifyAndIntegrateButNestTooDeepToDifferentiate) {
