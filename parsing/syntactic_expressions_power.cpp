@@ -118,9 +118,10 @@ TExpressionPtr TPowerExpression::PowerIntegral(const TBaseExpression* x, const T
     if (!linear) return nullptr;
   }
   if (IsMinusOne(y)) {
-    // ln(w), over a for a linear form; w is the variable where the form has no free term.
+    // ln|w|, over a for a linear form; w is the variable where the form has no free term.
+    // The bars keep the antiderivative defined on both sides of the pole.
     TExpressionPtr w = variable || !linear->B() ? NewVariable(vName) : x->Copy(false);
-    TExpressionPtr result = Ln(std::move(w));
+    TExpressionPtr result = Ln(TUnaryOperatorExpression::Abs(std::move(w)));
     if (linear) result = TP::MakeDivision(std::move(result), linear->A()->Copy(false));
     return WithContext(std::move(result), Context());
   }

@@ -346,9 +346,10 @@ TExpressionPtr TProductExpression::DivisionDerivative(TExpressionPtr n, TExpress
 
 namespace {
 
-// ln(argument) in the given context.
+// ln|argument| in the given context: the antiderivative of 1/u on both sides of its pole.
 TExpressionPtr LogarithmOf(TExpressionPtr argument, TExpressionContext* ctx) {
-  TExpressionPtr ln = TFunctionExpression::CreateSimple(u"ln", std::move(argument));
+  TExpressionPtr ln = TFunctionExpression::CreateSimple(
+      u"ln", TUnaryOperatorExpression::Abs(std::move(argument)));
   if (ctx) ln->WriteContext(ctx);
   return ln;
 }
@@ -362,7 +363,7 @@ TExpressionPtr TProductExpression::ReciprocalIntegral(const TBaseExpression& u,
     return LogarithmOf(std::make_unique<TVariableExpression>(vName), ctx);
   }
   if (const std::unique_ptr<TLinearExpression> linear = TLinearExpression::Extract(&u, vName)) {
-    // ln(a·x+b)/a; without b, ln(x)/a (ln(a·x) differs from it by a constant only).
+    // ln|a·x+b|/a; without b, ln|x|/a (ln|a·x| differs from it by a constant only).
     TExpressionPtr w = linear->B() ? u.Copy(false) : std::make_unique<TVariableExpression>(vName);
     TExpressionPtr result = MakeDivision(LogarithmOf(std::move(w), ctx), linear->A()->Copy(false));
     if (ctx) result->WriteContext(ctx);

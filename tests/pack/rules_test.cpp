@@ -225,7 +225,7 @@ TEST_F(TPackRulesTest, IntegralsOfTheEnginesFormsDifferentiateBack) {
       {"x^2", {-1.5, 0.5, 2}},
       {"e^(3*x+1)", {-1, 0.3, 1}},
       {"sin(2*x+1)", {-2, 0.5, 3}},
-      {"1/(2*x+1)", {-0.3, 0, 2}},  // ln(2*x+1)/2: right of the pole
+      {"1/(2*x+1)", {-2, -0.7, -0.3, 0, 2}},  // ln|2*x+1|/2: both sides of the pole
       {"√x", {0.2, 1, 4}},
       {"cosh(x)", {-2, 0.5, 1.5}},
       {"|x-1|", {-1, 0.5, 1.5, 3}},

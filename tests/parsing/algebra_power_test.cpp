@@ -118,9 +118,9 @@ TEST_F(TPowerTest, DerivativesHaveTheValueOfTheSlope) {
 TEST_F(TPowerTest, IntegralTextsOfPowersAndExponentials) {
   const std::pair<const char*, const char*> cases[] = {
       {"x^2", "x^(2+1)/(2+1)"},
-      {"x^-1", "ln(x)"},
-      {"(2*x+1)^-1", "ln(2*x+1)/2"},
-      {"(2*x)^-1", "ln(x)/2"},
+      {"x^-1", "ln(|x|)"},
+      {"(2*x+1)^-1", "ln(|2*x+1|)/2"},
+      {"(2*x)^-1", "ln(|x|)/2"},
       {"(2*x+1)^3", "(2*x+1)^(3+1)/(2*(3+1))"},
       {"2^x", "2^x/ln(2)"},
       {"e^x", "e^x"},

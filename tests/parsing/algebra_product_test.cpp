@@ -315,7 +315,7 @@ TEST_F(TAlgebraTest, ProductAndQuotientRulesHaveTheRightValues) {
 TEST_F(TAlgebraTest, OwnIntegralsOfReciprocalsAndConstantFactors) {
   TExpressionContext context(nullptr, nullptr, nullptr);
   const std::pair<const char*, const char*> cases[] = {
-      {"1/x", "ln(x)"},
+      {"1/x", "ln(|x|)"},
       {"x*y", "y*((1/2)*x^2)"},
       {"2*x/3", "(2/3)*((1/2)*x^2)"},
       {"x*x", "nil"},  // no constant factor: the context's integrators take over
@@ -499,8 +499,8 @@ TEST_F(TAlgebraTest, SimplifiedProductsKeepTheirValues) {
 TEST_F(TAlgebraTest, IntegralsOfLinearReciprocalsAndPowers) {
   TExpressionContext context(nullptr, nullptr, nullptr);
   const std::pair<const char*, const char*> cases[] = {
-      {"1/(2*x+1)", "ln(2*x+1)/2"},
-      {"1/(2*x)", "ln(x)/2"},
+      {"1/(2*x+1)", "ln(|2*x+1|)/2"},
+      {"1/(2*x)", "ln(|x|)/2"},
       {"3*x^2", "3*(x^(2+1)/(2+1))"},
   };
   for (const auto& [text, integral] : cases) {
