@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "expect_raises.hpp"
 #include "pack/assembly.hpp"
 #include "pack/derivatives.hpp"
 #include "pack/integrals.hpp"
@@ -28,17 +29,7 @@ using Rtl::TValue;
 String U(const std::string& text) { return Rtl::FromUtf8(text); }
 std::string Utf8(const String& text) { return Rtl::ToUtf8(text); }
 
-/// f raises exactly E (not a descendant) with that message.
-template <class E, class F>
-void ExpectRaises(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "nothing raised; expected: " << message;
-  } catch (const Rtl::Exception& e) {
-    EXPECT_EQ(typeid(e), typeid(E)) << "raised " << typeid(e).name() << ": " << e.what();
-    EXPECT_EQ(Utf8(e.Message()), message);
-  }
-}
+using TestSupport::ExpectRaises;
 
 /// A translator with the variables x and y, whose contexts hold the pack's rules.
 class TPackRulesTest : public ::testing::Test {

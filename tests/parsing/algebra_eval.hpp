@@ -40,6 +40,7 @@ inline double EvaluateCall(const TFunctionExpression& f, const TPoint& at) {
       {"sgn", [](double v) { return static_cast<double>((v > 0) - (v < 0)); }},
       {"cosh", [](double v) { return std::cosh(v); }},
       {"sinh", [](double v) { return std::sinh(v); }},
+      {"arctan", [](double v) { return std::atan(v); }},
   };
   const auto hit = functions.find(name);
   if (hit == functions.end()) throw std::runtime_error("no value for " + name);
@@ -78,7 +79,7 @@ inline double EvaluateUnary(const TUnaryOperatorExpression& unary, const TPoint&
   }
 }
 
-/// The value of the tree at the point: literals, variables, - √ ||, + - * / ^ (left to right)
+/// The value of the tree at the point: literals, variables, - √ ||, + - * • × / ^ (left to right)
 /// and a few real functions.
 inline double Evaluate(const TBaseExpression* e, const TPoint& at) {
   if (!e) throw std::runtime_error("no value for nil");
@@ -99,8 +100,11 @@ inline double Evaluate(const TBaseExpression* e, const TPoint& at) {
     const TExpressionList& operands = chain->Operands();
     double value = Evaluate(operands.front().get(), at);
     for (std::size_t i = 1; i < operands.size(); ++i) {
-      const TOperatorType t =
-          TUtilities::GetOperatorType(chain->Operators()[i - 1], TOperatorArity::oaBinary);
+      const String& sign = chain->Operators()[i - 1];
+      // The dot and the cross are products too; over reals both multiply.
+      const TOperatorType t = sign == u"•" || sign == u"×"
+                                  ? TOperatorType::otMultiply
+                                  : TUtilities::GetOperatorType(sign, TOperatorArity::oaBinary);
       value = Apply(t, value, Evaluate(operands[i].get(), at));
     }
     return value;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "algebra_eval.hpp"
 #include "core/rtl/exceptions.hpp"
 #include "expressions_nodes_util.hpp"
 #include "expressions_test_util.hpp"
@@ -29,105 +30,10 @@ std::string Texts(const TExpressionList& list) {
   return text;
 }
 
-using TPoint = std::map<std::string, double>;
-
-// --- a tiny evaluator of trees -------------------------------------------------------------------
-
-double Evaluate(const TBaseExpression* e, const TPoint& at);
-
-double EvaluateCall(const TFunctionExpression& f, const TPoint& at) {
-  const std::string name = Utf8(f.Name());
-  if (f.ArgumentCount() != 1 || f.ParameterCount() != 0) {
-    throw std::runtime_error("no value for " + name);
-  }
-  const double u = Evaluate(f.Arguments().front().get(), at);
-  static const std::map<std::string, std::function<double(double)>> functions = {
-      {"sin", [](double v) { return std::sin(v); }},
-      {"cos", [](double v) { return std::cos(v); }},
-      {"ln", [](double v) { return std::log(v); }},
-      {"exp", [](double v) { return std::exp(v); }},
-      {"sgn", [](double v) { return static_cast<double>((v > 0) - (v < 0)); }},
-      {"arctan", [](double v) { return std::atan(v); }},
-  };
-  const auto hit = functions.find(name);
-  if (hit == functions.end()) throw std::runtime_error("no value for " + name);
-  return hit->second(u);
-}
-
-double EvaluateChain(const TBinaryOperationsExpression& chain, const TPoint& at) {
-  const TExpressionList& operands = chain.Operands();
-  double value = Evaluate(operands.front().get(), at);
-  for (std::size_t i = 1; i < operands.size(); ++i) {
-    const double v = Evaluate(operands[i].get(), at);
-    const std::string sign = Utf8(chain.Operators()[i - 1]);
-    if (sign == "+") {
-      value += v;
-    } else if (sign == "-") {
-      value -= v;
-    } else if (sign == "*" || sign == "•" || sign == "×") {
-      value *= v;
-    } else if (sign == "/") {
-      value /= v;
-    } else if (sign == "^") {
-      value = std::pow(value, v);
-    } else {
-      throw std::runtime_error("no value for the sign " + sign);
-    }
-  }
-  return value;
-}
-
-double Evaluate(const TBaseExpression* e, const TPoint& at) {
-  if (!e) throw std::runtime_error("no node");
-  if (const auto* literal = dynamic_cast<const TLiteralExpression*>(e)) {
-    TFloat x = 0;
-    if (!ExpressionDetail::ReadLiteralReal(literal->Value(), x)) {
-      throw std::runtime_error("no value for " + Utf8(literal->Value()));
-    }
-    return x;
-  }
-  if (const auto* variable = dynamic_cast<const TVariableExpression*>(e)) {
-    return at.at(Utf8(variable->Name()));
-  }
-  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
-    const double u = Evaluate(unary->Operand(), at);
-    if (unary->IsDegenerated()) return u;
-    switch (unary->OperatorType()) {
-      case TOperatorType::otMinus:
-        return -u;
-      case TOperatorType::otSquareRoot:
-        return std::sqrt(u);
-      case TOperatorType::otAbsolute:
-        return std::fabs(u);
-      default:
-        throw std::runtime_error("no value for " + Utf8(unary->Sign()));
-    }
-  }
-  if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e)) {
-    return EvaluateChain(*chain, at);
-  }
-  if (const auto* call = dynamic_cast<const TFunctionExpression*>(e)) {
-    return EvaluateCall(*call, at);
-  }
-  throw std::runtime_error("no value for " + Text(e));
-}
-
-double Evaluate(const TExpressionPtr& e, const TPoint& at) { return Evaluate(e.get(), at); }
-
-// The central difference of f by x at the point.
-double Slope(const TBaseExpression* f, TPoint at, const std::string& x) {
-  const double h = 1e-5;
-  const double x0 = at[x];
-  at[x] = x0 + h;
-  const double up = Evaluate(f, at);
-  at[x] = x0 - h;
-  const double down = Evaluate(f, at);
-  return (up - down) / (2 * h);
-}
-
-void ExpectNear(double expected, double got, const std::string& what) {
-  EXPECT_NEAR(got, expected, 1e-5 * std::max(1.0, std::fabs(expected))) << what;
-}
+using AlgebraTest::Evaluate;
+using AlgebraTest::ExpectNear;
+using AlgebraTest::Slope;
+using AlgebraTest::TPoint;
 
 TExpressionPtr Simplified(const std::string& text) {
   TExpressionPtr tree = Tree(text);

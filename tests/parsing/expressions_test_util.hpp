@@ -7,6 +7,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "expect_raises.hpp"
 #include "core/rtl/format.hpp"
 #include "parsing/syntactic_expressions.hpp"
 #include "parser_text.hpp"
@@ -35,17 +36,7 @@ inline Zuvevoru::TExpressionPtr Var(const std::string& name) {
   return std::make_unique<Zuvevoru::TVariableExpression>(U(name));
 }
 
-/// f raises exactly E (not a descendant) with that message.
-template <class E, class F>
-void ExpectRaises(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "nothing raised; expected: " << message;
-  } catch (const Rtl::Exception& e) {
-    EXPECT_EQ(typeid(e), typeid(E)) << "raised " << typeid(e).name() << ": " << e.what();
-    EXPECT_EQ(Utf8(e.Message()), message);
-  }
-}
+using TestSupport::ExpectRaises;
 
 /// The point as decimal separator for the life of a test.
 class TPointSettings : public ::testing::Test {

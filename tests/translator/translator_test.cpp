@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "expect_raises.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
 #include "translator/translator.hpp"
@@ -21,17 +22,7 @@ namespace {
 std::string Utf8(std::u16string_view s) { return Rtl::ToUtf8(s); }
 String U(std::string_view s) { return Rtl::FromUtf8(s); }
 
-/// f raises exactly E (not a descendant) with that message.
-template <class E, class F>
-void ExpectRaises(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "nothing raised; expected: " << message;
-  } catch (const Rtl::Exception& e) {
-    EXPECT_EQ(typeid(e), typeid(E)) << "raised " << typeid(e).name() << ": " << e.what();
-    EXPECT_EQ(Utf8(e.Message()), message);
-  }
-}
+using TestSupport::ExpectRaises;
 
 class TranslatorTest : public ::testing::Test {
  protected:
