@@ -2,6 +2,9 @@
 #include "core/base_assemblies.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
 
 #include "core/base_utilities.hpp"
 
@@ -13,24 +16,76 @@ bool TClassFinder::IsDescendant(Rtl::TClass it, Rtl::TClass baseClass) {
   return it != nullptr && it->Parent != nullptr && it != baseClass && it->InheritsFrom(baseClass);
 }
 
-int TClassFinder::FindAllDescendants(Rtl::TClass baseClass, TClassArray& classes) {
-  Zuvevoru::RegisterEngineClasses();
-  classes.clear();
-  for (Rtl::TClass c : Rtl::ProgramClasses()) {
-    if (IsDescendant(c, baseClass)) classes.push_back(c);
+namespace {
+
+/// The descendants of one base class, found once per version of the class order.
+struct TDescendants {
+  TClassArray All;
+  std::shared_ptr<const TClassArray> NonGeneric;
+};
+
+/// The search results by base class, valid for one version of the class order. Every automatic
+/// set of every translator asks for the same few bases, and the class order changes only when a
+/// segment is added or removed.
+class TDescendantCache {
+ public:
+  std::shared_ptr<const TDescendants> Find(Rtl::TClass baseClass) {
+    // Read before the search: a change during it leaves the entry tagged with an old version,
+    // so the next question searches again.
+    const std::uint64_t version = Rtl::ClassOrderVersion();
+    const std::lock_guard<std::mutex> guard(FLock);
+    if (version != FVersion) {
+      FEntries.clear();
+      FVersion = version;
+    }
+    std::shared_ptr<const TDescendants>& entry = FEntries[baseClass];
+    if (entry == nullptr) entry = Search(baseClass);
+    return entry;
   }
+
+ private:
+  static std::shared_ptr<const TDescendants> Search(Rtl::TClass baseClass) {
+    auto found = std::make_shared<TDescendants>();
+    TClassArray nonGeneric;
+    for (Rtl::TClass c : Rtl::ProgramClasses()) {
+      if (!TClassFinder::IsDescendant(c, baseClass)) continue;
+      found->All.push_back(c);
+      if (!TClassFinder::IsClassGeneric(c)) nonGeneric.push_back(c);
+    }
+    found->NonGeneric = std::make_shared<const TClassArray>(std::move(nonGeneric));
+    return found;
+  }
+
+  std::mutex FLock;
+  std::uint64_t FVersion = 0;  // no version of the class order is 0
+  std::unordered_map<Rtl::TClass, std::shared_ptr<const TDescendants>> FEntries;
+};
+
+std::shared_ptr<const TDescendants> CachedDescendants(Rtl::TClass baseClass) {
+  Zuvevoru::RegisterEngineClasses();
+  static TDescendantCache cache;
+  return cache.Find(baseClass);
+}
+
+}  // namespace
+
+int TClassFinder::FindAllDescendants(Rtl::TClass baseClass, TClassArray& classes) {
+  classes = CachedDescendants(baseClass)->All;
   return static_cast<int>(classes.size());
 }
 
 int TClassFinder::FindAllDescendants(Rtl::TClass baseClass, TClassArray& classes,
                                      std::u16string_view notAbstract) {
-  TClassArray all;
-  FindAllDescendants(baseClass, all);
+  const std::shared_ptr<const TDescendants> found = CachedDescendants(baseClass);
   classes.clear();
-  for (Rtl::TClass c : all) {
+  for (Rtl::TClass c : found->All) {
     if (!IsAbstract(c, notAbstract)) classes.push_back(c);
   }
   return static_cast<int>(classes.size());
+}
+
+std::shared_ptr<const TClassArray> TClassFinder::NonGenericDescendants(Rtl::TClass baseClass) {
+  return CachedDescendants(baseClass)->NonGeneric;
 }
 
 void TClassFinder::InstantiateClass(Rtl::TClass) {}

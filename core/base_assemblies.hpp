@@ -33,6 +33,10 @@ struct TClassFinder {
   /// exception raised by a class function passes to the caller.
   static int FindAllDescendants(Rtl::TClass baseClass, TClassArray& classes,
                                 std::u16string_view notAbstract);
+  /// The classes FindAllDescendants finds, without those IsClassGeneric holds for, in the class
+  /// order. The list is shared and never changes; a later change of the class order gives a
+  /// new one.
+  static std::shared_ptr<const TClassArray> NonGenericDescendants(Rtl::TClass baseClass);
   /// Does nothing: the class order of this program is declared, not discovered.
   static void InstantiateClass(Rtl::TClass aClass);
   /// The class name is that of an instance of a generic template (it holds "<" or ">").

@@ -2,6 +2,7 @@
 #include "core/functions.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include "core/base_text.hpp"
@@ -33,10 +34,11 @@ void TFunction::Initialize() {
 std::unique_ptr<TFunction> TFunction::Create(Rtl::TClass c) {
   if (c == nullptr || c->Create == nullptr || !c->InheritsFrom(ClassInfo())) return nullptr;
   std::unique_ptr<Rtl::TObject> object = c->Create();
-  auto* function = dynamic_cast<TFunction*>(object.get());
-  if (function == nullptr) return nullptr;
-  object.release();
-  std::unique_ptr<TFunction> result(function);
+  if (object == nullptr) return nullptr;
+  // A descriptor's factory makes the class it describes, and its parent descriptors are those
+  // of the class's C++ bases (DescribeClass checks that): the object is a TFunction.
+  assert(dynamic_cast<TFunction*>(object.get()) != nullptr);
+  std::unique_ptr<TFunction> result(static_cast<TFunction*>(object.release()));
   result->Initialize();
   return result;
 }
@@ -133,10 +135,10 @@ void TFunctionSet::CreateDictionary() {
 void TFunctionSet::FreeAll() {
   if (!FData) return;
   // The names from the last to the first, each name's functions from the last to the first.
-  for (auto key = FData->Keys.rbegin(); key != FData->Keys.rend(); ++key) {
-    TFunctionList& list = FData->Lists[*key];
+  // The emptied lists go with the dictionary at once.
+  for (auto entry = FData->Order.rbegin(); entry != FData->Order.rend(); ++entry) {
+    TFunctionList& list = (*entry)->second;
     while (!list.empty()) list.pop_back();
-    FData->Lists.erase(*key);
   }
   FData.reset();
 }
@@ -150,9 +152,15 @@ void TFunctionSet::Add(std::unique_ptr<TFunction> x) {
   if (!x) return;
   CreateDictionary();
   if (!x->Initialized()) x->Initialize();
-  String name = x->Name();
-  auto [entry, isNew] = FData->Lists.try_emplace(name);
-  if (isNew) FData->Keys.push_back(std::move(name));
+  auto [entry, isNew] = FData->Lists.try_emplace(x->Name());
+  if (isNew) {
+    try {
+      FData->Order.push_back(&*entry);
+    } catch (...) {
+      FData->Lists.erase(entry);  // a name outside the order would never be listed
+      throw;
+    }
+  }
   entry->second.push_back(std::move(x));
 }
 
@@ -191,8 +199,8 @@ int TFunctionSet::Count() const {
 std::vector<TFunction*> TFunctionSet::GetAll() const {
   std::vector<TFunction*> all;
   if (!FData) return all;
-  for (const String& key : FData->Keys) {
-    for (const auto& f : FData->Lists.at(key)) all.push_back(f.get());
+  for (const auto* entry : FData->Order) {
+    for (const auto& f : entry->second) all.push_back(f.get());
   }
   return all;
 }
@@ -215,11 +223,15 @@ String ShortTypeNames(const TTypeArray& types) {
 String TFunctionSet::Print() const {
   std::vector<String> names, parameters, arguments, returns;
   if (FData) {
-    std::vector<String> keys = FData->Keys;
-    std::sort(keys.begin(), keys.end());  // code unit by code unit: upper case first
-    for (const String& key : keys) {
+    std::vector<const TDictionary::TLists::value_type*> entries(FData->Order.begin(),
+                                                                 FData->Order.end());
+    // Code unit by code unit: upper case first.
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : entries) {
+      const String& key = entry->first;
       bool first = true;
-      for (const auto& f : FData->Lists.at(key)) {
+      for (const auto& f : entry->second) {
         names.push_back(first ? key : String());
         first = false;
         parameters.push_back(f->ParameterCount() > 0 ? ShortTypeNames(f->ParameterTypes())

@@ -378,8 +378,10 @@ class TFunctionSet : public Rtl::TObject {
 
  private:
   struct TDictionary {
-    std::vector<String> Keys;  // in the order the names first came
-    std::unordered_map<String, TFunctionList> Lists;
+    using TLists = std::unordered_map<String, TFunctionList>;
+    TLists Lists;
+    // The entries of Lists in the order the names first came; the map's entries never move.
+    std::vector<TLists::value_type*> Order;
   };
   void FreeAll();
 

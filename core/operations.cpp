@@ -2,6 +2,8 @@
 // realized operator and function classes.
 #include "core/operations.hpp"
 
+#include <cassert>
+
 #include "core/base_assemblies.hpp"
 
 namespace Zuvevoru {
@@ -24,30 +26,30 @@ Rtl::TClassFunction IsRealizedBelow(Rtl::TClass c, Rtl::TClass root) {
   return nullptr;
 }
 
-/// The classes below root to instantiate, in the class order. The three tests run in this
-/// order, so the IsRealized of a generic template instance is never called.
+/// The classes below root to instantiate, in the class order: not generic, with an IsRealized
+/// below the root that answers true. The IsRealized of a generic template instance is never
+/// called; the others are asked anew for every set.
 Base::TClassArray RealizedClasses(Rtl::TClass root) {
-  Base::TClassArray descendants;
-  Base::TClassFinder::FindAllDescendants(root, descendants);
+  const std::shared_ptr<const Base::TClassArray> candidates =
+      Base::TClassFinder::NonGenericDescendants(root);
   Base::TClassArray realized;
-  for (const Rtl::TClass c : descendants) {
+  for (const Rtl::TClass c : *candidates) {
     const Rtl::TClassFunction isRealized = IsRealizedBelow(c, root);
-    if (isRealized == nullptr || Base::TClassFinder::IsClassGeneric(c) || !isRealized()) {
-      continue;
-    }
-    realized.push_back(c);
+    if (isRealized != nullptr && isRealized()) realized.push_back(c);
   }
   return realized;
 }
 
-/// A new operator of class c by its argument-free constructor; none when c has none.
+/// A new operator of class c by its argument-free constructor; none when c has none. c descends
+/// from TOperator by its descriptor, and a descriptor's factory makes the class it describes,
+/// whose parent descriptors are those of its C++ bases (DescribeClass checks that), so the
+/// object is a TOperator.
 std::unique_ptr<TOperator> NewOperator(Rtl::TClass c) {
   if (c->Create == nullptr) return nullptr;
   std::unique_ptr<Rtl::TObject> object = c->Create();
-  auto* op = dynamic_cast<TOperator*>(object.get());
-  if (op == nullptr) return nullptr;
-  object.release();
-  return std::unique_ptr<TOperator>(op);
+  if (object == nullptr) return nullptr;
+  assert(dynamic_cast<TOperator*>(object.get()) != nullptr);
+  return std::unique_ptr<TOperator>(static_cast<TOperator*>(object.release()));
 }
 
 String Line(std::u16string_view label) {

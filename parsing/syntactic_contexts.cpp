@@ -4,6 +4,7 @@
 #include "parsing/syntactic_contexts.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <utility>
 
@@ -126,25 +127,26 @@ void ReplaceList(TRuleList<TItem>& items, TRuleList<TItem> fresh) {
 
 // --- automatic filling ------------------------------------------------------------------------
 
-/// One new instance of every realized class strictly below base, in the class order. A class
+/// One new instance of every realized class strictly below TItem, in the class order. A class
 /// is realized when it declares or inherits IsRealized (the bases declare none), its name is
 /// not generic, and IsRealized answers true. Whatever a class raises, from IsRealized, its
 /// construction or the append, leaves that class out and the walk goes on.
 template <class TItem>
-TRuleList<TItem> RealizedInstances(Rtl::TClass base) {
+TRuleList<TItem> RealizedInstances() {
   TRuleList<TItem> items;
-  Base::TClassArray classes;
-  Base::TClassFinder::FindAllDescendants(base, classes);
-  for (const Rtl::TClass c : classes) {
+  const std::shared_ptr<const Base::TClassArray> classes =
+      Base::TClassFinder::NonGenericDescendants(TItem::ClassInfo());
+  for (const Rtl::TClass c : *classes) {
     try {
       const Rtl::TClassFunction isRealized = c->FindClassFunction(u"IsRealized");
-      if (isRealized == nullptr || Base::TClassFinder::IsClassGeneric(c)) continue;
-      if (!isRealized() || c->Create == nullptr) continue;
+      if (isRealized == nullptr || !isRealized() || c->Create == nullptr) continue;
       std::unique_ptr<Rtl::TObject> object = c->Create();
-      auto* item = dynamic_cast<TItem*>(object.get());
-      if (item == nullptr) continue;
-      std::unique_ptr<TItem> owned(item);
-      object.release();
+      if (object == nullptr) continue;
+      // c descends from TItem's own descriptor, a descriptor's factory makes the class it
+      // describes, and its parent descriptors are those of its C++ bases (DescribeClass
+      // checks that): the object is a TItem.
+      assert(dynamic_cast<TItem*>(object.get()) != nullptr);
+      std::unique_ptr<TItem> owned(static_cast<TItem*>(object.release()));
       items.push_back(std::move(owned));
     } catch (...) {
       // A rule class that cannot answer or be made is simply not part of this context.
@@ -378,7 +380,7 @@ void TAutoDerivativeContext::UpdateDefault() {
 }
 
 void TAutoDerivativeContext::RegisterDerivatives() {
-  ReplaceRules(RealizedInstances<TFunctionalDerivative>(TFunctionalDerivative::ClassInfo()));
+  ReplaceRules(RealizedInstances<TFunctionalDerivative>());
 }
 
 // --- integral context ---------------------------------------------------------------------------
@@ -451,11 +453,11 @@ void TAutoIntegralContext::UpdateDefault() {
 }
 
 void TAutoIntegralContext::RegisterIntegrals() {
-  ReplaceRules(RealizedInstances<TFunctionalIntegral>(TFunctionalIntegral::ClassInfo()));
+  ReplaceRules(RealizedInstances<TFunctionalIntegral>());
 }
 
 void TAutoIntegralContext::RegisterIntegrators() {
-  ReplaceIntegrators(RealizedInstances<TIntegrator>(TIntegrator::ClassInfo()));
+  ReplaceIntegrators(RealizedInstances<TIntegrator>());
 }
 
 // --- user functions -----------------------------------------------------------------------------

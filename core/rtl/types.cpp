@@ -2,8 +2,10 @@
 #include "core/rtl/types.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
+#include <mutex>
 
 namespace Rtl {
 
@@ -75,39 +77,66 @@ std::map<int, TSegment>& Segments() {
   return segments;
 }
 
+/// Guards Segments() and the version counter's changes.
+std::mutex& SegmentsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::atomic<std::uint64_t>& Version() {
+  static std::atomic<std::uint64_t> version{1};
+  return version;
+}
+
 int NextSegmentId() {
-  static int next = 0;
+  static std::atomic<int> next{0};
   return ++next;
+}
+
+void AddSegment(int id, TSegment segment) {
+  const std::lock_guard<std::mutex> guard(SegmentsLock());
+  Segments().emplace(id, std::move(segment));
+  ++Version();
 }
 
 }  // namespace
 
 int RegisterClassSegment(TClassSegmentRank rank, String name, TClassList (*classes)()) {
   const int id = NextSegmentId();
-  Segments().emplace(id, TSegment{rank, std::move(name), classes, {}});
+  AddSegment(id, TSegment{rank, std::move(name), classes, {}});
   return id;
 }
 
 TClassList ProgramClasses() {
-  std::vector<const TSegment*> ordered;
-  for (const auto& [id, segment] : Segments()) ordered.push_back(&segment);
+  std::vector<TSegment> ordered;
+  {
+    // A copy, so that the segments' sources run without the lock.
+    const std::lock_guard<std::mutex> guard(SegmentsLock());
+    for (const auto& [id, segment] : Segments()) ordered.push_back(segment);
+  }
   // Stable by rank: segments of one rank keep their registration order.
-  std::stable_sort(ordered.begin(), ordered.end(), [](const TSegment* a, const TSegment* b) {
-    return static_cast<int>(a->Rank) < static_cast<int>(b->Rank);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const TSegment& a, const TSegment& b) {
+    return static_cast<int>(a.Rank) < static_cast<int>(b.Rank);
   });
   TClassList all;
-  for (const TSegment* segment : ordered) {
-    const TClassList classes = segment->Source ? segment->Source() : segment->Classes;
+  for (const TSegment& segment : ordered) {
+    const TClassList classes = segment.Source ? segment.Source() : segment.Classes;
     all.insert(all.end(), classes.begin(), classes.end());
   }
   return all;
 }
 
+std::uint64_t ClassOrderVersion() { return Version().load(); }
+
 TScopedClassSegment::TScopedClassSegment(TClassSegmentRank rank, TClassList classes)
     : FId(NextSegmentId()) {
-  Segments().emplace(FId, TSegment{rank, u"scoped", nullptr, std::move(classes)});
+  AddSegment(FId, TSegment{rank, u"scoped", nullptr, std::move(classes)});
 }
 
-TScopedClassSegment::~TScopedClassSegment() { Segments().erase(FId); }
+TScopedClassSegment::~TScopedClassSegment() {
+  const std::lock_guard<std::mutex> guard(SegmentsLock());
+  Segments().erase(FId);
+  ++Version();
+}
 
 }  // namespace Rtl

@@ -139,6 +139,10 @@ int RegisterClassSegment(TClassSegmentRank rank, String name, TClassList (*class
 /// Every class of the program in the class order.
 TClassList ProgramClasses();
 
+/// A number that changes whenever a segment is added or removed, so that lists derived from
+/// the class order can tell when they are out of date.
+std::uint64_t ClassOrderVersion();
+
 /// A segment present for the life of this object (tests).
 class TScopedClassSegment {
  public:

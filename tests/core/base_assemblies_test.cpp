@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/base_assemblies.hpp"
@@ -89,6 +90,35 @@ TEST_F(ClassFinderTest, TheAbstractTestLeavesOutClassesThatAreNotRealized) {
   EXPECT_EQ(classes, (TClassArray{Square(), Circle(), TGenericShape::ClassInfo()}));
   EXPECT_EQ(TClassFinder::FindAllDescendants(Shape(), classes, u"NoSuchFunction"), 0);
   EXPECT_TRUE(classes.empty());
+}
+
+// The search is kept per base class; each segment added or removed must show in the next one.
+TEST(ClassFinder, EachSearchSeesTheSegmentsAddedAndRemovedBeforeIt) {
+  TClassArray classes;
+  const auto shapes = [&classes] {
+    TClassFinder::FindAllDescendants(Shape(), classes);
+    return classes;
+  };
+  const auto nonGeneric = [] { return *TClassFinder::NonGenericDescendants(Shape()); };
+  const TClass generic = TGenericShape::ClassInfo();
+  EXPECT_TRUE(shapes().empty());
+  {
+    const Rtl::TScopedClassSegment tests(Rtl::TClassSegmentRank::csTest, {Square(), Circle()});
+    EXPECT_EQ(shapes(), (TClassArray{Square(), Circle()}));
+    const std::shared_ptr<const TClassArray> held = TClassFinder::NonGenericDescendants(Shape());
+    {
+      const Rtl::TScopedClassSegment plugIns(Rtl::TClassSegmentRank::csPlugIn,
+                                             {generic, Polygon()});
+      EXPECT_EQ(shapes(), (TClassArray{generic, Polygon(), Square(), Circle()}));
+      EXPECT_EQ(nonGeneric(), (TClassArray{Polygon(), Square(), Circle()}));
+      EXPECT_EQ(TClassFinder::FindAllDescendants(Shape(), classes, u"IsRealized"), 3);
+      EXPECT_EQ(classes, (TClassArray{generic, Square(), Circle()}));
+    }
+    EXPECT_EQ(shapes(), (TClassArray{Square(), Circle()}));
+    EXPECT_EQ(*held, (TClassArray{Square(), Circle()}));  // a list once given never changes
+  }
+  EXPECT_TRUE(shapes().empty());
+  EXPECT_TRUE(nonGeneric().empty());
 }
 
 TEST(ClassFinder, IsDescendantNeedsAParentAndAProperAncestor) {
