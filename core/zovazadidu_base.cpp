@@ -176,6 +176,9 @@ int CompareFloat(TFloat a, TFloat b) {
 }
 
 TFloat RealPower(TFloat x, TFloat y) {
+  // The square, by far the most common power, without the integral-exponent tests: the same
+  // product and the same checks as square-and-multiply gives it.
+  if (y == 2) return Rtl::CheckResult(x * x, x);
   if (x < 0 && Rtl::Frac(y) == 0) {
     // Frac is 0 for a NaN and the infinities too: they have no parity.
     if (!std::isfinite(y)) Rtl::RaiseInvalidOp();

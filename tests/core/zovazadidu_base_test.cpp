@@ -163,6 +163,9 @@ TEST(RealPower, ValuesAndFailures) {
       {0, 5, 0, None},
       {0, 0.5, 0, None},
       {2, 10, 1024, None},
+      {-3, 2, 9, None},  // squares take a shorter road: same values, same failures
+      {1e-200, 2, 0, None},
+      {-Inf, 2, Inf, None},
       {2, -1, 0.5, None},
       {2, 0.5, std::sqrt(2.0), None},
       {4, -0.5, 0.5, None},
@@ -187,6 +190,7 @@ TEST(RealPower, ValuesAndFailures) {
       {0, -Inf, 0, ZeroDivide},
       {0, NaN, 0, ZeroDivide},
       {2, 1024, 0, Overflow},
+      {-1e200, 2, 0, Overflow},
       {10, 400.5, 0, Overflow},
       {2, 1e10, 0, Overflow},
       {0.5, -2000, 0, Overflow},
