@@ -104,7 +104,11 @@ ZORVAN_DEFINE_CLASS(TBaseExpression, Rtl::TObject)
 
 TBaseExpression::TBaseExpression(String aValue) : FValue(std::move(aValue)) {}
 
+void TExpressionVisitor::Name(const String&) {}
+
 TBaseExpression::~TBaseExpression() = default;
+
+void TBaseExpression::VisitParts(TExpressionVisitor&) const {}
 
 TExpressionContext* TBaseExpression::Context() const {
   if (!FContext) FContext = FindContext();

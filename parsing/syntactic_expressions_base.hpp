@@ -45,6 +45,22 @@ using TExpressionList = std::vector<TExpressionPtr>;
 /// Texts in order (operand texts, operator signs, names).
 using TStrings = std::vector<String>;
 
+/// What a walk over one node's parts hears, in the order the node's text names them: every
+/// child (a list item may be nil) and every variable name the node names in its own right (a
+/// variable's name, an indexed array's name, the variables a calculus node runs over).
+/// TBaseExpression::VisitParts tells it; a walk that wants only the children ignores Name.
+class TExpressionVisitor {
+ public:
+  virtual void Child(const TBaseExpression* child) = 0;
+  virtual void Name(const String& name);
+
+ protected:
+  TExpressionVisitor() = default;
+  TExpressionVisitor(const TExpressionVisitor&) = default;
+  TExpressionVisitor& operator=(const TExpressionVisitor&) = default;
+  ~TExpressionVisitor() = default;
+};
+
 /// The primary text of a node that an operation made rather than Build.
 inline constexpr std::u16string_view SNotDefined = u"NOT_DEFINED";
 
@@ -130,6 +146,14 @@ class TBaseExpression : public Rtl::TObject {
   virtual TExpressionPtr Copy(bool simplified) const;
   /// A multi-line description of the subtree for reports.
   virtual String Print(int level) const = 0;
+  /// Tells visitor the node's parts, in the order of its text: the one place where a node kind
+  /// lists its children, so that every generic walk (GetVariableNames among them) reaches a new
+  /// kind without a case of its own. Nothing here.
+  virtual void VisitParts(TExpressionVisitor& visitor) const;
+
+  /// Calls child (const TBaseExpression*) on every child that VisitParts tells, nil included.
+  template <typename F>
+  void ForEachChild(F&& child) const;
 
   // --- class functions ---
   /// The tree of the text; nil for an empty text. Raises for text that is no expression; never
@@ -192,6 +216,16 @@ class TBaseExpression : public Rtl::TObject {
   mutable TExpressionContext* FContext = nullptr;
   String FValue;
 };
+
+template <typename F>
+void TBaseExpression::ForEachChild(F&& child) const {
+  struct TChildren final : TExpressionVisitor {
+    explicit TChildren(F& f) : FChild(f) {}
+    void Child(const TBaseExpression* node) override { FChild(node); }
+    F& FChild;
+  } visitor(child);
+  VisitParts(visitor);
+}
 
 // --- intermediate bases -------------------------------------------------------------------------
 
@@ -334,6 +368,8 @@ class TVariableExpression : public TSimpleExpression {
   /// Name·vName for another variable, 1/2·vName^2 for the variable itself.
   TExpressionPtr OwnIntegral(const String& vName) const override;
   String Reconstruct() const override { return Name(); }
+  /// Its name.
+  void VisitParts(TExpressionVisitor& visitor) const override { visitor.Name(Name()); }
   bool IsConstant() const override { return false; }
   /// Name equals vName exactly.
   bool DependsOn(const String& vName) const override { return Name() == vName; }

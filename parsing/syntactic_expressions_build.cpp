@@ -292,31 +292,25 @@ TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const
   return BuildItem(context, value, t);
 }
 
-// Adds the names of the tree to names, each once; seen holds the names already there.
-void CollectNames(const TBaseExpression* expr, TStrings& names,
-                  std::unordered_set<String>& seen) {
-  if (!expr) return;
-  const TDepthGuard guard;
-  const auto add = [&names, &seen](const String& name) {
-    if (seen.insert(name).second) names.push_back(name);
-  };
-  const auto addAll = [&names, &seen](const TExpressionList& nodes) {
-    for (const TExpressionPtr& node : nodes) CollectNames(node.get(), names, seen);
-  };
-  if (const auto* variable = dynamic_cast<const TVariableExpression*>(expr)) {
-    add(variable->Name());
-  } else if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(expr)) {
-    CollectNames(unary->Operand(), names, seen);
-  } else if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(expr)) {
-    addAll(chain->Operands());
-  } else if (const auto* call = dynamic_cast<const TFunctionExpression*>(expr)) {
-    addAll(call->Parameters());
-    addAll(call->Arguments());
-  } else if (const auto* item = dynamic_cast<const TIndexingExpression*>(expr)) {
-    add(item->Name());
-    addAll(item->Indexes());
+// Adds the names of a tree to names, each once; seen holds the names already there.
+class TNameCollector final : public TExpressionVisitor {
+ public:
+  TNameCollector(TStrings& names, std::unordered_set<String>& seen)
+      : FNames(names), FSeen(seen) {}
+
+  void Child(const TBaseExpression* child) override {
+    if (!child) return;
+    const TDepthGuard guard;
+    child->VisitParts(*this);
   }
-}
+  void Name(const String& name) override {
+    if (FSeen.insert(name).second) FNames.push_back(name);
+  }
+
+ private:
+  TStrings& FNames;
+  std::unordered_set<String>& FSeen;
+};
 
 }  // namespace
 
@@ -359,7 +353,8 @@ TExpressionPtr TBaseExpression::CreateBinaryExpression(String x, TBinaryOperatio
 
 void TBaseExpression::GetVariableNames(const TBaseExpression* expr, TStrings& names) {
   std::unordered_set<String> seen(names.begin(), names.end());
-  CollectNames(expr, names, seen);
+  TNameCollector collector(names, seen);
+  collector.Child(expr);
 }
 
 bool TLiteralExpression::GetRealValue(const TBaseExpression* expr, TFloat& x) {

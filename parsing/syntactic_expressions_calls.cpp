@@ -128,6 +128,11 @@ TExpressionPtr TIndexingExpression::CreateExplicit(bool simplified) const {
                                                ExplicitList(FIndexes, simplified));
 }
 
+void TIndexingExpression::VisitParts(TExpressionVisitor& visitor) const {
+  visitor.Name(FName);
+  for (const TExpressionPtr& index : FIndexes) visitor.Child(index.get());
+}
+
 TExpressionList TIndexingExpression::Release() { return ReleaseList(FIndexes); }
 
 String TIndexingExpression::ToString() const {
@@ -248,6 +253,11 @@ TExpressionPtr TFunctionExpression::CreateExplicit(bool simplified) const {
   return std::make_unique<TFunctionExpression>(String(SNotDefined), FName,
                                                std::move(parameters),
                                                ExplicitList(FArguments, simplified));
+}
+
+void TFunctionExpression::VisitParts(TExpressionVisitor& visitor) const {
+  for (const TExpressionPtr& parameter : FParameters) visitor.Child(parameter.get());
+  for (const TExpressionPtr& argument : FArguments) visitor.Child(argument.get());
 }
 
 TExpressionList TFunctionExpression::Release() {

@@ -36,6 +36,8 @@ class TIndexingExpression : public TStructuredExpression {
   TExpressionPtr Derivative(const String& vName) const override;
   void Simplify() override;
   String Print(int level) const override;
+  /// The array's name, then every index.
+  void VisitParts(TExpressionVisitor& visitor) const override;
   int GetOwnPrecedence() const override;
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
   TExpressionPtr CreateExplicit(bool simplified) const override;
@@ -88,6 +90,8 @@ class TFunctionExpression : public TStructuredExpression {
   TExpressionPtr Derivative(const String& vName) const override;
   void Simplify() override;
   String Print(int level) const override;
+  /// Every parameter, then every argument.
+  void VisitParts(TExpressionVisitor& visitor) const override;
   int GetOwnPrecedence() const override;
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
   TExpressionPtr CreateExplicit(bool simplified) const override;

@@ -249,6 +249,10 @@ TBaseExpression* TBinaryOperationsExpression::Degenerated() const {
   return FOperands.empty() ? nullptr : FOperands.front().get();
 }
 
+void TBinaryOperationsExpression::VisitParts(TExpressionVisitor& visitor) const {
+  for (const TExpressionPtr& operand : FOperands) visitor.Child(operand.get());
+}
+
 TExpressionList TBinaryOperationsExpression::Release() {
   FOperators.clear();
   return ReleaseList(FOperands);

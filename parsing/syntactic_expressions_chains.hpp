@@ -63,6 +63,8 @@ class TBinaryOperationsExpression : public TStructuredExpression {
   /// FoldConstants.
   void Simplify() override;
   String Print(int level) const override;
+  /// Every operand in order.
+  void VisitParts(TExpressionVisitor& visitor) const override;
   /// The precedence of the first sign's operator type.
   int GetOwnPrecedence() const override;
   /// Frees the operands from the last down to the second and empties the signs.

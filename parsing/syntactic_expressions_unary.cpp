@@ -441,6 +441,10 @@ TExpressionPtr TUnaryOperatorExpression::CreateExplicit(bool simplified) const {
                                                                        simplified));
 }
 
+void TUnaryOperatorExpression::VisitParts(TExpressionVisitor& visitor) const {
+  visitor.Child(FOperand.get());
+}
+
 TExpressionList TUnaryOperatorExpression::Release() {
   FSign.clear();
   TExpressionList children;

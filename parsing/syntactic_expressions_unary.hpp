@@ -47,6 +47,8 @@ class TUnaryOperatorExpression : public TStructuredExpression {
   TExpressionPtr Derivative(const String& vName) const override;
   void Simplify() override;
   String Print(int level) const override;
+  /// The operand.
+  void VisitParts(TExpressionVisitor& visitor) const override;
   int GetOwnPrecedence() const override;
   void Degenerate() override { FSign.clear(); }
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;

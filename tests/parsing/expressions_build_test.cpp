@@ -215,6 +215,22 @@ TEST_F(TBuildTest, VariableNamesInOrderOfFirstAppearance) {
   EXPECT_EQ(names.size(), 7u);
 }
 
+TEST_F(TBuildTest, EveryNodeKindTellsItsChildrenInTheOrderOfItsText) {
+  const struct {
+    const char* text;
+    const char* children;
+  } rows[] = {
+      {"a", "nil"},       {"2", "nil"},      {"-a", "[a]"},           {"|a+b|", "[a+b]"},
+      {"a*b/c", "[a][b][c]"}, {"a≤b", "[a][b]"}, {"f{p}(q r)", "[p][q][r]"}, {"m[i][2]", "[i][2]"},
+  };
+  for (const auto& row : rows) {
+    TStrings children;
+    Tree(row.text)->ForEachChild(
+        [&children](const TBaseExpression* child) { children.push_back(child->Reconstruct()); });
+    EXPECT_EQ(ParserTest::L(children), row.children) << row.text;
+  }
+}
+
 // --- nesting ------------------------------------------------------------------------------------
 
 std::string Nest(const std::string& open, const std::string& core, const std::string& close,
