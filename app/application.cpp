@@ -2,7 +2,9 @@
 #include "app/application.hpp"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
+#include <QLockFile>
 
 #include "app/help_win.hpp"
 #include "app/set_optns.hpp"
@@ -36,15 +38,44 @@ TZorvanProgram::~TZorvanProgram() {
   FZorvan1.reset();
 }
 
+namespace {
+
+QString LockWarning(const QString& folder, const QString& lockFile, QLockFile::LockError error) {
+  const QString ends = " Zorvan ends without opening its projects.";
+  if (error == QLockFile::LockFailedError) {
+    return "Zorvan is already running in the working folder \"" + folder +
+           "\". Only one Zorvan at a time can work in a folder: close the other one first." + ends;
+  }
+  return "Zorvan cannot lock the working folder \"" + folder + "\": the file \"" + lockFile +
+         "\" cannot be written there." + ends;
+}
+
+}  // namespace
+
+int ExecZorvan(IDialogs& dialogs, const std::function<void(TZorvanProgram&)>& created) {
+  SetFormatSettingsFromLocale();
+  const QString folder = QDir::currentPath();
+  const QString lockFile = QDir(folder).filePath(QString::fromLatin1(LockFileName));
+  QLockFile lock(lockFile);
+  // A lock is stale only when the program that took it is gone (a killed program's lock is taken
+  // over at the next start), never for its age: a program may run for days.
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0)) {
+    dialogs.Warning(LockWarning(folder, lockFile, lock.error()));
+    return 1;
+  }
+  TZorvanProgram program(dialogs);
+  if (created) created(program);
+  program.Zorvan1().show();
+  return QApplication::exec();
+}
+
 int RunZorvan(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Zorvan");
-  SetFormatSettingsFromLocale();
   TMessageBoxDialogs dialogs;
-  TZorvanProgram program(dialogs);
-  dialogs.SetParent(&program.Zorvan1());
-  program.Zorvan1().show();
-  return QApplication::exec();
+  return ExecZorvan(dialogs,
+                    [&](TZorvanProgram& program) { dialogs.SetParent(&program.Zorvan1()); });
 }
 
 }  // namespace Zorvan

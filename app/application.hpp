@@ -1,7 +1,8 @@
-// The program's start-up: the three windows created in order (main, options, help), the number
-// format taken from the user's locale.
+// The program's start-up: the working folder locked against a second program, the three
+// windows created in order (main, options, help), the number format taken from the user's locale.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/dialogs.hpp"
@@ -33,8 +34,17 @@ class TZorvanProgram {
   std::unique_ptr<THelpWin1> FHelpWin1;
 };
 
-/// Runs the program: creates the windows, shows the main window and runs the message loop until
-/// it closes.
+/// The file in the working folder that a running program holds, so that no second program works
+/// on the same tables.
+inline constexpr char LockFileName[] = "Zorvan.lock";
+
+/// Runs the program in the current working folder, once the application object exists: takes
+/// the folder's lock (when another program holds it, or it cannot be taken, warns and ends with
+/// 1 before any table is touched), creates the windows, calls `created`, shows the main window
+/// and runs the message loop until it closes.
+int ExecZorvan(IDialogs& dialogs, const std::function<void(TZorvanProgram&)>& created);
+
+/// Runs the program with message boxes a person answers.
 int RunZorvan(int argc, char** argv);
 
 }  // namespace Zorvan

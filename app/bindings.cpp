@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "app/length_limit.hpp"
+
 namespace Zorvan {
 
 namespace {
@@ -34,7 +36,7 @@ TBindingController::~TBindingController() { FData.RemoveLink(this); }
 void TBindingController::BindEdit(QLineEdit* edit, std::u16string_view field) {
   int index = FData.FieldIndex(field);
   const TFieldDef& def = FData.Def().Fields[static_cast<size_t>(index)];
-  if (def.Type == TFieldType::ftString) edit->setMaxLength(def.Size);
+  if (def.Type == TFieldType::ftString) LimitLength(edit, def.Size);
   FBindings.push_back({edit, TKind::Edit, index, {}, false, false});
   connect(edit, &QLineEdit::textChanged, this, [this, edit] { ControlEdited(edit); });
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] { Flush(edit); });

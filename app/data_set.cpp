@@ -39,6 +39,28 @@ int CompareValues(const TFieldValue& a, const TFieldValue& b) {
 
 bool IsNull(const TFieldValue& value) { return std::holds_alternative<std::monostate>(value); }
 
+String ValidUtf16(String text) {
+  auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+  auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (high(text[i]) && i + 1 < text.size() && low(text[i + 1])) {
+      ++i;
+    } else if (high(text[i]) || low(text[i])) {
+      text[i] = u'\uFFFD';
+    }
+  }
+  return text;
+}
+
+namespace {
+
+TFieldValue ValidValue(TFieldValue value) {
+  if (String* text = std::get_if<String>(&value)) *text = ValidUtf16(std::move(*text));
+  return value;
+}
+
+}  // namespace
+
 TDataSet::TDataSet(const TTableDef& def) : FDef(def) {}
 
 TDataSet::~TDataSet() = default;
@@ -51,10 +73,15 @@ int TDataSet::FieldIndex(std::u16string_view name) const {
 }
 
 void TDataSet::CheckActive() const {
-  if (!Active()) throw EDatabaseError(u"Cannot perform this operation on a closed dataset");
+  if (Active()) return;
+  if (!FOpenFailure.empty()) {
+    throw EDatabaseError(Rtl::Format(u"The table %s is not open: %s", {FDef.Name, FOpenFailure}));
+  }
+  throw EDatabaseError(u"Cannot perform this operation on a closed dataset");
 }
 
 void TDataSet::CheckEditing() const {
+  CheckActive();
   if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert) {
     throw EDatabaseError(u"Dataset not in edit or insert mode");
   }
@@ -64,6 +91,7 @@ void TDataSet::Load(TTableContent content) {
   FRecords.clear();
   FBuffer.clear();
   FModified = false;
+  FOpenFailure.clear();
   std::int64_t maxAutoInc = 0;
   for (auto& row : content.Rows) {
     row.resize(FDef.Fields.size());
@@ -91,7 +119,12 @@ void TDataSet::CreateDataSet() {
 void TDataSet::Open() {
   if (Active()) return;
   if (FFileName.empty()) throw EDatabaseError(u"No file name for table " + FDef.Name);
-  Load(ReadTableFile(FDef, FFileName));
+  try {
+    Load(ReadTableFile(FDef, FFileName));
+  } catch (const Rtl::Exception& e) {
+    FOpenFailure = e.Message();
+    throw;
+  }
   FChanged = false;
 }
 
@@ -109,7 +142,7 @@ void TDataSet::Close() {
     NotifyChanged();
   };
   try {
-    if (!FFileName.empty() && (FChanged || !FileExists(FFileName))) SaveToFile();
+    if (!FFileName.empty() && (FChanged || FileIsMissingOrEmpty(FFileName))) SaveToFile();
   } catch (...) {
     closeNow();
     throw;
@@ -253,12 +286,12 @@ void TDataSet::Delete() {
 
 bool TDataSet::Locate(std::initializer_list<std::pair<std::u16string_view, TFieldValue>> keys) {
   CheckBrowseMode();
-  std::vector<std::pair<int, const TFieldValue*>> wanted;
-  for (const auto& [name, value] : keys) wanted.emplace_back(FieldIndex(name), &value);
+  std::vector<std::pair<int, TFieldValue>> wanted;
+  for (const auto& [name, value] : keys) wanted.emplace_back(FieldIndex(name), ValidValue(value));
   for (size_t pos = 0; pos < FView.size(); ++pos) {
     const TRecord& record = FRecords[FView[pos]];
     bool match = std::all_of(wanted.begin(), wanted.end(), [&](const auto& key) {
-      return record.Values[static_cast<size_t>(key.first)] == *key.second;
+      return record.Values[static_cast<size_t>(key.first)] == key.second;
     });
     if (match) {
       FPos = static_cast<int>(pos);
@@ -432,6 +465,7 @@ void TDataSet::SetValue(std::u16string_view field, TFieldValue value) {
 
 void TDataSet::SetValue(int field, TFieldValue value) {
   CheckEditing();
+  value = ValidValue(std::move(value));
   CheckValue(field, value);
   FBuffer.at(static_cast<size_t>(field)) = std::move(value);
   FModified = true;

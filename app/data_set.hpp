@@ -38,6 +38,9 @@ using TFieldValue = std::variant<std::monostate, std::int64_t, double, String, T
 
 bool IsNull(const TFieldValue& value);
 
+/// The text with every unpaired surrogate replaced by U+FFFD, so that it is valid UTF-16.
+String ValidUtf16(String text);
+
 /// Errors of data sets and their files.
 class EDatabaseError : public Rtl::Exception {
  public:
@@ -105,7 +108,8 @@ class TDataSet {
   /// An empty, open table from the field definitions (any earlier rows are dropped).
   void CreateDataSet();
   /// Reads the file, unless open already. Raises ETableUnreadable when the file is not this
-  /// table, EDatabaseError when it cannot be read now.
+  /// table, EDatabaseError when it cannot be read now; the table stays closed, and what needs it
+  /// open then says why it is not.
   void Open();
   /// Writes the file when the rows changed since it was read or written, or when it does not
   /// exist; a pending edit is dropped. Closed, also when the write fails (which raises).
@@ -115,6 +119,8 @@ class TDataSet {
   /// Writes both data sets' files in one transaction: both or neither change.
   static void SaveTogether(TDataSet& first, TDataSet& second);
   bool Active() const { return FState != TDataSetState::dsInactive; }
+  /// Raises unless open: naming the table and why it could not be opened, when it could not.
+  void CheckActive() const;
   /// The rows changed since the file was read or written.
   bool ChangedSinceSave() const { return FChanged; }
 
@@ -139,8 +145,9 @@ class TDataSet {
   void Cancel();
   /// Deletes the current record (an insertion is cancelled); raises on an empty table.
   void Delete();
-  /// Makes current the first row, in index order, whose fields equal the values exactly
-  /// (after ending a pending edit). False, and the cursor stays, when none does.
+  /// Makes current the first row, in index order, whose fields equal the values exactly, texts
+  /// taken as SetValue keeps them (after ending a pending edit). False, and the cursor stays,
+  /// when none does.
   bool Locate(std::initializer_list<std::pair<std::u16string_view, TFieldValue>> keys);
 
   /// Fields by name, separated by ";"; rows are visited in that order (ties keep physical order).
@@ -160,7 +167,8 @@ class TDataSet {
   /// the caller to format.
   String AsString(std::u16string_view field) const;
   /// Sets a field of the record being edited or inserted; raises when not editing, when the
-  /// value does not suit the field, or when a text is longer than the field's size.
+  /// value does not suit the field, or when a text is longer than the field's size. A text is
+  /// kept as valid UTF-16 (ValidUtf16).
   void SetValue(std::u16string_view field, TFieldValue value);
   void SetValue(int field, TFieldValue value);
   bool Modified() const { return FModified; }
@@ -181,7 +189,6 @@ class TDataSet {
     std::vector<TFieldValue> Values;
   };
 
-  void CheckActive() const;
   void CheckEditing() const;
   const TRecord* Current() const;
   TRecord* Current();
@@ -197,6 +204,7 @@ class TDataSet {
 
   const TTableDef& FDef;
   String FFileName;
+  String FOpenFailure;  // why the last Open failed; empty once the table is open
   TDataSetState FState = TDataSetState::dsInactive;
   std::vector<TRecord> FRecords;  // physical order
   std::vector<size_t> FView;      // indexes into FRecords: passing the filter, in index order

@@ -1,4 +1,4 @@
-// Message dialogs shown with Qt message boxes.
+// Message dialogs shown with Qt message boxes, their texts as plain text.
 #include "app/dialogs.hpp"
 
 #include <QApplication>
@@ -6,18 +6,33 @@
 
 namespace Zorvan {
 
+namespace {
+
+// A text is shown as it is: names and messages may hold markup characters, which a box must not
+// render.
+QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton byDefault) {
+  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(byDefault);
+  box.exec();
+  return box.standardButton(box.clickedButton());
+}
+
+}  // namespace
+
 void TMessageBoxDialogs::Warning(const QString& text) {
-  QMessageBox::warning(FParent, QApplication::applicationName(), text, QMessageBox::Ok);
+  Show(FParent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool TMessageBoxDialogs::AskYesNo(const QString& text) {
-  return QMessageBox::warning(FParent, QApplication::applicationName(), text,
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+  return Show(FParent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+              QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TMessageBoxDialogs::Error(const QString& text) {
-  QMessageBox::critical(FParent, QApplication::applicationName(), text, QMessageBox::Ok);
+  Show(FParent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace Zorvan

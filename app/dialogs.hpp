@@ -19,7 +19,8 @@ class IDialogs {
   virtual void Error(const QString& text) = 0;
 };
 
-/// The dialogs a person answers: Qt message boxes over the given window.
+/// The dialogs a person answers: Qt message boxes over the given window, showing their texts
+/// as plain text.
 class TMessageBoxDialogs : public IDialogs {
  public:
   explicit TMessageBoxDialogs(QWidget* parent = nullptr) : FParent(parent) {}

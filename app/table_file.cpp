@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -73,41 +74,50 @@ const char16_t* TypeName(TFieldType type) {
   return u"";
 }
 
-// Failures that mean the file does not hold this table, as opposed to failures of the moment
-// (locked, out of memory, input and output).
+// Failures that prove the file does not hold this table: it is no database, or a damaged one.
+// Every other failure (one of our own statements, locks, input and output) leaves the file
+// alone; the tests for the wrong or missing tables and columns come before any statement reads
+// them (CheckSchema, CheckFields).
 bool MeansUnreadable(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_ERROR:
-    case SQLITE_FORMAT:
-    case SQLITE_MISMATCH:
-    case SQLITE_SCHEMA:
-    case SQLITE_RANGE:
       return true;
     default:
       return false;
   }
 }
 
+struct TCloseDatabase {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
 class TConnection {
  public:
-  TConnection(const String& fileName, int flags) : FFileName(fileName) {
-    int rc = sqlite3_open_v2(Utf8(fileName).c_str(), &FDb, flags, nullptr);
-    if (rc != SQLITE_OK) Fail(rc, false);
-    sqlite3_busy_timeout(FDb, 2000);
+  TConnection(const String& fileName, int flags, bool reading)
+      : FFileName(fileName), FSubject(Quoted(fileName, {})) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(Utf8(fileName).c_str(), &db, flags, nullptr);
+    // SQLite hands out a handle also when opening fails; it is closed with this connection,
+    // also when the constructor raises.
+    FDb.reset(db);
+    if (rc != SQLITE_OK) Fail(rc, reading);
+    sqlite3_busy_timeout(FDb.get(), 2000);
   }
-  ~TConnection() { sqlite3_close_v2(FDb); }
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
 
-  sqlite3* Db() const { return FDb; }
+  sqlite3* Db() const { return FDb.get(); }
   const String& FileName() const { return FFileName; }
 
+  /// The file or files that the failures of the next statements concern.
+  void SetSubject(const String& fileName) { FSubject = Quoted(fileName, {}); }
+  void SetSubject(const String& first, const String& second) { FSubject = Quoted(first, second); }
+
   [[noreturn]] void Fail(int rc, bool reading) const {
-    String message = Rtl::FromUtf8(FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc));
-    String text = Rtl::Format(u"Cannot %s the table file \"%s\": %s",
-                              {reading ? u"read" : u"write", FFileName, message});
+    String message = Rtl::FromUtf8(FDb ? sqlite3_errmsg(FDb.get()) : sqlite3_errstr(rc));
+    String text =
+        Rtl::Format(u"Cannot %s %s: %s", {reading ? u"read" : u"write", FSubject, message});
     if (reading && MeansUnreadable(rc)) throw ETableUnreadable(text);
     throw EDatabaseError(text);
   }
@@ -115,8 +125,14 @@ class TConnection {
   void Execute(const char* sql, bool reading) const;
 
  private:
+  static String Quoted(const String& first, const String& second) {
+    if (second.empty()) return Rtl::Format(u"the table file \"%s\"", {first});
+    return Rtl::Format(u"the table files \"%s\" and \"%s\"", {first, second});
+  }
+
   String FFileName;
-  sqlite3* FDb = nullptr;
+  String FSubject;
+  std::unique_ptr<sqlite3, TCloseDatabase> FDb;
 };
 
 class TStatement {
@@ -166,7 +182,10 @@ class TStatement {
 
  private:
   int BindText(int index, const String& text) {
-    return sqlite3_bind_text16(FStmt, index, text.data(), static_cast<int>(text.size() * 2),
+    // Only valid UTF-16 goes into a file: SQLite would join a lone surrogate with whatever
+    // follows it.
+    const String valid = ValidUtf16(text);
+    return sqlite3_bind_text16(FStmt, index, valid.data(), static_cast<int>(valid.size() * 2),
                                SQLITE_TRANSIENT);
   }
 
@@ -317,6 +336,30 @@ bool IsText(const TFieldValue& value, const String& text) {
   return held != nullptr && *held == text;
 }
 
+// The file holds the three tables of a table file with every column that is read from them.
+void CheckSchema(const TConnection& connection, const TTableDef& def) {
+  std::vector<String> records{u"RecNo"};
+  for (const TFieldDef& field : def.Fields) records.push_back(field.Name);
+  const std::pair<const char16_t*, std::vector<String>> tables[] = {
+      {u"Fields", {u"Position", u"Name", u"Type", u"Size"}},
+      {u"Properties", {u"Name", u"Value"}},
+      {u"Records", records}};
+  TStatement columns(connection, "SELECT name FROM pragma_table_info(?, 'main')", true);
+  for (const auto& [table, wanted] : tables) {
+    columns.Bind(1, String(table));
+    std::vector<String> found;
+    while (columns.Step()) found.push_back(ColumnText(columns.Stmt(), 0));
+    sqlite3_reset(columns.Stmt());
+    if (found.empty()) NotThisTable(connection.FileName(), u"it has no table " + String(table));
+    for (const String& column : wanted) {
+      if (std::find(found.begin(), found.end(), column) == found.end()) {
+        NotThisTable(connection.FileName(),
+                     u"its table " + String(table) + u" has no column " + column);
+      }
+    }
+  }
+}
+
 void CheckFields(const TConnection& connection, const TTableDef& def) {
   TStatement select(connection, MainSql.SelectFields, true);
   size_t position = 0;
@@ -387,10 +430,29 @@ bool FileExists(const String& fileName) {
   return std::filesystem::is_regular_file(PathOf(fileName), error);
 }
 
+bool FileIsMissingOrEmpty(const String& fileName) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(PathOf(fileName), error);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  if (status.type() != std::filesystem::file_type::regular) return false;
+  return std::filesystem::file_size(PathOf(fileName), error) == 0 && !error;
+}
+
 TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(PathOf(fileName), error);
+  if (status.type() == std::filesystem::file_type::directory) {
+    throw EDatabaseError(
+        Rtl::Format(u"Cannot read the table file \"%s\": it is a folder", {fileName}));
+  }
+  if (std::filesystem::exists(status) && status.type() != std::filesystem::file_type::regular) {
+    throw EDatabaseError(
+        Rtl::Format(u"Cannot read the table file \"%s\": it is not a file", {fileName}));
+  }
   // Read-write, so that SQLite can roll back what a write interrupted by a crash left behind.
-  TConnection connection(fileName, SQLITE_OPEN_READWRITE);
+  TConnection connection(fileName, SQLITE_OPEN_READWRITE, true);
   connection.Execute("BEGIN", true);
+  CheckSchema(connection, def);
   CheckFields(connection, def);
   if (!IsText(ReadProperty(connection, MainSql, TableProperty, true), def.Name)) {
     NotThisTable(fileName, u"it holds another table");
@@ -419,23 +481,33 @@ void WriteTableFiles(std::span<const TTableWrite> tables) {
   std::vector<bool> existed;
   for (const TTableWrite& table : tables) existed.push_back(FileExists(table.FileName));
   try {
-    TConnection connection(tables[0].FileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    TConnection connection(tables[0].FileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    // A failure names the file it concerns; the transaction's start and end concern both.
+    auto concerning = [&](size_t i) { connection.SetSubject(tables[i].FileName); };
+    auto concerningAll = [&] {
+      if (tables.size() == 2) connection.SetSubject(tables[0].FileName, tables[1].FileName);
+    };
     if (tables.size() == 2) {
+      concerning(1);
       TStatement attach(connection, "ATTACH DATABASE ? AS aux", false);
       attach.Bind(1, tables[1].FileName);
       attach.Run();
     }
     for (size_t i = 0; i < tables.size(); ++i) {
       const TCommonSql& common = i == 0 ? MainSql : AuxSql;
+      concerning(i);
       connection.Execute(common.JournalMode, false);
       connection.Execute(common.Synchronous, false);
     }
+    concerningAll();
     connection.Execute("BEGIN IMMEDIATE", false);
     try {
       for (size_t i = 0; i < tables.size(); ++i) {
+        concerning(i);
         WriteTable(connection, i == 0 ? MainSql : AuxSql,
                    i == 0 ? tables[i].Def->Main : tables[i].Def->Aux, tables[i]);
       }
+      concerningAll();
       connection.Execute("COMMIT", false);
     } catch (...) {
       sqlite3_exec(connection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);

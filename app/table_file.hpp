@@ -16,7 +16,8 @@ struct TTableWrite {
 };
 
 /// Reads a table file. Raises ETableUnreadable when the file is not a database holding this
-/// table with these fields and suitable values, EDatabaseError when it cannot be read now.
+/// table with these fields and suitable values, EDatabaseError when it cannot be read now or is
+/// no file at all (a folder, for one).
 TTableContent ReadTableFile(const TTableDef& def, const String& fileName);
 
 /// Writes one or two table files in one transaction: all of them change or none does. An
@@ -28,5 +29,9 @@ void WriteTableFiles(std::span<const TTableWrite> tables);
 String MoveFileAside(const String& fileName);
 
 bool FileExists(const String& fileName);
+
+/// Nothing stands at that name, or a file of 0 bytes (which holds no table): either way the
+/// table starts empty.
+bool FileIsMissingOrEmpty(const String& fileName);
 
 }  // namespace Zorvan

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "app/length_limit.hpp"
+
 namespace Zorvan {
 
 namespace {
@@ -19,13 +21,13 @@ class TCellDelegate : public QStyledItemDelegate {
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
       switch (index.column()) {
         case TVariableGrid::Name:
-          edit->setMaxLength(TVariableGrid::NameSize);
+          LimitLength(edit, TVariableGrid::NameSize);
           break;
         case TVariableGrid::VarDesc:
-          edit->setMaxLength(TVariableGrid::DescSize);
+          LimitLength(edit, TVariableGrid::DescSize);
           break;
         default:
-          edit->setMaxLength(TVariableGrid::ValueSize);
+          LimitLength(edit, TVariableGrid::ValueSize);
           break;
       }
     }

@@ -166,9 +166,11 @@ void TZorvan1::showEvent(QShowEvent* event) {
 }
 
 void TZorvan1::FormShow() {
-  OpenOptions();
-  OpenEquations();
-  OpenVariables();
+  // Each table opens on its own: one that cannot be opened is reported and stays closed (what
+  // needs it then says why), and the others still open.
+  Guard([this] { OpenOptions(); });
+  Guard([this] { OpenEquations(); });
+  Guard([this] { OpenVariables(); });
   SKIP_FLG = false;
   CMBFILEChange();
   Edit1->setFocus();

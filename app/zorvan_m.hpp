@@ -118,6 +118,9 @@ class TZorvan1 : public QMainWindow {
   QString TablePath(const QString& fileName) const;
   void OpenOrCreate(TDataSet& table, const QString& fileName);
   void DeleteProject();
+  /// After a deletion (or a new project discarded): the tables opened again, the lists filled,
+  /// a project and its variables shown.
+  void ShowProjects();
   void CloseTables(bool report);
   void ClientDataSetBeforePost(TDataSet& table);
   void ClientDataSetNewRecord(TDataSet& table);

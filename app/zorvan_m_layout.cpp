@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/equation_edit.hpp"
+#include "app/length_limit.hpp"
 #include "app/named_control.hpp"
 #include "app/table_defs.hpp"
 #include "app/variable_grid.hpp"
@@ -137,9 +138,9 @@ void TZorvan1::BuildControls() {
   Timer1->setInterval(1000);
 
   // The edits hold at most what their fields hold.
-  Edit2->setMaxLength(StringFieldSize(HeaderTable(), u"FileName"));
-  Edit3->setMaxLength(StringFieldSize(HeaderTable(), u"FileDesc"));
-  Edit1->setMaxLength(StringFieldSize(HeaderTable(), u"Equation"));
+  LimitLength(Edit2, StringFieldSize(HeaderTable(), u"FileName"));
+  LimitLength(Edit3, StringFieldSize(HeaderTable(), u"FileDesc"));
+  LimitLength(Edit1, StringFieldSize(HeaderTable(), u"Equation"));
   GoBtn->setFocus();
 }
 

@@ -60,7 +60,8 @@ QString TZorvan1::TablePath(const QString& fileName) const {
 
 void TZorvan1::OpenOrCreate(TDataSet& table, const QString& fileName) {
   table.SetFileName(TablePath(fileName).toStdU16String());
-  if (!FileExists(table.FileName()) && !table.Active()) table.CreateDataSet();
+  // A file of 0 bytes (what a first save cut short leaves) holds nothing, as a missing one.
+  if (FileIsMissingOrEmpty(table.FileName()) && !table.Active()) table.CreateDataSet();
   if (table.Active()) return;
   try {
     table.Open();
@@ -95,7 +96,7 @@ void TZorvan1::OpenOptions() {
 
 void TZorvan1::SaveOptions() {
   FOptions.SetFileName(TablePath("Options.cds").toStdU16String());
-  if (!FileExists(FOptions.FileName()) && !FOptions.Active()) FOptions.CreateDataSet();
+  if (FileIsMissingOrEmpty(FOptions.FileName()) && !FOptions.Active()) FOptions.CreateDataSet();
   if (!FOptions.Active()) OpenOrCreate(FOptions, "Options.cds");
   FOptions.SetIndexFieldNames(u"ID");
   if (!FOptions.IsEmpty()) {
@@ -190,6 +191,7 @@ void TZorvan1::Edit2Exit() {
 }
 
 void TZorvan1::ClearBtnClick() {
+  FHeader.CheckActive();
   StrGrid1->SetRowCount(0);
   SpinBox1->setValue(1);
   FHeader.Append();
@@ -197,6 +199,9 @@ void TZorvan1::ClearBtnClick() {
 }
 
 void TZorvan1::SaveBtnClick() {
+  // Variables are saved under their project only: both tables must be open.
+  FHeader.CheckActive();
+  FDetail.CheckActive();
   TSkipping skipping(SKIP_FLG);
   if (FHeader.State() == TDataSetState::dsEdit || FHeader.State() == TDataSetState::dsInsert) {
     FHeader.Post();
@@ -237,9 +242,18 @@ void TZorvan1::SaveBtnClick() {
 }
 
 void TZorvan1::DeleteProject() {
+  FHeader.CheckActive();
+  FDetail.CheckActive();
   String name = FHeader.AsString(u"FileName");
   if (!FDialogs.AskYesNo("Do you want to Delete this Equation - " + Text(name) +
                          " from Database ?")) {
+    return;
+  }
+  if (FHeader.State() == TDataSetState::dsInsert) {
+    // A new project that was never saved has no rows in either table, whatever its name: it is
+    // only discarded, and no file is written.
+    FHeader.Cancel();
+    ShowProjects();
     return;
   }
   // Pending edits first become part of the tables, so that a failed deletion can put the tables
@@ -267,6 +281,10 @@ void TZorvan1::DeleteProject() {
   }
   FDetail.Close();
   FHeader.Close();
+  ShowProjects();
+}
+
+void TZorvan1::ShowProjects() {
   OpenEquations();
   OpenVariables();
   // The grid shows the variables of the project the window now shows, not the deleted ones.

@@ -39,8 +39,10 @@ void TAppTest::CopyStyles(const QStringList& names) {
   }
 }
 
-void TAppTest::Start() {
-  FProgram = std::make_unique<TZorvanProgram>(Dialogs);
+void TAppTest::Start() { Start(Dialogs); }
+
+void TAppTest::Start(IDialogs& dialogs) {
+  FProgram = std::make_unique<TZorvanProgram>(dialogs);
   Main().show();
   Main().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));

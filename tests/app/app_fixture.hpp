@@ -11,11 +11,17 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <ostream>
 
 #include "app/application.hpp"
 #include "app/dialogs.hpp"
 #include "app/zorvan_m.hpp"
 #include "core/rtl/format.hpp"
+
+/// Failures show Qt texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace Zorvan::Testing {
 
@@ -43,6 +49,8 @@ class TAppTest : public ::testing::Test {
   void CopyStyles(const QStringList& names = {});
   /// Creates the windows and shows the main window, as the program does.
   void Start();
+  /// The same with other dialogs (message boxes, for one).
+  void Start(IDialogs& dialogs);
   /// Closes and frees the windows (the tables write their files), then starts again.
   void Restart();
   /// Frees the windows, as at the end of the program.

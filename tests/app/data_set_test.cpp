@@ -3,6 +3,7 @@
 #include "app/data_set.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
+#include "tests/expect_raises.hpp"
 
 namespace Zorvan {
 namespace {
@@ -319,6 +321,75 @@ TEST_F(DataSetTest, MovingAFileAsideNeverTakesAnotherFilesName) {
   }
 }
 
+// A detail file with one row, whose database the case then changes with one statement.
+TEST_F(DataSetTest, OnlyAFileShownNotToHoldThisTableIsUnreadable) {
+  const String file = File("EqtnDtl.cds");
+  {
+    TDataSet table(DetailTable());
+    table.SetFileName(file);
+    table.CreateDataSet();
+    AddVariables(table, {{u"P", u"a"}});
+    table.SaveToFile();
+  }
+  // A statement of our own that fails says so, and the file is not taken for another one.
+  TTableDef broken = DetailTable();
+  broken.Main.SelectRecords =
+      "SELECT ID, FileName, LinkID, VarName, VarDesc, VarValue, DateCreated, LastUpDated "
+      "FROM main.Records ORDER BY NoSuchColumn";
+  TDataSet table(broken);
+  table.SetFileName(file);
+  TestSupport::ExpectRaises<EDatabaseError>(
+      [&] { table.Open(); },
+      "Cannot read the table file \"" + Utf8(file) + "\": no such column: NoSuchColumn");
+  EXPECT_EQ(ReadTableFile(DetailTable(), file).Rows.size(), 1u);
+
+  // Missing tables and columns do prove it.
+  struct TCase {
+    const char* Change;
+    const char* Why;
+  };
+  const TCase cases[] = {
+      {"DROP TABLE Fields", "it has no table Fields"},
+      {"DROP TABLE Properties", "it has no table Properties"},
+      {"DROP TABLE Records", "it has no table Records"},
+      {"ALTER TABLE Records DROP COLUMN VarDesc", "its table Records has no column VarDesc"},
+      {"ALTER TABLE Fields RENAME COLUMN Size TO Width", "its table Fields has no column Size"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    QString copy = FFolder.filePath(QString("case-%1.cds").arg(++n));
+    ASSERT_TRUE(QFile::copy(QString::fromStdU16String(file), copy));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, c.Change, nullptr, nullptr, nullptr), SQLITE_OK) << c.Change;
+    sqlite3_close(db);
+    TestSupport::ExpectRaises<ETableUnreadable>(
+        [&] { ReadTableFile(DetailTable(), copy.toStdU16String()); },
+        "Cannot read the table file \"" + copy.toStdString() + "\": " + c.Why);
+  }
+}
+
+TEST_F(DataSetTest, AFileThatCannotBeOpenedLeavesNoConnectionBehind) {
+  const String file = File("missing/EqtnDtl.cds");
+  TestSupport::ExpectRaises<EDatabaseError>(
+      [&] { ReadTableFile(DetailTable(), file); },
+      "Cannot read the table file \"" + Utf8(file) + "\": unable to open database file");
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak checker looks at a child that does nothing else.
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ASAN_OPTIONS", "detect_leaks=1");
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--open-unopenable", QString::fromStdU16String(file)});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+#else
+  GTEST_SKIP() << "the leak check needs the sanitizer build";
+#endif
+}
+
 // The child: writes two versions of a large table in turn, for ever, until it is killed.
 constexpr int KilledRows = 4000;
 
@@ -345,6 +416,17 @@ TEST_F(DataSetTest, AWriteKilledPartWayLeavesAReadableFileOfOneWholeVersion) {
 }  // namespace
 
 namespace Testing {
+
+int OpenUnopenable(const char* fileName) {
+  for (int i = 0; i < 3; ++i) {
+    try {
+      ReadTableFile(DetailTable(), Rtl::FromUtf8(fileName));
+    } catch (const EDatabaseError&) {
+      // As expected: what matters is what is left once the process ends.
+    }
+  }
+  return 0;
+}
 
 int SaveForever(const char* fileName) {
   TTableWrite versions[2];

@@ -1,5 +1,7 @@
-// The application tests' entry: one QApplication for every test, headless unless told otherwise;
-// "--save-forever <file>" makes this program the child that the interrupted-save test kills.
+// The application tests' entry: one QApplication for every test, headless unless told otherwise.
+// Children that tests start: "--save-forever <file>" is the one the interrupted-save test kills,
+// "--open-unopenable <file>" opens a table file that cannot be opened (the leak test), and
+// "--run-program <folder>" is the program itself in that folder, its dialogs printed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,14 +9,22 @@
 
 namespace Zorvan::Testing {
 int SaveForever(const char* fileName);
-}
+int OpenUnopenable(const char* fileName);
+int RunProgram(const char* folder);
+}  // namespace Zorvan::Testing
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--save-forever") == 0) {
     return Zorvan::Testing::SaveForever(argv[2]);
   }
+  if (argc == 3 && std::strcmp(argv[1], "--open-unopenable") == 0) {
+    return Zorvan::Testing::OpenUnopenable(argv[2]);
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--run-program") == 0) {
+    return Zorvan::Testing::RunProgram(argv[2]);
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,13 +1,19 @@
 // Project storage through the main window: first start, the project lists, loading, saving,
 // deleting, the stamps, Unicode and locales, and table files that cannot be read.
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <map>
 
 #include "app/set_optns.hpp"
 #include "app/table_defs.hpp"
@@ -76,6 +82,30 @@ class StorageTest : public TAppTest {
       ++count;
     }
     return count;
+  }
+
+  void Choose(const QString& project) {
+    auto* list = Find<QComboBox>("CMBFILE");
+    list->setCurrentIndex(list->findText(project));
+  }
+
+  // Pastes the text into a line edit over all it holds, as Ctrl+V does.
+  static void Paste(QWidget* edit, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    QTest::keySequence(edit, QKeySequence::SelectAll);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  }
+
+  // The bytes of the project files.
+  std::map<QString, QByteArray> ProjectFiles() {
+    std::map<QString, QByteArray> files;
+    for (const char* name : {"EqtnHdr.cds", "EqtnDtl.cds"}) {
+      QFile file(Path(name));
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+      files[name] = file.readAll();
+    }
+    return files;
   }
 
   void ChooseStartUpProject(const QString& name) {
@@ -319,6 +349,208 @@ TEST_F(StorageTest, AnUnreadableTableFileIsMovedAsideAndReported) {
   EXPECT_EQ(Main().ClientDataSet1().State(), TDataSetState::dsInsert);
   SaveProject("P", {{"p", "", "1"}});
   EXPECT_EQ(StoredRows(HeaderTable(), "EqtnHdr.cds").size(), 1u);
+}
+
+TEST_F(StorageTest, DeletingANewProjectDiscardsItAndTouchesNoStoredRow) {
+  Start();
+  SaveProject("Alpha", {{"a", "", "1"}});
+  SaveProject("O'Neil", {{"o", "", "2"}});
+  SaveProject("Zeta", {{"z", "", "26"}, {"y", "", "25"}});
+  Restart();
+  const std::map<QString, QByteArray> files = ProjectFiles();
+  struct TCase {
+    const char* Loaded;  // the project shown before Add
+    const char* Typed;   // the name the new project was given
+  };
+  const TCase cases[] = {{"", ""}, {"Alpha", ""}, {"Zeta", "O'Neil"}};
+  for (const TCase& c : cases) {
+    if (*c.Loaded) Choose(c.Loaded);
+    Click("ClearBtn");
+    if (*c.Typed) Type("Edit2", c.Typed);
+    Dialogs.Questions.clear();
+    Dialogs.Answers = {true};
+    Click("DeleteBtn");
+    EXPECT_EQ(Dialogs.Questions, QStringList{QString("Do you want to Delete this Equation - ") +
+                                             c.Typed + " from Database ?"})
+        << c.Loaded;
+    EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
+    EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+    EXPECT_EQ(ProjectFiles(), files) << c.Loaded;
+    EXPECT_EQ(Entries(Find<QComboBox>("CMBFILE")), (QStringList{"Alpha", "O'Neil", "Zeta"}));
+    EXPECT_EQ(Text("Edit2"), "Zeta") << c.Loaded;
+    EXPECT_EQ(GridNames(), (QStringList{"y", "z"})) << c.Loaded;
+  }
+  Restart();
+  EXPECT_EQ(StoredRows(HeaderTable(), "EqtnHdr.cds").size(), 3u);
+  EXPECT_EQ(StoredVariables("O'Neil"), 1);
+
+  // A saved project that is loaded is deleted, exactly it and its variables.
+  Choose("O'Neil");
+  Leave("Edit2");
+  Dialogs.Answers = {true};
+  Click("DeleteBtn");
+  EXPECT_EQ(Entries(Find<QComboBox>("CMBFILE")), (QStringList{"Alpha", "Zeta"}));
+  EXPECT_EQ(StoredRows(HeaderTable(), "EqtnHdr.cds").size(), 2u);
+  EXPECT_EQ(StoredVariables("O'Neil"), 0);
+  EXPECT_EQ(StoredVariables("Alpha"), 1);
+  EXPECT_EQ(StoredVariables("Zeta"), 2);
+}
+
+TEST_F(StorageTest, PastedTextsReachTheFilesAsValidUnicodeAndCutsKeepPairsWhole) {
+  const QString emoji = QString::fromUtf16(u"\U0001F600");
+  const QString lone = QString("lone") + QChar(0xD800) + "X";
+  const QString loneLow = QString("v") + QChar(0xDC00) + "w";
+  Start();
+  Click("ClearBtn");
+  // The name's field holds 50 code units: the emoji would take the 50th and 51st.
+  auto* name = Find<QLineEdit>("Edit2");
+  Paste(name, lone + QString(43, 'n') + emoji);
+  EXPECT_EQ(name->text(), lone + QString(43, 'n'));
+  // A variable name holds 20: the emoji would take the 20th and 21st.
+  Find<QSpinBox>("SpinBox1")->setValue(1);
+  SetCell(0, 0, "");
+  auto* grid = Find<QTableWidget>("StrGrid1");
+  grid->editItem(grid->item(0, 0));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  Paste(editor, loneLow + QString(16, 'x') + emoji);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the grid takes the edit once the key is handled
+  EXPECT_EQ(Cell(0, 0), loneLow + QString(16, 'x'));
+  SetCell(0, 2, "1");
+  Click("SaveBtn");
+  Click("SaveBtn");  // the second save finds the row it wrote
+  ASSERT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+
+  const String storedName = u"lone\uFFFDX" + String(43, u'n');
+  const String storedVariable = u"v\uFFFDw" + String(16, u'x');
+  const auto headers = StoredRows(HeaderTable(), "EqtnHdr.cds");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0][1], TFieldValue(storedName));
+  const auto variables = StoredRows(DetailTable(), "EqtnDtl.cds");
+  ASSERT_EQ(variables.size(), 1u);
+  EXPECT_EQ(variables[0][1], TFieldValue(storedName));
+  EXPECT_EQ(variables[0][3], TFieldValue(storedVariable));
+  Restart();
+  EXPECT_EQ(Text("Edit2"), QString::fromStdU16String(storedName));
+  EXPECT_EQ(GridNames(), QStringList{QString::fromStdU16String(storedVariable)});
+}
+
+TEST_F(StorageTest, TableFilesOfNoBytesAreTakenAsMissing) {
+  // What a program killed during its very first save leaves.
+  for (const char* file : {"EqtnHdr.cds", "EqtnDtl.cds", "Options.cds"}) {
+    QFile empty(Path(file));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly)) << file;
+  }
+  Start();
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
+  EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+  EXPECT_EQ(Main().ClientDataSet1().State(), TDataSetState::dsInsert);
+  SaveProject("P", {{"p", "", "1"}});
+  Stop();
+  EXPECT_EQ(QDir(QDir::currentPath()).entryList({"*.unreadable*"}), QStringList{});
+  EXPECT_EQ(StoredRows(HeaderTable(), "EqtnHdr.cds").size(), 1u);
+  EXPECT_EQ(StoredVariables("P", "p"), 1);
+  // Closing writes a table whose file held nothing, even unchanged.
+  EXPECT_TRUE(StoredRows(OptionsTable(), "Options.cds").empty());
+}
+
+TEST_F(StorageTest, AFailedDeletionNamesTheFileThatFailed) {
+  Start();
+  SaveProject("A", {{"a", "", "1"}});
+  SaveProject("P", {{"p", "", "16"}});
+  const std::map<QString, QByteArray> files = ProjectFiles();
+  const QString detail = Path("EqtnDtl.cds");
+  struct TCase {
+    const char* Name;
+    std::function<bool()> Spoil;  // false when it cannot spoil the file here
+    std::function<void()> Mend;
+  };
+  const TCase cases[] = {
+      {"its journal cannot be made", [&] { return QDir().mkdir(detail + "-journal"); },
+       [&] { QDir().rmdir(detail + "-journal"); }},
+      // Only where read-only files are refused (not to the administrator).
+      {"read-only",
+       [&] {
+         QFile::setPermissions(detail, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+         return !QFileInfo(detail).isWritable();
+       },
+       [&] { QFile::setPermissions(detail, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }},
+  };
+  for (const TCase& c : cases) {
+    Choose("P");
+    Leave("Edit2");
+    Dialogs.Warnings.clear();
+    bool spoilt = c.Spoil();
+    if (spoilt) {
+      Dialogs.Answers = {true};
+      Click("DeleteBtn");
+      ASSERT_EQ(Dialogs.Warnings.size(), 1) << c.Name;
+      EXPECT_TRUE(Dialogs.Warnings[0].startsWith(
+          "The Equation could not be Deleted from Database: Cannot write the table file \"" +
+          detail + "\": "))
+          << Dialogs.Warnings[0].toStdString();
+      EXPECT_EQ(ProjectFiles(), files) << c.Name;
+    }
+    c.Mend();
+  }
+}
+
+TEST_F(StorageTest, WhatNeedsATableThatCouldNotBeOpenedSaysWhichAndWhy) {
+  Start();
+  SaveProject("P", {{"p", "", "1"}});
+  Stop();
+  // Reading the header now fails: SQLite cannot look into what stands where its journal goes.
+  ASSERT_TRUE(QDir().mkdir(Path("EqtnHdr.cds-journal")));
+  Start();
+  ASSERT_EQ(Dialogs.Errors.size(), 1);
+  const QString failure = Dialogs.Errors[0];
+  EXPECT_TRUE(failure.startsWith("Cannot read the table file \"" + Path("EqtnHdr.cds") + "\": "))
+      << failure.toStdString();
+  const QString notOpen = "The table EqtnHdr is not open: " + failure;
+  for (const char* button : {"SaveBtn", "ClearBtn"}) {
+    Dialogs.Errors.clear();
+    Click(button);
+    EXPECT_EQ(Dialogs.Errors, QStringList{notOpen}) << button;
+  }
+  Dialogs.Errors.clear();
+  Leave("Edit2");
+  Click("DeleteBtn");
+  EXPECT_EQ(Dialogs.Errors, QStringList{notOpen});
+  EXPECT_TRUE(Dialogs.Questions.isEmpty());
+  Type("Edit1", "1+2");
+  Go();
+  EXPECT_EQ(Text("Memo1"), "ERROR: " + notOpen);
+  // The detail table opened all the same, and nothing was written.
+  EXPECT_TRUE(Main().ClientDataSet2().Active());
+  Stop();
+  EXPECT_EQ(StoredVariables("P", "p"), 1);
+}
+
+TEST_F(StorageTest, AFolderInPlaceOfATableFileIsReportedAtStart) {
+  Start();
+  SaveProject("P", {{"p", "", "1"}});
+  Stop();
+  const char* const names[] = {"Options.cds", "EqtnHdr.cds", "EqtnDtl.cds"};
+  for (int i = 0; i < 3; ++i) {
+    const QString file = Path(names[i]);
+    ASSERT_TRUE(QFile::rename(file, file + ".kept"));
+    ASSERT_TRUE(QDir().mkdir(file));
+    Dialogs.Errors.clear();
+    Start();
+    EXPECT_EQ(Dialogs.Errors,
+              QStringList{"Cannot read the table file \"" + file + "\": it is a folder"});
+    EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
+    // That table stays closed, and the others open.
+    TDataSet* tables[] = {&Main().ClientDataSet3(), &Main().ClientDataSet1(),
+                          &Main().ClientDataSet2()};
+    for (int t = 0; t < 3; ++t) EXPECT_EQ(tables[t]->Active(), t != i) << names[i];
+    Stop();
+    EXPECT_TRUE(QFileInfo(file).isDir()) << names[i];
+    ASSERT_TRUE(QDir().rmdir(file));
+    ASSERT_TRUE(QFile::rename(file + ".kept", file));
+  }
+  EXPECT_EQ(QDir(QDir::currentPath()).entryList({"*.unreadable*"}), QStringList{});
 }
 
 }  // namespace
