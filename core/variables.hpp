@@ -230,8 +230,6 @@ class TBaseArrayVariable : public TIndexedVariable {
   /// The Default of every concrete kind: an empty array of the value type.
   TValue EmptyValue() const { return TValue::From(TItems()); }
   TItems& MutableData() { return FData; }
-  /// An index list of IndexCount entries, else EIndexCount.
-  void CheckIndexCount(TIndexes indexes) const;
 
  private:
   TItems FData;

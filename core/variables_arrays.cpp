@@ -51,11 +51,23 @@ String SizesText(int count, std::initializer_list<int> sizes) {
 
 int Length(std::size_t size) { return static_cast<int>(size); }
 
-/// The number of negative (free) indexes.
-int FreeCount(TIndexes indexes) {
-  int count = 0;
-  for (int i : indexes) count += i < 0 ? 1 : 0;
-  return count;
+/// An index list of IndexCount entries, else EIndexCount.
+void CheckIndexCount(const TIndexedVariable& a, TIndexes indexes) {
+  const int count = a.IndexCount();
+  if (Length(indexes.size()) != count) throw EIndexCount(count, Length(indexes.size()));
+}
+
+/// The type of what an index list addresses in a matrix or block of E: E with no index free,
+/// the array of E with one, the matrix of E with two. A list of another length than the index
+/// count raises EIndexCount, one whose every index is free ESlicingNotImplemented.
+template <class E>
+PTypeInfo SliceType(const TIndexedVariable& a, TIndexes indexes) {
+  CheckIndexCount(a, indexes);
+  int free = 0;
+  for (int i : indexes) free += i < 0 ? 1 : 0;
+  if (free == a.IndexCount()) throw ESlicingNotImplemented(a.Name());
+  if (free == 0) return Rtl::TypeInfoOf<E>();
+  return free == 1 ? Rtl::TypeInfoOf<TArray<E>>() : Rtl::TypeInfoOf<TArray<TArray<E>>>();
 }
 
 }  // namespace
@@ -69,12 +81,6 @@ void TBaseArrayVariable<T>::SetValue(const TValue& value) {
   }
   // No type at all raises the invalid cast; an empty value of any type reads as no data.
   FData = value.AsType<TItems>();
-}
-
-template <class T>
-void TBaseArrayVariable<T>::CheckIndexCount(TIndexes indexes) const {
-  const int count = GetIndexCount();
-  if (Length(indexes.size()) != count) throw EIndexCount(count, Length(indexes.size()));
 }
 
 // --- TArrayVariable -----------------------------------------------------------------------------
@@ -91,13 +97,13 @@ String TArrayVariable<E>::ValueToString() const {
 
 template <class E>
 TValue TArrayVariable<E>::GetItemValue(TIndexes indexes) const {
-  this->CheckIndexCount(indexes);
+  CheckIndexCount(*this, indexes);
   return ItemValue<E>(At(this->Data(), indexes[0]));
 }
 
 template <class E>
 void TArrayVariable<E>::SetItemValue(TIndexes indexes, const TValue& v) {
-  this->CheckIndexCount(indexes);
+  CheckIndexCount(*this, indexes);
   const E item = v.AsType<E>();
   At(this->MutableData(), indexes[0]) = item;
 }
@@ -126,15 +132,7 @@ String TMatrixVariable<E>::ValueToString() const {
 
 template <class E>
 PTypeInfo TMatrixVariable<E>::GetItemType(TIndexes indexes) const {
-  this->CheckIndexCount(indexes);
-  switch (FreeCount(indexes)) {
-    case 0:
-      return Rtl::TypeInfoOf<E>();
-    case 1:
-      return Rtl::TypeInfoOf<TArray<E>>();
-    default:
-      throw ESlicingNotImplemented(this->Name());
-  }
+  return SliceType<E>(*this, indexes);
 }
 
 template <class E>
@@ -243,17 +241,7 @@ String TBlockVariable<E>::ValueToString() const {
 
 template <class E>
 PTypeInfo TBlockVariable<E>::GetItemType(TIndexes indexes) const {
-  this->CheckIndexCount(indexes);
-  switch (FreeCount(indexes)) {
-    case 0:
-      return Rtl::TypeInfoOf<E>();
-    case 1:
-      return Rtl::TypeInfoOf<TArray<E>>();
-    case 2:
-      return Rtl::TypeInfoOf<TArray<TArray<E>>>();
-    default:
-      throw ESlicingNotImplemented(this->Name());
-  }
+  return SliceType<E>(*this, indexes);
 }
 
 template <class E>

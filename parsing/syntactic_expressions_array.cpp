@@ -33,7 +33,7 @@ TExpressionList Checked(TExpressionList&& items, const std::vector<int>& sizes) 
   return std::move(items);
 }
 
-// --- Make: one routine per rank, over the element type --------------------------------------------
+// --- Make: one routine per rank, over the element type -------------------------------------
 
 template <class T>
 TExpressionPtr Literal(const Rtl::TArrayItem<T>& value) {

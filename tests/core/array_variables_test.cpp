@@ -283,8 +283,9 @@ TEST_F(ArrayVariablesTest, BlockSliceWritesTestTheShapeBeforeWriting) {
   EXPECT_EQ(Text(b.Value()), original);
   // A matrix without rows has no first row to measure, even where the slice has no rows.
   TRealBlockVariable flat(u"f", Layers({TMatrix(), TMatrix()}));
-  ExpectRaises<EIndexCount>([&] { flat.SetItemValue(TIndexList{0, -1, -1}, TValue::From(TMatrix())); },
-                            "Error of index count. Expected 1 got 0.");
+  ExpectRaises<EIndexCount>(
+      [&] { flat.SetItemValue(TIndexList{0, -1, -1}, TValue::From(TMatrix())); },
+      "Error of index count. Expected 1 got 0.");
 }
 
 // --- access outside the data --------------------------------------------------------------------

@@ -151,7 +151,8 @@ TEST_F(TArrayTest, ReportsListTheItems) {
 TEST_F(TArrayTest, TheItemsAreTheChildrenInRowMajorOrder) {
   const TExpressionPtr tree = Tree("[[[a b] [c a]] [[d g] [f x[i]]]]");
   TStrings children;
-  tree->ForEachChild([&](const TBaseExpression* child) { children.push_back(child->Reconstruct()); });
+  tree->ForEachChild(
+      [&](const TBaseExpression* child) { children.push_back(child->Reconstruct()); });
   EXPECT_EQ(ParserTest::L(children), "[a][b][c][a][d][g][f][x[i]]");
   TStrings names;
   TBaseExpression::GetVariableNames(tree.get(), names);
@@ -213,7 +214,7 @@ TEST_F(TArrayTest, NestingBeyondTheDepthLimitRaisesAndAFlatVectorIsFine) {
   }
 }
 
-// --- Make -----------------------------------------------------------------------------------------
+// --- Make -------------------------------------------------------------------------------------
 
 TEST_F(TArrayTest, MakeBuildsLiteralsOfPlainValues) {
   EXPECT_EQ(TVectorExpression::Make(TArray<TFloat>()), nullptr);
