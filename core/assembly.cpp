@@ -94,16 +94,34 @@ Rtl::TClassList EngineClasses() {
       // The run-time operators answer false: present, never registered.
       TRuntimeUnaryOperator::ClassInfo(),
       TRuntimeBinaryOperator::ClassInfo(),
-      // Scalar variable kinds (the array, matrix and block kinds follow with indexed variables).
+      // Variable kinds: the scalar ones, then arrays, matrices and blocks of each item type.
       TObjectVariable::ClassInfo(),
       TRealVariable::ClassInfo(),
       TComplexVariable::ClassInfo(),
       TBooleanVariable::ClassInfo(),
+      TRealArrayVariable::ClassInfo(),
+      TRealMatrixVariable::ClassInfo(),
+      TRealBlockVariable::ClassInfo(),
+      TComplexArrayVariable::ClassInfo(),
+      TComplexMatrixVariable::ClassInfo(),
+      TComplexBlockVariable::ClassInfo(),
+      TBooleanArrayVariable::ClassInfo(),
+      TBooleanMatrixVariable::ClassInfo(),
+      TBooleanBlockVariable::ClassInfo(),
       // Variable creators in their registration order: for each item type (real, Boolean,
       // complex) the scalar creator, then those of arrays, matrices and blocks.
       TRealVariableCreator::ClassInfo(),
+      TRealArrayVariableCreator::ClassInfo(),
+      TRealMatrixVariableCreator::ClassInfo(),
+      TRealBlockVariableCreator::ClassInfo(),
       TBooleanVariableCreator::ClassInfo(),
+      TBooleanArrayVariableCreator::ClassInfo(),
+      TBooleanMatrixVariableCreator::ClassInfo(),
+      TBooleanBlockVariableCreator::ClassInfo(),
       TComplexVariableCreator::ClassInfo(),
+      TComplexArrayVariableCreator::ClassInfo(),
+      TComplexMatrixVariableCreator::ClassInfo(),
+      TComplexBlockVariableCreator::ClassInfo(),
   };
   return classes;
 }

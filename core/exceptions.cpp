@@ -132,4 +132,14 @@ EFunctionIntegral EFunctionIntegral::Build(const String& func, int pcount, int a
   return EFunctionIntegral(Fill(34, {FunctionHead(func, pcount, acount)}));
 }
 
+void CheckIndexRange(std::int64_t index, std::size_t count, std::int64_t first) {
+  const auto extent = static_cast<std::int64_t>(count);
+  if (index >= first && index - first < extent) return;
+  const String range =
+      count == 0 ? String(u"none")
+                 : Rtl::IntToStr(first) + u".." + Rtl::IntToStr(first + extent - 1);
+  throw EWrongArgument(u"Index out of range", TValue::FromString(range),
+                       TValue::From(static_cast<std::int64_t>(index)));
+}
+
 }  // namespace Zuvevoru

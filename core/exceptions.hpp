@@ -198,4 +198,8 @@ class EFunctionIntegral : public EIntegral {
   static EFunctionIntegral Build(const String& func, int pcount, int acount);
 };
 
+/// Raises EWrongArgument "Index out of range" unless first <= index < first + count: expected is
+/// the valid range as a text ("0..2"; "none" when count is 0), got the index.
+void CheckIndexRange(std::int64_t index, std::size_t count, std::int64_t first = 0);
+
 }  // namespace Zuvevoru

@@ -1,6 +1,6 @@
-// Zuvevoru.Variables: the abstract variables (TVariable, TScalarVariable, TIndexedVariable) and
-// the creators that map a value type to the variable class able to hold it, with their generic
-// forms.
+// Zuvevoru.Variables: the abstract variables (TVariable, TScalarVariable, TIndexedVariable), the
+// generic array, matrix and block variables over an item type, and the creators that map a value
+// type to the variable class able to hold it, with their generic forms.
 #pragma once
 
 #include <concepts>
@@ -139,8 +139,8 @@ class TGenericVariableCreator : public TVariableCreator {
   }
 };
 
-/// Declares the class descriptor of a generic creator instance named after its parameters.
-#define ZORVAN_GENERIC_CREATOR_CLASS(Template, Parent, Parameters)                        \
+/// Declares the class descriptor of a generic class instance named after its parameters.
+#define ZORVAN_GENERIC_CLASS(Template, Parent, Parameters)                                \
  public:                                                                                  \
   static ::Rtl::TClass ClassInfo() {                                                      \
     static const ::Rtl::TClass info = ::Rtl::DescribeClass<Template, Parent>(             \
@@ -152,7 +152,7 @@ class TGenericVariableCreator : public TVariableCreator {
 /// Variables of class V for values of type T (the variable class first).
 template <class V, class T>
 class TGenericScalarVariableCreator : public TGenericVariableCreator<V> {
-  ZORVAN_GENERIC_CREATOR_CLASS(TGenericScalarVariableCreator, TGenericVariableCreator<V>,
+  ZORVAN_GENERIC_CLASS(TGenericScalarVariableCreator, TGenericVariableCreator<V>,
                                V::ClassInfo()->Name + u"," + TUtilities::TypeToString<T>())
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<T>(); }
@@ -161,7 +161,7 @@ class TGenericScalarVariableCreator : public TGenericVariableCreator<V> {
 /// Variables of class V for dynamic arrays of T (the item type first).
 template <class T, class V>
 class TGenericArrayVariableCreator : public TGenericVariableCreator<V> {
-  ZORVAN_GENERIC_CREATOR_CLASS(TGenericArrayVariableCreator, TGenericVariableCreator<V>,
+  ZORVAN_GENERIC_CLASS(TGenericArrayVariableCreator, TGenericVariableCreator<V>,
                                TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<TArray<T>>(); }
@@ -170,7 +170,7 @@ class TGenericArrayVariableCreator : public TGenericVariableCreator<V> {
 /// Variables of class V for dynamic arrays of dynamic arrays of T.
 template <class T, class V>
 class TGenericMatrixVariableCreator : public TGenericVariableCreator<V> {
-  ZORVAN_GENERIC_CREATOR_CLASS(TGenericMatrixVariableCreator, TGenericVariableCreator<V>,
+  ZORVAN_GENERIC_CLASS(TGenericMatrixVariableCreator, TGenericVariableCreator<V>,
                                TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<TArray<TArray<T>>>(); }
@@ -179,10 +179,160 @@ class TGenericMatrixVariableCreator : public TGenericVariableCreator<V> {
 /// Variables of class V for dynamic arrays of three levels over T.
 template <class T, class V>
 class TGenericBlockVariableCreator : public TGenericVariableCreator<V> {
-  ZORVAN_GENERIC_CREATOR_CLASS(TGenericBlockVariableCreator, TGenericVariableCreator<V>,
+  ZORVAN_GENERIC_CLASS(TGenericBlockVariableCreator, TGenericVariableCreator<V>,
                                TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<TArray<TArray<TArray<T>>>>(); }
 };
+
+// --- array, matrix and block variables -----------------------------------------------------------
+//
+// E is the item type (TFloat, TComplex or Boolean). The value is a shared dynamic array: a
+// variable keeps the very array it is given (constructor, SetValue, SetData) and hands the same
+// array out (GetValue, Data), so item and slice writes, made in place, are seen by every value
+// that shares it. Slices read are always new arrays. Sizes are measured on the first row (and
+// first column); the data are expected to be rectangular, yet no access reads or writes outside
+// them: each index is checked against the extent of the row or column it really addresses
+// ("Index out of range"), before anything is written.
+
+/// The common base over T, the item type of the outer level (a matrix variable's T is the array
+/// of E). Abstract: Default is the concrete kinds'.
+template <class T>
+class TBaseArrayVariable : public TIndexedVariable {
+  ZORVAN_GENERIC_CLASS(TBaseArrayVariable, TIndexedVariable, TUtilities::TypeToString<T>())
+ public:
+  using TItems = TArray<T>;
+
+  /// From a name alone: the concrete kinds store their Default (an empty array).
+  explicit TBaseArrayVariable(String aName) : TIndexedVariable(std::move(aName)) {}
+  /// Keeps aValue itself (shared, no test).
+  TBaseArrayVariable(String aName, TItems aValue)
+      : TIndexedVariable(std::move(aName)), FData(std::move(aValue)) {}
+  /// The name, then SetValue (aValue).
+  TBaseArrayVariable(String aName, const TValue& aValue) : TIndexedVariable(std::move(aName)) {
+    TBaseArrayVariable::SetValue(aValue);
+  }
+
+  /// The held array itself; SetData keeps the array given, without a test.
+  const TItems& Data() const { return FData; }
+  void SetData(TItems aValue) { FData = std::move(aValue); }
+
+  PTypeInfo GetValueType() const override { return Rtl::TypeInfoOf<TItems>(); }
+  /// A value holding the array itself.
+  TValue GetValue() const override { return TValue::From(FData); }
+  /// A non-empty value of an incompatible type raises EArgumentException "Value is not an
+  /// array."; a value without a type raises EInvalidCast; any other empty value leaves the
+  /// variable without data. On a failure the former data stay.
+  void SetValue(const TValue& value) override;
+  bool GetIsSlicingImplemented() const override { return false; }
+
+ protected:
+  /// The Default of every concrete kind: an empty array of the value type.
+  TValue EmptyValue() const { return TValue::From(TItems()); }
+  TItems& MutableData() { return FData; }
+
+ private:
+  TItems FData;
+};
+
+/// A variable over an array of E: one index, no slices.
+template <class E>
+class TArrayVariable : public TBaseArrayVariable<E> {
+  ZORVAN_GENERIC_CLASS(TArrayVariable, TBaseArrayVariable<E>, TUtilities::TypeToString<E>())
+ public:
+  using TIndexes = TIndexedVariable::TIndexes;
+  using TBaseArrayVariable<E>::TBaseArrayVariable;
+
+  /// The number of items; 0 without data.
+  int Length() const { return static_cast<int>(this->Data().size()); }
+  /// Item i (range-checked).
+  E Values(int i) const;
+
+  PTypeInfo GetBaseType() const override { return Rtl::TypeInfoOf<E>(); }
+  int GetIndexCount() const override { return 1; }
+  /// [Length], or "NULL" without items.
+  String ValueToString() const override;
+  /// Item (i); a negative index is out of range, as is any beyond the items.
+  TValue GetItemValue(TIndexes indexes) const override;
+  /// Item (i) becomes the E held by v.
+  void SetItemValue(TIndexes indexes, const TValue& v) override;
+  /// E, whatever the list.
+  PTypeInfo GetItemType(TIndexes indexes) const override;
+};
+
+/// A variable over a matrix (rows of items) of E: (row, column); a negative index leaves its
+/// dimension free, not both.
+template <class E>
+class TMatrixVariable : public TBaseArrayVariable<TArray<E>> {
+  ZORVAN_GENERIC_CLASS(TMatrixVariable, TBaseArrayVariable<TArray<E>>,
+                       TUtilities::TypeToString<E>())
+ public:
+  using TIndexes = TIndexedVariable::TIndexes;
+  using TBaseArrayVariable<TArray<E>>::TBaseArrayVariable;
+
+  int RowCount() const { return static_cast<int>(this->Data().size()); }
+  /// The items of the first row; 0 without rows.
+  int ColumnCount() const;
+  /// Item (row, column) (range-checked).
+  E Values(int row, int column) const;
+
+  PTypeInfo GetBaseType() const override { return Rtl::TypeInfoOf<E>(); }
+  int GetIndexCount() const override { return 2; }
+  bool GetIsSlicingImplemented() const override { return true; }
+  /// [RowCount][ColumnCount], or "NULL" without rows.
+  String ValueToString() const override;
+  /// (r, c) an item; (r, -) a copy of row r; (-, c) a new array of item c of every row.
+  TValue GetItemValue(TIndexes indexes) const override;
+  /// (r, c) an item; (r, -) row r becomes a copy of an array of ColumnCount items; (-, c) item
+  /// c of row i becomes item i of an array of RowCount items. A length that does not fit raises
+  /// EIndexCount.
+  void SetItemValue(TIndexes indexes, const TValue& v) override;
+  /// E for (r, c), the array of E for one free index; both free raise ESlicingNotImplemented.
+  PTypeInfo GetItemType(TIndexes indexes) const override;
+};
+
+/// A variable over a block (rows of columns of items) of E: (row, column, depth); negative
+/// indexes leave their dimensions free, not all three.
+template <class E>
+class TBlockVariable : public TBaseArrayVariable<TArray<TArray<E>>> {
+  ZORVAN_GENERIC_CLASS(TBlockVariable, TBaseArrayVariable<TArray<TArray<E>>>,
+                       TUtilities::TypeToString<E>())
+ public:
+  using TIndexes = TIndexedVariable::TIndexes;
+  using TBaseArrayVariable<TArray<TArray<E>>>::TBaseArrayVariable;
+
+  int RowCount() const { return static_cast<int>(this->Data().size()); }
+  /// The columns of the first row; 0 without rows.
+  int ColumnCount() const;
+  /// The items of the first column of the first row; 0 when there is no such column.
+  int DepthCount() const;
+  /// Item (row, column, depth) (range-checked).
+  E Values(int row, int column, int depth) const;
+
+  PTypeInfo GetBaseType() const override { return Rtl::TypeInfoOf<E>(); }
+  int GetIndexCount() const override { return 3; }
+  bool GetIsSlicingImplemented() const override { return true; }
+  /// [RowCount][ColumnCount][DepthCount], or "NULL" without rows.
+  String ValueToString() const override;
+  /// An item, or a new array (one free index) or matrix (two) over the free dimensions, each
+  /// running over the block's sizes, in the order row, column, depth.
+  TValue GetItemValue(TIndexes indexes) const override;
+  /// The same cells written from a value of the shape GetItemValue gives: an array of the free
+  /// dimension's size, or a matrix with a row per item of the first free dimension, each row of
+  /// the second one's size. A value that does not fit raises EIndexCount.
+  void SetItemValue(TIndexes indexes, const TValue& v) override;
+  /// E, the array of E (one free index) or the matrix of E (two); three raise
+  /// ESlicingNotImplemented.
+  PTypeInfo GetItemType(TIndexes indexes) const override;
+};
+
+/// The members of a concrete array kind over Generic<E>: the constructors of the generic class,
+/// and from a name alone its Default, an empty array of its value type.
+#define ZORVAN_ARRAY_KIND(Name, Generic, E)                                      \
+  ZORVAN_CLASS(Name)                                                             \
+ public:                                                                         \
+  using Generic<E>::Generic;                                                     \
+  explicit Name(String aName) : Generic<E>(std::move(aName)) { SetValue(Default()); } \
+  TValue Default() const override { return EmptyValue(); }
 
 }  // namespace Zuvevoru

@@ -1,4 +1,5 @@
-// Zuvevoru.Variables.Standard: constructors of the scalar kinds and the object variable's type.
+// Zuvevoru.Variables.Standard: constructors of the scalar kinds, the object variable's type, and
+// the class descriptors of the array kinds and of every creator.
 #include "core/variables_standard.hpp"
 
 namespace Zuvevoru {
@@ -7,15 +8,44 @@ ZORVAN_DEFINE_CLASS(TRealVariable, TScalarVariable)
 ZORVAN_DEFINE_CLASS(TComplexVariable, TScalarVariable)
 ZORVAN_DEFINE_CLASS(TBooleanVariable, TScalarVariable)
 ZORVAN_DEFINE_CLASS(TObjectVariable, TScalarVariable)
-namespace {
-using TRealCreatorBase = TGenericScalarVariableCreator<TRealVariable, TFloat>;
-using TBooleanCreatorBase = TGenericScalarVariableCreator<TBooleanVariable, bool>;
-using TComplexCreatorBase = TGenericScalarVariableCreator<TComplexVariable, TComplex>;
-}  // namespace
+ZORVAN_DEFINE_CLASS(TRealArrayVariable, TArrayVariable<TFloat>)
+ZORVAN_DEFINE_CLASS(TRealMatrixVariable, TMatrixVariable<TFloat>)
+ZORVAN_DEFINE_CLASS(TRealBlockVariable, TBlockVariable<TFloat>)
+ZORVAN_DEFINE_CLASS(TComplexArrayVariable, TArrayVariable<TComplex>)
+ZORVAN_DEFINE_CLASS(TComplexMatrixVariable, TMatrixVariable<TComplex>)
+ZORVAN_DEFINE_CLASS(TComplexBlockVariable, TBlockVariable<TComplex>)
+ZORVAN_DEFINE_CLASS(TBooleanArrayVariable, TArrayVariable<bool>)
+ZORVAN_DEFINE_CLASS(TBooleanMatrixVariable, TMatrixVariable<bool>)
+ZORVAN_DEFINE_CLASS(TBooleanBlockVariable, TBlockVariable<bool>)
 
-ZORVAN_DEFINE_CLASS(TRealVariableCreator, TRealCreatorBase)
-ZORVAN_DEFINE_CLASS(TBooleanVariableCreator, TBooleanCreatorBase)
-ZORVAN_DEFINE_CLASS(TComplexVariableCreator, TComplexCreatorBase)
+// Each creator's parent is its generic base; the macro takes no commas, hence the names.
+#define ZORVAN_DEFINE_CREATOR(Name, ...) \
+  using Name##Base = __VA_ARGS__;       \
+  ZORVAN_DEFINE_CLASS(Name, Name##Base)
+
+ZORVAN_DEFINE_CREATOR(TRealVariableCreator, TGenericScalarVariableCreator<TRealVariable, TFloat>)
+ZORVAN_DEFINE_CREATOR(TRealArrayVariableCreator,
+                      TGenericArrayVariableCreator<TFloat, TRealArrayVariable>)
+ZORVAN_DEFINE_CREATOR(TRealMatrixVariableCreator,
+                      TGenericMatrixVariableCreator<TFloat, TRealMatrixVariable>)
+ZORVAN_DEFINE_CREATOR(TRealBlockVariableCreator,
+                      TGenericBlockVariableCreator<TFloat, TRealBlockVariable>)
+ZORVAN_DEFINE_CREATOR(TBooleanVariableCreator,
+                      TGenericScalarVariableCreator<TBooleanVariable, bool>)
+ZORVAN_DEFINE_CREATOR(TBooleanArrayVariableCreator,
+                      TGenericArrayVariableCreator<bool, TBooleanArrayVariable>)
+ZORVAN_DEFINE_CREATOR(TBooleanMatrixVariableCreator,
+                      TGenericMatrixVariableCreator<bool, TBooleanMatrixVariable>)
+ZORVAN_DEFINE_CREATOR(TBooleanBlockVariableCreator,
+                      TGenericBlockVariableCreator<bool, TBooleanBlockVariable>)
+ZORVAN_DEFINE_CREATOR(TComplexVariableCreator,
+                      TGenericScalarVariableCreator<TComplexVariable, TComplex>)
+ZORVAN_DEFINE_CREATOR(TComplexArrayVariableCreator,
+                      TGenericArrayVariableCreator<TComplex, TComplexArrayVariable>)
+ZORVAN_DEFINE_CREATOR(TComplexMatrixVariableCreator,
+                      TGenericMatrixVariableCreator<TComplex, TComplexMatrixVariable>)
+ZORVAN_DEFINE_CREATOR(TComplexBlockVariableCreator,
+                      TGenericBlockVariableCreator<TComplex, TComplexBlockVariable>)
 
 TRealVariable::TRealVariable(String aName) : TScalarVariable(std::move(aName)) {
   SetValue(Default());

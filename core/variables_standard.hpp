@@ -1,5 +1,6 @@
-// Zuvevoru.Variables.Standard: the scalar variable kinds (real, complex, Boolean, object) and the
-// creators of the real, Boolean and complex kinds.
+// Zuvevoru.Variables.Standard: the scalar variable kinds (real, complex, Boolean, object), the
+// array, matrix and block kinds over reals, complex numbers and Booleans, and the creators of the
+// real, Boolean and complex kinds.
 #pragma once
 
 #include "core/variables.hpp"
@@ -64,27 +65,91 @@ class TObjectVariable : public TScalarVariable {
   PTypeInfo FObjectType = nullptr;
 };
 
-class TRealVariableCreator : public TGenericScalarVariableCreator<TRealVariable, TFloat> {
-  ZORVAN_CLASS(TRealVariableCreator)
- public:
+// --- array, matrix and block kinds: each holds an empty array from a name alone ---------------
+
+class TRealArrayVariable : public TArrayVariable<TFloat> {
+  ZORVAN_ARRAY_KIND(TRealArrayVariable, TArrayVariable, TFloat)
+};
+class TRealMatrixVariable : public TMatrixVariable<TFloat> {
+  ZORVAN_ARRAY_KIND(TRealMatrixVariable, TMatrixVariable, TFloat)
+};
+class TRealBlockVariable : public TBlockVariable<TFloat> {
+  ZORVAN_ARRAY_KIND(TRealBlockVariable, TBlockVariable, TFloat)
+};
+class TComplexArrayVariable : public TArrayVariable<TComplex> {
+  ZORVAN_ARRAY_KIND(TComplexArrayVariable, TArrayVariable, TComplex)
+};
+class TComplexMatrixVariable : public TMatrixVariable<TComplex> {
+  ZORVAN_ARRAY_KIND(TComplexMatrixVariable, TMatrixVariable, TComplex)
+};
+class TComplexBlockVariable : public TBlockVariable<TComplex> {
+  ZORVAN_ARRAY_KIND(TComplexBlockVariable, TBlockVariable, TComplex)
+};
+class TBooleanArrayVariable : public TArrayVariable<bool> {
+  ZORVAN_ARRAY_KIND(TBooleanArrayVariable, TArrayVariable, bool)
+};
+class TBooleanMatrixVariable : public TMatrixVariable<bool> {
+  ZORVAN_ARRAY_KIND(TBooleanMatrixVariable, TMatrixVariable, bool)
+};
+class TBooleanBlockVariable : public TBlockVariable<bool> {
+  ZORVAN_ARRAY_KIND(TBooleanBlockVariable, TBlockVariable, bool)
+};
+
+// --- creators ---------------------------------------------------------------------------------
+
+/// A creator class that the variable set registers: C with IsRealized answering true.
+#define ZORVAN_REALIZED_CREATOR(Name) \
+  ZORVAN_CLASS(Name)                  \
+ public:                              \
   static bool IsRealized() { return true; }
+
+class TRealVariableCreator : public TGenericScalarVariableCreator<TRealVariable, TFloat> {
+  ZORVAN_REALIZED_CREATOR(TRealVariableCreator)
+};
+class TRealArrayVariableCreator
+    : public TGenericArrayVariableCreator<TFloat, TRealArrayVariable> {
+  ZORVAN_REALIZED_CREATOR(TRealArrayVariableCreator)
+};
+class TRealMatrixVariableCreator
+    : public TGenericMatrixVariableCreator<TFloat, TRealMatrixVariable> {
+  ZORVAN_REALIZED_CREATOR(TRealMatrixVariableCreator)
+};
+class TRealBlockVariableCreator
+    : public TGenericBlockVariableCreator<TFloat, TRealBlockVariable> {
+  ZORVAN_REALIZED_CREATOR(TRealBlockVariableCreator)
 };
 
 class TBooleanVariableCreator : public TGenericScalarVariableCreator<TBooleanVariable, bool> {
-  ZORVAN_CLASS(TBooleanVariableCreator)
- public:
-  static bool IsRealized() { return true; }
+  ZORVAN_REALIZED_CREATOR(TBooleanVariableCreator)
+};
+class TBooleanArrayVariableCreator
+    : public TGenericArrayVariableCreator<bool, TBooleanArrayVariable> {
+  ZORVAN_REALIZED_CREATOR(TBooleanArrayVariableCreator)
+};
+class TBooleanMatrixVariableCreator
+    : public TGenericMatrixVariableCreator<bool, TBooleanMatrixVariable> {
+  ZORVAN_REALIZED_CREATOR(TBooleanMatrixVariableCreator)
+};
+class TBooleanBlockVariableCreator
+    : public TGenericBlockVariableCreator<bool, TBooleanBlockVariable> {
+  ZORVAN_REALIZED_CREATOR(TBooleanBlockVariableCreator)
 };
 
 class TComplexVariableCreator
     : public TGenericScalarVariableCreator<TComplexVariable, TComplex> {
-  ZORVAN_CLASS(TComplexVariableCreator)
- public:
-  static bool IsRealized() { return true; }
+  ZORVAN_REALIZED_CREATOR(TComplexVariableCreator)
 };
-
-// The array, matrix and block kinds and their nine creators (TRealArrayVariableCreator = the
-// generic array creator of TFloat and TRealArrayVariable, and so on) join this module with the
-// indexed variables; the generic creators they instantiate are in core/variables.hpp.
+class TComplexArrayVariableCreator
+    : public TGenericArrayVariableCreator<TComplex, TComplexArrayVariable> {
+  ZORVAN_REALIZED_CREATOR(TComplexArrayVariableCreator)
+};
+class TComplexMatrixVariableCreator
+    : public TGenericMatrixVariableCreator<TComplex, TComplexMatrixVariable> {
+  ZORVAN_REALIZED_CREATOR(TComplexMatrixVariableCreator)
+};
+class TComplexBlockVariableCreator
+    : public TGenericBlockVariableCreator<TComplex, TComplexBlockVariable> {
+  ZORVAN_REALIZED_CREATOR(TComplexBlockVariableCreator)
+};
 
 }  // namespace Zuvevoru

@@ -1,9 +1,10 @@
 // Zuvevoru.Syntactic.Expressions: the symbolic expression tree, every aspect behind one header -
-// the base node with Build, the leaves and the structured base, the unary, call and chain nodes,
-// and the contexts.
+// the base node with Build, the leaves and the structured base, the unary, call, chain and array
+// nodes, and the contexts.
 #pragma once
 
 #include "parsing/syntactic_contexts.hpp"
+#include "parsing/syntactic_expressions_array.hpp"
 #include "parsing/syntactic_expressions_base.hpp"
 #include "parsing/syntactic_expressions_calls.hpp"
 #include "parsing/syntactic_expressions_chains.hpp"

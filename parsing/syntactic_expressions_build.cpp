@@ -18,6 +18,7 @@ using Rtl::TValue;
 
 TValue Text(const String& text) { return TValue::FromString(text); }
 TValue Int(std::size_t value) { return TValue::FromInteger(static_cast<std::int32_t>(value)); }
+int Size(std::size_t value) { return static_cast<int>(value); }
 
 // The signs of the sums and products over an index.
 const std::array<String, 2>& SequenceSigns() {
@@ -25,9 +26,7 @@ const std::array<String, 2>& SequenceSigns() {
   return signs;
 }
 
-// --- forms whose nodes arrive later: their checks run, then the text is refused -----------------
-
-[[noreturn]] void NoNodeYet(const String& t) { throw EUnknownExpression(t); }
+// --- array forms: the items of every row, rectangular, read into the node ----------------------
 
 TExpressionList BuildItems(TExpressionContext* context, const String& kind,
                            const TStrings& texts) {
@@ -36,8 +35,8 @@ TExpressionList BuildItems(TExpressionContext* context, const String& kind,
   return items;
 }
 
-void BuildBlock(TExpressionContext* context, const String& t,
-                const std::vector<std::vector<TStrings>>& layers) {
+TExpressionPtr BuildBlock(TExpressionContext* context, const String& value,
+                          const std::vector<std::vector<TStrings>>& layers) {
   const String kind = u"Block Expression";
   const String message = u"Block Expression must have rectangular structure";
   if (layers.empty()) throw ENULLArgument(kind, u"Depthes");
@@ -53,12 +52,13 @@ void BuildBlock(TExpressionContext* context, const String& t,
       texts.insert(texts.end(), row.begin(), row.end());
     }
   }
-  const TExpressionList items = BuildItems(context, kind, texts);
-  NoNodeYet(t);  // TBlockExpression (value, items, depth, rows, columns)
+  TExpressionList items = BuildItems(context, kind, texts);
+  return std::make_unique<TBlockExpression>(value, std::move(items), Size(layers.size()),
+                                            Size(rows), Size(columns));
 }
 
-void BuildMatrix(TExpressionContext* context, const String& t,
-                 const std::vector<TStrings>& rows) {
+TExpressionPtr BuildMatrix(TExpressionContext* context, const String& value,
+                           const std::vector<TStrings>& rows) {
   const String kind = u"Matrix Expression";
   if (rows.empty()) throw ENULLArgument(kind, u"Rows");
   const std::size_t columns = rows.front().size();
@@ -71,14 +71,20 @@ void BuildMatrix(TExpressionContext* context, const String& t,
     }
     texts.insert(texts.end(), row.begin(), row.end());
   }
-  const TExpressionList items = BuildItems(context, kind, texts);
-  NoNodeYet(t);  // TMatrixExpression (value, items, rows, columns)
+  TExpressionList items = BuildItems(context, kind, texts);
+  return std::make_unique<TMatrixExpression>(value, std::move(items), Size(rows.size()),
+                                             Size(columns));
 }
 
-void BuildVector(TExpressionContext* context, const String& t, const TStrings& texts) {
-  const TExpressionList items = BuildItems(context, u"Vector Expression", texts);
-  NoNodeYet(t);  // TVectorExpression (value, items)
+TExpressionPtr BuildVector(TExpressionContext* context, const String& value,
+                           const TStrings& texts) {
+  return std::make_unique<TVectorExpression>(value,
+                                             BuildItems(context, u"Vector Expression", texts));
 }
+
+// --- forms whose nodes arrive later: their checks run, then the text is refused -----------------
+
+[[noreturn]] void NoNodeYet(const String& t) { throw EUnknownExpression(t); }
 
 void BuildDerivative(TExpressionContext* context, const String& t, const String& operandText,
                      int order, const TStrings& vars, const std::vector<int>& orders) {
@@ -252,9 +258,9 @@ TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const
     std::vector<std::vector<TStrings>> layers;
     std::vector<TStrings> rows;
     TStrings items;
-    if (TParser::IsBlockExpression(t, layers)) BuildBlock(context, t, layers);
-    if (TParser::IsMatrixExpression(t, rows)) BuildMatrix(context, t, rows);
-    if (TParser::IsVectorExpression(t, items)) BuildVector(context, t, items);
+    if (TParser::IsBlockExpression(t, layers)) return BuildBlock(context, value, layers);
+    if (TParser::IsMatrixExpression(t, rows)) return BuildMatrix(context, value, rows);
+    if (TParser::IsVectorExpression(t, items)) return BuildVector(context, value, items);
   }
   if (TParser::IsLiteral(t)) return std::make_unique<TLiteralExpression>(t);
   if (TParser::IsValidName(t)) return std::make_unique<TVariableExpression>(t);

@@ -112,7 +112,8 @@ bool TBinaryOperationsExpression::MustEnclose(int index, const TBaseExpression* 
   if (!opnd) return true;
   if (dynamic_cast<const TVariableExpression*>(opnd) ||
       dynamic_cast<const TIndexingExpression*>(opnd) ||
-      dynamic_cast<const TFunctionExpression*>(opnd)) {
+      dynamic_cast<const TFunctionExpression*>(opnd) ||
+      dynamic_cast<const TArrayExpression*>(opnd)) {
     return false;
   }
   if (const auto* structured = dynamic_cast<const TStructuredExpression*>(opnd);

@@ -44,7 +44,8 @@ TExpressionPtr FixedPoint(const TBaseExpression* expr, TExpressionPtr (*zeroValu
 bool IsLeafOfCall(const TBaseExpression* opnd) {
   return dynamic_cast<const TVariableExpression*>(opnd) ||
          dynamic_cast<const TIndexingExpression*>(opnd) ||
-         dynamic_cast<const TFunctionExpression*>(opnd);
+         dynamic_cast<const TFunctionExpression*>(opnd) ||
+         dynamic_cast<const TArrayExpression*>(opnd);
 }
 
 }  // namespace

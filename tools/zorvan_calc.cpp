@@ -5,6 +5,10 @@
 //
 //   zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] < equations
 //
+// VALUE is a real number or an array literal of reals - a vector [1.5 2 3], a matrix
+// [[1 2] [3 4]] or a block [[[1 2] [3 4]] [[5 6] [7 8]]] - with "." as decimal point; rows are
+// taken as written, ragged ones too.
+//
 // Unlike the main window the driver keeps blanks, so that if{c}(a b) can be tried; only the
 // line ending (LF or CR LF) is dropped. A carriage return or line feed inside an answer is
 // written as the two characters \r or \n, so every answer is one line. Exit status: 0 when
@@ -15,19 +19,27 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
+#include "parsing/syntactic_parser.hpp"
 #include "translator/translator.hpp"
 
 namespace {
 
 using Rtl::String;
 
+using TVector = Rtl::TArray<Rtl::TFloat>;
+using TMatrix = Rtl::TArray<TVector>;
+using TBlock = Rtl::TArray<TMatrix>;
+/// A real, or a real vector, matrix or block.
+using TVariableValue = std::variant<double, TVector, TMatrix, TBlock>;
+
 struct TVariableOption {
   String Name;
-  double Value = 0.0;
+  TVariableValue Value;
 };
 
 struct TOptions {
@@ -37,12 +49,58 @@ struct TOptions {
 
 constexpr std::string_view Usage =
     "usage: zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] < equations\n"
-    "  --var NAME=VALUE         a real variable; VALUE is read with '.' as decimal point\n"
+    "  --var NAME=VALUE         a real variable, or a real vector, matrix or block written as\n"
+    "                           an array literal ([1 2], [[1 2] [3 4]]); '.' as decimal point\n"
     "  --decimal-separator C    the decimal separator of equations and results ('.')\n";
 
 [[noreturn]] void Refuse(const std::string& why) {
   std::cerr << "zorvan-calc: " << why << "\n" << Usage;
   std::exit(2);
+}
+
+/// The reals of an array literal's item texts; false when one is no number.
+bool ReadReals(const Zuvevoru::TStrings& texts, TVector& reals) {
+  const Rtl::TFormatSettings point{u'.', u','};
+  reals = TVector(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!Rtl::TryStrToFloat(texts[i], reals[i], point)) return false;
+  }
+  return true;
+}
+
+/// A real vector, matrix or block written as an array literal, its rows as written; false for
+/// any other text.
+bool ReadArray(const String& text, TVariableValue& value) {
+  using Zuvevoru::TParser;
+  using Zuvevoru::TStrings;
+  std::vector<std::vector<TStrings>> layers;
+  std::vector<TStrings> rows;
+  TStrings items;
+  const auto readRows = [](const std::vector<TStrings>& texts, TMatrix& matrix) {
+    matrix = TMatrix(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (!ReadReals(texts[i], matrix[i])) return false;
+    }
+    return true;
+  };
+  if (TParser::IsBlockExpression(text, layers)) {
+    TBlock block(layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (!readRows(layers[i], block[i])) return false;
+    }
+    value = block;
+    return true;
+  }
+  if (TParser::IsMatrixExpression(text, rows)) {
+    TMatrix matrix;
+    if (!readRows(rows, matrix)) return false;
+    value = matrix;
+    return true;
+  }
+  TVector vector;
+  if (!TParser::IsVectorExpression(text, items) || !ReadReals(items, vector)) return false;
+  value = vector;
+  return true;
 }
 
 TVariableOption ReadVariable(std::string_view text) {
@@ -53,9 +111,12 @@ TVariableOption ReadVariable(std::string_view text) {
   v.Name = Rtl::FromUtf8(text.substr(0, eq));
   const std::string_view value = text.substr(eq + 1);
   const Rtl::TFormatSettings point{u'.', u','};
-  if (!Rtl::TryStrToFloat(Rtl::FromUtf8(value), v.Value, point)) {
-    Refuse("--var " + std::string(text.substr(0, eq)) + ": not a number '" + std::string(value) +
-           "'");
+  double real = 0.0;
+  if (Rtl::TryStrToFloat(Rtl::FromUtf8(value), real, point)) {
+    v.Value = real;
+  } else if (!ReadArray(Rtl::FromUtf8(value), v.Value)) {
+    Refuse("--var " + std::string(text.substr(0, eq)) + ": not a number or an array of numbers '" +
+           std::string(value) + "'");
   }
   return v;
 }
@@ -111,7 +172,9 @@ std::string OneLine(std::u16string_view text) {
 /// The main window's road for one equation, without its blank removal and grid checks.
 String Answer(const TOptions& options, const String& equation) {
   const auto translator = Zuvevoru::TTranslator::Create();
-  for (const TVariableOption& v : options.Variables) translator->Add(v.Name, v.Value);
+  for (const TVariableOption& v : options.Variables) {
+    std::visit([&](const auto& value) { translator->Add(v.Name, value); }, v.Value);
+  }
   translator->CheckSyntax(equation);
   return Zuvevoru::TUtilities::SafeToString(translator->Calculate(equation));
 }

@@ -96,6 +96,21 @@ bool TTranslator::Add(const String& name, TFloat value) {
   return Add(std::make_unique<TRealVariable>(name, value));
 }
 
+bool TTranslator::Add(const String& name, const TArray<TFloat>& value) {
+  if (VariableExists(name)) return false;
+  return Add(std::make_unique<TRealArrayVariable>(name, value));
+}
+
+bool TTranslator::Add(const String& name, const TArray<TArray<TFloat>>& value) {
+  if (VariableExists(name)) return false;
+  return Add(std::make_unique<TRealMatrixVariable>(name, value));
+}
+
+bool TTranslator::Add(const String& name, const TArray<TArray<TArray<TFloat>>>& value) {
+  if (VariableExists(name)) return false;
+  return Add(std::make_unique<TRealBlockVariable>(name, value));
+}
+
 TVariable* TTranslator::Get(std::u16string_view name) const {
   return FVariables ? FVariables->Values(name) : nullptr;
 }
@@ -162,6 +177,7 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
   static const Rtl::TClass function = TFunctionExpression::ClassInfo();
   static const Rtl::TClass unary = TUnaryOperatorExpression::ClassInfo();
   static const Rtl::TClass binary = TBinaryOperationsExpression::ClassInfo();
+  static const Rtl::TClass array = TArrayExpression::ClassInfo();
   const Rtl::TClass c = exp->ClassType();
   if (c->InheritsFrom(literal)) {
     return BuildLiteral(static_cast<const TLiteralExpression&>(*exp));
@@ -181,6 +197,7 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
   if (c->InheritsFrom(binary)) {
     return BuildBinary(static_cast<const TBinaryOperationsExpression&>(*exp));
   }
+  if (c->InheritsFrom(array)) return BuildArray(static_cast<const TArrayExpression&>(*exp));
   throw EUnsupportedExpressionType(TValue::FromObject(const_cast<TBaseExpression*>(exp)));
 }
 
@@ -261,6 +278,47 @@ TFormulaPtr TTranslator::BuildBinary(const TBinaryOperationsExpression& e) {
     left = op->ReturnType();
   }
   return std::make_unique<TBinaryOperationsFormula>(ops, std::move(operands));
+}
+
+TFormulaPtr TTranslator::BuildArray(const TArrayExpression& e) {
+  const int dimension = e.Dimension();
+  if (dimension < 1 || dimension > 3) {
+    throw EWrongArgument(u"Array expressions dimension", TValue::FromInteger(3),
+                         TValue::FromInteger(dimension));
+  }
+  TFormulaList items = BuildExpressionList(e.Data());
+  if (items.empty()) throw ENULLArgument(u"Build formula", u"Array items");
+  // The first item decides the item type; no item is promoted to another's type.
+  const PTypeInfo first = ResultTypeOf(items.front().get());
+  PTypeInfo expected = nullptr;
+  for (const PTypeInfo candidate : {FloatInfo(), ComplexInfo(), BooleanInfo()}) {
+    expected = candidate;
+    if (TUtilities::TypeCompatible(candidate, first)) break;
+  }
+  for (const TFormulaPtr& item : items) {
+    const PTypeInfo t = ResultTypeOf(item.get());
+    if (!TUtilities::TypeCompatible(expected, t)) {
+      throw EWrongArgument(u"Array expression supports only Boolean/Real/Complex items.",
+                           TValue::FromString(TUtilities::TypeToString(expected)),
+                           TValue::FromString(TUtilities::TypeToString(t)));
+    }
+  }
+  const bool real = expected == FloatInfo();
+  const bool complex = expected == ComplexInfo();
+  switch (dimension) {
+    case 1:
+      return std::make_unique<TVectorFormula>(
+          real ? FloatVectorInfo() : complex ? ComplexVectorInfo() : BooleanVectorInfo(),
+          std::move(items));
+    case 2:
+      return std::make_unique<TMatrixFormula>(
+          real ? FloatMatrixInfo() : complex ? ComplexMatrixInfo() : BooleanMatrixInfo(),
+          std::move(items), e.GetSize(1), e.GetSize(2));
+    default:
+      return std::make_unique<TBlockFormula>(
+          real ? FloatBlockInfo() : complex ? ComplexBlockInfo() : BooleanBlockInfo(),
+          std::move(items), e.GetSize(1), e.GetSize(2), e.GetSize(3));
+  }
 }
 
 TFormulaList TTranslator::BuildExpressionList(std::span<const TExpressionPtr> list) {

@@ -87,6 +87,10 @@ class TTranslator : public Rtl::TObject {
   }
   /// A real variable of that name and value; false, creating nothing, when the name is held.
   bool Add(const String& name, TFloat value);
+  /// The same with a real array, matrix or block variable, which keeps the very array given.
+  bool Add(const String& name, const TArray<TFloat>& value);
+  bool Add(const String& name, const TArray<TArray<TFloat>>& value);
+  bool Add(const String& name, const TArray<TArray<TArray<TFloat>>>& value);
   /// The variable of that name or at that position (from 0, in order of addition); none when
   /// absent, out of range or without a set.
   TVariable* Get(std::u16string_view name) const;
@@ -156,6 +160,7 @@ class TTranslator : public Rtl::TObject {
   TFormulaPtr BuildFunction(const TFunctionExpression& e);
   TFormulaPtr BuildUnary(const TUnaryOperatorExpression& e);
   TFormulaPtr BuildBinary(const TBinaryOperationsExpression& e);
+  TFormulaPtr BuildArray(const TArrayExpression& e);
 };
 
 }  // namespace Zuvevoru

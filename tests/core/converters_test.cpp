@@ -88,7 +88,8 @@ TEST(SafeToString, PlainValues) {
       {TValue::From(clGreen), u"clGreen"},
       {TValue::From(TPoint{1, 2}), u"TPoint"},
       {TValue::From(TArray<TFloat>()), u"NULL"},
-      {TValue::From(TArray<TFloat>{1, 2, 3}), u"(dynamic array [0..2] of TFloat)"},
+      // The pack prints arrays of reals, complex numbers and Booleans; integers it leaves.
+      {TValue::From(TArray<std::int32_t>{1, 2, 3}), u"(dynamic array [0..2] of Integer)"},
       {TValue::From<TNamedThing*>(nullptr), u"NULL"},
   };
   for (const auto& c : cases) EXPECT_EQ(Rtl::ToUtf8(Text(c.Value)), Rtl::ToUtf8(c.Text));
@@ -111,12 +112,14 @@ TEST(ConverterRegistry, FirstRegistrationWins) {
 }
 
 TEST(ConverterRegistry, ServesArraysOfTheSameTypeName) {
-  TScopedConverter vectors(FloatVectorInfo(), [](const TValue& v) {
+  using TIntegers = TArray<std::int32_t>;
+  TScopedConverter vectors(Rtl::TypeInfoOf<TIntegers>(), [](const TValue& v) {
     return u"vector of " + Rtl::IntToStr(static_cast<std::int64_t>(v.ArrayLength()));
   });
-  const PTypeInfo otherDescriptor = Rtl::Detail::NewDynArrayType(FloatInfo(), nullptr);
-  EXPECT_EQ(Text(TValue::FromWithType(TArray<TFloat>{1, 2}, otherDescriptor)), u"vector of 0");
-  EXPECT_EQ(Text(TValue::From(TArray<TFloat>{1, 2})), u"vector of 2");
+  ASSERT_TRUE(vectors.Registered());
+  const PTypeInfo otherDescriptor = Rtl::Detail::NewDynArrayType(Rtl::IntegerType(), nullptr);
+  EXPECT_EQ(Text(TValue::FromWithType(TIntegers{1, 2}, otherDescriptor)), u"vector of 0");
+  EXPECT_EQ(Text(TValue::From(TIntegers{1, 2})), u"vector of 2");
   EXPECT_EQ(Text(TValue::From(2.0)), u"2");  // other types keep their own text
 }
 

@@ -218,19 +218,39 @@ TEST(VariableSet, DestroyingTheSetFreesEveryVariableWhateverFails) {
 
 TEST(AutoVariableSet, EachStandardTypeFindsItsOwnCreator) {
   TAutoVariableSet set;
-  EXPECT_EQ(set.Creators(),
-            (TVariableSet::TCreators{
-                TVariableCreator::ClassObject(TRealVariableCreator::ClassInfo()),
-                TVariableCreator::ClassObject(TBooleanVariableCreator::ClassInfo()),
-                TVariableCreator::ClassObject(TComplexVariableCreator::ClassInfo())}));
+  TVariableSet::TCreators expected;
+  for (const Rtl::TClass c :
+       {TRealVariableCreator::ClassInfo(), TRealArrayVariableCreator::ClassInfo(),
+        TRealMatrixVariableCreator::ClassInfo(), TRealBlockVariableCreator::ClassInfo(),
+        TBooleanVariableCreator::ClassInfo(), TBooleanArrayVariableCreator::ClassInfo(),
+        TBooleanMatrixVariableCreator::ClassInfo(), TBooleanBlockVariableCreator::ClassInfo(),
+        TComplexVariableCreator::ClassInfo(), TComplexArrayVariableCreator::ClassInfo(),
+        TComplexMatrixVariableCreator::ClassInfo(), TComplexBlockVariableCreator::ClassInfo()}) {
+    expected.push_back(TVariableCreator::ClassObject(c));
+  }
+  EXPECT_EQ(set.Creators(), expected);
   struct TCase {
     PTypeInfo Type;
     Rtl::TClass Creator;  // none: no creator
   };
+  // A distinct descriptor of an array of reals: array types match by their type text.
+  const PTypeInfo otherVector = Rtl::Detail::NewDynArrayType(FloatInfo(), nullptr);
   const TCase cases[] = {
       {FloatInfo(), TRealVariableCreator::ClassInfo()},
       {BooleanInfo(), TBooleanVariableCreator::ClassInfo()},
       {ComplexInfo(), TComplexVariableCreator::ClassInfo()},
+      {FloatVectorInfo(), TRealArrayVariableCreator::ClassInfo()},
+      {otherVector, TRealArrayVariableCreator::ClassInfo()},
+      {FloatMatrixInfo(), TRealMatrixVariableCreator::ClassInfo()},
+      {FloatBlockInfo(), TRealBlockVariableCreator::ClassInfo()},
+      {BooleanVectorInfo(), TBooleanArrayVariableCreator::ClassInfo()},
+      {BooleanMatrixInfo(), TBooleanMatrixVariableCreator::ClassInfo()},
+      {BooleanBlockInfo(), TBooleanBlockVariableCreator::ClassInfo()},
+      {ComplexVectorInfo(), TComplexArrayVariableCreator::ClassInfo()},
+      {ComplexMatrixInfo(), TComplexMatrixVariableCreator::ClassInfo()},
+      {ComplexBlockInfo(), TComplexBlockVariableCreator::ClassInfo()},
+      {Rtl::TypeInfoOf<TArray<TArray<TArray<TArray<TFloat>>>>>(), nullptr},
+      {Rtl::TypeInfoOf<TArray<std::int32_t>>(), nullptr},
       {Rtl::DoubleType(), nullptr},  // no numeric promotion
       {Rtl::IntegerType(), nullptr},
       {Rtl::StringType(), nullptr},
@@ -286,7 +306,7 @@ TEST(AutoVariableSet, PlugInCreatorsJoinInTheClassOrder) {
       {TTextCreatorBase::ClassInfo(), TUnmadeCreator::ClassInfo(),
        TTextVariableCreator::ClassInfo()});
   TAutoVariableSet set;
-  ASSERT_EQ(set.Creators().size(), 4u);
+  ASSERT_EQ(set.Creators().size(), 13u);
   EXPECT_EQ(set.Creators()[0]->ClassType(), TTextVariableCreator::ClassInfo());
   EXPECT_EQ(set.Creators()[1]->ClassType(), TRealVariableCreator::ClassInfo());
 

@@ -33,7 +33,7 @@ String Text(const std::uint8_t* data, std::size_t size) {
 }
 
 /// One translator for the whole run: building a formula never changes it beyond the operator
-/// type caches, and a calculation restores every variable it sets.
+/// type caches, and a calculation restores every variable it sets (no equation writes items).
 Zuvevoru::TTranslator& Translator() {
   static const auto translator = [] {
     auto t = Zuvevoru::TTranslator::Create();
@@ -43,6 +43,18 @@ Zuvevoru::TTranslator& Translator() {
     t->Add(u"i", 1.0);
     t->Add(std::make_unique<Zuvevoru::TBooleanVariable>(u"b", true));
     t->Add(std::make_unique<Zuvevoru::TComplexVariable>(u"c", Zovazadidu::TComplex::Create(1, 2)));
+    // Arrays of every rank, a ragged matrix among them, and arrays of the other item types.
+    using TVector = Rtl::TArray<Rtl::TFloat>;
+    using TMatrix = Rtl::TArray<TVector>;
+    t->Add(u"v", TVector{1.5, 2, 3});
+    t->Add(u"m", TMatrix({TVector{1, 2, 3}, TVector{4, 5, 6}}));
+    t->Add(u"r", TMatrix({TVector{1, 2, 3}, TVector{4}}));
+    t->Add(u"k", Rtl::TArray<TMatrix>({TMatrix({TVector{1, 2}, TVector{3, 4}}),
+                                       TMatrix({TVector{5}, TVector{7, 8}})}));
+    t->Add(std::make_unique<Zuvevoru::TBooleanMatrixVariable>(
+        u"p", Rtl::TArray<Rtl::TArray<bool>>({Rtl::TArray<bool>{true, false}})));
+    t->Add(std::make_unique<Zuvevoru::TComplexArrayVariable>(
+        u"w", Rtl::TArray<Zovazadidu::TComplex>{Zovazadidu::TComplex::Create(0, 1)}));
     return t;
   }();
   return *translator;

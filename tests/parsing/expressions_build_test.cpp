@@ -139,12 +139,12 @@ TEST_F(TBuildTest, CreateBinaryExpressionRefusesAnUnknownKindAndKeepsTheLists) {
   EXPECT_EQ(Text(chain), "a+b");
 }
 
-// The array, calculus and sequence forms are recognised, checked, and refused until their nodes
-// exist, so that none is read as something else.
+// The calculus and sequence forms are recognised, checked, and refused until their nodes exist,
+// so that none is read as something else.
 TEST_F(TBuildTest, FormsWithoutNodesYetAreRefusedWithTheirText) {
   TExpressionContext context(nullptr, nullptr, nullptr);
-  for (const char* text : {"∂f/∂x", "∂²f/∂x∂y", "∫x∂x", "∫x∂x{0 1}", "[[1 2] [3 4]]",
-                           "[1 2 3]", "[[[1] [2]] [[3] [4]]]", "∑(k^2){k=1:3}", "∏k{k=1:3}"}) {
+  for (const char* text :
+       {"∂f/∂x", "∂²f/∂x∂y", "∫x∂x", "∫x∂x{0 1}", "∑(k^2){k=1:3}", "∏k{k=1:3}"}) {
     ExpectRaises<EUnknownExpression>([&] { Tree(text, &context); },
                                      Cat({"Unknown expression ", text, "."}));
   }
