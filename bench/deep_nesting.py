@@ -15,14 +15,14 @@ import sys
 import threading
 import time
 
-# name, opening part, inner text, closing part, levels of the first report
+# label, opening part, inner text, closing part, levels of the first report
 FORMS = [
-    ("sin(", "sin(", "1", ")", 250_000),
-    ("if{ … }(True False)", "if{", "True", "}(True False)", 100_000),
-    ("if{True}( … 0)", "if{True}(", "1", " 0)", 100_000),
-    ("log{ … }(2)", "log{", "2", "}(2)", 100_000),
-    ("root{2}(", "root{2}(", "1", ")", 100_000),
-    ("( … )+1", "(", "1", ")+1", 100_000),
+    ("`sin(`", "sin(", "1", ")", 250_000),
+    ("`if{ … }(True False)`", "if{", "True", "}(True False)", 100_000),
+    ("`if{True}( … 0)`", "if{True}(", "1", " 0)", 100_000),
+    ("`log{ … }(2)`", "log{", "2", "}(2)", 100_000),
+    ("`root{2}(`", "root{2}(", "1", ")", 100_000),
+    ("`( … )+1`", "(", "1", ")+1", 100_000),
     ("bars", "|", "x", "|", 100_000),
     ("roots √", "√", "x", "", 100_000),
     ("vectors [", "[", "1", "]", 100_000),
@@ -63,8 +63,8 @@ def run(calc, text, limit):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
-    parser.add_argument("calc", nargs="?",
-                        default=os.path.join(here, "..", "build", "release", "tools", "zorvan-calc"))
+    calc = os.path.join(here, "..", "build", "release", "tools", "zorvan-calc")
+    parser.add_argument("calc", nargs="?", default=calc)
     parser.add_argument("--sizes", default="small,1MB,10MB")
     parser.add_argument("--limit", type=float, default=120)
     args = parser.parse_args()
@@ -77,7 +77,7 @@ def main():
             text = form[1] * n + form[2] + form[3] * n
             seconds, peak, answer = run(args.calc, text, args.limit)
             memory = f"{peak / 1024:.1f} MB"
-            print(f"| `{form[0]}` | {n:,} | {len(text):,} | {seconds:.2f} s | {memory} "
+            print(f"| {form[0]} | {n:,} | {len(text):,} | {seconds:.2f} s | {memory} "
                   f"| {answer[:60]} |", flush=True)
     return 0
 

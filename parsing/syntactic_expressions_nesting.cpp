@@ -18,6 +18,7 @@
 // takes (√, ¬, !) need a level per sign; of a run of bars, half of them do.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "parsing/syntactic_expressions_base.hpp"
@@ -43,8 +44,18 @@ bool IsNameCharacter(Rtl::Char c) {
 }
 
 bool IsSuperscript(Rtl::Char c) {
-  return std::find(SuperscriptDigits.begin(), SuperscriptDigits.end(), c) !=
-         SuperscriptDigits.end();
+  return c >= 0x80 && std::find(SuperscriptDigits.begin(), SuperscriptDigits.end(), c) !=
+                          SuperscriptDigits.end();
+}
+
+/// 1 + the index in BracketPairs of the pair that c opens, minus that for the pair it closes,
+/// 0 for any other character.
+int BracketOf(Rtl::Char c) {
+  for (std::size_t k = 0; k < BracketPairs.size(); ++k) {
+    if (BracketPairs[k].FOpening == c) return static_cast<int>(k) + 1;
+    if (BracketPairs[k].FClosing == c) return -static_cast<int>(k) - 1;
+  }
+  return 0;
 }
 
 /// The signs a run of which takes a level per sign or per two signs.
@@ -55,7 +66,8 @@ enum TRunSign : std::uint8_t {
   rsBar = 4,      // an outfix bar
 };
 
-TRunSign RunSignOf(Rtl::Char c) {
+/// The run sign of every code unit.
+const std::vector<std::uint8_t>& RunSigns() {
   static const std::vector<std::uint8_t> table = [] {
     std::vector<std::uint8_t> signs(0x10000, rsNone);
     const auto only = [](TCharList list, Rtl::Char c, TCharList other) {
@@ -71,7 +83,7 @@ TRunSign RunSignOf(Rtl::Char c) {
     for (const Rtl::Char c : OutfixSigns) signs[c] |= rsBar;
     return signs;
   }();
-  return static_cast<TRunSign>(table[c]);
+  return table;
 }
 
 enum class TPairKind : std::uint8_t {
@@ -97,26 +109,24 @@ struct TPair {
 /// entry, so that the pass needs little memory however deep such a run goes.
 class TOpenPairs {
  public:
-  bool Empty() const { return FRuns.empty(); }
+  bool Empty() const { return FTop == nullptr; }
   /// The innermost open pair.
   TPair Top() const {
-    const TRun& r = FRuns.back();
-    TPair p = r.First;
-    p.Open += r.Count - 1;
-    p.Chain = static_cast<std::uint8_t>((p.Chain + r.Count - 1) % 3);
-    p.Inner = r.Inner;
+    TPair p = FTop->First;
+    p.Open += FTop->Count - 1;
+    p.Chain = static_cast<std::uint8_t>((p.Chain + FTop->Count - 1) % 3);
     return p;
   }
-  TPairKind TopKind() const { return FRuns.back().First.Kind; }
-  std::int32_t& TopInner() { return FRuns.back().Inner; }
+  TPairKind TopKind() const { return FTop->First.Kind; }
+  std::int32_t& TopInner() { return FTop->First.Inner; }
 
   void Push(const TPair& p) {
-    if (!FRuns.empty()) {
-      TRun& r = FRuns.back();
+    if (FTop) {
+      TRun& r = *FTop;
       // An opening right after the last one of a run, of the same kind and with no name
       // before it, continues the run (arrays continue their chain of rows and layers).
       const bool continues = r.First.Open + r.Count == p.Open && r.First.Kind == p.Kind &&
-                             r.First.Closing == p.Closing && p.Head < 0 && r.First.Head < 0 &&
+                             p.Head < 0 && r.First.Head < 0 &&
                              (p.Kind != TPairKind::Vector ||
                               p.Chain == (r.First.Chain + r.Count) % 3);
       if (continues && r.Count < UINT32_MAX) {
@@ -124,28 +134,29 @@ class TOpenPairs {
         return;
       }
     }
-    FRuns.push_back({p, 1, p.Inner});
+    FRuns.push_back({p, 1});
+    FTop = &FRuns.back();
   }
 
   /// Removes the innermost open pair; what the pair around it holds so far is levels.
   void Pop(std::int32_t levels) {
-    TRun& r = FRuns.back();
-    if (r.Count > 1) {
-      --r.Count;
-      r.Inner = levels;  // the pair around it held nothing else yet
-    } else {
-      FRuns.pop_back();
-      if (!FRuns.empty()) FRuns.back().Inner = std::max(FRuns.back().Inner, levels);
+    if (FTop->Count > 1) {
+      --FTop->Count;
+      FTop->First.Inner = levels;  // the pair around it held nothing else yet
+      return;
     }
+    FRuns.pop_back();
+    FTop = FRuns.empty() ? nullptr : &FRuns.back();
+    if (FTop) FTop->First.Inner = std::max(FTop->First.Inner, levels);
   }
 
  private:
   struct TRun {
-    TPair First;          // the outermost pair of the run
+    TPair First;          // the outermost pair of the run; its Inner is the innermost's
     std::uint32_t Count;  // pairs in the run
-    std::int32_t Inner;   // Inner of the innermost
   };
-  std::vector<TRun> FRuns;
+  std::deque<TRun> FRuns;  // grows at its end without moving what it holds
+  TRun* FTop = nullptr;    // its last run
 };
 
 /// The pair closed last, with where it closed.
@@ -187,7 +198,8 @@ int BracketLevels(std::u16string_view text) {
   for (std::uint32_t i = 0; i < text.size(); ++i) {
     const Rtl::Char c = text[i];
     const Rtl::Char before = i > 0 ? text[i - 1] : Rtl::Char{0};
-    if (const int opening = TParser::IsOpening(c, BracketPairs); opening >= 0) {
+    const int bracket = BracketOf(c);
+    if (bracket > 0) {
       // The name before the pair, also through a parameter list or earlier indexes. Each run
       // of name characters is walked back over once, by the one pair that follows it.
       std::int32_t head = -1;
@@ -201,20 +213,23 @@ int BracketLevels(std::u16string_view text) {
       // order), so neither a call nor an index is taken for granted there.
       const bool named = afterName && !IsSuperscript(before);
       const bool follows = closedAny && last.Close + 1 == i;
-      if (follows && ((c == u'(' && before == u'}') || (c == u'[' && before == u']'))) {
+      const bool afterParameters = c == Parentheses.FOpening && before == Braces.FClosing;
+      const bool afterIndex = c == Brackets.FOpening && before == Brackets.FClosing;
+      if (follows && (afterParameters || afterIndex)) {
         head = last.Pair.Head;
       }
-      TPair p{i, head, 0, BracketPairs[static_cast<std::size_t>(opening)].FClosing,
+      TPair p{i, head, 0, BracketPairs[static_cast<std::size_t>(bracket - 1)].FClosing,
               TPairKind::Group, 0};
-      if (c == u'(') {
-        p.Kind = named || before == u'}' ? TPairKind::Call : TPairKind::Group;
-      } else if (c == u'{') {
+      if (c == Parentheses.FOpening) {
+        p.Kind = named || before == Braces.FClosing ? TPairKind::Call : TPairKind::Group;
+      } else if (c == Braces.FOpening) {
         p.Kind = TPairKind::Brace;
       } else {
-        p.Kind = named || before == u']' ? TPairKind::Index : TPairKind::Vector;
+        p.Kind = named || before == Brackets.FClosing ? TPairKind::Index : TPairKind::Vector;
         if (p.Kind == TPairKind::Vector && !open.Empty()) {
+          // A row of a matrix or a layer of a block: an item that is itself an array.
           const TPair around = open.Top();
-          if (around.Kind == TPairKind::Vector && (before == u'[' || before == u' ')) {
+          if (around.Kind == TPairKind::Vector && (before == Brackets.FOpening || before == u' ')) {
             p.Chain = static_cast<std::uint8_t>((around.Chain + 1) % 3);
           }
         }
@@ -222,7 +237,7 @@ int BracketLevels(std::u16string_view text) {
       open.Push(p);
       continue;
     }
-    if (TParser::IsClosing(c, BracketPairs) >= 0) {
+    if (bracket < 0) {
       if (open.Empty()) return 0;
       const TPair p = open.Top();
       if (p.Closing != c) return 0;
@@ -238,9 +253,8 @@ int BracketLevels(std::u16string_view text) {
     // when that pair belongs to a form.
     if (open.Empty()) {
       outer = std::max(outer, 1);
-    } else {
-      const bool form = open.TopKind() != TPairKind::Group;
-      open.TopInner() = std::max(open.TopInner(), form ? 1 : 0);
+    } else if (open.TopInner() == 0 && open.TopKind() != TPairKind::Group) {
+      open.TopInner() = 1;
     }
   }
   return open.Empty() ? outer : 0;
@@ -255,8 +269,13 @@ int RunLevels(std::u16string_view text) {
   const auto count = [&levels](std::size_t run) {
     levels = std::max(levels, static_cast<int>(std::min<std::size_t>(run, 1 << 30)));
   };
+  const std::vector<std::uint8_t>& signs = RunSigns();
   for (const Rtl::Char c : text) {
-    const TRunSign sign = RunSignOf(c);
+    const auto sign = static_cast<TRunSign>(signs[c]);
+    if (sign == rsNone) {
+      prefixes = postfixes = bars = 0;
+      continue;
+    }
     prefixes = (sign & rsPrefix) != 0 ? prefixes + 1 : 0;
     postfixes = (sign & rsPostfix) != 0 ? postfixes + 1 : 0;
     bars = (sign & rsBar) != 0 ? bars + 1 : 0;

@@ -4,26 +4,27 @@
 set -uo pipefail
 calc="$1"
 fail=0
-# Each case: the options, then the first line of the message ("" for any message).
+# Each case: the options, then the first line of the message after "zorvan-calc: " (nothing for
+# any message).
 cases=(
   "--var x|"
   "--var x=abc|"
   "--var 2|"
   "--decimal-separator ab|"
   "--frobnicate|"
-  "--var x=1 --var x=2|zorvan-calc: --var x: the name is given twice"
-  "--var y=1 --var Big=2 --var y=1|zorvan-calc: --var y: the name is given twice"
-  "--var e=2|zorvan-calc: --var e: 'e' is taken: equations read it as a literal"
-  "--var I=2|zorvan-calc: --var I: 'I' is taken: equations read it as a literal"
-  "--var True=2|zorvan-calc: --var True: 'True' is taken: equations read it as a literal"
-  "--var Inf=2|zorvan-calc: --var Inf: 'Inf' is taken: equations read it as a literal"
-  "--var 1=2|zorvan-calc: --var 1: '1' is not a valid name"
-  "--var x+y=2|zorvan-calc: --var x+y: 'x+y' is not a valid name"
-  "--var =2|zorvan-calc: --var : '' is not a valid name"
-  "--decimal-separator 1|zorvan-calc: --decimal-separator '1': a digit cannot be the decimal separator"
-  "--decimal-separator +|zorvan-calc: --decimal-separator '+': a sign cannot be the decimal separator"
-  "--decimal-separator -|zorvan-calc: --decimal-separator '-': a sign cannot be the decimal separator"
-  "--decimal-separator E|zorvan-calc: --decimal-separator 'E': a letter cannot be the decimal separator"
+  "--var x=1 --var x=2|--var x: the name is given twice"
+  "--var y=1 --var Big=2 --var y=1|--var y: the name is given twice"
+  "--var e=2|--var e: 'e' is taken: equations read it as a literal"
+  "--var I=2|--var I: 'I' is taken: equations read it as a literal"
+  "--var True=2|--var True: 'True' is taken: equations read it as a literal"
+  "--var Inf=2|--var Inf: 'Inf' is taken: equations read it as a literal"
+  "--var 1=2|--var 1: '1' is not a valid name"
+  "--var x+y=2|--var x+y: 'x+y' is not a valid name"
+  "--var =2|--var : '' is not a valid name"
+  "--decimal-separator 1|--decimal-separator '1': a digit cannot be the decimal separator"
+  "--decimal-separator +|--decimal-separator '+': a sign cannot be the decimal separator"
+  "--decimal-separator -|--decimal-separator '-': a sign cannot be the decimal separator"
+  "--decimal-separator E|--decimal-separator 'E': a letter cannot be the decimal separator"
 )
 for case in "${cases[@]}"; do
   args="${case%%|*}"
@@ -33,8 +34,8 @@ for case in "${cases[@]}"; do
   status=$?
   if [ "$status" -ne 2 ] || [ -z "$err" ]; then
     echo "'$args': exit status $status, message '$err'"; fail=1
-  elif [ -n "$want" ] && [ "$(head -n1 <<<"$err")" != "$want" ]; then
-    echo "'$args': message '$(head -n1 <<<"$err")', expected '$want'"; fail=1
+  elif [ -n "$want" ] && [ "$(head -n1 <<<"$err")" != "zorvan-calc: $want" ]; then
+    echo "'$args': message '$(head -n1 <<<"$err")', expected 'zorvan-calc: $want'"; fail=1
   fi
 done
 out="$(printf '1+1\r\n2*3' | "$calc")"
