@@ -89,6 +89,22 @@ TFloat Arsinh(TFloat x) {
   return ArsinhOfNonnegative(x);
 }
 
+/// 2 e^-|x|: 2 / (e^x + e^-x) and 2 / |e^x - e^-x| where e^|x| leaves the double range, the
+/// other term lying far below the last digit. A number below 1e-308 that underflows silently.
+TFloat TwiceExpOfMinusAbs(TFloat x) { return Multiply(2, Exp(-std::fabs(x))); }
+
+/// 0.5 ln((1 + x) / (1 - x)) for x >= 0, where 1 - x loses no digits.
+TFloat ArtanhOfNonnegative(TFloat x) {
+  // (x + 1) / (1 - x) = 1 + 2x / (1 - x): ln(1 + u) keeps the digits of a small x.
+  return Multiply(0.5, Ln1p(Divide(Multiply(2, x), Subtract(1, x))));
+}
+
+/// 0.5 ln((x + 1) / (x - 1)) for x >= 0, where x - 1 loses no digits.
+TFloat ArcothOfNonnegative(TFloat x) {
+  // (x + 1) / (x - 1) = 1 + 2 / (x - 1): ln(1 + u) keeps the digits of a large x.
+  return Multiply(0.5, Ln1p(Divide(2, Subtract(x, 1))));
+}
+
 }  // namespace
 
 ZORVAN_DEFINE_CLASS(TSine, TRealElementaryFunction)
@@ -162,30 +178,49 @@ TFloat THyperbolicSine::Evaluate(TFloat x) const { return Sinh(x); }
 TFloat THyperbolicCosine::Evaluate(TFloat x) const { return Cosh(x); }
 TFloat THyperbolicTangent::Evaluate(TFloat x) const { return Tanh(x); }
 TFloat THyperbolicCotangent::Evaluate(TFloat x) const { return Divide(1, Tanh(x)); }
-TFloat THyperbolicSecant::Evaluate(TFloat x) const { return Divide(1, Cosh(x)); }
-TFloat THyperbolicCosecant::Evaluate(TFloat x) const { return Divide(1, Sinh(x)); }
+TFloat THyperbolicSecant::Evaluate(TFloat x) const {
+  // Where cosh x overflows (e^|x| does), its reciprocal is still a number.
+  if (std::isfinite(x) && std::isinf(std::exp(std::fabs(x)))) return TwiceExpOfMinusAbs(x);
+  return Divide(1, Cosh(x));
+}
+
+TFloat THyperbolicCosecant::Evaluate(TFloat x) const {
+  // Where sinh x overflows (e^|x| - 1 does), its reciprocal is still a number.
+  if (std::isfinite(x) && std::isinf(std::expm1(std::fabs(x)))) {
+    return std::copysign(TwiceExpOfMinusAbs(x), x);
+  }
+  return Divide(1, Sinh(x));
+}
 
 // --- inverse hyperbolic -------------------------------------------------------------------------
 
 TFloat THyperbolicArcsine::Evaluate(TFloat x) const { return Arsinh(x); }
 
 TFloat THyperbolicArccosine::Evaluate(TFloat x) const {
+  // Beyond half the largest double the sum below, 2x, overflows; there sqrt((x - 1) / (x + 1))
+  // is 1 to the last digit and the value is ln 2x = ln x + ln 2.
+  if (std::isfinite(x) && x > std::numeric_limits<TFloat>::max() / 2) {
+    return Add(Ln(x), std::numbers::ln2);
+  }
   const TFloat next = Add(x, 1);
   return Ln(Add(x, Multiply(Sqrt(Divide(Subtract(x, 1), next)), next)));
 }
 
+// Both are odd. Near -1 the quotients of the formulas lie near -1, and ln(1 + u) of them loses
+// the digits that 1 + u cancels: the negative side is taken from the positive one.
+
 TFloat THyperbolicArctangent::Evaluate(TFloat x) const {
   if (SameAs(x, 1)) return Infinity;
   if (SameAs(x, -1)) return -Infinity;
-  // (x + 1) / (1 - x) = 1 + 2x / (1 - x): ln(1 + u) keeps the digits of a small x.
-  return Multiply(0.5, Ln1p(Divide(Multiply(2, x), Subtract(1, x))));
+  if (x < 0) return -ArtanhOfNonnegative(-x);
+  return ArtanhOfNonnegative(x);
 }
 
 TFloat THyperbolicArccotangent::Evaluate(TFloat x) const {
   if (SameAs(x, 1)) return Infinity;
   if (SameAs(x, -1)) return -Infinity;
-  // (x + 1) / (x - 1) = 1 + 2 / (x - 1): ln(1 + u) keeps the digits of a large x.
-  return Multiply(0.5, Ln1p(Divide(2, Subtract(x, 1))));
+  if (x < 0) return -ArcothOfNonnegative(-x);
+  return ArcothOfNonnegative(x);
 }
 
 TFloat THyperbolicArcsecant::Evaluate(TFloat x) const {

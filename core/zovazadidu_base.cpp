@@ -15,13 +15,12 @@ namespace {
 constexpr TFloat NaN = std::numeric_limits<TFloat>::quiet_NaN();
 constexpr TFloat TwoTo63 = 9223372036854775808.0;
 
-/// Integral exponents up to this magnitude take the exact square-and-multiply route; beyond it
-/// the power goes through the logarithm.
-constexpr TFloat LargestSquaringExponent = 2147483647;
-
-/// A negative base with an exponent up to this count is multiplied in one factor at a time, so
-/// small powers keep the rounding they always had; larger ones are squared and multiplied.
-constexpr std::uint64_t LargestRepeatedProduct = 64;
+/// Integral exponents up to this magnitude keep the products they always had: a negative base
+/// multiplied in one factor at a time, any other by square-and-multiply. Their rounding stays
+/// within 1e-14 of the power; beyond, the rounding of the products adds up (thirty squarings
+/// for 1.0000001^1e9 lose eight digits), and the library's power, correctly rounded, takes
+/// their place.
+constexpr std::uint64_t LargestSmallExponent = 64;
 
 // --- arithmetic under the engine's floating-point setting, so formulas read as written --------
 
@@ -88,13 +87,15 @@ TFloat PowerByLogarithm(TFloat x, TFloat y) {
 }
 
 /// The power of the platform: 1 for y = 0, 0 for 0 to a positive y, square-and-multiply for
-/// integral exponents up to 2^31 - 1, an invalid operation for a negative base otherwise, and
-/// the logarithm route for the rest.
+/// small integral exponents, an invalid operation for a negative base otherwise, and the
+/// logarithm route for the rest (larger integral exponents included: the library's power is
+/// exact where the integral routes would not be, and 0 to a negative power stays a division by
+/// zero).
 TFloat PlatformPower(TFloat x, TFloat y) {
   if (y == 0) return 1;
   if (x == 0 && y > 0) return 0;
   const TFloat magnitude = std::fabs(y);
-  if (Rtl::Frac(y) == 0 && magnitude <= LargestSquaringExponent) {
+  if (Rtl::Frac(y) == 0 && magnitude <= LargestSmallExponent) {
     const auto k = static_cast<std::uint64_t>(magnitude);
     return FinishIntegralPower(x, y, SquareAndMultiply(x, k));
   }
@@ -102,14 +103,14 @@ TFloat PlatformPower(TFloat x, TFloat y) {
   return PowerByLogarithm(x, y);
 }
 
-/// A negative base with an integral exponent of any magnitude. Beyond 2^63 every exponent is
-/// even and the library power gives 1, 0 or an overflow as the base's magnitude decides.
+/// A negative base with an integral exponent of any magnitude. Beyond the small exponents the
+/// library's power takes the sign from the exponent's parity (from 2^53 on every exponent is
+/// even) and gives 1, 0 or an overflow where the base's magnitude decides.
 TFloat NegativeBaseIntegralPower(TFloat x, TFloat y) {
   const TFloat magnitude = std::fabs(y);
-  if (magnitude >= TwoTo63) return LibraryPower(x, y);
+  if (magnitude > LargestSmallExponent) return LibraryPower(x, y);
   const auto n = static_cast<std::uint64_t>(magnitude);
-  const TFloat r = n <= LargestRepeatedProduct ? RepeatedProduct(x, n) : SquareAndMultiply(x, n);
-  return FinishIntegralPower(x, y, r);
+  return FinishIntegralPower(x, y, RepeatedProduct(x, n));
 }
 
 // --- continued fractions --------------------------------------------------------------------

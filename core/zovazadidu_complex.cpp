@@ -45,6 +45,42 @@ TFloat Divisor(const TComplex& z) {
   return d;
 }
 
+/// The binary exponent of the larger part of z (0 for zero).
+int ScaleOf(const TComplex& z) {
+  const TFloat m = std::fmax(std::fabs(z.Re), std::fabs(z.Im));
+  return m == 0 ? 0 : std::ilogb(m);
+}
+
+/// a / b for finite parts where the textbook formula overflows on its way (the squared modulus
+/// of b, a product or a sum leaves the double range) although the quotient may not: both are
+/// scaled by powers of two, which is exact, so that their larger parts lie in [1, 2); the
+/// quotient of the scaled numbers is scaled back. An overflow of the quotient itself remains.
+TComplex ScaledQuotient(const TComplex& a, const TComplex& b) {
+  const int ea = ScaleOf(a);
+  const int eb = ScaleOf(b);
+  const TComplex x{std::scalbn(a.Re, -ea), std::scalbn(a.Im, -ea)};
+  const TComplex y{std::scalbn(b.Re, -eb), std::scalbn(b.Im, -eb)};
+  const TFloat d = TComplex::AbsSqr(y);
+  const TFloat re = Real::Div(Real::Add(Real::Mul(x.Re, y.Re), Real::Mul(x.Im, y.Im)), d);
+  const TFloat im = Real::Div(Real::Sub(Real::Mul(x.Im, y.Re), Real::Mul(x.Re, y.Im)), d);
+  const int e = ea - eb;
+  return {Rtl::CheckResult(std::scalbn(re, e), re), Rtl::CheckResult(std::scalbn(im, e), im)};
+}
+
+bool IsFinite(const TComplex& z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
+
+/// The quotient of the textbook formula, computed by quotient; where it overflows with finite
+/// parts, the scaled quotient instead. Every other result and failure is the formula's.
+template <class F>
+TComplex Quotient(const TComplex& a, const TComplex& b, F&& quotient) {
+  try {
+    return quotient();
+  } catch (const Rtl::EOverflow&) {
+    if (!IsFinite(a) || !IsFinite(b)) throw;
+    return ScaledQuotient(a, b);
+  }
+}
+
 constexpr TComplex HalfPi{std::numbers::pi / 2, 0};
 
 /// i z.
@@ -129,13 +165,17 @@ TComplex operator*(const TComplex& a, TFloat b) {
 }
 
 TComplex operator/(const TComplex& a, const TComplex& b) {
-  const TFloat d = Divisor(b);
-  return {Real::Div(Real::Add(Real::Mul(a.Re, b.Re), Real::Mul(a.Im, b.Im)), d),
-          Real::Div(Real::Sub(Real::Mul(a.Im, b.Re), Real::Mul(a.Re, b.Im)), d)};
+  return Quotient(a, b, [&]() -> TComplex {
+    const TFloat d = Divisor(b);
+    return {Real::Div(Real::Add(Real::Mul(a.Re, b.Re), Real::Mul(a.Im, b.Im)), d),
+            Real::Div(Real::Sub(Real::Mul(a.Im, b.Re), Real::Mul(a.Re, b.Im)), d)};
+  });
 }
 TComplex operator/(TFloat a, const TComplex& b) {
-  const TFloat d = Divisor(b);
-  return {Real::Div(Real::Mul(a, b.Re), d), Real::Div(-Real::Mul(a, b.Im), d)};
+  return Quotient(TComplex{a, 0}, b, [&]() -> TComplex {
+    const TFloat d = Divisor(b);
+    return {Real::Div(Real::Mul(a, b.Re), d), Real::Div(-Real::Mul(a, b.Im), d)};
+  });
 }
 TComplex operator/(const TComplex& a, TFloat b) {
   if (IsZeroFloat(b)) RaiseDivByZero();
@@ -153,8 +193,10 @@ bool operator==(const TComplex& a, const TComplex& b) {
 TComplex TComplex::Conjugate(const TComplex& z) { return {z.Re, -z.Im}; }
 
 TComplex TComplex::Inverse(const TComplex& z) {
-  const TFloat d = Divisor(z);
-  return {Real::Div(z.Re, d), Real::Div(-z.Im, d)};
+  return Quotient(Unity, z, [&]() -> TComplex {
+    const TFloat d = Divisor(z);
+    return {Real::Div(z.Re, d), Real::Div(-z.Im, d)};
+  });
 }
 
 TComplex TComplex::Exp(const TComplex& z) {

@@ -98,6 +98,10 @@ TDepthGuard::~TDepthGuard() { --GDepth; }
 
 int TDepthGuard::Depth() { return GDepth; }
 
+void TDepthGuard::Require(int levels) {
+  if (levels > MaxExpressionDepth - GDepth) throw EZuvevoru(String(SExpressionTooDeep));
+}
+
 // --- TBaseExpression ----------------------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TBaseExpression, Rtl::TObject)

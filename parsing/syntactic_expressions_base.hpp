@@ -84,6 +84,8 @@ class TDepthGuard {
 
   /// The levels held on this thread now.
   static int Depth();
+  /// Raises the guard's exception now unless levels more levels fit below the current depth.
+  static void Require(int levels);
 };
 
 // --- the root node ------------------------------------------------------------------------------
@@ -385,6 +387,11 @@ class TVariableExpression : public TSimpleExpression {
 };
 
 namespace ExpressionDetail {
+/// A lower bound of the levels Build needs to read text, found in one pass over it without
+/// reading anything; 0 for an empty text. For a text that Build reads into a tree the bound is
+/// never more than the levels it takes (the brackets, bars and unary signs it must consume one
+/// level at a time), so Build refuses a text beyond the limit before it reads any of it.
+int NestingLevels(std::u16string_view text);
 /// The real value of a literal text: what TParser::IsReal reads, and minus infinity for a minus
 /// sign before an infinity text (-∞, the text Make writes for it). x is unchanged on failure.
 bool ReadLiteralReal(std::u16string_view text, TFloat& x);

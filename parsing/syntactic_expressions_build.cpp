@@ -35,7 +35,7 @@ TExpressionList BuildItems(TExpressionContext* context, const String& kind,
   return items;
 }
 
-TExpressionPtr BuildBlock(TExpressionContext* context, const String& value,
+TExpressionPtr BuildBlock(TExpressionContext* context, std::u16string_view value,
                           const std::vector<std::vector<TStrings>>& layers) {
   const String kind = u"Block Expression";
   const String message = u"Block Expression must have rectangular structure";
@@ -53,11 +53,11 @@ TExpressionPtr BuildBlock(TExpressionContext* context, const String& value,
     }
   }
   TExpressionList items = BuildItems(context, kind, texts);
-  return std::make_unique<TBlockExpression>(value, std::move(items), Size(layers.size()),
+  return std::make_unique<TBlockExpression>(String(value), std::move(items), Size(layers.size()),
                                             Size(rows), Size(columns));
 }
 
-TExpressionPtr BuildMatrix(TExpressionContext* context, const String& value,
+TExpressionPtr BuildMatrix(TExpressionContext* context, std::u16string_view value,
                            const std::vector<TStrings>& rows) {
   const String kind = u"Matrix Expression";
   if (rows.empty()) throw ENULLArgument(kind, u"Rows");
@@ -72,21 +72,22 @@ TExpressionPtr BuildMatrix(TExpressionContext* context, const String& value,
     texts.insert(texts.end(), row.begin(), row.end());
   }
   TExpressionList items = BuildItems(context, kind, texts);
-  return std::make_unique<TMatrixExpression>(value, std::move(items), Size(rows.size()),
+  return std::make_unique<TMatrixExpression>(String(value), std::move(items), Size(rows.size()),
                                              Size(columns));
 }
 
-TExpressionPtr BuildVector(TExpressionContext* context, const String& value,
+TExpressionPtr BuildVector(TExpressionContext* context, std::u16string_view value,
                            const TStrings& texts) {
-  return std::make_unique<TVectorExpression>(value,
+  return std::make_unique<TVectorExpression>(String(value),
                                              BuildItems(context, u"Vector Expression", texts));
 }
 
 // --- forms whose nodes arrive later: their checks run, then the text is refused -----------------
 
-[[noreturn]] void NoNodeYet(const String& t) { throw EUnknownExpression(t); }
+[[noreturn]] void NoNodeYet(std::u16string_view t) { throw EUnknownExpression(String(t)); }
 
-void BuildDerivative(TExpressionContext* context, const String& t, const String& operandText,
+void BuildDerivative(TExpressionContext* context, std::u16string_view t,
+                     const String& operandText,
                      int order, const TStrings& vars, const std::vector<int>& orders) {
   for (const String& var : vars) {
     if (!TParser::IsValidName(var)) throw EInvalidName(var);
@@ -113,7 +114,8 @@ TExpressionPtr BuildLimit(TExpressionContext* context, const String& message,
   return limit;
 }
 
-void BuildIntegral(TExpressionContext* context, const String& t, const String& operandText,
+void BuildIntegral(TExpressionContext* context, std::u16string_view t,
+                   const String& operandText,
                    const String& variable, const String& lim1, const String& lim2) {
   if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
   const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
@@ -131,7 +133,7 @@ void BuildIntegral(TExpressionContext* context, const String& t, const String& o
   NoNodeYet(t);  // TIntegralExpression (context, value, operand, limit1, limit2, variable)
 }
 
-void BuildSequence(TExpressionContext* context, const String& t, const String& sign,
+void BuildSequence(TExpressionContext* context, std::u16string_view t, const String& sign,
                    const String& operandText, const String& variable, const String& lim1,
                    const String& lim2) {
   const std::array<String, 2>& signs = SequenceSigns();
@@ -154,14 +156,15 @@ void BuildSequence(TExpressionContext* context, const String& t, const String& s
 // A call of a user function of the context: one without parameters whose argument count is the
 // count of the definition's variables.
 const TFunctionalData* UserFunction(TExpressionContext* context, const String& name,
-                                    const TStrings& parameters, const TStrings& arguments) {
+                                    const TStringViews& parameters,
+                                    const TStringViews& arguments) {
   if (!context || !context->Functions() || !parameters.empty()) return nullptr;
   const TFunctionalData* data = context->Functions()->GetData(name);
   if (!data || data->Variables().size() != arguments.size()) return nullptr;
   return data;
 }
 
-void BuildUserCall(TExpressionContext* context, const String& t, const TFunctionalData& data,
+void BuildUserCall(TExpressionContext* context, std::u16string_view t, const TFunctionalData& data,
                    const TStrings& arguments) {
   const TExpressionList nodes = TBaseExpression::BuildList(context, arguments);
   for (const TExpressionPtr& node : nodes) {
@@ -174,50 +177,63 @@ void BuildUserCall(TExpressionContext* context, const String& t, const TFunction
 
 // --- the forms with nodes -----------------------------------------------------------------------
 
-TExpressionPtr BuildChain(TExpressionContext* context, const String& value,
-                          TBinaryOperationType kind, TStrings& operands, TStrings& operators) {
-  TExpressionList nodes = TBaseExpression::BuildList(context, operands);
+TExpressionPtr BuildText(TExpressionContext* context, std::u16string_view value);
+
+/// BuildList over views of the one text.
+TExpressionList BuildParts(TExpressionContext* context, const TStringViews& texts) {
+  TExpressionList nodes;
+  nodes.reserve(texts.size());
+  for (const std::u16string_view text : texts) nodes.push_back(BuildText(context, text));
+  return nodes;
+}
+
+TExpressionPtr BuildChain(TExpressionContext* context, std::u16string_view value,
+                          TBinaryOperationType kind, const TStringViews& operands,
+                          TStrings& operators) {
+  TExpressionList nodes = BuildParts(context, operands);
   for (const TExpressionPtr& node : nodes) {
     if (!node) throw ENULLArgument(u"Binary Expression", u"Operand");
   }
-  return TBaseExpression::CreateBinaryExpression(value, kind, std::move(operators),
+  return TBaseExpression::CreateBinaryExpression(String(value), kind, std::move(operators),
                                                  std::move(nodes));
 }
 
-TExpressionPtr BuildUnary(TExpressionContext* context, const String& value,
-                          const String& operandText, const String& sign,
+TExpressionPtr BuildUnary(TExpressionContext* context, std::u16string_view value,
+                          std::u16string_view operandText, const String& sign,
                           TOperatorPosition position) {
-  TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  TExpressionPtr operand = BuildText(context, operandText);
   if (!operand) throw ENULLArgument(u"Unary Expression", u"Operand");
-  return std::make_unique<TUnaryOperatorExpression>(value, sign, position, std::move(operand));
+  return std::make_unique<TUnaryOperatorExpression>(String(value), sign, position,
+                                                    std::move(operand));
 }
 
-TExpressionPtr BuildCall(TExpressionContext* context, const String& value, const String& t,
-                         const String& name, const TStrings& parameters,
-                         const TStrings& arguments) {
+TExpressionPtr BuildCall(TExpressionContext* context, std::u16string_view value,
+                         std::u16string_view t, const String& name,
+                         const TStringViews& parameters, const TStringViews& arguments) {
   if (!TParser::IsValidName(name)) throw EInvalidName(name);
   if (const TFunctionalData* data = UserFunction(context, name, parameters, arguments)) {
-    BuildUserCall(context, t, *data, arguments);
+    BuildUserCall(context, t, *data, TStrings(arguments.begin(), arguments.end()));
   }
-  TExpressionList parameterNodes = TBaseExpression::BuildList(context, parameters);
-  TExpressionList argumentNodes = TBaseExpression::BuildList(context, arguments);
-  return std::make_unique<TFunctionExpression>(value, name, std::move(parameterNodes),
+  TExpressionList parameterNodes = BuildParts(context, parameters);
+  TExpressionList argumentNodes = BuildParts(context, arguments);
+  return std::make_unique<TFunctionExpression>(String(value), name, std::move(parameterNodes),
                                                std::move(argumentNodes));
 }
 
-TExpressionPtr BuildItem(TExpressionContext* context, const String& value, const String& t) {
+TExpressionPtr BuildItem(TExpressionContext* context, std::u16string_view value,
+                         std::u16string_view t) {
   String name;
-  TStrings indexes;
-  if (!TParser::IsArrayItem(t, name, indexes)) throw EUnknownExpression(t);
+  TStringViews indexes;
+  if (!TParser::IsArrayItem(t, name, indexes)) throw EUnknownExpression(String(t));
   if (!TParser::IsValidName(name)) throw EInvalidName(name);
-  TExpressionList nodes = TBaseExpression::BuildList(context, indexes);
-  return std::make_unique<TIndexingExpression>(value, name, std::move(nodes));
+  TExpressionList nodes = BuildParts(context, indexes);
+  return std::make_unique<TIndexingExpression>(String(value), name, std::move(nodes));
 }
 
 // The binary level of t, loosest first, with its operand texts and signs; the calculus forms
 // between the sum and the product level end Build on their own (they raise for now).
-TBinaryOperationType BinaryLevel(TExpressionContext* context, const String& t, TStrings& operands,
-                                 TStrings& operators) {
+TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_view t,
+                                 TStringViews& operands, TStrings& operators) {
   if (TParser::IsLogicalExpression(t, operands, operators)) {
     return TBinaryOperationType::botLogical;
   }
@@ -252,8 +268,9 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, const String& t, T
 }
 
 // Steps 3 to 14: the node of the first form that matches t (value with its enclosing
-// parentheses removed).
-TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const String& t) {
+// parentheses removed). Both are views of the text Build was given.
+TExpressionPtr BuildForm(TExpressionContext* context, std::u16string_view value,
+                         std::u16string_view t) {
   {
     std::vector<std::vector<TStrings>> layers;
     std::vector<TStrings> rows;
@@ -262,10 +279,10 @@ TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const
     if (TParser::IsMatrixExpression(t, rows)) return BuildMatrix(context, value, rows);
     if (TParser::IsVectorExpression(t, items)) return BuildVector(context, value, items);
   }
-  if (TParser::IsLiteral(t)) return std::make_unique<TLiteralExpression>(t);
-  if (TParser::IsValidName(t)) return std::make_unique<TVariableExpression>(t);
+  if (TParser::IsLiteral(t)) return std::make_unique<TLiteralExpression>(String(t));
+  if (TParser::IsValidName(t)) return std::make_unique<TVariableExpression>(String(t));
 
-  TStrings operands;
+  TStringViews operands;
   TStrings operators;
   const TBinaryOperationType kind = BinaryLevel(context, t, operands, operators);
   if (kind != TBinaryOperationType::botUnknown) {
@@ -280,22 +297,34 @@ TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const
   if (TParser::IsSequenceExpression(t, SequenceSigns(), sign, operand, variable, lim1, lim2)) {
     BuildSequence(context, t, sign, operand, variable, lim1, lim2);
   }
-  if (TParser::IsPrefixExpression(t, operand, sign)) {
-    return BuildUnary(context, value, operand, sign, TOperatorPosition::opPrefix);
+  std::u16string_view inner;
+  if (TParser::IsPrefixExpression(t, inner, sign)) {
+    return BuildUnary(context, value, inner, sign, TOperatorPosition::opPrefix);
   }
-  if (TParser::IsPostfixExpression(t, operand, sign)) {
-    return BuildUnary(context, value, operand, sign, TOperatorPosition::opPostfix);
+  if (TParser::IsPostfixExpression(t, inner, sign)) {
+    return BuildUnary(context, value, inner, sign, TOperatorPosition::opPostfix);
   }
-  if (TParser::IsOutfixExpression(t, operand, sign)) {
-    return BuildUnary(context, value, operand, sign, TOperatorPosition::opOutfix);
+  if (TParser::IsOutfixExpression(t, inner, sign)) {
+    return BuildUnary(context, value, inner, sign, TOperatorPosition::opOutfix);
   }
   String name;
-  TStrings parameters;
-  TStrings arguments;
+  TStringViews parameters;
+  TStringViews arguments;
   if (TParser::IsFunction(t, name, parameters, arguments)) {
     return BuildCall(context, value, t, name, parameters, arguments);
   }
   return BuildItem(context, value, t);
+}
+
+// One level of Build: every part is read on a view of the one text, so no level copies more
+// than the texts of the nodes it makes.
+TExpressionPtr BuildText(TExpressionContext* context, std::u16string_view value) {
+  if (value.empty()) return nullptr;
+  const TDepthGuard guard;
+  const std::u16string_view t = TParser::InsideSurrounders(value, Parentheses, BracketPairs);
+  TExpressionPtr node = BuildForm(context, value, t);
+  if (node && context && !node->Context()) node->WriteContext(context);
+  return node;
 }
 
 // Adds the names of a tree to names, each once; seen holds the names already there.
@@ -321,13 +350,9 @@ class TNameCollector final : public TExpressionVisitor {
 }  // namespace
 
 TExpressionPtr TBaseExpression::Build(TExpressionContext* context, std::u16string_view value) {
-  if (value.empty()) return nullptr;
-  const TDepthGuard guard;
-  const String text(value);
-  const String t = TParser::RemoveSurrounders(text, Parentheses, BracketPairs);
-  TExpressionPtr node = BuildForm(context, text, t);
-  if (node && context && !node->Context()) node->WriteContext(context);
-  return node;
+  // One pass first: a text nested beyond the limit is refused before any of it is read.
+  TDepthGuard::Require(ExpressionDetail::NestingLevels(value));
+  return BuildText(context, value);
 }
 
 TExpressionPtr TBaseExpression::CreateBinaryExpression(String x, TBinaryOperationType bt,

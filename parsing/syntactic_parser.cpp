@@ -46,15 +46,16 @@ struct TSplitForm {
   String* Splitters = nullptr;
 };
 
-// The one walk behind every splitting form. An empty result stands for "no list".
-TStrings Split(std::u16string_view value, const TSplitForm& form) {
-  TStrings pieces;
+// The one walk behind every splitting form, its pieces views into value. An empty result
+// stands for "no list".
+TStringViews Split(std::u16string_view value, const TSplitForm& form) {
+  TStringViews pieces;
   if (form.Splitters != nullptr) form.Splitters->clear();
   if (value.empty() || value.size() > MaxTextLength) return pieces;
   const auto fail = [&]() {
     pieces.clear();
     if (form.Splitters != nullptr) form.Splitters->clear();
-    return TStrings{};
+    return TStringViews{};
   };
 
   const int length = static_cast<int>(value.size());
@@ -96,8 +97,8 @@ TStrings Split(std::u16string_view value, const TSplitForm& form) {
       start = p;
       continue;
     }
-    pieces.emplace_back(value.substr(static_cast<std::size_t>(start),
-                                     static_cast<std::size_t>(p - start - 1)));
+    pieces.push_back(value.substr(static_cast<std::size_t>(start),
+                                  static_cast<std::size_t>(p - start - 1)));
     if (hasPrevious && form.Splitters != nullptr) form.Splitters->push_back(previous);
     if (!final) {
       previous = c;
@@ -108,7 +109,31 @@ TStrings Split(std::u16string_view value, const TSplitForm& form) {
   return pieces;
 }
 
+TStrings Copies(const TStringViews& views) { return TStrings(views.begin(), views.end()); }
+
+// The form of IsBinaryExpression: the operands cut at the signs of the level.
+TSplitForm BinaryForm(TCharList signs, String& splitters) {
+  TSplitForm form;
+  form.Separators = signs;
+  form.Levels = BracketPairs;
+  form.Outfix = OutfixSigns;
+  form.CheckPairs = true;
+  form.Rules = &TParser::CharacterRules();
+  form.Splitters = &splitters;
+  return form;
+}
+
 }  // namespace
+
+TStringViews ParserDetail::SplitViews(std::u16string_view value, Rtl::Char separator,
+                                      std::span<const TSymbolPair> levels, bool checkpairs) {
+  TSplitForm form;
+  form.Separators = TCharList(&separator, 1);
+  form.Levels = levels;
+  form.CheckPairs = checkpairs;
+  form.SkipEmpty = true;
+  return Split(value, form);
+}
 
 // --- TCharacterRuleSet --------------------------------------------------------------------------
 
@@ -290,7 +315,7 @@ TStrings TParser::SplitMultilevel(std::u16string_view value, TCharList separator
   form.CheckPairs = checkpairs;
   form.Rules = rules;
   form.Splitters = &splitters;
-  return Split(value, form);
+  return Copies(Split(value, form));
 }
 
 TStrings TParser::SplitMultilevel(std::u16string_view value, TCharList separators,
@@ -307,12 +332,7 @@ TStrings TParser::SplitMultilevel(std::u16string_view value, TCharList separator
 
 TStrings TParser::SplitMultilevel(std::u16string_view value, Rtl::Char separator,
                                   std::span<const TSymbolPair> levels, bool checkpairs) {
-  TSplitForm form;
-  form.Separators = TCharList(&separator, 1);
-  form.Levels = levels;
-  form.CheckPairs = checkpairs;
-  form.SkipEmpty = true;
-  return Split(value, form);
+  return Copies(ParserDetail::SplitViews(value, separator, levels, checkpairs));
 }
 
 bool TParser::IsSurrounded(std::u16string_view value, TSymbolPair pair,
@@ -332,14 +352,19 @@ bool TParser::IsSurrounded(std::u16string_view value, TSymbolPair pair,
 // closing character, which is where the scan for that layer would stop with success.
 String TParser::RemoveSurrounders(std::u16string_view value, TSymbolPair pair,
                                   std::span<const TSymbolPair> levels) {
+  return String(InsideSurrounders(value, pair, levels));
+}
+
+std::u16string_view TParser::InsideSurrounders(std::u16string_view value, TSymbolPair pair,
+                                               std::span<const TSymbolPair> levels) {
   const std::size_t n = value.size();
-  if (n > MaxTextLength) return String(value);
+  if (n > MaxTextLength) return value;
   std::size_t candidates = 0;  // layers whose ends are the pair's opening and closing
   while (2 * candidates + 1 < n && pair.Counter(value[candidates]) > 0 &&
          pair.Counter(value[n - 1 - candidates]) < 0) {
     ++candidates;
   }
-  if (candidates == 0) return String(value);
+  if (candidates == 0) return value;
 
   std::vector<long long> depth(n);
   long long running = 0;
@@ -363,24 +388,31 @@ String TParser::RemoveSurrounders(std::u16string_view value, TSymbolPair pair,
   }
   std::size_t peeled = 0;
   while (peeled < candidates && matches[peeled]) ++peeled;
-  return String(value.substr(peeled, n - 2 * peeled));
+  return value.substr(peeled, n - 2 * peeled);
 }
 
 // --- binary levels ------------------------------------------------------------------------------
 
-bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TStrings& operands,
-                                 TStrings& operators) {
+bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs,
+                                 TStringViews& operands, TStrings& operators) {
   operands.clear();
   operators.clear();
   if (value.empty()) return false;
   String splitters;
-  TStrings pieces = SplitMultilevel(value, signs, BracketPairs, OutfixSigns, true,
-                                    &CharacterRules(), splitters);
+  TStringViews pieces = Split(value, BinaryForm(signs, splitters));
   if (pieces.size() < 2) return false;
   operands = std::move(pieces);
   operators.reserve(splitters.size());
   for (const Rtl::Char sign : splitters) operators.emplace_back(1, sign);
   return true;
+}
+
+bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TStrings& operands,
+                                 TStrings& operators) {
+  TStringViews pieces;
+  const bool binary = IsBinaryExpression(value, signs, pieces, operators);
+  operands = Copies(pieces);
+  return binary;
 }
 
 bool TParser::IsLogicalExpression(std::u16string_view value, TStrings& operands,
@@ -409,6 +441,36 @@ bool TParser::IsPowerExpression(std::u16string_view value, TStrings& operands,
 }
 
 bool TParser::IsArrowExpression(std::u16string_view value, TStrings& operands,
+                                TStrings& operators) {
+  return IsBinaryExpression(value, ArrowSigns, operands, operators);
+}
+
+bool TParser::IsLogicalExpression(std::u16string_view value, TStringViews& operands,
+                                  TStrings& operators) {
+  return IsBinaryExpression(value, LogicalSigns, operands, operators);
+}
+
+bool TParser::IsRelationalExpression(std::u16string_view value, TStringViews& operands,
+                                     TStrings& operators) {
+  return IsBinaryExpression(value, RelationalSigns, operands, operators);
+}
+
+bool TParser::IsSummExpression(std::u16string_view value, TStringViews& operands,
+                               TStrings& operators) {
+  return IsBinaryExpression(value, SumSigns, operands, operators);
+}
+
+bool TParser::IsProductExpression(std::u16string_view value, TStringViews& operands,
+                                  TStrings& operators) {
+  return IsBinaryExpression(value, ProductSigns, operands, operators);
+}
+
+bool TParser::IsPowerExpression(std::u16string_view value, TStringViews& operands,
+                                TStrings& operators) {
+  return IsBinaryExpression(value, PowerSigns, operands, operators);
+}
+
+bool TParser::IsArrowExpression(std::u16string_view value, TStringViews& operands,
                                 TStrings& operators) {
   return IsBinaryExpression(value, ArrowSigns, operands, operators);
 }

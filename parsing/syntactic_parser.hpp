@@ -60,6 +60,8 @@ class TCharacterRuleSet {
 
 /// Pieces of text, in text order.
 using TStrings = std::vector<String>;
+/// Pieces of one text as views into it, in text order; valid while that text lives.
+using TStringViews = std::vector<std::u16string_view>;
 
 /// The parser: class functions only, over class-level state built on first use (the script
 /// digits, the character rules of "+" and "-", the literal evaluators Boolean, real, complex).
@@ -143,6 +145,9 @@ class TParser {
   /// () gives the empty text.
   static String RemoveSurrounders(std::u16string_view value, TSymbolPair pair,
                                   std::span<const TSymbolPair> levels);
+  /// RemoveSurrounders as a view into value.
+  static std::u16string_view InsideSurrounders(std::u16string_view value, TSymbolPair pair,
+                                               std::span<const TSymbolPair> levels);
 
   // --- binary levels -------------------------------------------------------------------------
 
@@ -162,6 +167,21 @@ class TParser {
                                 TStrings& operators);
   static bool IsArrowExpression(std::u16string_view value, TStrings& operands,
                                 TStrings& operators);
+  // The same with the operands as views into value.
+  static bool IsBinaryExpression(std::u16string_view value, TCharList signs,
+                                 TStringViews& operands, TStrings& operators);
+  static bool IsLogicalExpression(std::u16string_view value, TStringViews& operands,
+                                  TStrings& operators);
+  static bool IsRelationalExpression(std::u16string_view value, TStringViews& operands,
+                                     TStrings& operators);
+  static bool IsSummExpression(std::u16string_view value, TStringViews& operands,
+                               TStrings& operators);
+  static bool IsProductExpression(std::u16string_view value, TStringViews& operands,
+                                  TStrings& operators);
+  static bool IsPowerExpression(std::u16string_view value, TStringViews& operands,
+                                TStrings& operators);
+  static bool IsArrowExpression(std::u16string_view value, TStringViews& operands,
+                                TStrings& operators);
 
   // --- unary forms, calls, indexing, arrays --------------------------------------------------
 
@@ -171,11 +191,22 @@ class TParser {
   static bool IsPostfixExpression(std::u16string_view value, String& operand, String& operat);
   /// The same outfix sign first and last around at least one character; operat holds both.
   static bool IsOutfixExpression(std::u16string_view value, String& operand, String& operat);
+  // The same with the operand as a view into value.
+  static bool IsPrefixExpression(std::u16string_view value, std::u16string_view& operand,
+                                 String& operat);
+  static bool IsPostfixExpression(std::u16string_view value, std::u16string_view& operand,
+                                  String& operat);
+  static bool IsOutfixExpression(std::u16string_view value, std::u16string_view& operand,
+                                 String& operat);
   /// name{p1 p2 ..}(a1 a2 ..), the braces optional; the name is not checked as a name.
   static bool IsFunction(std::u16string_view value, String& name, TStrings& parameters,
                          TStrings& arguments);
   /// name[i][j].., one bracket pair per index, each following the last.
   static bool IsArrayItem(std::u16string_view value, String& name, TStrings& indexes);
+  // The same with the pieces as views into value.
+  static bool IsFunction(std::u16string_view value, String& name, TStringViews& parameters,
+                         TStringViews& arguments);
+  static bool IsArrayItem(std::u16string_view value, String& name, TStringViews& indexes);
   /// [a b c]: at least one item.
   static bool IsVectorExpression(std::u16string_view value, TStrings& items);
   /// A vector whose items are vectors; items[i] holds row i. Row lengths are not compared.
@@ -284,6 +315,9 @@ class TParser {
 };
 
 namespace ParserDetail {
+/// The one-separator form of SplitMultilevel with the pieces as views into value.
+TStringViews SplitViews(std::u16string_view value, Rtl::Char separator,
+                        std::span<const TSymbolPair> levels, bool checkpairs);
 // Unicode classes of single UTF-16 code units (surrogates belong to none).
 bool IsUnicodeLetter(Rtl::Char c);  // Lu, Ll, Lt, Lm, Lo
 bool IsUnicodeUpper(Rtl::Char c);   // Lu

@@ -23,38 +23,69 @@ bool NameBefore(std::u16string_view value, int position, String& name) {
   return true;
 }
 
+// The text strictly between the pair's positions, as GetSubstringInside, as a view.
+std::u16string_view Inside(std::u16string_view value, TPairIndexes indexes) {
+  if (indexes.FIndex1 < 1 || indexes.Inner() <= 0) return {};
+  return value.substr(static_cast<std::size_t>(indexes.FIndex1),
+                      static_cast<std::size_t>(indexes.Inner()));
+}
+
 }  // namespace
 
-bool TParser::IsPrefixExpression(std::u16string_view value, String& operand, String& operat) {
-  operand.clear();
+bool TParser::IsPrefixExpression(std::u16string_view value, std::u16string_view& operand,
+                                 String& operat) {
+  operand = {};
   operat.clear();
   if (value.size() <= 1 || !Contains(PrefixSigns, value.front())) return false;
   operat.assign(1, value.front());
-  operand.assign(value.substr(1));
+  operand = value.substr(1);
   return true;
 }
 
-bool TParser::IsPostfixExpression(std::u16string_view value, String& operand, String& operat) {
-  operand.clear();
+bool TParser::IsPostfixExpression(std::u16string_view value, std::u16string_view& operand,
+                                  String& operat) {
+  operand = {};
   operat.clear();
   if (value.size() <= 1 || !Contains(PostfixSigns, value.back())) return false;
   operat.assign(1, value.back());
-  operand.assign(value.substr(0, value.size() - 1));
+  operand = value.substr(0, value.size() - 1);
   return true;
 }
 
-bool TParser::IsOutfixExpression(std::u16string_view value, String& operand, String& operat) {
-  operand.clear();
+bool TParser::IsOutfixExpression(std::u16string_view value, std::u16string_view& operand,
+                                 String& operat) {
+  operand = {};
   operat.clear();
   if (value.size() <= 2 || value.front() != value.back() || !Contains(OutfixSigns, value.front()))
     return false;
   operat = String{value.front(), value.back()};
-  operand.assign(value.substr(1, value.size() - 2));
+  operand = value.substr(1, value.size() - 2);
   return true;
 }
 
-bool TParser::IsFunction(std::u16string_view value, String& name, TStrings& parameters,
-                         TStrings& arguments) {
+bool TParser::IsPrefixExpression(std::u16string_view value, String& operand, String& operat) {
+  std::u16string_view inner;
+  const bool prefix = IsPrefixExpression(value, inner, operat);
+  operand.assign(inner);
+  return prefix;
+}
+
+bool TParser::IsPostfixExpression(std::u16string_view value, String& operand, String& operat) {
+  std::u16string_view inner;
+  const bool postfix = IsPostfixExpression(value, inner, operat);
+  operand.assign(inner);
+  return postfix;
+}
+
+bool TParser::IsOutfixExpression(std::u16string_view value, String& operand, String& operat) {
+  std::u16string_view inner;
+  const bool outfix = IsOutfixExpression(value, inner, operat);
+  operand.assign(inner);
+  return outfix;
+}
+
+bool TParser::IsFunction(std::u16string_view value, String& name, TStringViews& parameters,
+                         TStringViews& arguments) {
   name.clear();
   parameters.clear();
   arguments.clear();
@@ -71,20 +102,30 @@ bool TParser::IsFunction(std::u16string_view value, String& name, TStrings& para
   }
   if (!NameBefore(value, hasBraces ? braces.FIndex1 : parens.FIndex1, name)) return false;
 
-  arguments = SplitMultilevel(GetSubstringInside(value, parens), u' ', BracketPairs, false);
+  arguments = ParserDetail::SplitViews(Inside(value, parens), u' ', BracketPairs, false);
   if (hasBraces) {
-    parameters = SplitMultilevel(GetSubstringInside(value, braces), u' ', BracketPairs, false);
+    parameters = ParserDetail::SplitViews(Inside(value, braces), u' ', BracketPairs, false);
   }
   return true;
 }
 
-bool TParser::IsArrayItem(std::u16string_view value, String& name, TStrings& indexes) {
+bool TParser::IsFunction(std::u16string_view value, String& name, TStrings& parameters,
+                         TStrings& arguments) {
+  TStringViews parameterViews;
+  TStringViews argumentViews;
+  const bool call = IsFunction(value, name, parameterViews, argumentViews);
+  parameters.assign(parameterViews.begin(), parameterViews.end());
+  arguments.assign(argumentViews.begin(), argumentViews.end());
+  return call;
+}
+
+bool TParser::IsArrayItem(std::u16string_view value, String& name, TStringViews& indexes) {
   name.clear();
   indexes.clear();
   TPairIndexes pair;
   if (!FindPairMultilevel(value, 1, Brackets, BracketPairs, pair)) return false;
   if (!NameBefore(value, pair.FIndex1, name)) return false;
-  indexes.push_back(GetSubstringInside(value, pair));
+  indexes.push_back(Inside(value, pair));
   const int length = static_cast<int>(value.size());
   while (pair.FIndex2 != length) {
     const int next = pair.FIndex2 + 1;
@@ -93,9 +134,16 @@ bool TParser::IsArrayItem(std::u16string_view value, String& name, TStrings& ind
       indexes.clear();
       return false;
     }
-    indexes.push_back(GetSubstringInside(value, pair));
+    indexes.push_back(Inside(value, pair));
   }
   return true;
+}
+
+bool TParser::IsArrayItem(std::u16string_view value, String& name, TStrings& indexes) {
+  TStringViews views;
+  const bool item = IsArrayItem(value, name, views);
+  indexes.assign(views.begin(), views.end());
+  return item;
 }
 
 bool TParser::IsVectorExpression(std::u16string_view value, TStrings& items) {

@@ -13,7 +13,8 @@
 // line ending (LF or CR LF) is dropped. A carriage return or line feed inside an answer is
 // written as the two characters \r or \n, so every answer is one line. Exit status: 0 when
 // every line was answered, 1 when some line raised something that is no engine exception,
-// 2 for wrong options.
+// 2 for wrong options (among them a --var name that is no valid name, that a literal takes or
+// that is given twice, and a decimal separator that is a digit, a sign or a letter).
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -121,16 +122,50 @@ TVariableOption ReadVariable(std::string_view text) {
   return v;
 }
 
+/// A separator that would read as part of a number (a digit, a sign or a letter, as the e of an
+/// exponent) turns numbers into other numbers: refused.
+void CheckSeparator(Rtl::Char c, std::string_view text) {
+  const auto refuse = [text](const char* what) {
+    Refuse("--decimal-separator '" + std::string(text) + "': " + what +
+           " cannot be the decimal separator");
+  };
+  if (Zuvevoru::ParserDetail::IsUnicodeDigit(c)) refuse("a digit");
+  if (c == u'+' || c == u'-') refuse("a sign");
+  if (Zuvevoru::ParserDetail::IsUnicodeLetter(c)) refuse("a letter");
+}
+
 Rtl::TFormatSettings ReadSeparator(std::string_view text) {
   const String c = Rtl::FromUtf8(text);
   if (c.size() != 1)
     Refuse("--decimal-separator needs one character, got '" + std::string(text) + "'");
+  CheckSeparator(c[0], text);
   Rtl::TFormatSettings settings;
   settings.DecimalSeparator = c[0];
   // The thousands separator must differ from the decimal one: the point takes the comma's
   // place when the comma becomes the decimal separator.
   if (settings.ThousandSeparator == c[0]) settings.ThousandSeparator = u'.';
   return settings;
+}
+
+/// Every --var name must be one that an equation reads as that variable: a valid name that no
+/// literal takes (e, I, True, ...; read under the separator of the equations), given once.
+void CheckVariableNames(const TOptions& options) {
+  const Rtl::TScopedFormatSettings settings(options.Settings);
+  for (std::size_t i = 0; i < options.Variables.size(); ++i) {
+    const String& name = options.Variables[i].Name;
+    const std::string text = Rtl::ToUtf8(name);
+    if (!Zuvevoru::TParser::IsValidName(name)) {
+      Refuse("--var " + text + ": '" + text + "' is not a valid name");
+    }
+    if (Zuvevoru::TParser::IsLiteral(name)) {
+      Refuse("--var " + text + ": '" + text + "' is taken: equations read it as a literal");
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (options.Variables[j].Name == name) {
+        Refuse("--var " + text + ": the name is given twice");
+      }
+    }
+  }
 }
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -151,6 +186,7 @@ TOptions ReadOptions(int argc, char** argv) {
       options.Settings = ReadSeparator(value);
     }
   }
+  CheckVariableNames(options);
   return options;
 }
 

@@ -148,6 +148,56 @@ TEST(Complex, PartsFollowTheCheckedDoubleArithmetic) {
   ExpectParts(C::NaN + C{1, 1}, NAN, NAN, "a NaN passes through");
 }
 
+/// The quotient in long double, whose range holds every square of a double.
+Std LongQuotient(const C& a, const C& b) {
+  using L = long double;
+  const L d = L(b.Re) * b.Re + L(b.Im) * b.Im;
+  return {static_cast<double>((L(a.Re) * b.Re + L(a.Im) * b.Im) / d),
+          static_cast<double>((L(a.Im) * b.Re - L(a.Re) * b.Im) / d)};
+}
+
+TEST(Complex, QuotientsOfLargeNumbersAreNoOverflow) {
+  // The squared modulus or a product of the textbook formula leaves the double range; the
+  // quotient does not.
+  ExpectParts(C{1e200, 0} / C{1e200, 0}, 1, 0, "(1e200+0I)/(1e200+0I)");
+  ExpectParts(C{1e300, 1e300} / C{1e300, 1e300}, 1, 0, "(1e300+1e300I)/(1e300+1e300I)");
+  ExpectParts(C{1e308, 1e308} / C{1, 1}, 1e308, 0, "(1e308+1e308I)/(1+1I): the sum overflows");
+  ExpectParts(C{-1e308, 0} / C{-1e308, 0}, 1, 0, "the largest parts");
+  ExpectParts(C{1e-300, 0} / C{1e300, 0}, 0, 0, "a quotient below the range underflows silently");
+  const struct {
+    const char* What;
+    C A, B;
+  } cases[] = {
+      {"(3+4I)/(1e200+2e200I)", {3, 4}, {1e200, 2e200}},
+      {"(1e300-1e299I)/(-2e299+7e300I)", {1e300, -1e299}, {-2e299, 7e300}},
+      {"(1e308+1e-300I)/(1e-300+1e155I)", {1e308, 1e-300}, {1e-300, 1e155}},
+      {"(-1.7e308+1.7e308I)/(1.7e308+1e308I)", {-1.7e308, 1.7e308}, {1.7e308, 1e308}},
+      {"(1e250+1e250I)/(3e160-4e160I)", {1e250, 1e250}, {3e160, -4e160}},
+  };
+  // Within 1e-14 of the modulus of the quotient, in each part.
+  const auto expectQuotient = [](const C& q, const C& a, const C& b, const char* what) {
+    const Std truth = LongQuotient(a, b);
+    EXPECT_LE(std::abs(Std(q.Re, q.Im) - truth), 1e-14 * std::abs(truth)) << what;
+  };
+  for (const auto& c : cases) expectQuotient(c.A / c.B, c.A, c.B, c.What);
+  // A real over a complex and the inverse take the same road.
+  expectQuotient(2.0 / C{1e200, 1e200}, C{2, 0}, C{1e200, 1e200}, "2/(1e200+1e200I)");
+  expectQuotient(C::Inverse(C{1e300, 0}), C::Unity, C{1e300, 0}, "inverse of 1e300");
+  expectQuotient(C::Inverse(C{0, -1e200}), C::Unity, C{0, -1e200}, "inverse of -1e200I");
+  // A quotient beyond the range still overflows, and the zero test of the divisor stays.
+  ExpectFailure<Rtl::EOverflow>([] { (void)(C{1e308, 1e308} / C{1e-5, 1e-5}); },
+                                "Floating point overflow", "a quotient beyond the range");
+  ExpectFailure<Rtl::EOverflow>([] { (void)(C{1e308, 0} / C{1e-200, 1e-5}); },
+                                "Floating point overflow", "a quotient beyond the range");
+  ExpectFailure<Rtl::EDivByZero>([] { (void)(C{1e300, 1e300} / C{1e-200, 1e-200}); },
+                                 "Division by zero", "a divisor that is zero within 1e-12");
+  // With an infinite part the textbook formula keeps every answer, its overflows included.
+  ExpectFailure<Rtl::EOverflow>([] { (void)(C{Inf, 0} / C{1e300, 1e300}); },
+                                "Floating point overflow", "an infinite dividend");
+  ExpectFailure<Rtl::EInvalidOp>([] { (void)(C{1e300, 1e300} / C{Inf, 0}); },
+                                 "Invalid floating point operation", "an infinite divisor");
+}
+
 /// Every function against the standard library at points off the branch cuts.
 TEST(Complex, ElementaryFunctionsAgreeWithTheStandardLibrary) {
   using F = std::function<C(const C&)>;

@@ -2,6 +2,7 @@
 // function set as the translator finds them; the conditional and the element-wise conditionals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -334,6 +335,88 @@ TEST_F(RealFunctionsTest, SignedZerosPassThroughWhereTheFunctionIsOdd) {
   EXPECT_FALSE(std::signbit(calc(u"tanh", 0.0)));
   EXPECT_TRUE(std::signbit(calc(u"sqrt", -0.0)));
   EXPECT_FALSE(std::signbit(calc(u"abs", -0.0)));
+}
+
+/// Within 1e-14 of the true value, or one unit of the subnormal range (2^-1074) below 1e-308,
+/// where no double holds fourteen digits.
+void ExpectTrueValue(const char* call, TFloat actual, TFloat truth) {
+  const TFloat tolerance = std::max(std::fabs(truth) * 1e-14, std::ldexp(1.0, -1074));
+  EXPECT_LE(std::fabs(actual - truth), tolerance) << call << " = " << actual << ", true " << truth;
+}
+
+TEST_F(RealFunctionsTest, WhereTheFormulasLeaveTheRangeTheValuesAreStillThere) {
+  const auto calc = [&](const char16_t* name, TFloat x) {
+    const TValue arguments[] = {TValue::From(x)};
+    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
+  };
+  const TFloat max = std::numeric_limits<TFloat>::max();
+  // True values to twenty digits from arbitrary-precision arithmetic.
+  const struct {
+    const char* Call;
+    const char16_t* Name;
+    TFloat X;
+    TFloat True;
+  } cases[] = {
+      // x + sqrt((x - 1) / (x + 1)) (x + 1) overflows from half the largest double on
+      {"arcosh(1e308)", u"arcosh", 1e308, 709.889355822726016},
+      {"arcosh(max)", u"arcosh", max, 710.47586007394394204},
+      {"arcosh(8.99e307)", u"arcosh", 8.99e307, 709.78288357821549914},
+      {"arcosh(max/2)", u"arcosh", max / 2, 709.78271289338399673},
+      // cosh and sinh overflow where e^|x| does; their reciprocals underflow silently
+      {"sech(710)", u"sech", 710, 8.9525724513502599122e-309},
+      {"sech(-800)", u"sech", -800, 0},
+      {"sech(709.79)", u"sech", 709.79, 1.1044592213404375651e-308},
+      {"sech(-709.79)", u"sech", -709.79, 1.1044592213404375651e-308},
+      {"sech(745)", u"sech", 745, 5.6447014609438741527e-324},
+      {"cosech(710)", u"cosech", 710, 8.9525724513502599122e-309},
+      {"cosech(-720)", u"cosech", -720, -4.0644616048485863057e-313},
+      {"cosech(-709.79)", u"cosech", -709.79, -1.1044592213404375651e-308},
+      {"cosech(745)", u"cosech", 745, 5.6447014609438741527e-324},
+      {"cosech(-1e300)", u"cosech", -1e300, 0},
+      // near -1 the negative side keeps the digits of the positive one
+      {"arcoth(-1.000001)", u"arcoth", -1.000001, -7.2543291193031805052},
+      {"arcoth(-1.0000000001)", u"arcoth", -1.0000000001, -11.859499013905017289},
+      {"arcoth(-2)", u"arcoth", -2, -0.5493061443340548457},
+      {"arcoth(-1e10)", u"arcoth", -1e10, -1e-10},
+      {"artanh(-0.999999)", u"artanh", -0.999999, -7.2543286192476693673},
+      {"artanh(-0.999999999998389)", u"artanh", -0.999999999998389, -13.923642744372574147},
+      {"artanh(-0.5)", u"artanh", -0.5, -0.5493061443340548457},
+      {"artanh(-1e-10)", u"artanh", -1e-10, -1.0000000000000000364e-10},
+  };
+  for (const auto& c : cases) {
+    try {
+      ExpectTrueValue(c.Call, calc(c.Name, c.X), c.True);
+    } catch (const Rtl::Exception& e) {
+      ADD_FAILURE() << c.Call << " raised " << Utf8(e.Message());
+    }
+  }
+  // The infinities keep their answers: arcosh(inf) is an invalid operation (inf / inf), sech and
+  // cosech of an infinity are 0.
+  EXPECT_THROW(calc(u"arcosh", Inf), Rtl::EInvalidOp);
+  EXPECT_EQ(calc(u"sech", -Inf), 0);
+  EXPECT_EQ(calc(u"cosech", Inf), 0);
+  EXPECT_TRUE(std::signbit(calc(u"cosech", -710)));
+}
+
+TEST_F(RealFunctionsTest, ArtanhAndArcothAreOddToTheLastBit) {
+  const auto calc = [&](const char16_t* name, TFloat x) {
+    const TValue arguments[] = {TValue::From(x)};
+    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
+  };
+  // From 0.1 to 1 - 1.1e-12 (closer to 1 both sides are infinite), and from 1 + 1e-15 to 1e15.
+  for (int i = 1; i < 240; ++i) {
+    const TFloat x = 1 - std::pow(10, -i / 20.0);
+    const TFloat y = 1 + std::pow(10, i / 8.0 - 15);
+    EXPECT_EQ(calc(u"artanh", -x), -calc(u"artanh", x)) << x;
+    EXPECT_EQ(calc(u"arcoth", -y), -calc(u"arcoth", y)) << y;
+    const long double truth = std::atanh(static_cast<long double>(x));
+    ExpectTrueValue("artanh(-x)", calc(u"artanh", -x), static_cast<TFloat>(-truth));
+  }
+  // The failures keep their kind on both sides.
+  EXPECT_THROW(calc(u"artanh", -2), Rtl::EInvalidOp);
+  EXPECT_THROW(calc(u"arcoth", -0.5), Rtl::EInvalidOp);
+  EXPECT_THROW(calc(u"arcoth", -0.0), Rtl::EInvalidOp);
+  EXPECT_TRUE(std::signbit(calc(u"artanh", -0.0)));
 }
 
 // --- the conditional ----------------------------------------------------------------------------

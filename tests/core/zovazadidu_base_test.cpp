@@ -217,6 +217,63 @@ TEST(RealPower, SmallNegativeBasePowersAreOneFactorAtATime) {
   }
 }
 
+TEST(RealPower, LargeIntegralExponentsKeepTheirDigits) {
+  // Beyond the small exponents the rounding of many squarings added up (1.0000001^1e9 lost
+  // eight digits). True values to twenty digits from arbitrary-precision arithmetic.
+  const struct {
+    double X, Y, True;
+  } cases[] = {
+      {1.0000001, 1e9, 2.6881038582144646055e+43},
+      {-1.0000001, 1e9 + 1, -2.6881041270248505839e+43},
+      {1.0000001, -1e9, 3.7200943592418933357e-44},
+      {1.1, 65, 490.37072529785183717},
+      {1.1, -65, 0.0020392734484559588195},
+      {-1.1, 65, -490.37072529785183717},
+      {-1.1, -65, -0.0020392734484559588195},
+      {3, 100, 5.1537752073201133104e+47},
+      {-3, 101, -1.5461325621960339931e+48},
+      {0.999, 100000, 3.5385276883431277428e-44},
+      {1.5, -1000, 8.1047746565275666705e-177},
+      {-10, -301, -1e-301},
+  };
+  for (const auto& c : cases) {
+    const double r = RealPower(c.X, c.Y);
+    EXPECT_LE(std::fabs(r - c.True), 1e-14 * std::fabs(c.True)) << Describe("RealPower", c.X, c.Y);
+  }
+  // Past the bound every integral exponent gives the library's power, of either sign of base;
+  // up to it the products stay, and within 1e-14 of the power.
+  std::uint64_t state = 1;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  for (int i = 0; i < 300; ++i) {
+    // An exponent from 65 to 2^31 and a base whose power lies within 2^-1000 and 2^1000.
+    const double y = std::max(65.0, std::floor(std::pow(2.0, 6 + 25 * next())));
+    const double x = std::exp2((2000 * next() - 1000) / y);
+    EXPECT_EQ(RealPower(x, y), std::pow(x, y)) << Describe("RealPower", x, y);
+    EXPECT_EQ(RealPower(-x, y), std::pow(-x, y)) << Describe("RealPower", -x, y);
+    EXPECT_EQ(RealPower(x, -y), std::pow(x, -y)) << Describe("RealPower", x, -y);
+    const double small = std::floor(129 * next()) - 64;  // -64 to 64
+    const double b = 0.5 + 1.5 * next();
+    for (const double base : {b, -b}) {
+      const long double truth = std::pow(static_cast<long double>(base), small);
+      EXPECT_LE(std::fabs(RealPower(base, small) - truth), 1e-14 * std::fabs(truth))
+          << Describe("RealPower", base, small);
+    }
+  }
+  // Overflow, underflow and the failures are those of the integral routes.
+  ExpectSameDouble(0, RealPower(0.5, 1075), "underflow");
+  ExpectSameDouble(-0.0, RealPower(-2, -1075), "underflow to -0");
+  ExpectSameDouble(std::ldexp(1.0, -1074), RealPower(2, -1074), "the smallest subnormal");
+  ExpectSameDouble(0, RealPower(0, 1e9), "0 to a large power");
+  ExpectFailure(TFailure::Overflow, [] { RealPower(7, 2147483647); }, "7^(2^31-1)");
+  ExpectFailure(TFailure::Overflow, [] { RealPower(-7, 2147483647); }, "(-7)^(2^31-1)");
+  ExpectFailure(TFailure::Overflow, [] { RealPower(0.5, -1025); }, "0.5^-1025");
+  ExpectFailure(TFailure::ZeroDivide, [] { RealPower(0, -100); }, "0^-100");
+  ExpectFailure(TFailure::ZeroDivide, [] { RealPower(-0.0, -101); }, "-0^-101");
+}
+
 TEST(RealRoot, ValuesAndFailures) {
   using enum TFailure;
   struct TCase {

@@ -3,6 +3,7 @@
 // Reconstruct, and nesting far beyond the depth limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,35 +247,62 @@ TEST_F(TBuildTest, DeepNestingRaisesAnEngineException) {
   for (const std::string& text :
        {Nest("1+(", "1", ")", 10000), Nest("f(", "x", ")", 10000), Nest("-(", "a", ")", 10000),
         Nest("√", "x", "", 10000), Nest("", "x", "!", 10000),
-        Nest("|", "x", "|", 10000), Nest("m[", "0", "]", 10000)}) {
+        Nest("|", "x", "|", 10000), Nest("m[", "0", "]", 10000),
+        Nest("sin(", "1", ")", 2000), Nest("if{", "True", "}(True False)", 2000),
+        Nest("if{True}(", "1", " 0)", 2000), Nest("log{", "2", "}(2)", 2000),
+        Nest("root{2}(", "1", ")", 2000), Nest("(", "1", ")+1", 2000),
+        Nest("(f(", "x", "))", 2000), Nest("a+(", "b", ")", 2000), Nest("[", "1", "]", 2000)}) {
     ExpectRaises<EZuvevoru>([&] { Tree(text); }, "Expression nesting too deep");
   }
 }
 
-TEST_F(TBuildTest, EnclosingBracketsAloneReadAsWhatTheyEnclose) {
-  EXPECT_EQ(Shape(Nest("(", "a", ")", 10000)), "Var(a)");
-  EXPECT_EQ(Shape(Nest("(", "a+b", ")", 10000)), "botSum(Var(a) + Var(b))");
+TEST_F(TBuildTest, NestingBeyondTheLimitIsRefusedBeforeAnyOfTheTextIsRead) {
+  // Read from the left, the first operand would be refused for what it is; the nesting of the
+  // second is found first.
+  ExpectRaises<EUnknownExpression>([] { Tree("a$b+sin(1)"); }, "Unknown expression a$b.");
+  ExpectRaises<EZuvevoru>([] { Tree("a$b+" + Nest("sin(", "1", ")", 300)); },
+                          "Expression nesting too deep");
+  // A text whose brackets do not match has no tree: it keeps the answer of the form tests.
+  ExpectRaises<EUnknownExpression>([] { Tree(Nest("sin(", "1", ")", 300) + ")"); },
+                                   "Unknown expression " + Nest("sin(", "1", ")", 300) + ").");
 }
 
-TEST_F(TBuildTest, NestingWithinTheLimitBuildsPrintsAndCopies) {
-  const std::string text = Nest("1+(", "1", ")", MaxExpressionDepth / 2);
-  const TExpressionPtr tree = Tree(text);
-  const TExpressionPtr copy = tree->Copy(false);
-  EXPECT_EQ(Text(copy), Text(tree));
+// The levels Build took for a tree: one per node on its longest path.
+int Levels(const TBaseExpression* node) {
+  int deepest = 0;
+  node->ForEachChild([&deepest](const TBaseExpression* child) {
+    if (child) deepest = std::max(deepest, Levels(child));
+  });
+  return deepest + 1;
 }
 
-TEST_F(TBuildTest, AFlatSumOfTenThousandTermsBuildsPrintsAndCopies) {
-  std::string text = "x0";
-  for (int i = 1; i < 10000; ++i) text += Cat({i % 2 ? "+x" : "-x", std::to_string(i)});
-  const TExpressionPtr tree = Tree(text);
-  const auto* sum = dynamic_cast<const TBinaryOperationsExpression*>(tree.get());
-  ASSERT_TRUE(sum);
-  EXPECT_EQ(sum->OperationCount(), 9999);
-  EXPECT_EQ(Text(tree), text);
-  EXPECT_EQ(Text(tree->Copy(false)), text);
-  TStrings names;
-  TBaseExpression::GetVariableNames(tree.get(), names);
-  EXPECT_EQ(names.size(), 10000u);
+int Bound(const std::string& text) { return ExpressionDetail::NestingLevels(U(text)); }
+
+TEST_F(TBuildTest, TextsOf255And256LevelsBuildAndOneLevelMoreIsRefused) {
+  // Each form takes one level per repetition and one for what it encloses.
+  const struct {
+    const char* Open;
+    const char* Inner;
+    const char* Close;
+  } forms[] = {
+      {"sin(", "1", ")"},   {"(", "1", ")+1"},          {"-(", "a", ")"},
+      {"√", "x", ""},       {"", "x", "!"},             {"|", "x", "|"},
+      {"m[", "0", "]"},     {"if{True}(", "1", " 0)"},  {"if{", "True", "}(True False)"},
+      {"((f((", "x", "))))"}, {"√((", "x", "))"},       {"(1+(", "x", "))"},
+  };
+  for (const auto& form : forms) {
+    for (const int levels : {255, 256, 257}) {
+      const std::string text = Nest(form.Open, form.Inner, form.Close, levels - 1);
+      SCOPED_TRACE(text.substr(0, 40));
+      if (levels > MaxExpressionDepth) {
+        ExpectRaises<EZuvevoru>([&] { Tree(text); }, "Expression nesting too deep");
+        continue;
+      }
+      const TExpressionPtr tree = Tree(text);
+      EXPECT_EQ(Levels(tree.get()), levels);
+      EXPECT_LE(Bound(text), levels);
+    }
+  }
 }
 
 // --- round trip of generated texts --------------------------------------------------------------
@@ -430,6 +458,77 @@ TEST_F(TBuildTest, PrintedTextsReadBackToTheSamePrint) {
     ++checked;
   }
   EXPECT_EQ(checked, 3000);
+}
+
+// Deep texts of every kind of bracket, made by wrapping generated texts again and again: the
+// one pass before Build never counts more levels than Build then takes, and for the plain forms
+// it counts all of them.
+TEST_F(TBuildTest, TheNestingBoundIsNeverMoreThanTheLevelsBuildTakes) {
+  const struct {
+    const char* Open;
+    const char* Close;
+  } wrappers[] = {
+      {"(", ")"},         {"((", "))"},       {"f(", ")"},        {"f(", " y)"},
+      {"g{", "}(1)"},     {"g{(", ")}((1))"}, {"(", ")+1"},       {"1+(", ")"},
+      {"(a+(", "))"},     {"-(", ")"},        {"√(", ")"},        {"√√(", ")"},
+      {"(", ")!"},        {"(", ")!!"},       {"|(", ")|"},       {"m[", "]"},
+      {"m[1][", "]"},     {"(m[", "])"},      {"(f(", "))"},      {"((g{2}(", ")))"},
+      {"(f(x)+(", "))"},  {"(", ")^2"},       {"((f{", "}(x)))"}, {"f((", "))"},
+  };
+  std::mt19937 random(20240611);
+  TTextGenerator generator(20240612);
+  for (int i = 0; i < 600; ++i) {
+    std::string text = generator.Text(1 + i % 3);
+    const int wraps = static_cast<int>(random() % 40);
+    for (int k = 0; k < wraps; ++k) {
+      const auto& w = wrappers[random() % std::size(wrappers)];
+      text = Cat({w.Open, text, w.Close});
+    }
+    SCOPED_TRACE(text);
+    const TExpressionPtr tree = Tree(text);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_LE(Bound(text), Levels(tree.get()));
+  }
+  // The forms that deep nesting usually takes are counted level for level.
+  for (const std::string& text :
+       {Nest("sin(", "1", ")", 100), Nest("if{", "True", "}(True False)", 100),
+        Nest("log{", "2", "}(2)", 100), Nest("root{2}(", "1", ")", 100), Nest("√", "x", "", 100),
+        Nest("", "x", "!", 100), Nest("m[", "0", "]", 100),
+        Nest("(f(", "x", "))", 100), Nest("((", "a", "))", 100)}) {
+    EXPECT_EQ(Bound(text), Levels(Tree(text).get())) << text.substr(0, 20);
+  }
+  // A run of bars may close as many bars as it opens: half of them count.
+  EXPECT_EQ(Bound(Nest("|", "x", "|", 100)), 51);
+  // Arrays of arrays take up to three brackets a level (a block's layers, rows and items).
+  EXPECT_EQ(Bound("[[1 2] [3 4]]"), 2);
+  EXPECT_EQ(Bound("[[[1 2] [3 4]] [[5 6] [7 8]]]"), 2);
+  EXPECT_EQ(Bound(Nest("[", "1", "]", 30)), 11);
+}
+
+TEST_F(TBuildTest, EnclosingBracketsAloneReadAsWhatTheyEnclose) {
+  EXPECT_EQ(Shape(Nest("(", "a", ")", 10000)), "Var(a)");
+  EXPECT_EQ(Shape(Nest("(", "a+b", ")", 10000)), "botSum(Var(a) + Var(b))");
+}
+
+TEST_F(TBuildTest, NestingWithinTheLimitBuildsPrintsAndCopies) {
+  const std::string text = Nest("1+(", "1", ")", MaxExpressionDepth / 2);
+  const TExpressionPtr tree = Tree(text);
+  const TExpressionPtr copy = tree->Copy(false);
+  EXPECT_EQ(Text(copy), Text(tree));
+}
+
+TEST_F(TBuildTest, AFlatSumOfTenThousandTermsBuildsPrintsAndCopies) {
+  std::string text = "x0";
+  for (int i = 1; i < 10000; ++i) text += Cat({i % 2 ? "+x" : "-x", std::to_string(i)});
+  const TExpressionPtr tree = Tree(text);
+  const auto* sum = dynamic_cast<const TBinaryOperationsExpression*>(tree.get());
+  ASSERT_TRUE(sum);
+  EXPECT_EQ(sum->OperationCount(), 9999);
+  EXPECT_EQ(Text(tree), text);
+  EXPECT_EQ(Text(tree->Copy(false)), text);
+  TStrings names;
+  TBaseExpression::GetVariableNames(tree.get(), names);
+  EXPECT_EQ(names.size(), 10000u);
 }
 
 }  // namespace

@@ -5,12 +5,38 @@
 set -uo pipefail
 calc="$1"
 fail=0
-for args in "--var x" "--var x=abc" "--var 2" "--decimal-separator ab" "--frobnicate"; do
+# Each case: the options, then the first line of the message after "zorvan-calc: " (nothing for
+# any message).
+cases=(
+  "--var x|"
+  "--var x=abc|"
+  "--var 2|"
+  "--decimal-separator ab|"
+  "--frobnicate|"
+  "--var x=1 --var x=2|--var x: the name is given twice"
+  "--var y=1 --var Big=2 --var y=1|--var y: the name is given twice"
+  "--var e=2|--var e: 'e' is taken: equations read it as a literal"
+  "--var I=2|--var I: 'I' is taken: equations read it as a literal"
+  "--var True=2|--var True: 'True' is taken: equations read it as a literal"
+  "--var Inf=2|--var Inf: 'Inf' is taken: equations read it as a literal"
+  "--var 1=2|--var 1: '1' is not a valid name"
+  "--var x+y=2|--var x+y: 'x+y' is not a valid name"
+  "--var =2|--var : '' is not a valid name"
+  "--decimal-separator 1|--decimal-separator '1': a digit cannot be the decimal separator"
+  "--decimal-separator +|--decimal-separator '+': a sign cannot be the decimal separator"
+  "--decimal-separator -|--decimal-separator '-': a sign cannot be the decimal separator"
+  "--decimal-separator E|--decimal-separator 'E': a letter cannot be the decimal separator"
+)
+for case in "${cases[@]}"; do
+  args="${case%%|*}"
+  want="${case#*|}"
   # shellcheck disable=SC2086
   err="$(echo "1+1" | "$calc" $args 2>&1 >/dev/null)"
   status=$?
   if [ "$status" -ne 2 ] || [ -z "$err" ]; then
     echo "'$args': exit status $status, message '$err'"; fail=1
+  elif [ -n "$want" ] && [ "$(head -n1 <<<"$err")" != "zorvan-calc: $want" ]; then
+    echo "'$args': message '$(head -n1 <<<"$err")', expected 'zorvan-calc: $want'"; fail=1
   fi
 done
 # Array values that are no real vector, matrix or block.
