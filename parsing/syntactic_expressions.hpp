@@ -1,12 +1,14 @@
 // Zuvevoru.Syntactic.Expressions: the symbolic expression tree, every aspect behind one header -
 // the base node with Build, the leaves and the structured base, the unary, call and chain nodes,
-// and the contexts.
+// the implicit operator nodes (derivative, user-function call, integral, sum and product over an
+// index), and the contexts.
 #pragma once
 
 #include "parsing/syntactic_contexts.hpp"
 #include "parsing/syntactic_expressions_base.hpp"
 #include "parsing/syntactic_expressions_calls.hpp"
 #include "parsing/syntactic_expressions_chains.hpp"
+#include "parsing/syntactic_expressions_implicit.hpp"
 #include "parsing/syntactic_expressions_power.hpp"
 #include "parsing/syntactic_expressions_product.hpp"
 #include "parsing/syntactic_expressions_sum.hpp"

@@ -80,8 +80,9 @@ void BuildVector(TExpressionContext* context, const String& t, const TStrings& t
   NoNodeYet(t);  // TVectorExpression (value, items)
 }
 
-void BuildDerivative(TExpressionContext* context, const String& t, const String& operandText,
-                     int order, const TStrings& vars, const std::vector<int>& orders) {
+TExpressionPtr BuildDerivative(TExpressionContext* context, const String& value,
+                               const String& operandText, int order, TStrings& vars,
+                               std::vector<int>& orders) {
   for (const String& var : vars) {
     if (!TParser::IsValidName(var)) throw EInvalidName(var);
   }
@@ -92,9 +93,10 @@ void BuildDerivative(TExpressionContext* context, const String& t, const String&
   }
   const String method = u"Build derivative expression";
   if (!context) throw ENULLArgument(method, u"Context");
-  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  TExpressionPtr operand = TBaseExpression::Build(context, operandText);
   if (!operand) throw ENULLArgument(method, u"Operand");
-  NoNodeYet(t);  // TDerivativeExpression (context, value, operand, vars, orders)
+  return std::make_unique<TDerivativeExpression>(context, value, std::move(operand),
+                                                 std::move(vars), std::move(orders));
 }
 
 // A limit node, refused when it depends on the variable it limits.
@@ -107,10 +109,11 @@ TExpressionPtr BuildLimit(TExpressionContext* context, const String& message,
   return limit;
 }
 
-void BuildIntegral(TExpressionContext* context, const String& t, const String& operandText,
-                   const String& variable, const String& lim1, const String& lim2) {
+TExpressionPtr BuildIntegral(TExpressionContext* context, const String& value,
+                             const String& operandText, const String& variable,
+                             const String& lim1, const String& lim2) {
   if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
-  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  TExpressionPtr operand = TBaseExpression::Build(context, operandText);
   const String message = u"Integral limit MUST NOT depend on the variable";
   TExpressionPtr limit1;
   TExpressionPtr limit2;
@@ -122,28 +125,75 @@ void BuildIntegral(TExpressionContext* context, const String& t, const String& o
   } else if (!lim1.empty()) {
     throw ENULLArgument(u"Build integral expression", u"Limit 2");
   }
-  NoNodeYet(t);  // TIntegralExpression (context, value, operand, limit1, limit2, variable)
+  return std::make_unique<TIntegralExpression>(context, value, std::move(operand),
+                                               std::move(limit1), std::move(limit2), variable);
 }
 
-void BuildSequence(TExpressionContext* context, const String& t, const String& sign,
-                   const String& operandText, const String& variable, const String& lim1,
-                   const String& lim2) {
+TExpressionPtr BuildSequence(TExpressionContext* context, const String& value,
+                             const String& sign, const String& operandText,
+                             const String& variable, const String& lim1, const String& lim2) {
   const std::array<String, 2>& signs = SequenceSigns();
   if (std::find(signs.begin(), signs.end(), sign) == signs.end()) {
     throw EWrongArgument(u"Unsupported sequence", Text(u"Sequence"), Text(sign));
   }
   if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
   const String method = u"Build Sequence expression";
-  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  TExpressionPtr operand = TBaseExpression::Build(context, operandText);
   if (!operand) throw ENULLArgument(method, u"Operand");
   if (lim1.empty()) throw ENULLArgument(method, u"Limit 1");
   if (lim2.empty()) throw ENULLArgument(method, u"Limit 2");
   const String message = u"Sequence limit MUST NOT depend on the variable";
-  const TExpressionPtr limit1 = BuildLimit(context, message, variable, lim1);
-  const TExpressionPtr limit2 = BuildLimit(context, message, variable, lim2);
-  // TImplicitSumExpression or TImplicitProductExpression (context, value, operand, limits, var)
-  NoNodeYet(t);
+  TExpressionPtr limit1 = BuildLimit(context, message, variable, lim1);
+  TExpressionPtr limit2 = BuildLimit(context, message, variable, lim2);
+  if (sign == signs[0]) {
+    return std::make_unique<TImplicitSumExpression>(context, value, std::move(operand),
+                                                    std::move(limit1), std::move(limit2),
+                                                    variable);
+  }
+  return std::make_unique<TImplicitProductExpression>(context, value, std::move(operand),
+                                                      std::move(limit1), std::move(limit2),
+                                                      variable);
 }
+
+// The user-function bodies that the outermost Build on this thread reads: a body may call its
+// own function, directly or through others, or double the calls at every level.
+struct TUserBodies {
+  int Builds = 0;
+  int Nesting = 0;
+  std::int64_t Read = 0;
+};
+thread_local TUserBodies GUserBodies;
+
+// One Build: the outermost one starts the count of bodies read.
+class TBuildScope {
+ public:
+  TBuildScope() {
+    if (GUserBodies.Builds++ == 0) GUserBodies.Read = 0;
+  }
+  ~TBuildScope() { --GUserBodies.Builds; }
+  TBuildScope(const TBuildScope&) = delete;
+  TBuildScope& operator=(const TBuildScope&) = delete;
+};
+
+// The reading of one body of the function name, refused beyond either bound.
+class TBodyScope {
+ public:
+  explicit TBodyScope(const String& name) {
+    if (GUserBodies.Nesting >= MaxUserCallNesting) {
+      throw EZuvevoru(u"User function \"" + name + u"\" calls nested more than " +
+                      Rtl::IntToStr(MaxUserCallNesting) + u" deep");
+    }
+    if (GUserBodies.Read >= MaxUserCallBodies) {
+      throw EZuvevoru(u"User function \"" + name + u"\" called more than " +
+                      Rtl::IntToStr(MaxUserCallBodies) + u" times in one expression");
+    }
+    ++GUserBodies.Read;
+    ++GUserBodies.Nesting;
+  }
+  ~TBodyScope() { --GUserBodies.Nesting; }
+  TBodyScope(const TBodyScope&) = delete;
+  TBodyScope& operator=(const TBodyScope&) = delete;
+};
 
 // A call of a user function of the context: one without parameters whose argument count is the
 // count of the definition's variables.
@@ -155,15 +205,21 @@ const TFunctionalData* UserFunction(TExpressionContext* context, const String& n
   return data;
 }
 
-void BuildUserCall(TExpressionContext* context, const String& t, const TFunctionalData& data,
-                   const TStrings& arguments) {
-  const TExpressionList nodes = TBaseExpression::BuildList(context, arguments);
+TExpressionPtr BuildUserCall(TExpressionContext* context, const String& value,
+                             const TFunctionalData& data, const TStrings& arguments) {
+  TExpressionList nodes = TBaseExpression::BuildList(context, arguments);
   for (const TExpressionPtr& node : nodes) {
     if (!node) throw ENULLArgument(u"Build function", u"Argument");
   }
-  // The body is read anew for every call; a function that calls itself ends at the depth limit.
-  const TExpressionPtr body = TBaseExpression::Build(context, data.Formula());
-  NoNodeYet(t);  // TImplicitFunctionExpression (context, value, name, variables, body, nodes)
+  // The body is read anew for every call.
+  TExpressionPtr body;
+  {
+    const TBodyScope scope(data.Name());
+    body = TBaseExpression::Build(context, data.Formula());
+  }
+  return std::make_unique<TImplicitFunctionExpression>(context, value, data.Name(),
+                                                       data.Variables(), std::move(body),
+                                                       std::move(nodes));
 }
 
 // --- the forms with nodes -----------------------------------------------------------------------
@@ -186,12 +242,11 @@ TExpressionPtr BuildUnary(TExpressionContext* context, const String& value,
   return std::make_unique<TUnaryOperatorExpression>(value, sign, position, std::move(operand));
 }
 
-TExpressionPtr BuildCall(TExpressionContext* context, const String& value, const String& t,
-                         const String& name, const TStrings& parameters,
-                         const TStrings& arguments) {
+TExpressionPtr BuildCall(TExpressionContext* context, const String& value, const String& name,
+                         const TStrings& parameters, const TStrings& arguments) {
   if (!TParser::IsValidName(name)) throw EInvalidName(name);
   if (const TFunctionalData* data = UserFunction(context, name, parameters, arguments)) {
-    BuildUserCall(context, t, *data, arguments);
+    return BuildUserCall(context, value, *data, arguments);
   }
   TExpressionList parameterNodes = TBaseExpression::BuildList(context, parameters);
   TExpressionList argumentNodes = TBaseExpression::BuildList(context, arguments);
@@ -209,9 +264,10 @@ TExpressionPtr BuildItem(TExpressionContext* context, const String& value, const
 }
 
 // The binary level of t, loosest first, with its operand texts and signs; the calculus forms
-// between the sum and the product level end Build on their own (they raise for now).
-TBinaryOperationType BinaryLevel(TExpressionContext* context, const String& t, TStrings& operands,
-                                 TStrings& operators) {
+// between the sum and the product level end Build with their node in calculus.
+TBinaryOperationType BinaryLevel(TExpressionContext* context, const String& value,
+                                 const String& t, TStrings& operands, TStrings& operators,
+                                 TExpressionPtr& calculus) {
   if (TParser::IsLogicalExpression(t, operands, operators)) {
     return TBinaryOperationType::botLogical;
   }
@@ -225,7 +281,8 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, const String& t, T
     TStrings vars;
     std::vector<int> orders;
     if (TParser::IsDerivativeExpression(t, operand, order, vars, orders)) {
-      BuildDerivative(context, t, operand, order, vars, orders);
+      calculus = BuildDerivative(context, value, operand, order, vars, orders);
+      return TBinaryOperationType::botUnknown;
     }
   }
   {
@@ -234,7 +291,8 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, const String& t, T
     String lim1;
     String lim2;
     if (TParser::IsIntegralExpression(t, operand, variable, lim1, lim2)) {
-      BuildIntegral(context, t, operand, variable, lim1, lim2);
+      calculus = BuildIntegral(context, value, operand, variable, lim1, lim2);
+      return TBinaryOperationType::botUnknown;
     }
   }
   if (TParser::IsProductExpression(t, operands, operators)) {
@@ -261,7 +319,9 @@ TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const
 
   TStrings operands;
   TStrings operators;
-  const TBinaryOperationType kind = BinaryLevel(context, t, operands, operators);
+  TExpressionPtr calculus;
+  const TBinaryOperationType kind = BinaryLevel(context, value, t, operands, operators, calculus);
+  if (calculus) return calculus;
   if (kind != TBinaryOperationType::botUnknown) {
     return BuildChain(context, value, kind, operands, operators);
   }
@@ -272,7 +332,7 @@ TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const
   String lim1;
   String lim2;
   if (TParser::IsSequenceExpression(t, SequenceSigns(), sign, operand, variable, lim1, lim2)) {
-    BuildSequence(context, t, sign, operand, variable, lim1, lim2);
+    return BuildSequence(context, value, sign, operand, variable, lim1, lim2);
   }
   if (TParser::IsPrefixExpression(t, operand, sign)) {
     return BuildUnary(context, value, operand, sign, TOperatorPosition::opPrefix);
@@ -287,7 +347,7 @@ TExpressionPtr BuildForm(TExpressionContext* context, const String& value, const
   TStrings parameters;
   TStrings arguments;
   if (TParser::IsFunction(t, name, parameters, arguments)) {
-    return BuildCall(context, value, t, name, parameters, arguments);
+    return BuildCall(context, value, name, parameters, arguments);
   }
   return BuildItem(context, value, t);
 }
@@ -317,6 +377,7 @@ class TNameCollector final : public TExpressionVisitor {
 TExpressionPtr TBaseExpression::Build(TExpressionContext* context, std::u16string_view value) {
   if (value.empty()) return nullptr;
   const TDepthGuard guard;
+  const TBuildScope bodies;
   const String text(value);
   const String t = TParser::RemoveSurrounders(text, Parentheses, BracketPairs);
   TExpressionPtr node = BuildForm(context, text, t);

@@ -156,6 +156,10 @@ class TTranslator : public Rtl::TObject {
   TFormulaPtr BuildFunction(const TFunctionExpression& e);
   TFormulaPtr BuildUnary(const TUnaryOperatorExpression& e);
   TFormulaPtr BuildBinary(const TBinaryOperationsExpression& e);
+  /// A sum or product over an index from its parts; every other implicit node from its
+  /// explicit form.
+  TFormulaPtr BuildImplicit(const TImplicitOperatorExpression& e);
+  TFormulaPtr BuildSequence(const TImplicitSequenceExpression& e);
 };
 
 }  // namespace Zuvevoru

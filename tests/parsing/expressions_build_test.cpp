@@ -139,17 +139,14 @@ TEST_F(TBuildTest, CreateBinaryExpressionRefusesAnUnknownKindAndKeepsTheLists) {
   EXPECT_EQ(Text(chain), "a+b");
 }
 
-// The array, calculus and sequence forms are recognised, checked, and refused until their nodes
-// exist, so that none is read as something else.
+// The array forms are recognised, checked, and refused until their nodes exist, so that none is
+// read as something else.
 TEST_F(TBuildTest, FormsWithoutNodesYetAreRefusedWithTheirText) {
   TExpressionContext context(nullptr, nullptr, nullptr);
-  for (const char* text : {"∂f/∂x", "∂²f/∂x∂y", "∫x∂x", "∫x∂x{0 1}", "[[1 2] [3 4]]",
-                           "[1 2 3]", "[[[1] [2]] [[3] [4]]]", "∑(k^2){k=1:3}", "∏k{k=1:3}"}) {
+  for (const char* text : {"[[1 2] [3 4]]", "[1 2 3]", "[[[1] [2]] [[3] [4]]]"}) {
     ExpectRaises<EUnknownExpression>([&] { Tree(text, &context); },
                                      Cat({"Unknown expression ", text, "."}));
   }
-  ExpectRaises<EUnknownExpression>([&] { Tree("(∂f/∂x)", &context); },
-                                   "Unknown expression ∂f/∂x.");
 }
 
 TEST_F(TBuildTest, ChecksOfTheFormsWithoutNodesYet) {
@@ -186,14 +183,14 @@ TEST_F(TBuildTest, UserFunctionCallsAreRecognisedByTheContext) {
   ASSERT_TRUE(functions.Add(std::make_unique<TFunctionalData>(u"f", TStrings{u"x"}, u"2*x")));
   ASSERT_TRUE(functions.Add(std::make_unique<TFunctionalData>(u"g", TStrings{u"g"}, u"g(g)")));
   TExpressionContext context(nullptr, nullptr, &functions);
-  // A user function node arrives later: until then its call is refused, not made a plain call.
-  ExpectRaises<EUnknownExpression>([&] { Tree("f(y)", &context); }, "Unknown expression f(y).");
+  EXPECT_TRUE(dynamic_cast<const TImplicitFunctionExpression*>(Tree("f(y)", &context).get()));
   // Parameters, or another number of arguments, make a plain call.
   EXPECT_EQ(Shape(Tree("f{2}(y)", &context).get()), "Call f{ Lit(2) }( Var(y) )");
   EXPECT_EQ(Shape(Tree("f(x y)", &context).get()), "Call f{ }( Var(x) Var(y) )");
   EXPECT_EQ(Shape(Tree("f(y)").get()), "Call f{ }( Var(y) )");
-  // A body that calls itself ends at the depth limit.
-  ExpectRaises<EZuvevoru>([&] { Tree("g(1)", &context); }, "Expression nesting too deep");
+  // A body that calls itself ends at the bound on nested calls.
+  ExpectRaises<EZuvevoru>([&] { Tree("g(1)", &context); },
+                          "User function \"g\" calls nested more than 64 deep");
 }
 
 TEST_F(TBuildTest, TheContextReachesEveryNode) {
