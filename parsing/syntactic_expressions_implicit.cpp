@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
@@ -297,11 +298,21 @@ void TDerivativeExpression::BuildExplicit() const {
   }
   // Every order 0 takes no step: such a node has no explicit form.
   if (steps.empty() || !Operand()) return;
+  const std::int64_t cap =
+      std::max(MaxDerivativeNodes, 4 * ExpressionDetail::NodeCount(Operand(), MaxDerivativeNodes));
+  const auto check = [&](const TBaseExpression& step, std::size_t order, std::int64_t limit) {
+    if (ExpressionDetail::NodeCount(&step, limit) > limit) {
+      throw EDerivative(u"Derivative of order " + Rtl::IntToStr(static_cast<int>(order)) +
+                        u" too large: more than " + Rtl::IntToStr(limit) + u" nodes");
+    }
+  };
   TExpressionPtr result;
-  for (const String& step : steps) {
-    TExpressionPtr next = (result ? result.get() : Operand())->Derivative(step);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    TExpressionPtr next = (result ? result.get() : Operand())->Derivative(steps[i]);
     if (!next) return;
+    check(*next, i + 1, 10 * cap);
     next->Simplify();
+    check(*next, i + 1, cap);
     result = std::move(next);  // the previous result is freed here
   }
   SetExplicit(ExplicitExpression(result.get(), false));
@@ -439,6 +450,21 @@ bool TDerivativeExpression::DecreaseOrder(int vn, TStrings& vars, std::vector<in
 }
 
 namespace ExpressionDetail {
+
+std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap) {
+  std::int64_t count = 0;
+  std::vector<const TBaseExpression*> pending;
+  if (tree) pending.push_back(tree);
+  while (!pending.empty() && count <= cap) {
+    const TBaseExpression* node = pending.back();
+    pending.pop_back();
+    ++count;
+    node->ForEachChild([&pending](const TBaseExpression* child) {
+      if (child) pending.push_back(child);
+    });
+  }
+  return count;
+}
 
 bool EnclosedUnderCalculus(const TBaseExpression* opnd, int precedence, std::u16string_view text) {
   return EnclosesUnderCalculus(opnd, precedence, text);

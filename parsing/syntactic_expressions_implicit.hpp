@@ -17,16 +17,24 @@
 namespace Zuvevoru {
 
 /// The most single steps (the sum of the orders) a derivative's explicit form takes: merged
-/// derivatives may ask for any order, and each step may grow the tree. Beyond it the explicit
-/// form raises EDerivative.
-inline constexpr int MaxDerivativeSteps = 24;
+/// derivatives may ask for any order. Beyond it the explicit form raises EDerivative.
+inline constexpr int MaxDerivativeSteps = 16;
+/// The most nodes a step of a derivative's explicit form may leave once simplified (ten times
+/// as many before): each step may multiply the tree (the n-th derivative of x^x grows about
+/// fourfold per order) and simplifying a large tree is slow. The bound is this or four times the
+/// operand's nodes, whichever is larger; past it the explicit form raises EDerivative.
+inline constexpr std::int64_t MaxDerivativeNodes = 1000;
 /// The most terms one sum or product over an index expands into; a wider range has no explicit
 /// form, as a range with symbolic limits has none (the translator evaluates it from its parts).
 inline constexpr std::int64_t MaxSequenceTerms = 1000;
-/// The most terms the expansions below one outermost sequence operation make in all (the
-/// sequences in an operand expand once per term of the sequence around them); past it the inner
-/// sequences have no explicit form.
-inline constexpr std::int64_t MaxNestedSequenceTerms = 10 * MaxSequenceTerms;
+/// The most nodes the expansions below one outermost sequence operation make in all (terms times
+/// the operand's nodes; the sequences in an operand expand once per term of the sequence around
+/// them); past it a sequence has no explicit form.
+inline constexpr std::int64_t MaxExpansionNodes = 20000;
+/// The most nodes a product over an index may expand into for its derivative, which the product
+/// rule makes about as many times over as the product has factors; past it the derivative raises
+/// EDerivative as for a product without explicit form.
+inline constexpr std::int64_t MaxProductDerivativeNodes = 1000;
 /// How deep calls of user functions may nest while Build reads their bodies, and how many bodies
 /// one Build reads in all; past either Build raises EZuvevoru naming the function.
 inline constexpr int MaxUserCallNesting = 64;
@@ -333,7 +341,7 @@ class TImplicitSequenceExpression : public TImplicitLimitExpression {
   // --- virtual operations added here, in slot order ---
   virtual String ReadName() const = 0;
   /// The chain operand(a) sign operand(a+1) ... operand(b); nil for more than MaxSequenceTerms
-  /// terms, or when the expansions around it have used up MaxNestedSequenceTerms.
+  /// terms, or for more nodes than the expansions around it have left of MaxExpansionNodes.
   virtual TExpressionPtr ExpandRange(int a, int b) const;
   virtual TOperatorType ReadOperatorType() const = 0;
   /// The value of the range over the constant operand x.
@@ -405,7 +413,8 @@ class TImplicitProductExpression : public TImplicitSequenceExpression {
   TFloat RepeatValue(int a, int b, TFloat x) const override;
   /// symbol^n.
   TExpressionPtr RepeatConstant(int a, int b, const String& symbol) const override;
-  /// The derivative of the explicit form; EDerivative without one.
+  /// The derivative of the explicit form; EDerivative without one, or with one of more than
+  /// MaxProductDerivativeNodes nodes.
   TExpressionPtr SequenceDerivative(const String& vName) const override;
   /// The integral of the explicit form.
   TExpressionPtr OwnIntegral(const String& vName) const override;
@@ -416,6 +425,10 @@ class TImplicitProductExpression : public TImplicitSequenceExpression {
 };
 
 namespace ExpressionDetail {
+
+/// The nodes of the tree (each node once, nil children not counted), counted up to cap + 1: a
+/// larger tree answers cap + 1.
+std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap);
 
 /// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third
 /// argument.

@@ -1,5 +1,6 @@
 // Zuvevoru.Syntactic.Expressions, implicit aspect: the sum and the product of an operand over the
 // integers of an index, their expansion into a chain and its bound.
+#include <limits>
 #include <utility>
 
 #include "core/rtl/checked_float.hpp"
@@ -17,6 +18,17 @@ String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(l
 
 std::int64_t TermCount(int a, int b) { return std::int64_t{b} - a + 1; }
 
+// x within the integer tolerance of an integer of the 32-bit signed range, its lowest included.
+bool IsIntegerLimit(TFloat x, std::int32_t& n) {
+  std::int64_t wide = 0;
+  if (!TUtilities::IsInteger(x, wide) || wide < std::numeric_limits<std::int32_t>::min() ||
+      wide > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  n = static_cast<std::int32_t>(wide);
+  return true;
+}
+
 // The terms the expansions below the outermost sequence operation on this thread may still
 // make: the sequences in an operand expand once per term of the sequence around them.
 struct TExpansionBudget {
@@ -29,13 +41,13 @@ thread_local TExpansionBudget GExpansion;
 class TExpansionScope {
  public:
   TExpansionScope() {
-    if (GExpansion.Depth++ == 0) GExpansion.Left = MaxNestedSequenceTerms;
+    if (GExpansion.Depth++ == 0) GExpansion.Left = MaxExpansionNodes;
   }
   ~TExpansionScope() { --GExpansion.Depth; }
   TExpansionScope(const TExpansionScope&) = delete;
   TExpansionScope& operator=(const TExpansionScope&) = delete;
 
-  /// Takes n terms from the budget; false, taking none, when fewer are left.
+  /// Takes n nodes from the budget; false, taking none, when fewer are left.
   static bool Take(std::int64_t n) {
     if (n > GExpansion.Left) return false;
     GExpansion.Left -= n;
@@ -74,8 +86,7 @@ ZORVAN_DEFINE_CLASS(TImplicitSequenceExpression, TImplicitLimitExpression)
 bool TImplicitSequenceExpression::IntegerLimits(std::int32_t& a, std::int32_t& b) const {
   TFloat x1 = 0;
   TFloat x2 = 0;
-  return GetRealLimits(x1, x2) && TUtilities::IsInteger(x1, a) && TUtilities::IsInteger(x2, b) &&
-         b >= a;
+  return GetRealLimits(x1, x2) && IsIntegerLimit(x1, a) && IsIntegerLimit(x2, b) && b >= a;
 }
 
 TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
@@ -83,7 +94,8 @@ TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
   const std::int64_t n = TermCount(a, b);
   if (!Operand() || n <= 0 || n > MaxSequenceTerms) return nullptr;
   const TExpansionScope scope;
-  if (!TExpansionScope::Take(n)) return nullptr;
+  const std::int64_t nodes = ExpressionDetail::NodeCount(Operand(), MaxExpansionNodes);
+  if (!TExpansionScope::Take(n * nodes)) return nullptr;
   const String sign = TUtilities::GetOperatorSign(OperatorType());
   TExpressionList operands;
   TStrings signs;
@@ -251,7 +263,9 @@ TExpressionPtr TImplicitProductExpression::RepeatConstant(int a, int b,
 
 TExpressionPtr TImplicitProductExpression::SequenceDerivative(const String& vName) const {
   const TBaseExpression* e = ReadExplicit();
-  if (!e) throw EDerivative(u"Cannot evaluate derivative for " + Reconstruct());
+  if (!e || ExpressionDetail::NodeCount(e, MaxProductDerivativeNodes) > MaxProductDerivativeNodes) {
+    throw EDerivative(u"Cannot evaluate derivative for " + Reconstruct());
+  }
   return e->Derivative(vName);
 }
 

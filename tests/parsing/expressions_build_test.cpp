@@ -277,7 +277,8 @@ TEST_F(TBuildTest, AFlatSumOfTenThousandTermsBuildsPrintsAndCopies) {
 // --- round trip of generated texts --------------------------------------------------------------
 
 // Texts from the grammar: names, literals, every binary level, prefix, postfix and outfix signs,
-// calls with and without parameters, indexing, and brackets, some of them redundant. Compound
+// calls with and without parameters, indexing, derivatives, integrals, sums and products over an
+// index, and brackets, some of them redundant. Compound
 // operands are enclosed, so that every text is an expression; the printed text has only the
 // brackets the printer finds necessary, and reading that back (also through Copy) must give the
 // same print.
@@ -303,7 +304,7 @@ class TTextGenerator {
 
   TPiece Expression(int depth) {
     if (depth <= 0 || Chance(4)) return Atom(depth);
-    switch (Pick(5)) {
+    switch (Pick(6)) {
       case 0:
       case 1:
         return {Chain(depth), false};
@@ -311,8 +312,45 @@ class TTextGenerator {
         return {Unary(depth), false};
       case 3:
         return {Item(depth), true};
+      case 4:
+        return {Calculus(depth), false};
       default:
         return {Call(depth), true};
+    }
+  }
+
+  // A derivative, an integral (its variable t or u with the depth, which nothing else names, so
+  // that no limit depends on it) or a sum or product over k. A "{" outside brackets would pair
+  // with the sequence's own: such an operand is enclosed.
+  std::string Calculus(int depth) {
+    static const char* const superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶"};
+    static const char* const variables[] = {"x", "y", "α", "x₁"};
+    switch (Pick(3)) {
+      case 0: {
+        std::string denominator;
+        int total = 0;
+        for (int i = 0, count = 1 + Pick(2); i < count; ++i) {
+          const int order = 1 + Pick(3);
+          total += order;
+          denominator += Cat({"∂", From(variables), order > 1 ? superscripts[order] : ""});
+        }
+        return Cat({"∂", total > 1 ? superscripts[total] : "", Operand(depth), "/",
+                    denominator});
+      }
+      case 1: {
+        std::string out = Cat({"∫", Chance(6) ? "" : Operand(depth), "∂", Chance(2) ? "t" : "u",
+                               std::to_string(depth)});
+        if (Chance(2)) out += Cat({"{", Operand(depth), " ", Operand(depth), "}"});
+        return out;
+      }
+      default: {
+        std::string operand = Operand(depth);
+        if (operand.find('{') != std::string::npos && !operand.starts_with("(")) {
+          operand = Cat({"(", operand, ")"});
+        }
+        return Cat({Chance(2) ? "∑" : "∏", operand, "{k=", Operand(depth), ":", Operand(depth),
+                    "}"});
+      }
     }
   }
 
@@ -403,13 +441,14 @@ class TTextGenerator {
 
 TEST_F(TBuildTest, PrintedTextsReadBackToTheSamePrint) {
   TTextGenerator generator(20240601);
+  TExpressionContext context(nullptr, nullptr, nullptr);  // derivatives need one
   int checked = 0;
   for (int i = 0; i < 3000; ++i) {
     const std::string text = generator.Text(1 + i % 5);
     SCOPED_TRACE(text);
     TExpressionPtr first;
     try {
-      first = Tree(text);
+      first = Tree(text, &context);
     } catch (const Rtl::Exception& e) {
       ADD_FAILURE() << "generated text refused: " << e.what();
       continue;
@@ -417,7 +456,7 @@ TEST_F(TBuildTest, PrintedTextsReadBackToTheSamePrint) {
     const std::string printed = Text(first);
     TExpressionPtr second;
     try {
-      second = Tree(printed);
+      second = Tree(printed, &context);
     } catch (const Rtl::Exception& e) {
       ADD_FAILURE() << "printed text " << printed << " refused: " << e.what();
       continue;
