@@ -63,6 +63,19 @@ TEST_F(TDerivativeTest, ReadsTheFormWithItsVariablesAndPrintsItBack) {
   }
 }
 
+TEST_F(TDerivativeTest, BuildRefusesAFormWithoutOperandOrContextOrWithOrdersThatDoNotAddUp) {
+  ExpectRaises<ENULLArgument>(
+      [&] { Tree("∂²/∂x²"); },
+      "NULL argument not allowed. Method - Build derivative expression, argument - Operand.");
+  ExpectRaises<ENULLArgument>(
+      [] { TBaseExpression::Build(nullptr, u"∂f/∂x"); },
+      "NULL argument not allowed. Method - Build derivative expression, argument - Context.");
+  ExpectRaises<EWrongArgument>([&] { Tree("∂²f/∂x"); },
+                               "Derivative expression order mismatch Expected 2 got 1.");
+  ExpectRaises<EWrongArgument>([&] { Tree("1+∂f/∂x²∂y"); },
+                               "Derivative expression order mismatch Expected 1 got 3.");
+}
+
 TEST_F(TDerivativeTest, ANodeMadeFromItsPartsPrintsFromThem) {
   EXPECT_EQ(Text(MadeDerivative(&FContext, Tree("x^3"), {u"x"}, {2})), "∂²x^3/∂x²");
   EXPECT_EQ(Text(MadeDerivative(&FContext, Tree("x+y"), {u"x"}, {1})), "∂(x+y)/∂x");
