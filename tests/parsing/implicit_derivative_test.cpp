@@ -52,6 +52,7 @@ TEST_F(TDerivativeTest, ReadsTheFormWithItsVariablesAndPrintsItBack) {
       {"∂∑(i*x){i=1:3}/∂x", "x(1)", "∂∑(i*x){i=1:3}/∂x"},
       {"∂(|x/2|)/∂x", "x(1)", "∂|(x/2)|/∂x"},  // no "/" stands outside brackets
       {"∂⁰x/∂x⁰", "x(0)", "∂⁰x/∂x⁰"},
+      {"∂f/∂x²¹", "x²(1)", "∂f/∂x²¹"},  // the variable x², not x of order 2
   };
   for (const auto& row : rows) {
     const std::unique_ptr<TDerivativeExpression> d = Node<TDerivativeExpression>(row.text);
