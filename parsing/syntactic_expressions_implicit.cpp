@@ -113,6 +113,7 @@ void TImplicitOperatorExpression::ClearExplicit() const {
 
 const TBaseExpression* TImplicitOperatorExpression::ReadExplicit() const {
   if (!FExplicit && !FExplicitBuilt) {
+    const ExpressionDetail::TExpansionScope scope;
     BuildExplicit();
     FExplicitBuilt = true;
   }
@@ -189,6 +190,7 @@ bool TImplicitOperatorExpression::DependsOn(const String& vName) const {
 
 void TImplicitOperatorExpression::Simplify() {
   const TDepthGuard guard;
+  const ExpressionDetail::TExpansionScope scope;
   SimplifyOperand();
   MergeDegeneratedOperand();
   MergeNested();
@@ -300,19 +302,26 @@ void TDerivativeExpression::BuildExplicit() const {
   if (steps.empty() || !Operand()) return;
   const std::int64_t cap =
       std::max(MaxDerivativeNodes, 4 * ExpressionDetail::NodeCount(Operand(), MaxDerivativeNodes));
+  const auto tooLarge = [](std::size_t order, const String& limit) {
+    return EDerivative(u"Derivative of order " + Rtl::IntToStr(static_cast<int>(order)) +
+                       u" too large: more than " + limit);
+  };
   const auto check = [&](const TBaseExpression& step, std::size_t order, std::int64_t limit) {
-    if (ExpressionDetail::NodeCount(&step, limit) > limit) {
-      throw EDerivative(u"Derivative of order " + Rtl::IntToStr(static_cast<int>(order)) +
-                        u" too large: more than " + Rtl::IntToStr(limit) + u" nodes");
-    }
+    const std::int64_t nodes = ExpressionDetail::NodeCount(&step, limit);
+    if (nodes > limit) throw tooLarge(order, Rtl::IntToStr(limit) + u" nodes");
+    return nodes;
   };
   TExpressionPtr result;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     TExpressionPtr next = (result ? result.get() : Operand())->Derivative(steps[i]);
     if (!next) return;
-    check(*next, i + 1, 10 * cap);
+    check(*next, i + 1, 4 * cap);
     next->Simplify();
-    check(*next, i + 1, cap);
+    // Every step draws on the budget of the outermost implicit operation: a sum over
+    // derivatives takes every term's steps.
+    if (!ExpressionDetail::TExpansionScope::Take(check(*next, i + 1, cap))) {
+      throw tooLarge(i + 1, Rtl::IntToStr(MaxExpansionNodes) + u" nodes in all");
+    }
     result = std::move(next);  // the previous result is freed here
   }
   SetExplicit(ExplicitExpression(result.get(), false));

@@ -19,22 +19,25 @@ namespace Zuvevoru {
 /// The most single steps (the sum of the orders) a derivative's explicit form takes: merged
 /// derivatives may ask for any order. Beyond it the explicit form raises EDerivative.
 inline constexpr int MaxDerivativeSteps = 16;
-/// The most nodes a step of a derivative's explicit form may leave once simplified (ten times
+/// The most nodes a step of a derivative's explicit form may leave once simplified (four times
 /// as many before): each step may multiply the tree (the n-th derivative of x^x grows about
 /// fourfold per order) and simplifying a large tree is slow. The bound is this or four times the
-/// operand's nodes, whichever is larger; past it the explicit form raises EDerivative.
+/// operand's nodes, whichever is larger; past it the explicit form raises EDerivative. The steps
+/// also draw on the budget of MaxExpansionNodes below.
 inline constexpr std::int64_t MaxDerivativeNodes = 1000;
 /// The most terms one sum or product over an index expands into; a wider range has no explicit
 /// form, as a range with symbolic limits has none (the translator evaluates it from its parts).
 inline constexpr std::int64_t MaxSequenceTerms = 1000;
-/// The most nodes the expansions below one outermost sequence operation make in all (terms times
-/// the operand's nodes; the sequences in an operand expand once per term of the sequence around
-/// them); past it a sequence has no explicit form.
-inline constexpr std::int64_t MaxExpansionNodes = 20000;
+/// The most nodes the expansions and derivative steps below one outermost implicit operation
+/// (an explicit form built, a Simplify) make in all, an expansion counting its terms times the
+/// operand's nodes: the sequences in an operand expand once per term of the sequence around
+/// them, and each step of a derivative simplifies them anew. Past it a sequence has no explicit
+/// form and a derivative raises EDerivative.
+inline constexpr std::int64_t MaxExpansionNodes = 5000;
 /// The most nodes a product over an index may expand into for its derivative, which the product
 /// rule makes about as many times over as the product has factors; past it the derivative raises
 /// EDerivative as for a product without explicit form.
-inline constexpr std::int64_t MaxProductDerivativeNodes = 1000;
+inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 /// How deep calls of user functions may nest while Build reads their bodies, and how many bodies
 /// one Build reads in all; past either Build raises EZuvevoru naming the function.
 inline constexpr int MaxUserCallNesting = 64;
@@ -363,7 +366,6 @@ class TImplicitSequenceExpression : public TImplicitLimitExpression {
   void ReduceConstant() override;
   /// ExpandRange of integral limits in order; none otherwise.
   void BuildExplicit() const override;
-  void Simplify() override;
   TExpressionPtr Derivative(const String& vName) const override;
   String Reconstruct() const override;
   String Print(int level) const override;
@@ -429,6 +431,19 @@ namespace ExpressionDetail {
 /// The nodes of the tree (each node once, nil children not counted), counted up to cap + 1: a
 /// larger tree answers cap + 1.
 std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap);
+
+/// One implicit operation that may expand sums and products: the outermost one on this thread
+/// starts the budget of MaxExpansionNodes that the expansions below it share.
+class TExpansionScope {
+ public:
+  TExpansionScope();
+  ~TExpansionScope();
+  TExpansionScope(const TExpansionScope&) = delete;
+  TExpansionScope& operator=(const TExpansionScope&) = delete;
+
+  /// Takes n nodes from the budget; false, taking none, when fewer are left.
+  static bool Take(std::int64_t n);
+};
 
 /// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third
 /// argument.

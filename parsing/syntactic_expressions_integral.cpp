@@ -116,6 +116,7 @@ void TImplicitLimitExpression::Degenerate() {
 
 void TImplicitLimitExpression::Simplify() {
   const TDepthGuard guard;
+  const ExpressionDetail::TExpansionScope scope;
   SimplifyLimits();
   TImplicitOperatorExpression::Simplify();
 }

@@ -29,31 +29,14 @@ bool IsIntegerLimit(TFloat x, std::int32_t& n) {
   return true;
 }
 
-// The terms the expansions below the outermost sequence operation on this thread may still
-// make: the sequences in an operand expand once per term of the sequence around them.
+// The nodes the expansions below the outermost implicit operation on this thread may still
+// make: the sequences in an operand expand once per term of the sequence around them, and every
+// step of a derivative simplifies its sequences anew.
 struct TExpansionBudget {
   int Depth = 0;
   std::int64_t Left = 0;
 };
 thread_local TExpansionBudget GExpansion;
-
-// One sequence operation that may expand: the outermost one starts the budget.
-class TExpansionScope {
- public:
-  TExpansionScope() {
-    if (GExpansion.Depth++ == 0) GExpansion.Left = MaxExpansionNodes;
-  }
-  ~TExpansionScope() { --GExpansion.Depth; }
-  TExpansionScope(const TExpansionScope&) = delete;
-  TExpansionScope& operator=(const TExpansionScope&) = delete;
-
-  /// Takes n nodes from the budget; false, taking none, when fewer are left.
-  static bool Take(std::int64_t n) {
-    if (n > GExpansion.Left) return false;
-    GExpansion.Left -= n;
-    return true;
-  }
-};
 
 // A "{" outside brackets: the sequence's own brace would pair with it (∑f{2}(i){i=1:3}).
 bool OpensBraceAtTopLevel(std::u16string_view text) {
@@ -79,6 +62,18 @@ bool EnclosesAfterSign(const TBaseExpression* opnd, int precedence, std::u16stri
 
 }  // namespace
 
+ExpressionDetail::TExpansionScope::TExpansionScope() {
+  if (GExpansion.Depth++ == 0) GExpansion.Left = MaxExpansionNodes;
+}
+
+ExpressionDetail::TExpansionScope::~TExpansionScope() { --GExpansion.Depth; }
+
+bool ExpressionDetail::TExpansionScope::Take(std::int64_t n) {
+  if (n > GExpansion.Left) return false;
+  GExpansion.Left -= n;
+  return true;
+}
+
 // --- TImplicitSequenceExpression ----------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TImplicitSequenceExpression, TImplicitLimitExpression)
@@ -93,9 +88,9 @@ TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
   const TDepthGuard guard;
   const std::int64_t n = TermCount(a, b);
   if (!Operand() || n <= 0 || n > MaxSequenceTerms) return nullptr;
-  const TExpansionScope scope;
+  const ExpressionDetail::TExpansionScope scope;
   const std::int64_t nodes = ExpressionDetail::NodeCount(Operand(), MaxExpansionNodes);
-  if (!TExpansionScope::Take(n * nodes)) return nullptr;
+  if (!ExpressionDetail::TExpansionScope::Take(n * nodes)) return nullptr;
   const String sign = TUtilities::GetOperatorSign(OperatorType());
   TExpressionList operands;
   TStrings signs;
@@ -155,7 +150,6 @@ void TImplicitSequenceExpression::ReduceConstant() {
 
 void TImplicitSequenceExpression::BuildExplicit() const {
   const TDepthGuard guard;
-  const TExpansionScope scope;
   ClearExplicit();
   if (IsDegenerated()) {
     SetExplicit(Operand() ? ExplicitExpression(Operand(), false) : MakeZero());
@@ -165,11 +159,6 @@ void TImplicitSequenceExpression::BuildExplicit() const {
   std::int32_t b = 0;
   // Symbolic or fractional limits, limit 2 below limit 1 or too many terms: no explicit form.
   if (IntegerLimits(a, b)) SetExplicit(ExpandRange(a, b));
-}
-
-void TImplicitSequenceExpression::Simplify() {
-  const TExpansionScope scope;
-  TImplicitLimitExpression::Simplify();
 }
 
 TExpressionPtr TImplicitSequenceExpression::Derivative(const String& vName) const {

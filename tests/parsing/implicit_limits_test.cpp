@@ -237,15 +237,20 @@ TEST_F(TSequenceTest, ExpansionsAreBoundedByTermsAndByNodes) {
   EXPECT_EQ(chain->OperationCount(), 999);
   EXPECT_EQ(ExplicitOf("∑i{i=1:1001}"), "nil");
   EXPECT_EQ(ExplicitOf("∑i{i=-2147483648:2147483647}"), "nil");
-  // 1000 terms of 21 nodes are more than the expansions may make.
-  EXPECT_EQ(ExplicitOf("∑(i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i){i=1:1000}"), "nil");
-  EXPECT_NE(ExplicitOf("∑(i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i+i){i=1:1000}"), "nil");
-  // Nested sums share one budget: the inner sums expand only while it lasts.
+  // 1000 terms of 6 nodes are more than the expansions may make, of 5 nodes not.
+  EXPECT_EQ(ExplicitOf("∑(i+i+i+i+i){i=1:1000}"), "nil");
+  EXPECT_NE(ExplicitOf("∑(i+i+i+i){i=1:1000}"), "nil");
+  // Nested sums share one budget: once the inner sum has expanded the outer one finds no room
+  // left and keeps no explicit form; a smaller nest expands whole.
   TExpressionPtr nested = Tree("∑(∑(i*j){j=1:1000}){i=1:1000}");
   nested->Simplify();
-  const TBaseExpression* outer = dynamic_cast<const TImplicitSequenceExpression&>(*nested).Explicit();
-  ASSERT_TRUE(outer);
-  EXPECT_NE(Text(outer).find("∑"), std::string::npos);
+  EXPECT_EQ(dynamic_cast<const TImplicitSequenceExpression&>(*nested).Explicit(), nullptr);
+  TExpressionPtr small = Tree("∑(∑(i*j){j=1:10}){i=1:10}");
+  small->Simplify();
+  EXPECT_EQ(Text(dynamic_cast<const TImplicitSequenceExpression&>(*small).Explicit()), "3025");
+  // Derivatives under a sum draw on the same budget.
+  ExpectRaises<EDerivative>([&] { Simplified("∑(∂⁹((x+i)^i)/∂x⁹){i=1:99}"); },
+                            "Derivative of order 4 too large: more than 5000 nodes in all");
   // A product's derivative by the product rule is refused above its bound.
   ExpectRaises<EDerivative>([&] { Tree("∏(x+i){i=1:1000}")->Derivative(u"x"); },
                             "Cannot evaluate derivative for ∏(x+i){i=1:1000}");
