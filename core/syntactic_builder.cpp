@@ -1,6 +1,7 @@
 // Zuvevoru.Syntactic.Builder: composing formula text.
 #include "core/syntactic_builder.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/exceptions.hpp"
@@ -198,7 +199,13 @@ String TBuilder::BuildDerivative(std::u16string_view operand, bool enclose, cons
     CheckOrder(u"Derivative order", orders[i]);
     denominator += PartialSign;
     denominator += vars[i];
-    denominator += OrderText(orders[i]);
+    // A name that ends in a superscript digit (x²) keeps the order 1 written: the digit would
+    // read as its order.
+    const bool endsInDigit =
+        !vars[i].empty() && std::find(SuperscriptDigits.begin(), SuperscriptDigits.end(),
+                                      vars[i].back()) != SuperscriptDigits.end();
+    denominator += orders[i] == 1 && endsInDigit ? String(1, SuperscriptDigits[1])
+                                                 : OrderText(orders[i]);
     total += orders[i];  // at most 9 per variable checked so far: no overflow before the test
     CheckOrder(u"Derivative total order", total);
   }

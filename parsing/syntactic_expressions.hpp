@@ -1,6 +1,7 @@
 // Zuvevoru.Syntactic.Expressions: the symbolic expression tree, every aspect behind one header -
 // the base node with Build, the leaves and the structured base, the unary, call, chain and array
-// nodes, and the contexts.
+// nodes, the implicit operator nodes (derivative, user-function call, integral, sum and product
+// over an index), and the contexts.
 #pragma once
 
 #include "parsing/syntactic_contexts.hpp"
@@ -8,6 +9,7 @@
 #include "parsing/syntactic_expressions_base.hpp"
 #include "parsing/syntactic_expressions_calls.hpp"
 #include "parsing/syntactic_expressions_chains.hpp"
+#include "parsing/syntactic_expressions_implicit.hpp"
 #include "parsing/syntactic_expressions_power.hpp"
 #include "parsing/syntactic_expressions_product.hpp"
 #include "parsing/syntactic_expressions_sum.hpp"

@@ -212,6 +212,11 @@ class TBaseExpression : public Rtl::TObject {
   /// Sets the stored context to what FindContext finds: the constructors of structured nodes
   /// (other than the implicit operator nodes) call it once their children are in place.
   void InitializeContext() { FContext = FindContext(); }
+  /// The stored context alone, without a search.
+  TExpressionContext* StoredContext() const { return FContext; }
+  /// Stores ctx without handing it on: the implicit operator nodes keep the context they are
+  /// made with.
+  void StoreContext(TExpressionContext* ctx) { FContext = ctx; }
 
  private:
   // Found lazily by the const Context() and kept: a cache, not part of the node's value.

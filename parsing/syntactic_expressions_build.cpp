@@ -82,13 +82,21 @@ TExpressionPtr BuildVector(TExpressionContext* context, std::u16string_view valu
                                              BuildItems(context, u"Vector Expression", texts));
 }
 
-// --- forms whose nodes arrive later: their checks run, then the text is refused -----------------
+// --- calculus forms and user-function calls -----------------------------------------------------
 
-[[noreturn]] void NoNodeYet(std::u16string_view t) { throw EUnknownExpression(String(t)); }
+TExpressionPtr BuildText(TExpressionContext* context, std::u16string_view value);
 
-void BuildDerivative(TExpressionContext* context, std::u16string_view t,
-                     const String& operandText,
-                     int order, const TStrings& vars, const std::vector<int>& orders) {
+/// BuildList over views of the one text.
+TExpressionList BuildParts(TExpressionContext* context, const TStringViews& texts) {
+  TExpressionList nodes;
+  nodes.reserve(texts.size());
+  for (const std::u16string_view text : texts) nodes.push_back(BuildText(context, text));
+  return nodes;
+}
+
+TExpressionPtr BuildDerivative(TExpressionContext* context, std::u16string_view value,
+                               const String& operandText, int order, TStrings& vars,
+                               std::vector<int>& orders) {
   for (const String& var : vars) {
     if (!TParser::IsValidName(var)) throw EInvalidName(var);
   }
@@ -99,26 +107,27 @@ void BuildDerivative(TExpressionContext* context, std::u16string_view t,
   }
   const String method = u"Build derivative expression";
   if (!context) throw ENULLArgument(method, u"Context");
-  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  TExpressionPtr operand = BuildText(context, operandText);
   if (!operand) throw ENULLArgument(method, u"Operand");
-  NoNodeYet(t);  // TDerivativeExpression (context, value, operand, vars, orders)
+  return std::make_unique<TDerivativeExpression>(context, String(value), std::move(operand),
+                                                 std::move(vars), std::move(orders));
 }
 
 // A limit node, refused when it depends on the variable it limits.
 TExpressionPtr BuildLimit(TExpressionContext* context, const String& message,
                           const String& variable, const String& text) {
-  TExpressionPtr limit = TBaseExpression::Build(context, text);
+  TExpressionPtr limit = BuildText(context, text);
   if (limit && limit->DependsOn(variable)) {
     throw EWrongArgument(message, Text(u"const"), Text(text));
   }
   return limit;
 }
 
-void BuildIntegral(TExpressionContext* context, std::u16string_view t,
-                   const String& operandText,
-                   const String& variable, const String& lim1, const String& lim2) {
+TExpressionPtr BuildIntegral(TExpressionContext* context, std::u16string_view value,
+                             const String& operandText, const String& variable,
+                             const String& lim1, const String& lim2) {
   if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
-  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  TExpressionPtr operand = BuildText(context, operandText);
   const String message = u"Integral limit MUST NOT depend on the variable";
   TExpressionPtr limit1;
   TExpressionPtr limit2;
@@ -130,28 +139,75 @@ void BuildIntegral(TExpressionContext* context, std::u16string_view t,
   } else if (!lim1.empty()) {
     throw ENULLArgument(u"Build integral expression", u"Limit 2");
   }
-  NoNodeYet(t);  // TIntegralExpression (context, value, operand, limit1, limit2, variable)
+  return std::make_unique<TIntegralExpression>(context, String(value), std::move(operand),
+                                               std::move(limit1), std::move(limit2), variable);
 }
 
-void BuildSequence(TExpressionContext* context, std::u16string_view t, const String& sign,
-                   const String& operandText, const String& variable, const String& lim1,
-                   const String& lim2) {
+TExpressionPtr BuildSequence(TExpressionContext* context, std::u16string_view value,
+                             const String& sign, const String& operandText,
+                             const String& variable, const String& lim1, const String& lim2) {
   const std::array<String, 2>& signs = SequenceSigns();
   if (std::find(signs.begin(), signs.end(), sign) == signs.end()) {
     throw EWrongArgument(u"Unsupported sequence", Text(u"Sequence"), Text(sign));
   }
   if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
   const String method = u"Build Sequence expression";
-  const TExpressionPtr operand = TBaseExpression::Build(context, operandText);
+  TExpressionPtr operand = BuildText(context, operandText);
   if (!operand) throw ENULLArgument(method, u"Operand");
   if (lim1.empty()) throw ENULLArgument(method, u"Limit 1");
   if (lim2.empty()) throw ENULLArgument(method, u"Limit 2");
   const String message = u"Sequence limit MUST NOT depend on the variable";
-  const TExpressionPtr limit1 = BuildLimit(context, message, variable, lim1);
-  const TExpressionPtr limit2 = BuildLimit(context, message, variable, lim2);
-  // TImplicitSumExpression or TImplicitProductExpression (context, value, operand, limits, var)
-  NoNodeYet(t);
+  TExpressionPtr limit1 = BuildLimit(context, message, variable, lim1);
+  TExpressionPtr limit2 = BuildLimit(context, message, variable, lim2);
+  if (sign == signs[0]) {
+    return std::make_unique<TImplicitSumExpression>(context, String(value), std::move(operand),
+                                                    std::move(limit1), std::move(limit2),
+                                                    variable);
+  }
+  return std::make_unique<TImplicitProductExpression>(context, String(value), std::move(operand),
+                                                      std::move(limit1), std::move(limit2),
+                                                      variable);
 }
+
+// The user-function bodies that the outermost Build on this thread reads: a body may call its
+// own function, directly or through others, or double the calls at every level.
+struct TUserBodies {
+  int Builds = 0;
+  int Nesting = 0;
+  std::int64_t Read = 0;
+};
+thread_local TUserBodies GUserBodies;
+
+// One Build: the outermost one starts the count of bodies read.
+class TBuildScope {
+ public:
+  TBuildScope() {
+    if (GUserBodies.Builds++ == 0) GUserBodies.Read = 0;
+  }
+  ~TBuildScope() { --GUserBodies.Builds; }
+  TBuildScope(const TBuildScope&) = delete;
+  TBuildScope& operator=(const TBuildScope&) = delete;
+};
+
+// The reading of one body of the function name, refused beyond either bound.
+class TBodyScope {
+ public:
+  explicit TBodyScope(const String& name) {
+    if (GUserBodies.Nesting >= MaxUserCallNesting) {
+      throw EZuvevoru(u"User function \"" + name + u"\" calls nested more than " +
+                      Rtl::IntToStr(MaxUserCallNesting) + u" deep");
+    }
+    if (GUserBodies.Read >= MaxUserCallBodies) {
+      throw EZuvevoru(u"User function \"" + name + u"\" called more than " +
+                      Rtl::IntToStr(MaxUserCallBodies) + u" times in one expression");
+    }
+    ++GUserBodies.Read;
+    ++GUserBodies.Nesting;
+  }
+  ~TBodyScope() { --GUserBodies.Nesting; }
+  TBodyScope(const TBodyScope&) = delete;
+  TBodyScope& operator=(const TBodyScope&) = delete;
+};
 
 // A call of a user function of the context: one without parameters whose argument count is the
 // count of the definition's variables.
@@ -164,28 +220,24 @@ const TFunctionalData* UserFunction(TExpressionContext* context, const String& n
   return data;
 }
 
-void BuildUserCall(TExpressionContext* context, std::u16string_view t, const TFunctionalData& data,
-                   const TStrings& arguments) {
-  const TExpressionList nodes = TBaseExpression::BuildList(context, arguments);
+TExpressionPtr BuildUserCall(TExpressionContext* context, std::u16string_view value,
+                             const TFunctionalData& data, const TStringViews& arguments) {
+  TExpressionList nodes = BuildParts(context, arguments);
   for (const TExpressionPtr& node : nodes) {
     if (!node) throw ENULLArgument(u"Build function", u"Argument");
   }
-  // The body is read anew for every call; a function that calls itself ends at the depth limit.
-  const TExpressionPtr body = TBaseExpression::Build(context, data.Formula());
-  NoNodeYet(t);  // TImplicitFunctionExpression (context, value, name, variables, body, nodes)
+  // The body is read anew for every call.
+  TExpressionPtr body;
+  {
+    const TBodyScope scope(data.Name());
+    body = TBaseExpression::Build(context, data.Formula());
+  }
+  return std::make_unique<TImplicitFunctionExpression>(context, String(value), data.Name(),
+                                                       data.Variables(), std::move(body),
+                                                       std::move(nodes));
 }
 
 // --- the forms with nodes -----------------------------------------------------------------------
-
-TExpressionPtr BuildText(TExpressionContext* context, std::u16string_view value);
-
-/// BuildList over views of the one text.
-TExpressionList BuildParts(TExpressionContext* context, const TStringViews& texts) {
-  TExpressionList nodes;
-  nodes.reserve(texts.size());
-  for (const std::u16string_view text : texts) nodes.push_back(BuildText(context, text));
-  return nodes;
-}
 
 TExpressionPtr BuildChain(TExpressionContext* context, std::u16string_view value,
                           TBinaryOperationType kind, const TStringViews& operands,
@@ -208,11 +260,11 @@ TExpressionPtr BuildUnary(TExpressionContext* context, std::u16string_view value
 }
 
 TExpressionPtr BuildCall(TExpressionContext* context, std::u16string_view value,
-                         std::u16string_view t, const String& name,
-                         const TStringViews& parameters, const TStringViews& arguments) {
+                         const String& name, const TStringViews& parameters,
+                         const TStringViews& arguments) {
   if (!TParser::IsValidName(name)) throw EInvalidName(name);
   if (const TFunctionalData* data = UserFunction(context, name, parameters, arguments)) {
-    BuildUserCall(context, t, *data, TStrings(arguments.begin(), arguments.end()));
+    return BuildUserCall(context, value, *data, arguments);
   }
   TExpressionList parameterNodes = BuildParts(context, parameters);
   TExpressionList argumentNodes = BuildParts(context, arguments);
@@ -231,9 +283,10 @@ TExpressionPtr BuildItem(TExpressionContext* context, std::u16string_view value,
 }
 
 // The binary level of t, loosest first, with its operand texts and signs; the calculus forms
-// between the sum and the product level end Build on their own (they raise for now).
-TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_view t,
-                                 TStringViews& operands, TStrings& operators) {
+// between the sum and the product level end Build with their node in calculus.
+TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_view value,
+                                 std::u16string_view t, TStringViews& operands,
+                                 TStrings& operators, TExpressionPtr& calculus) {
   if (TParser::IsLogicalExpression(t, operands, operators)) {
     return TBinaryOperationType::botLogical;
   }
@@ -247,7 +300,8 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_vie
     TStrings vars;
     std::vector<int> orders;
     if (TParser::IsDerivativeExpression(t, operand, order, vars, orders)) {
-      BuildDerivative(context, t, operand, order, vars, orders);
+      calculus = BuildDerivative(context, value, operand, order, vars, orders);
+      return TBinaryOperationType::botUnknown;
     }
   }
   {
@@ -256,7 +310,8 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_vie
     String lim1;
     String lim2;
     if (TParser::IsIntegralExpression(t, operand, variable, lim1, lim2)) {
-      BuildIntegral(context, t, operand, variable, lim1, lim2);
+      calculus = BuildIntegral(context, value, operand, variable, lim1, lim2);
+      return TBinaryOperationType::botUnknown;
     }
   }
   if (TParser::IsProductExpression(t, operands, operators)) {
@@ -284,7 +339,9 @@ TExpressionPtr BuildForm(TExpressionContext* context, std::u16string_view value,
 
   TStringViews operands;
   TStrings operators;
-  const TBinaryOperationType kind = BinaryLevel(context, t, operands, operators);
+  TExpressionPtr calculus;
+  const TBinaryOperationType kind = BinaryLevel(context, value, t, operands, operators, calculus);
+  if (calculus) return calculus;
   if (kind != TBinaryOperationType::botUnknown) {
     return BuildChain(context, value, kind, operands, operators);
   }
@@ -295,7 +352,7 @@ TExpressionPtr BuildForm(TExpressionContext* context, std::u16string_view value,
   String lim1;
   String lim2;
   if (TParser::IsSequenceExpression(t, SequenceSigns(), sign, operand, variable, lim1, lim2)) {
-    BuildSequence(context, t, sign, operand, variable, lim1, lim2);
+    return BuildSequence(context, value, sign, operand, variable, lim1, lim2);
   }
   std::u16string_view inner;
   if (TParser::IsPrefixExpression(t, inner, sign)) {
@@ -311,7 +368,7 @@ TExpressionPtr BuildForm(TExpressionContext* context, std::u16string_view value,
   TStringViews parameters;
   TStringViews arguments;
   if (TParser::IsFunction(t, name, parameters, arguments)) {
-    return BuildCall(context, value, t, name, parameters, arguments);
+    return BuildCall(context, value, name, parameters, arguments);
   }
   return BuildItem(context, value, t);
 }
@@ -352,6 +409,7 @@ class TNameCollector final : public TExpressionVisitor {
 TExpressionPtr TBaseExpression::Build(TExpressionContext* context, std::u16string_view value) {
   // One pass first: a text nested beyond the limit is refused before any of it is read.
   TDepthGuard::Require(ExpressionDetail::NestingLevels(value));
+  const TBuildScope bodies;
   return BuildText(context, value);
 }
 

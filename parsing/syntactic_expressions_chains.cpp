@@ -148,6 +148,9 @@ bool TBinaryOperationsExpression::MustEnclose(int index, const TBaseExpression* 
     if (chain->Precedence() <= Precedence()) return true;
     return index > 0 && StartsNegative(*chain);
   }
+  if (const auto* implicit = dynamic_cast<const TImplicitOperatorExpression*>(opnd)) {
+    return Precedence() >= implicit->Precedence();
+  }
   throw EOperationNotApplicable(TValue::FromString(u"MustEnclose"),
                                 TValue::FromString(opnd->PrimaryValue()));
 }

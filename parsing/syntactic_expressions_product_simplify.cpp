@@ -617,7 +617,8 @@ namespace {
 bool CanAbsorb(const TBaseExpression* e) {
   return dynamic_cast<const TSumExpression*>(e) || dynamic_cast<const TVariableExpression*>(e) ||
          dynamic_cast<const TIndexingExpression*>(e) ||
-         dynamic_cast<const TFunctionExpression*>(e);
+         dynamic_cast<const TFunctionExpression*>(e) ||
+         dynamic_cast<const TImplicitFunctionExpression*>(e);
 }
 
 }  // namespace

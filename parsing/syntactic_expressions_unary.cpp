@@ -136,6 +136,16 @@ bool TUnaryOperatorExpression::MustEnclose(const TBaseExpression* opnd) const {
     return true;
   }
   if (dynamic_cast<const TBinaryOperationsExpression*>(opnd)) return true;
+  if (dynamic_cast<const TDerivativeExpression*>(opnd) ||
+      dynamic_cast<const TIntegralExpression*>(opnd)) {
+    return Precedence() >= opnd->Precedence();
+  }
+  // A sum or product over an index reads like a prefix operator: a postfix sign after it would
+  // be read as part of its operand (∑i{i=1:3}! as ∑ over i{i=1:3}!).
+  if (dynamic_cast<const TImplicitSequenceExpression*>(opnd)) {
+    return FPosition == TOperatorPosition::opPostfix;
+  }
+  if (dynamic_cast<const TImplicitFunctionExpression*>(opnd)) return false;
   throw EOperationNotApplicable(TValue::FromString(u"Unary Enclose"),
                                 TValue::FromString(opnd->PrimaryValue()));
 }

@@ -178,6 +178,7 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
   static const Rtl::TClass unary = TUnaryOperatorExpression::ClassInfo();
   static const Rtl::TClass binary = TBinaryOperationsExpression::ClassInfo();
   static const Rtl::TClass array = TArrayExpression::ClassInfo();
+  static const Rtl::TClass implicit = TImplicitOperatorExpression::ClassInfo();
   const Rtl::TClass c = exp->ClassType();
   if (c->InheritsFrom(literal)) {
     return BuildLiteral(static_cast<const TLiteralExpression&>(*exp));
@@ -198,6 +199,9 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
     return BuildBinary(static_cast<const TBinaryOperationsExpression&>(*exp));
   }
   if (c->InheritsFrom(array)) return BuildArray(static_cast<const TArrayExpression&>(*exp));
+  if (c->InheritsFrom(implicit)) {
+    return BuildImplicit(static_cast<const TImplicitOperatorExpression&>(*exp));
+  }
   throw EUnsupportedExpressionType(TValue::FromObject(const_cast<TBaseExpression*>(exp)));
 }
 
@@ -319,6 +323,41 @@ TFormulaPtr TTranslator::BuildArray(const TArrayExpression& e) {
           real ? FloatBlockInfo() : complex ? ComplexBlockInfo() : BooleanBlockInfo(),
           std::move(items), e.GetSize(1), e.GetSize(2), e.GetSize(3));
   }
+}
+
+TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
+  if (const auto* sequence = dynamic_cast<const TImplicitSequenceExpression*>(&e)) {
+    return BuildSequence(*sequence);
+  }
+  TFormulaPtr formula = BuildExpressionFormula(e.Explicit());
+  if (formula == nullptr) {
+    throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
+  }
+  return std::make_unique<TImplicitOperatorFormula>(std::move(formula));
+}
+
+TFormulaPtr TTranslator::BuildSequence(const TImplicitSequenceExpression& e) {
+  if (e.IsDegenerated()) return BuildExpressionFormula(e.Operand());
+  // The index is the translator's own variable: the outer scope holds no index.
+  TVariable* index = Get(e.Variable());
+  if (index == nullptr) throw EVariableNotFound(e.Variable());
+  if (!TUtilities::TypeEquals(index->ValueType(), FloatInfo())) {
+    throw EIndexType(FloatInfo(), index->ValueType());
+  }
+  const String method = u"Build implicit sequence formula";
+  TFormulaPtr operand = BuildExpressionFormula(e.Operand());
+  if (operand == nullptr) throw ENULLArgument(method, u"Operand");
+  const PTypeInfo type = operand->ResultType();
+  TOperatorSet* operators = FOperations ? FOperations->Operators() : nullptr;
+  const TBinaryOperator* op =
+      operators == nullptr ? nullptr : operators->FindBinary(e.OperatorType(), type, type);
+  if (op == nullptr) throw EBinaryOperatorNotFound(e.Name(), type, type);
+  TFormulaPtr limit1 = BuildExpressionFormula(e.Limit1());
+  if (limit1 == nullptr) throw ENULLArgument(method, u"Limit 1");
+  TFormulaPtr limit2 = BuildExpressionFormula(e.Limit2());
+  if (limit2 == nullptr) throw ENULLArgument(method, u"Limit 2");
+  return std::make_unique<TSequenceFormula>(std::move(operand), index, std::move(limit1),
+                                            std::move(limit2), op);
 }
 
 TFormulaList TTranslator::BuildExpressionList(std::span<const TExpressionPtr> list) {

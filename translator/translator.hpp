@@ -161,6 +161,10 @@ class TTranslator : public Rtl::TObject {
   TFormulaPtr BuildUnary(const TUnaryOperatorExpression& e);
   TFormulaPtr BuildBinary(const TBinaryOperationsExpression& e);
   TFormulaPtr BuildArray(const TArrayExpression& e);
+  /// A sum or product over an index from its parts; every other implicit node from its
+  /// explicit form.
+  TFormulaPtr BuildImplicit(const TImplicitOperatorExpression& e);
+  TFormulaPtr BuildSequence(const TImplicitSequenceExpression& e);
 };
 
 }  // namespace Zuvevoru

@@ -157,6 +157,8 @@ TEST(Builder, Derivatives) {
       {"ninth", [] { return TB::BuildDerivative(u"g", false, {u"t", u"s"}, {4, 5}); },
        "∂⁹g/∂t⁴∂s⁵"},
       {"order zero", [] { return TB::BuildDerivative(u"f", false, {u"x"}, {0}); }, "∂⁰f/∂x⁰"},
+      {"a name ending in a superscript digit",
+       [] { return TB::BuildDerivative(u"f", false, {u"x²", u"y²"}, {1, 2}); }, "∂³f/∂x²¹∂y²²"},
   });
   ExpectFailure<EWrongArgument>([] { return TB::BuildDerivative(u"f", false, {u"x"}, {10}); },
                                 "Derivative order Expected 9 got 10.");

@@ -1,6 +1,8 @@
-// The libFuzzer target over the translator's road: CheckSyntax and Calculate of arbitrary text
-// with a few variables, and the result's text. Every input must end in a value or in an
-// exception of the root class with a message; anything else stops the run.
+// The libFuzzer target over the translator's road and the algebra: CheckSyntax and Calculate of
+// arbitrary text with a few variables and user functions, and the result's text; then the tree
+// of the text simplified, differentiated by each of its variables and integrated, each result
+// printed and calculated. Every input must end in a value or in an exception of the root class
+// with a message; anything else stops the run.
 //
 // Input: bytes that begin with 0 are the rest read as UTF-16 code units (little-endian, a lone
 // last byte dropped), so unpaired surrogates and every other code unit are reached; any other
@@ -41,6 +43,7 @@ Zuvevoru::TTranslator& Translator() {
     t->Add(u"y", -0.5);
     t->Add(u"z", 0.0);
     t->Add(u"i", 1.0);
+    t->Add(u"j", 2.0);
     t->Add(std::make_unique<Zuvevoru::TBooleanVariable>(u"b", true));
     t->Add(std::make_unique<Zuvevoru::TComplexVariable>(u"c", Zovazadidu::TComplex::Create(1, 2)));
     // Arrays of every rank, a ragged matrix among them, and arrays of the other item types.
@@ -55,6 +58,12 @@ Zuvevoru::TTranslator& Translator() {
         u"p", Rtl::TArray<Rtl::TArray<bool>>({Rtl::TArray<bool>{true, false}})));
     t->Add(std::make_unique<Zuvevoru::TComplexArrayVariable>(
         u"w", Rtl::TArray<Zovazadidu::TComplex>{Zovazadidu::TComplex::Create(0, 1)}));
+    // User functions: plain ones, one over another, and one that calls itself.
+    using Zuvevoru::TFunctionalData;
+    using Zuvevoru::TStrings;
+    t->Functions()->Add(std::make_unique<TFunctionalData>(u"f", TStrings{u"x", u"y"}, u"x+2*y"));
+    t->Functions()->Add(std::make_unique<TFunctionalData>(u"g", TStrings{u"t"}, u"t^2-f(t 1)"));
+    t->Functions()->Add(std::make_unique<TFunctionalData>(u"h", TStrings{u"x"}, u"h(x)+1"));
     return t;
   }();
   return *translator;
@@ -80,6 +89,32 @@ void Step(F&& f) {
   }
 }
 
+/// A result of the algebra printed and calculated, as a caller would use it.
+void Use(Zuvevoru::TTranslator& t, const Zuvevoru::TBaseExpression* result) {
+  if (result == nullptr) return;
+  Step([&] { result->Print(0); });
+  Step([&] { Zuvevoru::TUtilities::SafeToString(t.Calculate(result)); });
+}
+
+/// The tree of the text simplified, differentiated by each of its variables and integrated by
+/// its first (or by x).
+void Algebra(Zuvevoru::TTranslator& t, const String& text) {
+  using Zuvevoru::TBaseExpression;
+  const Zuvevoru::TExpressionPtr tree = TBaseExpression::Build(t.Context(), text);
+  if (tree == nullptr) return;
+  Zuvevoru::TStrings names;
+  TBaseExpression::GetVariableNames(tree.get(), names);
+  Step([&] {
+    const Zuvevoru::TExpressionPtr simplified = TBaseExpression::Build(t.Context(), text);
+    simplified->Simplify();
+    Use(t, simplified.get());
+  });
+  for (const String& name : names) {
+    Step([&] { Use(t, tree->Derivative(name).get()); });
+  }
+  Step([&] { Use(t, tree->Integrate(names.empty() ? u"x" : names.front()).get()); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Rtl::TValue value = t.Calculate(text);
     if (Zuvevoru::TUtilities::SafeToString(value).empty()) Finding("a value without a text");
   });
+  Step([&] { Algebra(t, text); });
   return 0;
 }

@@ -140,20 +140,7 @@ TEST_F(TBuildTest, CreateBinaryExpressionRefusesAnUnknownKindAndKeepsTheLists) {
   EXPECT_EQ(Text(chain), "a+b");
 }
 
-// The calculus and sequence forms are recognised, checked, and refused until their nodes exist,
-// so that none is read as something else.
-TEST_F(TBuildTest, FormsWithoutNodesYetAreRefusedWithTheirText) {
-  TExpressionContext context(nullptr, nullptr, nullptr);
-  for (const char* text :
-       {"∂f/∂x", "∂²f/∂x∂y", "∫x∂x", "∫x∂x{0 1}", "∑(k^2){k=1:3}", "∏k{k=1:3}"}) {
-    ExpectRaises<EUnknownExpression>([&] { Tree(text, &context); },
-                                     Cat({"Unknown expression ", text, "."}));
-  }
-  ExpectRaises<EUnknownExpression>([&] { Tree("(∂f/∂x)", &context); },
-                                   "Unknown expression ∂f/∂x.");
-}
-
-TEST_F(TBuildTest, ChecksOfTheFormsWithoutNodesYet) {
+TEST_F(TBuildTest, TheCalculusFormsRefuseWhatTheyCannotRead) {
   TExpressionContext context(nullptr, nullptr, nullptr);
   TExpressionContext* ctx = &context;
   ExpectRaises<EWrongArgument>([&] { Tree("∂²f/∂x", ctx); },
@@ -187,14 +174,14 @@ TEST_F(TBuildTest, UserFunctionCallsAreRecognisedByTheContext) {
   ASSERT_TRUE(functions.Add(std::make_unique<TFunctionalData>(u"f", TStrings{u"x"}, u"2*x")));
   ASSERT_TRUE(functions.Add(std::make_unique<TFunctionalData>(u"g", TStrings{u"g"}, u"g(g)")));
   TExpressionContext context(nullptr, nullptr, &functions);
-  // A user function node arrives later: until then its call is refused, not made a plain call.
-  ExpectRaises<EUnknownExpression>([&] { Tree("f(y)", &context); }, "Unknown expression f(y).");
+  EXPECT_TRUE(dynamic_cast<const TImplicitFunctionExpression*>(Tree("f(y)", &context).get()));
   // Parameters, or another number of arguments, make a plain call.
   EXPECT_EQ(Shape(Tree("f{2}(y)", &context).get()), "Call f{ Lit(2) }( Var(y) )");
   EXPECT_EQ(Shape(Tree("f(x y)", &context).get()), "Call f{ }( Var(x) Var(y) )");
   EXPECT_EQ(Shape(Tree("f(y)").get()), "Call f{ }( Var(y) )");
-  // A body that calls itself ends at the depth limit.
-  ExpectRaises<EZuvevoru>([&] { Tree("g(1)", &context); }, "Expression nesting too deep");
+  // A body that calls itself ends at the bound on nested calls.
+  ExpectRaises<EZuvevoru>([&] { Tree("g(1)", &context); },
+                          "User function \"g\" calls nested more than 64 deep");
 }
 
 TEST_F(TBuildTest, TheContextReachesEveryNode) {
@@ -308,7 +295,8 @@ TEST_F(TBuildTest, TextsOf255And256LevelsBuildAndOneLevelMoreIsRefused) {
 // --- round trip of generated texts --------------------------------------------------------------
 
 // Texts from the grammar: names, literals, every binary level, prefix, postfix and outfix signs,
-// calls with and without parameters, indexing, and brackets, some of them redundant. Compound
+// calls with and without parameters, indexing, derivatives, integrals, sums and products over an
+// index, and brackets, some of them redundant. Compound
 // operands are enclosed, so that every text is an expression; the printed text has only the
 // brackets the printer finds necessary, and reading that back (also through Copy) must give the
 // same print.
@@ -334,7 +322,7 @@ class TTextGenerator {
 
   TPiece Expression(int depth) {
     if (depth <= 0 || Chance(4)) return Atom(depth);
-    switch (Pick(5)) {
+    switch (Pick(6)) {
       case 0:
       case 1:
         return {Chain(depth), false};
@@ -342,8 +330,45 @@ class TTextGenerator {
         return {Unary(depth), false};
       case 3:
         return {Item(depth), true};
+      case 4:
+        return {Calculus(depth), false};
       default:
         return {Call(depth), true};
+    }
+  }
+
+  // A derivative, an integral (its variable t or u with the depth, which nothing else names, so
+  // that no limit depends on it) or a sum or product over k. A "{" outside brackets would pair
+  // with the sequence's own: such an operand is enclosed.
+  std::string Calculus(int depth) {
+    static const char* const superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶"};
+    static const char* const variables[] = {"x", "y", "α", "x₁"};
+    switch (Pick(3)) {
+      case 0: {
+        std::string denominator;
+        int total = 0;
+        for (int i = 0, count = 1 + Pick(2); i < count; ++i) {
+          const int order = 1 + Pick(3);
+          total += order;
+          denominator += Cat({"∂", From(variables), order > 1 ? superscripts[order] : ""});
+        }
+        return Cat({"∂", total > 1 ? superscripts[total] : "", Operand(depth), "/",
+                    denominator});
+      }
+      case 1: {
+        std::string out = Cat({"∫", Chance(6) ? "" : Operand(depth), "∂", Chance(2) ? "t" : "u",
+                               std::to_string(depth)});
+        if (Chance(2)) out += Cat({"{", Operand(depth), " ", Operand(depth), "}"});
+        return out;
+      }
+      default: {
+        std::string operand = Operand(depth);
+        if (operand.find('{') != std::string::npos && !operand.starts_with("(")) {
+          operand = Cat({"(", operand, ")"});
+        }
+        return Cat({Chance(2) ? "∑" : "∏", operand, "{k=", Operand(depth), ":", Operand(depth),
+                    "}"});
+      }
     }
   }
 
@@ -434,13 +459,14 @@ class TTextGenerator {
 
 TEST_F(TBuildTest, PrintedTextsReadBackToTheSamePrint) {
   TTextGenerator generator(20240601);
+  TExpressionContext context(nullptr, nullptr, nullptr);  // derivatives need one
   int checked = 0;
   for (int i = 0; i < 3000; ++i) {
     const std::string text = generator.Text(1 + i % 5);
     SCOPED_TRACE(text);
     TExpressionPtr first;
     try {
-      first = Tree(text);
+      first = Tree(text, &context);
     } catch (const Rtl::Exception& e) {
       ADD_FAILURE() << "generated text refused: " << e.what();
       continue;
@@ -448,7 +474,7 @@ TEST_F(TBuildTest, PrintedTextsReadBackToTheSamePrint) {
     const std::string printed = Text(first);
     TExpressionPtr second;
     try {
-      second = Tree(printed);
+      second = Tree(printed, &context);
     } catch (const Rtl::Exception& e) {
       ADD_FAILURE() << "printed text " << printed << " refused: " << e.what();
       continue;
@@ -477,6 +503,7 @@ TEST_F(TBuildTest, TheNestingBoundIsNeverMoreThanTheLevelsBuildTakes) {
   };
   std::mt19937 random(20240611);
   TTextGenerator generator(20240612);
+  TExpressionContext context(nullptr, nullptr, nullptr);  // the derivative forms need one
   for (int i = 0; i < 600; ++i) {
     std::string text = generator.Text(1 + i % 3);
     const int wraps = static_cast<int>(random() % 40);
@@ -485,7 +512,7 @@ TEST_F(TBuildTest, TheNestingBoundIsNeverMoreThanTheLevelsBuildTakes) {
       text = Cat({w.Open, text, w.Close});
     }
     SCOPED_TRACE(text);
-    const TExpressionPtr tree = Tree(text);
+    const TExpressionPtr tree = Tree(text, &context);
     ASSERT_NE(tree, nullptr);
     EXPECT_LE(Bound(text), Levels(tree.get()));
   }

@@ -1,0 +1,660 @@
+// Zuvevoru.Syntactic.Expressions, implicit aspect: the implicit operator base with its cached
+// explicit form, the derivative node and the user-function call.
+#include "parsing/syntactic_expressions_implicit.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "core/syntactic_builder.hpp"
+#include "core/utilities.hpp"
+#include "parsing/syntactic_expressions.hpp"
+#include "parsing/syntactic_parser.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+using Rtl::TValue;
+
+String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
+
+String PrintOf(const TBaseExpression* node, int level) {
+  return node ? node->Print(level) : Indent(level) + u"NULL";
+}
+
+// Releases node and hands back its operand; every other part it held is freed. The node must
+// only be freed afterwards.
+TExpressionPtr TakeOperand(TImplicitOperatorExpression& node) {
+  const TBaseExpression* operand = node.Operand();
+  TExpressionList parts = node.Release();
+  for (TExpressionPtr& part : parts) {
+    if (operand && part.get() == operand) return std::move(part);
+  }
+  return nullptr;
+}
+
+// The operand of a degenerated structured node that has one, released from it; nil (and node
+// untouched) otherwise.
+TExpressionPtr MergedChild(TExpressionPtr& node) {
+  auto* wrapper = dynamic_cast<TStructuredExpression*>(node.get());
+  if (!wrapper || !wrapper->IsDegenerated() || !wrapper->Degenerated()) return nullptr;
+  return wrapper->ReleaseDegenerated();
+}
+
+bool IsDegeneratedStructure(const TBaseExpression* node) {
+  const auto* structured = dynamic_cast<const TStructuredExpression*>(node);
+  return structured && structured->IsDegenerated();
+}
+
+// The literal's text needs brackets under a calculus sign: anything but a real, or a negative
+// real that is no named constant (-2, -∞, 3+2I, True).
+bool SignedOrComplexLiteral(const TLiteralExpression& literal) {
+  TFloat x = 0;
+  if (!ExpressionDetail::ReadLiteralReal(literal.Value(), x)) return true;
+  String symbol;
+  return x < 0 && !TParser::IsRealConstant(x, symbol);
+}
+
+// The table of MustEnclose, with the operand's text: a "/" or a "∂" outside brackets (bars do
+// not hide one) would cut the derivative or the integral around it.
+bool EnclosesUnderCalculus(const TBaseExpression* opnd, int precedence, std::u16string_view text) {
+  if (!opnd) return false;
+  if (ExpressionDetail::HasAtTopLevel(text, u'/') ||
+      ExpressionDetail::HasAtTopLevel(text, u'\u2202')) {
+    return true;
+  }
+  if (const auto* structured = dynamic_cast<const TStructuredExpression*>(opnd);
+      structured && structured->IsDegenerated()) {
+    if (!structured->Degenerated()) return false;
+    const TDepthGuard guard;
+    return EnclosesUnderCalculus(structured->Degenerated(), precedence, text);
+  }
+  if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(opnd)) {
+    return chain->Precedence() <= precedence || text.starts_with(u'-');
+  }
+  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(opnd)) {
+    return unary->OperatorType() == TOperatorType::otMinus;
+  }
+  if (const auto* literal = dynamic_cast<const TLiteralExpression*>(opnd)) {
+    return SignedOrComplexLiteral(*literal);
+  }
+  return dynamic_cast<const TDerivativeExpression*>(opnd) ||
+         dynamic_cast<const TIntegralExpression*>(opnd);
+}
+
+}  // namespace
+
+// --- TImplicitOperatorExpression ----------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TImplicitOperatorExpression, TStructuredExpression)
+
+TImplicitOperatorExpression::TImplicitOperatorExpression(TExpressionContext* ctxt, String aValue,
+                                                         TExpressionPtr&& anOperand)
+    : TStructuredExpression(std::move(aValue)), FOperand(std::move(anOperand)) {
+  StoreContext(ctxt);
+}
+
+TImplicitOperatorExpression::~TImplicitOperatorExpression() {
+  ExpressionDetail::DestroyTree(std::move(FOperand));
+  ExpressionDetail::DestroyTree(std::move(FExplicit));
+}
+
+bool TImplicitOperatorExpression::GetOperandRealValue(TFloat& x) const {
+  return FOperand && TLiteralExpression::GetRealValue(FOperand.get(), x);
+}
+
+void TImplicitOperatorExpression::ClearExplicit() const {
+  ExpressionDetail::DestroyTree(std::move(FExplicit));
+  FExplicit = nullptr;
+  FExplicitBuilt = false;
+}
+
+const TBaseExpression* TImplicitOperatorExpression::ReadExplicit() const {
+  if (!FExplicit && !FExplicitBuilt) {
+    const ExpressionDetail::TExpansionScope scope;
+    BuildExplicit();
+    FExplicitBuilt = true;
+  }
+  return FExplicit.get();
+}
+
+void TImplicitOperatorExpression::SetExplicit(TExpressionPtr e) const {
+  ExpressionDetail::DestroyTree(std::move(FExplicit));
+  // Copies of the explicit form are read in its context, which is the node's.
+  if (e && !e->Context()) {
+    if (TExpressionContext* ctx = Context()) e->WriteContext(ctx);
+  }
+  FExplicit = std::move(e);
+}
+
+String TImplicitOperatorExpression::PrintExplicit(int level, const String& prefix) const {
+  const TBaseExpression* e = CachedExplicit();
+  return Indent(level) + u"Explicit: " + u"\r" + (e ? e->Print(level + 1) : prefix + u"NULL");
+}
+
+int TImplicitOperatorExpression::ReplaceInOperand(const String& vName,
+                                                  const TBaseExpression& expr) {
+  if (!FOperand) return 0;
+  TExpressionList items;
+  items.push_back(std::move(FOperand));
+  int count = 0;
+  try {
+    count = ReplaceInList(items, vName, expr);
+  } catch (...) {
+    FOperand = std::move(items.front());
+    throw;
+  }
+  FOperand = std::move(items.front());
+  return count;
+}
+
+void TImplicitOperatorExpression::SimplifyOperand() {
+  if (FOperand) FOperand->Simplify();
+}
+
+void TImplicitOperatorExpression::MergeDegeneratedOperand() {
+  if (TExpressionPtr child = MergedChild(FOperand)) FOperand = std::move(child);
+}
+
+void TImplicitOperatorExpression::SimplifyExplicit() {
+  if (!ReadExplicit()) return;
+  FExplicit->Simplify();
+  if (TExpressionPtr child = MergedChild(FExplicit)) SetExplicit(std::move(child));
+}
+
+TExpressionContext* TImplicitOperatorExpression::FindContext() const {
+  if (!FOperand || TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  const TDepthGuard guard;
+  return FOperand->Context();
+}
+
+void TImplicitOperatorExpression::PropagateContext(TExpressionContext* ctx) {
+  if (!FOperand) return;
+  const TDepthGuard guard;
+  FOperand->WriteContext(ctx);
+}
+
+bool TImplicitOperatorExpression::IsConstant() const {
+  if (!FOperand) return true;
+  const TDepthGuard guard;
+  return FOperand->IsConstant();
+}
+
+bool TImplicitOperatorExpression::DependsOn(const String& vName) const {
+  if (!FOperand) return false;
+  const TDepthGuard guard;
+  return FOperand->DependsOn(vName);
+}
+
+void TImplicitOperatorExpression::Simplify() {
+  const TDepthGuard guard;
+  const ExpressionDetail::TExpansionScope scope;
+  SimplifyOperand();
+  MergeDegeneratedOperand();
+  MergeNested();
+  ReduceConstant();
+  ClearExplicit();
+  SimplifyExplicit();
+}
+
+void TImplicitOperatorExpression::VisitParts(TExpressionVisitor& visitor) const {
+  visitor.Child(FOperand.get());
+}
+
+int TImplicitOperatorExpression::ReplaceInChildren(const String& vName,
+                                                   const TBaseExpression& expr) {
+  const int count = ReplaceInOperand(vName, expr);
+  if (count > 0) ClearExplicit();
+  return count;
+}
+
+TExpressionPtr TImplicitOperatorExpression::CreateExplicit(bool simplified) const {
+  const TDepthGuard guard;
+  if (const TBaseExpression* e = ReadExplicit()) return e->Copy(simplified);
+  return Copy(simplified);
+}
+
+TExpressionList TImplicitOperatorExpression::Release() {
+  TExpressionList parts;
+  if (FOperand) parts.push_back(std::move(FOperand));
+  if (FExplicit) parts.push_back(std::move(FExplicit));
+  FExplicitBuilt = false;
+  return parts;
+}
+
+// --- TDerivativeExpression ----------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TDerivativeExpression, TImplicitOperatorExpression)
+
+namespace {
+
+// The operand of a new derivative node, taken only once the counts are checked.
+TExpressionContext* CheckedOrders(TExpressionContext* ctxt, const TStrings& vars,
+                                  const std::vector<int>& orders) {
+  if (vars.size() != orders.size()) {
+    throw Rtl::EArgumentException(u"Derivative variables and orders count");
+  }
+  return ctxt;
+}
+
+}  // namespace
+
+TDerivativeExpression::TDerivativeExpression(TExpressionContext* ctxt, String aValue,
+                                             TExpressionPtr&& anOperand, TStrings vars,
+                                             std::vector<int> orders)
+    : TImplicitOperatorExpression(CheckedOrders(ctxt, vars, orders), std::move(aValue),
+                                  std::move(anOperand)),
+      FVariables(std::move(vars)),
+      FOrders(std::move(orders)) {}
+
+int TDerivativeExpression::Order() const {
+  return std::accumulate(FOrders.begin(), FOrders.end(), 0);
+}
+
+int TDerivativeExpression::IndexOf(const String& vName) const {
+  const auto hit = std::find(FVariables.begin(), FVariables.end(), vName);
+  return hit == FVariables.end() ? -1 : static_cast<int>(hit - FVariables.begin());
+}
+
+TExpressionPtr TDerivativeExpression::ImplicitDerivative(const String& vName) const {
+  TStrings vars = FVariables;
+  std::vector<int> orders = FOrders;
+  const int i = IndexOf(vName);
+  if (i >= 0) {
+    ++orders[static_cast<std::size_t>(i)];
+  } else {
+    vars.push_back(vName);
+    orders.push_back(1);
+  }
+  return std::make_unique<TDerivativeExpression>(Context(), String(SNotDefined),
+                                                 Operand() ? Operand()->Copy(false) : nullptr,
+                                                 std::move(vars), std::move(orders));
+}
+
+int TDerivativeExpression::GetOwnPrecedence() const {
+  return TUtilities::GetOperatorPrecedence(TOperatorType::otDivide);
+}
+
+void TDerivativeExpression::Degenerate() {
+  FVariables.clear();
+  FOrders.clear();
+}
+
+void TDerivativeExpression::BuildExplicit() const {
+  const TDepthGuard guard;
+  ClearExplicit();
+  if (!OwnContext()) throw ENULLArgument(u"Derivative expression Update", u"Context");
+  if (IsDegenerated()) {
+    SetExplicit(ExplicitExpression(Operand(), false));
+    return;
+  }
+  TStrings steps;
+  for (std::size_t i = 0; i < FVariables.size(); ++i) {
+    if (FOrders[i] > MaxDerivativeSteps - static_cast<int>(steps.size())) {
+      throw EDerivative(u"Derivative order above " + Rtl::IntToStr(MaxDerivativeSteps) +
+                        u" for " + FVariables[i]);
+    }
+    for (int k = 0; k < FOrders[i]; ++k) steps.push_back(FVariables[i]);
+  }
+  // Every order 0 takes no step: such a node has no explicit form.
+  if (steps.empty() || !Operand()) return;
+  const std::int64_t cap =
+      std::max(MaxDerivativeNodes, 4 * ExpressionDetail::NodeCount(Operand(), MaxDerivativeNodes));
+  const auto tooLarge = [](std::size_t order, const String& limit) {
+    return EDerivative(u"Derivative of order " + Rtl::IntToStr(static_cast<int>(order)) +
+                       u" too large: more than " + limit);
+  };
+  const auto check = [&](const TBaseExpression& step, std::size_t order, std::int64_t limit) {
+    const std::int64_t nodes = ExpressionDetail::NodeCount(&step, limit);
+    if (nodes > limit) throw tooLarge(order, Rtl::IntToStr(limit) + u" nodes");
+    return nodes;
+  };
+  TExpressionPtr result;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    TExpressionPtr next = (result ? result.get() : Operand())->Derivative(steps[i]);
+    if (!next) return;
+    check(*next, i + 1, 4 * cap);
+    next->Simplify();
+    // Every step draws on the budget of the outermost implicit operation: a sum over
+    // derivatives takes every term's steps.
+    if (!ExpressionDetail::TExpansionScope::Take(check(*next, i + 1, cap))) {
+      throw tooLarge(i + 1, Rtl::IntToStr(MaxExpansionNodes) + u" nodes in all");
+    }
+    result = std::move(next);  // the previous result is freed here
+  }
+  SetExplicit(ExplicitExpression(result.get(), false));
+}
+
+TExpressionPtr TDerivativeExpression::OwnIntegral(const String& vName) const {
+  // The integral of ∂ⁿf/∂xⁿ by x lowers the order; an order 0 is no derivative to undo.
+  if (FVariables.size() == 1 && FVariables.front() == vName && FOrders.front() > 0) {
+    TStrings vars = FVariables;
+    std::vector<int> orders = FOrders;
+    TExpressionPtr operand = Operand() ? Operand()->Copy(false) : nullptr;
+    if (DecreaseOrder(0, vars, orders)) return operand;
+    return std::make_unique<TDerivativeExpression>(Context(), String(SNotDefined),
+                                                   std::move(operand), std::move(vars),
+                                                   std::move(orders));
+  }
+  if (!Operand()) return nullptr;
+  TExpressionPtr integral = Operand()->Integrate(vName);
+  if (!integral) return nullptr;
+  return BuildSame(std::move(integral));
+}
+
+void TDerivativeExpression::MergeNested() {
+  if (IsDegenerated() || IsDegeneratedStructure(Operand())) return;
+  if (auto* inner = dynamic_cast<TDerivativeExpression*>(MutableOperand().get())) {
+    for (std::size_t i = 0; i < inner->FVariables.size(); ++i) {
+      if (inner->FOrders[i] <= 0) continue;
+      const int at = IndexOf(inner->FVariables[i]);
+      if (at >= 0) {
+        FOrders[static_cast<std::size_t>(at)] += inner->FOrders[i];
+      } else {
+        FVariables.push_back(inner->FVariables[i]);
+        FOrders.push_back(inner->FOrders[i]);
+      }
+    }
+    MutableOperand() = TakeOperand(*inner);  // the emptied inner node is freed here
+  }
+  auto* integral = dynamic_cast<TIntegralExpression*>(MutableOperand().get());
+  if (!integral || integral->IsDegenerated() || integral->HasLimits()) return;
+  const int at = IndexOf(integral->Variable());
+  if (at < 0 || FOrders[static_cast<std::size_t>(at)] <= 0) return;
+  TExpressionPtr operand = TakeOperand(*integral);
+  MutableOperand() = operand ? std::move(operand) : MakeUnit();
+  DecreaseOrder(at, FVariables, FOrders);
+  if (FVariables.empty()) Degenerate();
+}
+
+void TDerivativeExpression::ReduceConstant() {
+  if (IsDegenerated()) return;
+  for (std::size_t i = 0; i < FVariables.size(); ++i) {
+    if (FOrders[i] <= 0 || DependsOn(FVariables[i])) continue;
+    Degenerate();
+    MutableOperand() = MakeZero();  // the former operand is freed here
+    return;
+  }
+}
+
+int TDerivativeExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
+  int count = 0;
+  if (IndexOf(vName) >= 0) {
+    const auto* variable = dynamic_cast<const TVariableExpression*>(&expr);
+    if (!variable) {
+      throw EWrongArgument(u"Derivative Variable can be replaced by another variable only",
+                           TValue::FromString(u"TVariableExpression"),
+                           TValue::FromString(expr.ClassType()->Name));
+    }
+    for (String& v : FVariables) {
+      if (v == vName && variable->Name() != vName) {
+        v = variable->Name();
+        ++count;
+      }
+    }
+  }
+  count += ReplaceInOperand(vName, expr);
+  if (count > 0) ClearExplicit();
+  return count;
+}
+
+String TDerivativeExpression::Reconstruct() const {
+  const TDepthGuard guard;
+  const String operand = Operand() ? Operand()->Reconstruct() : String();
+  if (IsDegenerated()) return operand;
+  return TBuilder::BuildDerivative(operand, EnclosesUnderCalculus(Operand(), Precedence(), operand),
+                                   FVariables, FOrders);
+}
+
+TExpressionPtr TDerivativeExpression::Derivative(const String& vName) const {
+  const TDepthGuard guard;
+  if (!DependsOn(vName)) return MakeZero();
+  if (IsDegenerated()) return Operand()->Derivative(vName);
+  if (IndexOf(vName) >= 0) return ImplicitDerivative(vName);
+  TExpressionPtr inner = Operand()->Derivative(vName);
+  return inner ? BuildSame(std::move(inner)) : nullptr;
+}
+
+TExpressionPtr TDerivativeExpression::BuildSame(TExpressionPtr opnd) const {
+  return std::make_unique<TDerivativeExpression>(Context(), String(SNotDefined), std::move(opnd),
+                                                 FVariables, FOrders);
+}
+
+String TDerivativeExpression::Print(int level) const {
+  const TDepthGuard guard;
+  const String p = Indent(level);
+  String text = p + u"Derivative expression: Order=" + Rtl::IntToStr(Order()) + u"\r" + p +
+                u"Operand:" + u"\r" + PrintOf(Operand(), level + 1) + u"\r" + p +
+                u"Derivatives: ";
+  for (std::size_t i = 0; i < FVariables.size(); ++i) {
+    text += FVariables[i] + u"(" + Rtl::IntToStr(FOrders[i]) + u") ";
+  }
+  return text + u"\r" + PrintExplicit(level, p) + u"\r";
+}
+
+void TDerivativeExpression::VisitParts(TExpressionVisitor& visitor) const {
+  visitor.Child(Operand());
+  for (const String& v : FVariables) visitor.Name(v);
+}
+
+String TDerivativeExpression::ToString() const {
+  return u"Derivative expression: Order=" + Rtl::IntToStr(Order());
+}
+
+bool TDerivativeExpression::MustEnclose(const TBaseExpression* opnd, int precedence) {
+  return opnd && EnclosesUnderCalculus(opnd, precedence, opnd->Reconstruct());
+}
+
+bool TDerivativeExpression::DecreaseOrder(int vn, TStrings& vars, std::vector<int>& orders) {
+  const auto i = static_cast<std::size_t>(vn);
+  if (vn < 0 || i >= orders.size() || i >= vars.size()) {
+    throw Rtl::EArgumentOutOfRangeException(u"Derivative order index " + Rtl::IntToStr(vn));
+  }
+  if (--orders[i] > 0) return false;
+  orders.erase(orders.begin() + vn);
+  vars.erase(vars.begin() + vn);
+  return true;
+}
+
+namespace ExpressionDetail {
+
+std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap) {
+  std::int64_t count = 0;
+  std::vector<const TBaseExpression*> pending;
+  if (tree) pending.push_back(tree);
+  while (!pending.empty() && count <= cap) {
+    const TBaseExpression* node = pending.back();
+    pending.pop_back();
+    ++count;
+    node->ForEachChild([&pending](const TBaseExpression* child) {
+      if (child) pending.push_back(child);
+    });
+  }
+  return count;
+}
+
+bool EnclosedUnderCalculus(const TBaseExpression* opnd, int precedence, std::u16string_view text) {
+  return EnclosesUnderCalculus(opnd, precedence, text);
+}
+
+bool EnclosedLiteral(const TLiteralExpression& literal) { return SignedOrComplexLiteral(literal); }
+
+}  // namespace ExpressionDetail
+
+// --- TImplicitFunctionExpression ----------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TImplicitFunctionExpression, TImplicitOperatorExpression)
+
+namespace {
+
+TExpressionContext* CheckedArguments(TExpressionContext* ctxt, const TStrings& variables,
+                                     const TExpressionList& arguments) {
+  if (variables.size() != arguments.size()) {
+    throw Rtl::EArgumentException(u"Variable-Argument count");
+  }
+  return ctxt;
+}
+
+}  // namespace
+
+TImplicitFunctionExpression::TImplicitFunctionExpression(TExpressionContext* ctxt, String aValue,
+                                                         String aName, TStrings variables,
+                                                         TExpressionPtr&& anOperand,
+                                                         TExpressionList&& arguments)
+    : TImplicitOperatorExpression(CheckedArguments(ctxt, variables, arguments),
+                                  std::move(aValue), std::move(anOperand)),
+      FName(std::move(aName)),
+      FVariables(std::move(variables)),
+      FArguments(std::move(arguments)) {
+  FSubNames.reserve(FVariables.size());
+  for (std::size_t i = 0; i < FVariables.size(); ++i) {
+    FSubNames.push_back(u"sub_" + FVariables[i] + u"_" +
+                        Rtl::IntToStr(static_cast<std::int64_t>(i)) + u"_");
+  }
+}
+
+TImplicitFunctionExpression::~TImplicitFunctionExpression() {
+  ExpressionDetail::DestroyTree(std::move(FArguments));
+}
+
+TExpressionContext* TImplicitFunctionExpression::FindContext() const {
+  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  const TDepthGuard guard;
+  if (TExpressionContext* ctx = TImplicitOperatorExpression::FindContext()) return ctx;
+  return GetDataContext(FArguments);
+}
+
+void TImplicitFunctionExpression::PropagateContext(TExpressionContext* ctx) {
+  const TDepthGuard guard;
+  TImplicitOperatorExpression::PropagateContext(ctx);
+  SetDataContext(FArguments, ctx);
+}
+
+int TImplicitFunctionExpression::GetOwnPrecedence() const {
+  return TUtilities::GetFunctionPrecedence();
+}
+
+void TImplicitFunctionExpression::SimplifyOperand() { SimplifyList(FArguments, false); }
+
+void TImplicitFunctionExpression::MergeDegeneratedOperand() {
+  TImplicitOperatorExpression::MergeDegeneratedOperand();
+  TStructuredExpression::MergeDegenerated(FArguments);
+}
+
+void TImplicitFunctionExpression::BuildExplicit() const {
+  const TDepthGuard guard;
+  ClearExplicit();
+  if (!Operand()) return;
+  // The formal variables become temporary names first, so that an argument that names another
+  // formal variable (f(y x)) is not replaced again when that variable is put in.
+  TExpressionList body;
+  body.push_back(Operand()->Copy(false));
+  for (std::size_t i = 0; i < FVariables.size(); ++i) {
+    ReplaceInList(body, FVariables[i], TVariableExpression(FSubNames[i]));
+  }
+  for (std::size_t i = 0; i < FVariables.size(); ++i) {
+    const TExpressionPtr argument = ExplicitExpression(FArguments[i].get(), false);
+    if (argument) ReplaceInList(body, FSubNames[i], *argument);
+  }
+  SetExplicit(ExplicitExpression(body.front().get(), false));
+}
+
+bool TImplicitFunctionExpression::IsConstant() const {
+  const TDepthGuard guard;
+  const TBaseExpression* formula = Operand();
+  if (!formula || formula->IsConstant()) return true;
+  for (std::size_t i = 0; i < FArguments.size(); ++i) {
+    const TBaseExpression* argument = FArguments[i].get();
+    if (argument && !argument->IsConstant() && formula->DependsOn(FVariables[i])) return false;
+  }
+  const TBaseExpression* e = ReadExplicit();
+  return !e || e->IsConstant();
+}
+
+bool TImplicitFunctionExpression::DependsOn(const String& vName) const {
+  const TDepthGuard guard;
+  const TBaseExpression* formula = Operand();
+  if (!formula || formula->IsConstant()) return false;
+  for (std::size_t i = 0; i < FArguments.size(); ++i) {
+    const TBaseExpression* argument = FArguments[i].get();
+    if (argument && argument->DependsOn(vName) && formula->DependsOn(FVariables[i])) return true;
+  }
+  const TBaseExpression* e = ReadExplicit();
+  return e && e->DependsOn(vName);
+}
+
+int TImplicitFunctionExpression::ReplaceInChildren(const String& vName,
+                                                   const TBaseExpression& expr) {
+  int count = ReplaceInList(FArguments, vName, expr);
+  if (std::find(FVariables.begin(), FVariables.end(), vName) == FVariables.end()) {
+    count += ReplaceInOperand(vName, expr);
+  }
+  if (count > 0) ClearExplicit();
+  return count;
+}
+
+TExpressionPtr TImplicitFunctionExpression::BuildSame(TExpressionPtr opnd) const {
+  TExpressionList arguments;
+  arguments.reserve(FArguments.size());
+  for (const TExpressionPtr& argument : FArguments) {
+    arguments.push_back(argument ? argument->Copy(false) : nullptr);
+  }
+  return std::make_unique<TImplicitFunctionExpression>(Context(), String(SNotDefined), FName,
+                                                       FVariables, std::move(opnd),
+                                                       std::move(arguments));
+}
+
+TExpressionPtr TImplicitFunctionExpression::Derivative(const String& vName) const {
+  const TDepthGuard guard;
+  const TBaseExpression* e = ReadExplicit();
+  return e ? e->Derivative(vName) : nullptr;
+}
+
+TExpressionPtr TImplicitFunctionExpression::OwnIntegral(const String& vName) const {
+  const TBaseExpression* e = ReadExplicit();
+  return e ? e->Integrate(vName) : nullptr;
+}
+
+String TImplicitFunctionExpression::Reconstruct() const {
+  const TDepthGuard guard;
+  return TBuilder::BuildFunction(FName, {}, GetReconstructed(FArguments));
+}
+
+String TImplicitFunctionExpression::Print(int level) const {
+  const TDepthGuard guard;
+  const String p = Indent(level);
+  String variables;
+  for (std::size_t i = 0; i < FVariables.size(); ++i) {
+    if (i > 0) variables += u", ";
+    variables += FVariables[i];
+  }
+  String text = p + u"Implicit function expression: " + FName + u"\r" + p + u"Variables: " +
+                variables + u"\r" + p + u"Operand:";
+  if (Operand()) text += u"\r" + Operand()->Print(level + 1);
+  text += u"\r" + p + u"Arguments:" + u"\r";
+  for (std::size_t j = 0; j < FArguments.size(); ++j) {
+    text += p + u"A#" + Rtl::IntToStr(static_cast<std::int64_t>(j)) + u"\r" +
+            PrintOf(FArguments[j].get(), level + 1) + u"\r";
+  }
+  return text + u"\r" + PrintExplicit(level, String()) + u"\r";
+}
+
+void TImplicitFunctionExpression::VisitParts(TExpressionVisitor& visitor) const {
+  for (const TExpressionPtr& argument : FArguments) visitor.Child(argument.get());
+}
+
+TExpressionList TImplicitFunctionExpression::Release() {
+  TExpressionList parts = TImplicitOperatorExpression::Release();
+  for (TExpressionPtr& argument : ReleaseList(FArguments)) {
+    if (argument) parts.push_back(std::move(argument));
+  }
+  return parts;
+}
+
+String TImplicitFunctionExpression::ToString() const {
+  return u"Implicit function expression: " + Reconstruct();
+}
+
+}  // namespace Zuvevoru

@@ -1,0 +1,457 @@
+// Zuvevoru.Syntactic.Expressions, implicit aspect: the nodes that keep an operation unevaluated
+// over an operand and make an equivalent ordinary tree on demand (the explicit form): the
+// derivative ∂ⁿf/∂x…∂y, the call of a user function, the integral ∫f∂x{a b}, and the sum ∑ and
+// product ∏ of an operand over the integers of an index from one limit to the other.
+//
+// The explicit form is a cache: built on first request (ReadExplicit, also on a const node),
+// kept until the node changes (every replacement that replaced something, every Simplify, which
+// builds and simplifies it again at its end) and freed with the node.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "parsing/syntactic_expressions_base.hpp"
+
+namespace Zuvevoru {
+
+/// The most single steps (the sum of the orders) a derivative's explicit form takes: merged
+/// derivatives may ask for any order. Beyond it the explicit form raises EDerivative.
+inline constexpr int MaxDerivativeSteps = 16;
+/// The most nodes a step of a derivative's explicit form may leave once simplified (four times
+/// as many before): each step may multiply the tree (the n-th derivative of x^x grows about
+/// fourfold per order) and simplifying a large tree is slow. The bound is this or four times the
+/// operand's nodes, whichever is larger; past it the explicit form raises EDerivative. The steps
+/// also draw on the budget of MaxExpansionNodes below.
+inline constexpr std::int64_t MaxDerivativeNodes = 1000;
+/// The most terms one sum or product over an index expands into; a wider range has no explicit
+/// form, as a range with symbolic limits has none (the translator evaluates it from its parts).
+inline constexpr std::int64_t MaxSequenceTerms = 1000;
+/// The most nodes the expansions and derivative steps below one outermost implicit operation
+/// (an explicit form built, a Simplify) make in all, an expansion counting its terms times the
+/// operand's nodes: the sequences in an operand expand once per term of the sequence around
+/// them, and each step of a derivative simplifies them anew. Past it a sequence has no explicit
+/// form and a derivative raises EDerivative.
+inline constexpr std::int64_t MaxExpansionNodes = 5000;
+/// The most nodes a product over an index may expand into for its derivative, which the product
+/// rule makes about as many times over as the product has factors; past it the derivative raises
+/// EDerivative as for a product without explicit form.
+inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
+/// How deep calls of user functions may nest while Build reads their bodies, and how many bodies
+/// one Build reads in all; past either Build raises EZuvevoru naming the function.
+inline constexpr int MaxUserCallNesting = 64;
+inline constexpr std::int64_t MaxUserCallBodies = 100000;
+
+/// An operation kept over an operand, with its explicit form. The node keeps the context it is
+/// made with (nil included) and searches none; its operand may be nil (∫∂x) or gone after
+/// Release.
+class TImplicitOperatorExpression : public TStructuredExpression {
+  ZORVAN_CLASS(TImplicitOperatorExpression)
+
+ public:
+  /// Keeps ctxt as the node's context, aValue as its primary text, and takes the operand.
+  TImplicitOperatorExpression(TExpressionContext* ctxt, String aValue, TExpressionPtr&& anOperand);
+  ~TImplicitOperatorExpression() override;
+
+  const TBaseExpression* Operand() const { return FOperand.get(); }
+  /// The explicit form (ReadExplicit): built when first asked for; nil when the node has none.
+  const TBaseExpression* Explicit() const { return ReadExplicit(); }
+
+  // --- virtual operations added here, in slot order ---
+  /// The operand has a real value (TLiteralExpression::GetRealValue).
+  virtual bool GetOperandRealValue(TFloat& x) const;
+  /// Makes the explicit form (SetExplicit), or leaves none.
+  virtual void BuildExplicit() const = 0;
+  /// Frees the explicit form.
+  virtual void ClearExplicit() const;
+  /// The cached explicit form, built first when none is cached; may be nil.
+  virtual const TBaseExpression* ReadExplicit() const;
+  /// Replaces vName in the operand; the count.
+  virtual int ReplaceInOperand(const String& vName, const TBaseExpression& expr);
+  virtual void SimplifyOperand();
+  /// A degenerated structured operand that has a child is replaced by that child.
+  virtual void MergeDegeneratedOperand();
+  /// Folds an operand of a kind this node absorbs (a derivative of a derivative, ...).
+  virtual void MergeNested() = 0;
+  /// Reduces the node when its operand makes it a constant.
+  virtual void ReduceConstant() = 0;
+  /// Simplifies the explicit form (built first when needed); a degenerated result is replaced
+  /// by its child.
+  virtual void SimplifyExplicit();
+  /// A new node of this kind and with these parts over opnd (taken), with copies of every other
+  /// part, the node's context and the text "NOT_DEFINED".
+  virtual TExpressionPtr BuildSame(TExpressionPtr opnd) const = 0;
+
+  // --- overrides ---
+  /// The operand's context; nil without operand.
+  TExpressionContext* FindContext() const override;
+  void PropagateContext(TExpressionContext* ctx) override;
+  bool IsConstant() const override;
+  bool DependsOn(const String& vName) const override;
+  /// SimplifyOperand, MergeDegeneratedOperand, MergeNested, ReduceConstant, ClearExplicit,
+  /// SimplifyExplicit.
+  void Simplify() override;
+  /// The operand.
+  void VisitParts(TExpressionVisitor& visitor) const override;
+  /// ReplaceInOperand; a replacement drops the explicit form.
+  int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
+  /// A copy of the explicit form; a copy of the node itself when it has none.
+  TExpressionPtr CreateExplicit(bool simplified) const override;
+  /// The operand.
+  TBaseExpression* Degenerated() const override { return FOperand.get(); }
+  /// Hands over the operand, then the explicit form.
+  TExpressionList Release() override;
+
+ protected:
+  /// The context the node was made with or was given since: no search.
+  TExpressionContext* OwnContext() const { return StoredContext(); }
+  /// Keeps e as the explicit form (BuildExplicit's result; nil for none).
+  void SetExplicit(TExpressionPtr e) const;
+  /// The explicit form as cached now, never built here (Print shows only that).
+  const TBaseExpression* CachedExplicit() const { return FExplicit.get(); }
+  /// "Explicit: ", then the cached explicit form's Print or "NULL" after prefix, for Print.
+  String PrintExplicit(int level, const String& prefix) const;
+  TExpressionPtr& MutableOperand() { return FOperand; }
+
+ private:
+  TExpressionPtr FOperand;
+  // The explicit form and whether BuildExplicit ran since the last change (a node without a
+  // form does not try again until it changes): a cache, built on const nodes too.
+  mutable TExpressionPtr FExplicit;
+  mutable bool FExplicitBuilt = false;
+};
+
+/// ∂ⁿf/∂x…∂y: the derivative of the operand by its variables, each with its order. Degenerated
+/// exactly when it has no variables: then it stands for its operand.
+class TDerivativeExpression : public TImplicitOperatorExpression {
+  ZORVAN_CLASS(TDerivativeExpression)
+
+ public:
+  /// vars and orders run in step (one order per variable, in the order written); another count
+  /// raises EArgumentException "Derivative variables and orders count" before anything is taken.
+  TDerivativeExpression(TExpressionContext* ctxt, String aValue, TExpressionPtr&& anOperand,
+                        TStrings vars, std::vector<int> orders);
+
+  const TStrings& Variables() const { return FVariables; }
+  const std::vector<int>& Orders() const { return FOrders; }
+  /// The sum of the orders.
+  int Order() const;
+
+  // --- virtual operations added here ---
+  /// The node one order higher in vName (appended with order 1 when absent), over a copy of
+  /// the operand.
+  virtual TExpressionPtr ImplicitDerivative(const String& vName) const;
+
+  // --- overrides ---
+  /// The precedence of otDivide.
+  int GetOwnPrecedence() const override;
+  /// Empties the variables and orders: the node stands for its operand.
+  void Degenerate() override;
+  bool IsDegenerated() const override { return FVariables.empty(); }
+  /// The operand's derivatives, step by step and each simplified; none when a step gives none
+  /// or when every order is 0. ENULLArgument without context; EDerivative beyond
+  /// MaxDerivativeSteps.
+  void BuildExplicit() const override;
+  TExpressionPtr OwnIntegral(const String& vName) const override;
+  /// ∂(∂f/∂x)/∂y becomes ∂²f/∂y∂x; ∂(∫f∂x)/∂x becomes f.
+  void MergeNested() override;
+  /// By a variable of which the operand is free: the node becomes 0.
+  void ReduceConstant() override;
+  /// A derivative variable may only be renamed (EWrongArgument for anything but a variable).
+  int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
+  String Reconstruct() const override;
+  TExpressionPtr Derivative(const String& vName) const override;
+  TExpressionPtr BuildSame(TExpressionPtr opnd) const override;
+  String Print(int level) const override;
+  /// The operand, then the variables.
+  void VisitParts(TExpressionVisitor& visitor) const override;
+  String ToString() const override;
+
+  // --- class functions ---
+  /// Whether the operand's text goes between ( and ) under the derivative or integral sign of
+  /// that precedence.
+  static bool MustEnclose(const TBaseExpression* opnd, int precedence);
+  /// Lowers orders[vn] by one; when it is no longer above 0 the entry leaves both arrays and
+  /// the answer is true.
+  static bool DecreaseOrder(int vn, TStrings& vars, std::vector<int>& orders);
+
+ private:
+  int IndexOf(const String& vName) const;
+
+  TStrings FVariables;
+  std::vector<int> FOrders;
+};
+
+/// A call f(a b) of a user function of the context: the operand is the function's formula as a
+/// tree, the explicit form that formula with the arguments put in place of the formal variables
+/// at once. Never degenerated.
+class TImplicitFunctionExpression : public TImplicitOperatorExpression {
+  ZORVAN_CLASS(TImplicitFunctionExpression)
+
+ public:
+  /// One argument per formal variable, else EArgumentException "Variable-Argument count" and
+  /// the caller keeps the operand and the arguments.
+  TImplicitFunctionExpression(TExpressionContext* ctxt, String aValue, String aName,
+                              TStrings variables, TExpressionPtr&& anOperand,
+                              TExpressionList&& arguments);
+  ~TImplicitFunctionExpression() override;
+
+  const String& Name() const { return FName; }
+  const TStrings& Variables() const { return FVariables; }
+  const TExpressionList& Arguments() const { return FArguments; }
+
+  // --- overrides ---
+  /// The operand's context, else the first argument's that has one.
+  TExpressionContext* FindContext() const override;
+  void PropagateContext(TExpressionContext* ctx) override;
+  int GetOwnPrecedence() const override;
+  /// The arguments are simplified; the formula is not.
+  void SimplifyOperand() override;
+  void MergeDegeneratedOperand() override;
+  void MergeNested() override {}
+  void ReduceConstant() override {}
+  void BuildExplicit() const override;
+  bool IsConstant() const override;
+  bool DependsOn(const String& vName) const override;
+  /// In the arguments; in the formula only for a name that is no formal variable.
+  int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
+  TExpressionPtr BuildSame(TExpressionPtr opnd) const override;
+  /// The explicit form's; nil without one.
+  TExpressionPtr Derivative(const String& vName) const override;
+  TExpressionPtr OwnIntegral(const String& vName) const override;
+  /// f(2 y).
+  String Reconstruct() const override;
+  String Print(int level) const override;
+  /// The arguments (the formula is the function's, not the call's).
+  void VisitParts(TExpressionVisitor& visitor) const override;
+  /// Hands over the operand, the explicit form, then the arguments.
+  TExpressionList Release() override;
+  String ToString() const override;
+
+ private:
+  String FName;
+  TStrings FVariables;
+  TStrings FSubNames;
+  TExpressionList FArguments;
+};
+
+/// An operation that binds a variable, with two limits (both or none). Degenerated exactly when
+/// the variable is empty: then it stands for its operand.
+class TImplicitLimitExpression : public TImplicitOperatorExpression {
+  ZORVAN_CLASS(TImplicitLimitExpression)
+
+ public:
+  /// A limit that depends on ivar raises EWrongArgument ("Implicit Limit MUST NOT depend on the
+  /// variable" for limit 1, "Implicit limit ..." for limit 2, "const", the limit's text), and
+  /// the caller keeps every part. Otherwise the operand and the limits (nil for none) are taken.
+  TImplicitLimitExpression(TExpressionContext* ctxt, String aValue, TExpressionPtr&& anOperand,
+                           TExpressionPtr&& L1, TExpressionPtr&& L2, String ivar);
+  ~TImplicitLimitExpression() override;
+
+  const String& Variable() const { return FVariable; }
+  const TBaseExpression* Limit1() const { return FLimit1.get(); }
+  const TBaseExpression* Limit2() const { return FLimit2.get(); }
+  bool HasLimits() const { return FLimit1 && FLimit2; }
+
+  // --- virtual operations added here, in slot order ---
+  /// Both limits have a plain real value (no named constant).
+  virtual bool GetRealLimits(TFloat& x1, TFloat& x2) const;
+  virtual void SimplifyLimits();
+  /// Replaces vName in both limits; the count (0 without limits).
+  virtual int ReplaceInLimits(const String& vName, const TBaseExpression& expr);
+
+  // --- overrides ---
+  /// The operand's context, else limit 1's, else limit 2's.
+  TExpressionContext* FindContext() const override;
+  void PropagateContext(TExpressionContext* ctx) override;
+  /// Empties the variable and frees the limits.
+  void Degenerate() override;
+  bool IsDegenerated() const override { return FVariable.empty(); }
+  /// SimplifyLimits, then the steps of every implicit node.
+  void Simplify() override;
+  /// The bound variable may only be renamed (EWrongArgument for anything but a variable).
+  int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
+  /// A node of the same class with the same variable and plain copies of the limits.
+  TExpressionPtr BuildSame(TExpressionPtr opnd) const override;
+  /// The operand, then (not degenerated) the variable and the limits.
+  void VisitParts(TExpressionVisitor& visitor) const override;
+  /// Hands over the operand, the explicit form, then the limits.
+  TExpressionList Release() override;
+
+ protected:
+  /// A new node of the same class from these parts (the virtual constructor).
+  virtual TExpressionPtr Create(TExpressionContext* ctxt, String aValue,
+                                TExpressionPtr&& anOperand, TExpressionPtr&& L1,
+                                TExpressionPtr&& L2, String ivar) const = 0;
+  /// The limit texts, empty without limits.
+  String Limit1Text() const;
+  String Limit2Text() const;
+  /// The variable, limit and explicit lines of Print.
+  String PrintBinding(int level) const;
+
+ private:
+  String FVariable;
+  TExpressionPtr FLimit1;
+  TExpressionPtr FLimit2;
+};
+
+/// ∫f∂x, or with limits ∫f∂x{a b} = F(b) - F(a).
+class TIntegralExpression : public TImplicitLimitExpression {
+  ZORVAN_CLASS(TIntegralExpression)
+
+ public:
+  using TImplicitLimitExpression::TImplicitLimitExpression;
+
+  /// The precedence of otMultiply.
+  int GetOwnPrecedence() const override;
+  bool IsConstant() const override;
+  bool DependsOn(const String& vName) const override;
+  /// The integral of the operand's explicit form by the variable (EExpressionIntegral when
+  /// nothing integrates it), at limit 2 minus at limit 1 when there are limits.
+  void BuildExplicit() const override;
+  TExpressionPtr Derivative(const String& vName) const override;
+  TExpressionPtr OwnIntegral(const String& vName) const override;
+  /// ∫(∂²f/∂x²)∂x becomes a wrapper of ∂f/∂x.
+  void MergeNested() override;
+  /// ∫0∂x becomes 0.
+  void ReduceConstant() override;
+  String Reconstruct() const override;
+  String Print(int level) const override;
+  String ToString() const override;
+
+  /// TDerivativeExpression::MustEnclose.
+  static bool MustEnclose(const TBaseExpression* opnd, int precedence);
+
+ protected:
+  TExpressionPtr Create(TExpressionContext* ctxt, String aValue, TExpressionPtr&& anOperand,
+                        TExpressionPtr&& L1, TExpressionPtr&& L2, String ivar) const override;
+};
+
+/// The operand combined by one operator over the integers of the variable from limit 1 to
+/// limit 2: the base of the sum and the product.
+class TImplicitSequenceExpression : public TImplicitLimitExpression {
+  ZORVAN_CLASS(TImplicitSequenceExpression)
+
+ public:
+  using TImplicitLimitExpression::TImplicitLimitExpression;
+
+  /// The sign: "∑" or "∏".
+  String Name() const { return ReadName(); }
+  /// otAdd or otMultiply.
+  TOperatorType OperatorType() const { return ReadOperatorType(); }
+
+  // --- virtual operations added here, in slot order ---
+  virtual String ReadName() const = 0;
+  /// The chain operand(a) sign operand(a+1) ... operand(b); nil for more than MaxSequenceTerms
+  /// terms, or for more nodes than the expansions around it have left of MaxExpansionNodes.
+  virtual TExpressionPtr ExpandRange(int a, int b) const;
+  virtual TOperatorType ReadOperatorType() const = 0;
+  /// The value of the range over the constant operand x.
+  virtual TFloat RepeatValue(int a, int b, TFloat x) const = 0;
+  /// The tree of the range over the named constant symbol (3*π, π^3).
+  virtual TExpressionPtr RepeatConstant(int a, int b, const String& symbol) const = 0;
+  /// A limit that depends on vName raises EDerivative.
+  virtual void CheckLimits(const String& vName) const;
+  /// The derivative of a node that is not degenerated and whose limits are free of vName.
+  virtual TExpressionPtr SequenceDerivative(const String& vName) const = 0;
+
+  // --- overrides ---
+  /// The precedence of otIntegral (the prefix operators').
+  int GetOwnPrecedence() const override;
+  bool IsConstant() const override;
+  bool DependsOn(const String& vName) const override;
+  void MergeNested() override {}
+  /// A constant operand over integral limits: the node becomes its value.
+  void ReduceConstant() override;
+  /// ExpandRange of integral limits in order; none otherwise.
+  void BuildExplicit() const override;
+  TExpressionPtr Derivative(const String& vName) const override;
+  String Reconstruct() const override;
+  String Print(int level) const override;
+  String ToString() const override;
+
+  /// Whether the operand's text goes between ( and ) after the sign.
+  static bool MustEnclose(const TBaseExpression* opnd, int precedence);
+
+ protected:
+  /// The integer limits a and b with a <= b, when the limits are such.
+  bool IntegerLimits(std::int32_t& a, std::int32_t& b) const;
+};
+
+/// ∑f{i=a:b}.
+class TImplicitSumExpression : public TImplicitSequenceExpression {
+  ZORVAN_CLASS(TImplicitSumExpression)
+
+ public:
+  using TImplicitSequenceExpression::TImplicitSequenceExpression;
+
+  String ReadName() const override;
+  TOperatorType ReadOperatorType() const override { return TOperatorType::otAdd; }
+  /// x·n for the n = b - a + 1 terms.
+  TFloat RepeatValue(int a, int b, TFloat x) const override;
+  /// n*symbol.
+  TExpressionPtr RepeatConstant(int a, int b, const String& symbol) const override;
+  /// The sum of the operand's derivatives.
+  TExpressionPtr SequenceDerivative(const String& vName) const override;
+  /// The sum of the operand's integrals.
+  TExpressionPtr OwnIntegral(const String& vName) const override;
+
+ protected:
+  TExpressionPtr Create(TExpressionContext* ctxt, String aValue, TExpressionPtr&& anOperand,
+                        TExpressionPtr&& L1, TExpressionPtr&& L2, String ivar) const override;
+};
+
+/// ∏f{i=a:b}.
+class TImplicitProductExpression : public TImplicitSequenceExpression {
+  ZORVAN_CLASS(TImplicitProductExpression)
+
+ public:
+  using TImplicitSequenceExpression::TImplicitSequenceExpression;
+
+  String ReadName() const override;
+  TOperatorType ReadOperatorType() const override { return TOperatorType::otMultiply; }
+  /// x^n for the n = b - a + 1 factors (0 for 0, 1 for 1).
+  TFloat RepeatValue(int a, int b, TFloat x) const override;
+  /// symbol^n.
+  TExpressionPtr RepeatConstant(int a, int b, const String& symbol) const override;
+  /// The derivative of the explicit form; EDerivative without one, or with one of more than
+  /// MaxProductDerivativeNodes nodes.
+  TExpressionPtr SequenceDerivative(const String& vName) const override;
+  /// The integral of the explicit form.
+  TExpressionPtr OwnIntegral(const String& vName) const override;
+
+ protected:
+  TExpressionPtr Create(TExpressionContext* ctxt, String aValue, TExpressionPtr&& anOperand,
+                        TExpressionPtr&& L1, TExpressionPtr&& L2, String ivar) const override;
+};
+
+namespace ExpressionDetail {
+
+/// The nodes of the tree (each node once, nil children not counted), counted up to cap + 1: a
+/// larger tree answers cap + 1.
+std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap);
+
+/// One implicit operation that may expand sums and products: the outermost one on this thread
+/// starts the budget of MaxExpansionNodes that the expansions below it share.
+class TExpansionScope {
+ public:
+  TExpansionScope();
+  ~TExpansionScope();
+  TExpansionScope(const TExpansionScope&) = delete;
+  TExpansionScope& operator=(const TExpansionScope&) = delete;
+
+  /// Takes n nodes from the budget; false, taking none, when fewer are left.
+  static bool Take(std::int64_t n);
+};
+
+/// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third
+/// argument.
+bool EnclosedUnderCalculus(const TBaseExpression* opnd, int precedence, std::u16string_view text);
+/// A literal whose text needs brackets after a calculus sign: anything but a real, or a negative
+/// real (-2, -∞, 3+2I, True).
+bool EnclosedLiteral(const TLiteralExpression& literal);
+
+}  // namespace ExpressionDetail
+
+}  // namespace Zuvevoru

@@ -1,0 +1,276 @@
+// Zuvevoru.Syntactic.Expressions, implicit aspect: the sum and the product of an operand over the
+// integers of an index, their expansion into a chain and its bound.
+#include <limits>
+#include <utility>
+
+#include "core/rtl/checked_float.hpp"
+#include "core/syntactic_builder.hpp"
+#include "core/utilities.hpp"
+#include "core/zovazadidu_base.hpp"
+#include "parsing/syntactic_expressions.hpp"
+#include "parsing/syntactic_parser.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
+
+std::int64_t TermCount(int a, int b) { return std::int64_t{b} - a + 1; }
+
+// x within the integer tolerance of an integer of the 32-bit signed range, its lowest included.
+bool IsIntegerLimit(TFloat x, std::int32_t& n) {
+  std::int64_t wide = 0;
+  if (!TUtilities::IsInteger(x, wide) || wide < std::numeric_limits<std::int32_t>::min() ||
+      wide > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  n = static_cast<std::int32_t>(wide);
+  return true;
+}
+
+// The nodes the expansions below the outermost implicit operation on this thread may still
+// make: the sequences in an operand expand once per term of the sequence around them, and every
+// step of a derivative simplifies its sequences anew.
+struct TExpansionBudget {
+  int Depth = 0;
+  std::int64_t Left = 0;
+};
+thread_local TExpansionBudget GExpansion;
+
+// A "{" outside brackets: the sequence's own brace would pair with it (∑f{2}(i){i=1:3}).
+bool OpensBraceAtTopLevel(std::u16string_view text) {
+  int depth = 0;
+  for (const Rtl::Char c : text) {
+    if (c == u'{' && depth == 0) return true;
+    if (c == u'(' || c == u'[' || c == u'{') {
+      ++depth;
+    } else if (c == u')' || c == u']' || c == u'}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+bool EnclosesAfterSign(const TBaseExpression* opnd, int precedence, std::u16string_view text) {
+  if (!opnd) return false;
+  if (precedence >= opnd->This()->Precedence() || OpensBraceAtTopLevel(text)) return true;
+  // A sign or a second part of a literal would cut the text as a sum: ∑(-2){i=1:3}.
+  const auto* literal = dynamic_cast<const TLiteralExpression*>(opnd->This());
+  return literal && ExpressionDetail::EnclosedLiteral(*literal);
+}
+
+}  // namespace
+
+ExpressionDetail::TExpansionScope::TExpansionScope() {
+  if (GExpansion.Depth++ == 0) GExpansion.Left = MaxExpansionNodes;
+}
+
+ExpressionDetail::TExpansionScope::~TExpansionScope() { --GExpansion.Depth; }
+
+bool ExpressionDetail::TExpansionScope::Take(std::int64_t n) {
+  if (n > GExpansion.Left) return false;
+  GExpansion.Left -= n;
+  return true;
+}
+
+// --- TImplicitSequenceExpression ----------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TImplicitSequenceExpression, TImplicitLimitExpression)
+
+bool TImplicitSequenceExpression::IntegerLimits(std::int32_t& a, std::int32_t& b) const {
+  TFloat x1 = 0;
+  TFloat x2 = 0;
+  return GetRealLimits(x1, x2) && IsIntegerLimit(x1, a) && IsIntegerLimit(x2, b) && b >= a;
+}
+
+TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
+  const TDepthGuard guard;
+  const std::int64_t n = TermCount(a, b);
+  if (!Operand() || n <= 0 || n > MaxSequenceTerms) return nullptr;
+  const ExpressionDetail::TExpansionScope scope;
+  const std::int64_t nodes = ExpressionDetail::NodeCount(Operand(), MaxExpansionNodes);
+  if (!ExpressionDetail::TExpansionScope::Take(n * nodes)) return nullptr;
+  const String sign = TUtilities::GetOperatorSign(OperatorType());
+  TExpressionList operands;
+  TStrings signs;
+  operands.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = a; i <= b; ++i) {
+    TExpressionList term;
+    term.push_back(Operand()->Copy(false));
+    ReplaceInList(term, Variable(), *TLiteralExpression::Make(i));
+    operands.push_back(ExplicitExpression(term.front().get(), false));
+    if (i > a) signs.push_back(sign);
+  }
+  return CreateBinaryExpression(PrimaryValue(),
+                                TUtilities::GetBinaryOperationType(OperatorType()),
+                                std::move(signs), std::move(operands));
+}
+
+void TImplicitSequenceExpression::CheckLimits(const String& vName) const {
+  if (!HasLimits()) return;
+  for (const TBaseExpression* limit : {Limit1(), Limit2()}) {
+    if (limit->DependsOn(vName)) {
+      throw EDerivative(u"Sequence limit must not depend on variabe: " + limit->Reconstruct());
+    }
+  }
+}
+
+int TImplicitSequenceExpression::GetOwnPrecedence() const {
+  return TUtilities::GetOperatorPrecedence(TOperatorType::otIntegral);
+}
+
+bool TImplicitSequenceExpression::IsConstant() const {
+  const TDepthGuard guard;
+  if (Operand() && !Operand()->IsConstant()) return false;
+  if (!HasLimits()) return true;
+  return Limit1()->IsConstant() && Limit2()->IsConstant();
+}
+
+bool TImplicitSequenceExpression::DependsOn(const String& vName) const {
+  if (!IsDegenerated() && vName == Variable()) return false;
+  const TDepthGuard guard;
+  if (Operand() && Operand()->DependsOn(vName)) return true;
+  return HasLimits() && (Limit1()->DependsOn(vName) || Limit2()->DependsOn(vName));
+}
+
+void TImplicitSequenceExpression::ReduceConstant() {
+  if (IsDegenerated()) return;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  TFloat c = 0;
+  if (!IntegerLimits(a, b) || !GetOperandRealValue(c)) return;
+  String symbol;
+  TExpressionPtr value = TParser::IsRealConstant(c, symbol)
+                             ? RepeatConstant(a, b, symbol)
+                             : TLiteralExpression::Make(RepeatValue(a, b, c));
+  Degenerate();
+  MutableOperand() = std::move(value);  // the former operand is freed here
+}
+
+void TImplicitSequenceExpression::BuildExplicit() const {
+  const TDepthGuard guard;
+  ClearExplicit();
+  if (IsDegenerated()) {
+    SetExplicit(Operand() ? ExplicitExpression(Operand(), false) : MakeZero());
+    return;
+  }
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  // Symbolic or fractional limits, limit 2 below limit 1 or too many terms: no explicit form.
+  if (IntegerLimits(a, b)) SetExplicit(ExpandRange(a, b));
+}
+
+TExpressionPtr TImplicitSequenceExpression::Derivative(const String& vName) const {
+  const TDepthGuard guard;
+  if (!DependsOn(vName)) return MakeZero();
+  if (IsDegenerated()) return Operand() ? Operand()->Derivative(vName) : nullptr;
+  CheckLimits(vName);
+  return SequenceDerivative(vName);
+}
+
+String TImplicitSequenceExpression::Reconstruct() const {
+  const TDepthGuard guard;
+  const String operand = Operand() ? Operand()->Reconstruct() : String();
+  if (IsDegenerated()) return Operand() ? operand : String(u"0");
+  return TBuilder::BuildSequence(Name(), operand, Variable(), Limit1Text(), Limit2Text(),
+                                 EnclosesAfterSign(Operand(), Precedence(), operand));
+}
+
+String TImplicitSequenceExpression::Print(int level) const {
+  const TDepthGuard guard;
+  const String p = Indent(level);
+  String text = p + u"Sequence expression: " + Name() + u"\r" + p + u"Operand:";
+  text += Operand() ? u"\r" + Operand()->Print(level + 1) : String(u"NULL");
+  return text + PrintBinding(level);
+}
+
+String TImplicitSequenceExpression::ToString() const {
+  return u"Sequence expression: " + Name() + u" " + Variable();
+}
+
+bool TImplicitSequenceExpression::MustEnclose(const TBaseExpression* opnd, int precedence) {
+  return opnd && EnclosesAfterSign(opnd, precedence, opnd->Reconstruct());
+}
+
+// --- TImplicitSumExpression ---------------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TImplicitSumExpression, TImplicitSequenceExpression)
+
+String TImplicitSumExpression::ReadName() const { return u"\u2211"; }
+
+TFloat TImplicitSumExpression::RepeatValue(int a, int b, TFloat x) const {
+  if (x == 0) return 0;
+  return Rtl::Multiply(x, static_cast<TFloat>(TermCount(a, b)));
+}
+
+TExpressionPtr TImplicitSumExpression::RepeatConstant(int a, int b,
+                                                      const String& symbol) const {
+  return TProductExpression::MakeProduct(TLiteralExpression::Make(TermCount(a, b)),
+                                         std::make_unique<TLiteralExpression>(symbol));
+}
+
+TExpressionPtr TImplicitSumExpression::SequenceDerivative(const String& vName) const {
+  if (!Operand()) return nullptr;
+  TExpressionPtr derivative = Operand()->Derivative(vName);
+  return derivative ? BuildSame(std::move(derivative)) : nullptr;
+}
+
+TExpressionPtr TImplicitSumExpression::OwnIntegral(const String& vName) const {
+  if (!Operand()) return nullptr;
+  if (IsDegenerated()) return Operand()->Integrate(vName);
+  CheckLimits(vName);
+  TExpressionPtr integral = Operand()->Integrate(vName);
+  return integral ? BuildSame(std::move(integral)) : nullptr;
+}
+
+TExpressionPtr TImplicitSumExpression::Create(TExpressionContext* ctxt, String aValue,
+                                              TExpressionPtr&& anOperand, TExpressionPtr&& L1,
+                                              TExpressionPtr&& L2, String ivar) const {
+  return std::make_unique<TImplicitSumExpression>(ctxt, std::move(aValue), std::move(anOperand),
+                                                  std::move(L1), std::move(L2),
+                                                  std::move(ivar));
+}
+
+// --- TImplicitProductExpression -----------------------------------------------------------------
+
+ZORVAN_DEFINE_CLASS(TImplicitProductExpression, TImplicitSequenceExpression)
+
+String TImplicitProductExpression::ReadName() const { return u"\u220F"; }
+
+TFloat TImplicitProductExpression::RepeatValue(int a, int b, TFloat x) const {
+  if (x == 0) return 0;
+  if (x == 1) return 1;
+  return Zovazadidu::RealPower(x, static_cast<TFloat>(TermCount(a, b)));
+}
+
+TExpressionPtr TImplicitProductExpression::RepeatConstant(int a, int b,
+                                                          const String& symbol) const {
+  return TPowerExpression::MakePower(std::make_unique<TLiteralExpression>(symbol),
+                                     TLiteralExpression::Make(TermCount(a, b)));
+}
+
+TExpressionPtr TImplicitProductExpression::SequenceDerivative(const String& vName) const {
+  const TBaseExpression* e = ReadExplicit();
+  if (!e || ExpressionDetail::NodeCount(e, MaxProductDerivativeNodes) > MaxProductDerivativeNodes) {
+    throw EDerivative(u"Cannot evaluate derivative for " + Reconstruct());
+  }
+  return e->Derivative(vName);
+}
+
+TExpressionPtr TImplicitProductExpression::OwnIntegral(const String& vName) const {
+  if (IsDegenerated()) return Operand() ? Operand()->Integrate(vName) : nullptr;
+  const TBaseExpression* e = ReadExplicit();
+  return e ? e->Integrate(vName) : nullptr;
+}
+
+TExpressionPtr TImplicitProductExpression::Create(TExpressionContext* ctxt, String aValue,
+                                                  TExpressionPtr&& anOperand,
+                                                  TExpressionPtr&& L1, TExpressionPtr&& L2,
+                                                  String ivar) const {
+  return std::make_unique<TImplicitProductExpression>(ctxt, std::move(aValue),
+                                                      std::move(anOperand), std::move(L1),
+                                                      std::move(L2), std::move(ivar));
+}
+
+}  // namespace Zuvevoru

@@ -1,0 +1,367 @@
+// The derivative node and the call of a user function: their forms read and printed back, the
+// explicit forms, differentiation, integration, the merges of Simplify, renaming, the bounds of
+// the explicit derivative and of the user-function bodies Build reads, and the report forms.
+#include <gtest/gtest.h>
+
+#include "implicit_fixture.hpp"
+
+namespace {
+
+using namespace ImplicitTest;
+using AlgebraTest::Evaluate;
+using TDerivativeTest = TImplicitTest;
+using TUserFunctionTest = TImplicitTest;
+
+// The variables of a derivative with their orders: x(2) y(1).
+std::string Denominator(const TDerivativeExpression& d) {
+  std::string out;
+  for (std::size_t i = 0; i < d.Variables().size(); ++i) {
+    if (i > 0) out += " ";
+    out += Utf8(d.Variables()[i]) + "(" + std::to_string(d.Orders()[i]) + ")";
+  }
+  return out;
+}
+
+TExpressionPtr MadeDerivative(TExpressionContext* ctx, TExpressionPtr operand, TStrings vars,
+                              std::vector<int> orders) {
+  return std::make_unique<TDerivativeExpression>(ctx, String(SNotDefined), std::move(operand),
+                                                 std::move(vars), std::move(orders));
+}
+
+// --- derivative: forms ---------------------------------------------------------------------------
+
+TEST_F(TDerivativeTest, ReadsTheFormWithItsVariablesAndPrintsItBack) {
+  const struct {
+    const char* text;
+    const char* variables;
+    const char* printed;
+  } rows[] = {
+      {"∂f/∂x", "x(1)", "∂f/∂x"},
+      {"∂²f/∂x∂y", "x(1) y(1)", "∂²f/∂x∂y"},
+      {"∂³f/∂x∂y²", "x(1) y(2)", "∂³f/∂x∂y²"},
+      {"∂²(x^3)/∂x²", "x(2)", "∂²x^3/∂x²"},  // a power binds tighter than the derivative
+      {"∂(x+y)/∂x", "x(1)", "∂(x+y)/∂x"},
+      {"∂(-x^3)/∂x", "x(1)", "∂(-x^3)/∂x"},
+      {"∂((a*b))/∂x", "x(1)", "∂(a*b)/∂x"},
+      {"∂(-2)/∂x", "x(1)", "∂(-2)/∂x"},
+      {"∂(3+2I)/∂x", "x(1)", "∂(3+2I)/∂x"},
+      {"∂π/∂x", "x(1)", "∂π/∂x"},
+      {"∂f(x y)/∂x", "x(1)", "∂f(x y)/∂x"},
+      {"∂(∂x/∂y)/∂x", "x(1)", "∂(∂x/∂y)/∂x"},
+      {"∂(∫x∂x)/∂x", "x(1)", "∂(∫x∂x)/∂x"},
+      {"∂∑(i*x){i=1:3}/∂x", "x(1)", "∂∑(i*x){i=1:3}/∂x"},
+      {"∂(|x/2|)/∂x", "x(1)", "∂|(x/2)|/∂x"},  // no "/" stands outside brackets
+      {"∂⁰x/∂x⁰", "x(0)", "∂⁰x/∂x⁰"},
+      {"∂f/∂x²¹", "x²(1)", "∂f/∂x²¹"},  // the variable x², not x of order 2
+  };
+  for (const auto& row : rows) {
+    const std::unique_ptr<TDerivativeExpression> d = Node<TDerivativeExpression>(row.text);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Denominator(*d), row.variables) << row.text;
+    EXPECT_EQ(Text(d.get()), row.printed) << row.text;
+    EXPECT_EQ(Text(d->Copy(false)), row.printed) << row.text;
+    EXPECT_EQ(d->Context(), &FContext);
+  }
+}
+
+TEST_F(TDerivativeTest, BuildRefusesAFormWithoutOperandOrContextOrWithOrdersThatDoNotAddUp) {
+  ExpectRaises<ENULLArgument>(
+      [&] { Tree("∂²/∂x²"); },
+      "NULL argument not allowed. Method - Build derivative expression, argument - Operand.");
+  ExpectRaises<ENULLArgument>(
+      [] { TBaseExpression::Build(nullptr, u"∂f/∂x"); },
+      "NULL argument not allowed. Method - Build derivative expression, argument - Context.");
+  ExpectRaises<EWrongArgument>([&] { Tree("∂²f/∂x"); },
+                               "Derivative expression order mismatch Expected 2 got 1.");
+  ExpectRaises<EWrongArgument>([&] { Tree("1+∂f/∂x²∂y"); },
+                               "Derivative expression order mismatch Expected 1 got 3.");
+}
+
+TEST_F(TDerivativeTest, ANodeMadeFromItsPartsPrintsFromThem) {
+  EXPECT_EQ(Text(MadeDerivative(&FContext, Tree("x^3"), {u"x"}, {2})), "∂²x^3/∂x²");
+  EXPECT_EQ(Text(MadeDerivative(&FContext, Tree("x+y"), {u"x"}, {1})), "∂(x+y)/∂x");
+  EXPECT_EQ(Text(MadeDerivative(&FContext, Tree("-x^3"), {u"x"}, {1})), "∂(-x^3)/∂x");
+  // An operand text with a "/" or a "∂" outside brackets would be cut.
+  EXPECT_TRUE(TDerivativeExpression::MustEnclose(Var("a/b").get(), 16));
+  EXPECT_TRUE(TIntegralExpression::MustEnclose(Var("∂b").get(), 16));
+  EXPECT_FALSE(TDerivativeExpression::MustEnclose(Var("b").get(), 16));
+  // Variables and orders run in step.
+  TExpressionPtr operand = Var("x");
+  ExpectRaises<Rtl::EArgumentException>(
+      [&] {
+        TDerivativeExpression(&FContext, u"", std::move(operand), {u"x", u"y"}, {1});
+      },
+      "Derivative variables and orders count");
+  EXPECT_TRUE(operand);
+}
+
+TEST_F(TDerivativeTest, InChainsAndUnaryOperatorsTheDerivativeIsEnclosedByPrecedence) {
+  for (const char* text : {"2*(∂x/∂y)", "a+∂x/∂y", "(∂x/∂y)^2", "-(∂x/∂y)", "(∂x/∂y)!",
+                           "|(∂x/∂y)|", "(∫x∂x)*2", "a-∫x∂x{0 1}"}) {
+    EXPECT_EQ(Text(Tree(text)), text);
+    EXPECT_EQ(Text(Tree(text)->Copy(false)), text);
+  }
+}
+
+TEST_F(TDerivativeTest, NamesTheOperandsNamesThenItsVariables) {
+  TStrings names;
+  TBaseExpression::GetVariableNames(Tree("∂²(a*b)/∂x∂c").get(), names);
+  EXPECT_EQ(ParserTest::L(names), "[a][b][x][c]");
+  std::vector<std::string> children;
+  Tree("∂(a*b)/∂x")->ForEachChild(
+      [&](const TBaseExpression* child) { children.push_back(Text(child)); });
+  EXPECT_EQ(children, std::vector<std::string>{"a*b"});
+}
+
+// --- derivative: explicit form -------------------------------------------------------------------
+
+TEST_F(TDerivativeTest, TheExplicitFormIsTheDerivativeTakenStepByStep) {
+  EXPECT_EQ(ExplicitOf("∂²(x^3)/∂x²"), "6*x");
+  const TExpressionPtr mixed = Tree("∂²(x^3*y^2)/∂x∂y");
+  const TBaseExpression* e = dynamic_cast<const TDerivativeExpression&>(*mixed).Explicit();
+  ASSERT_TRUE(e);
+  EXPECT_DOUBLE_EQ(Evaluate(e, {{"x", 2}, {"y", 3}}), 6 * 4 * 3);  // 6·x²·y
+  // The form is kept, and a copy of the node's explicit counterpart is a copy of it.
+  EXPECT_EQ(dynamic_cast<const TDerivativeExpression&>(*mixed).Explicit(), e);
+  EXPECT_EQ(Text(TBaseExpression::ExplicitExpression(mixed.get(), false)), Text(e));
+}
+
+TEST_F(TDerivativeTest, WithoutVariablesTheNodeStandsForItsOperand) {
+  TExpressionPtr node = MadeDerivative(&FContext, Tree("x*y"), {}, {});
+  const auto& d = dynamic_cast<const TDerivativeExpression&>(*node);
+  EXPECT_TRUE(d.IsDegenerated());
+  EXPECT_EQ(d.This(), d.Operand());
+  EXPECT_EQ(Text(node), "x*y");
+  EXPECT_EQ(Text(d.Explicit()), "x*y");
+  EXPECT_NE(d.Explicit(), d.Operand());
+}
+
+TEST_F(TDerivativeTest, OrdersThatAreAllZeroHaveNoExplicitForm) {
+  EXPECT_EQ(ExplicitOf("∂⁰(x^2)/∂x⁰"), "nil");
+}
+
+TEST_F(TDerivativeTest, ExplicitFormFailures) {
+  const TExpressionPtr orphan = MadeDerivative(nullptr, Var("x"), {u"x"}, {1});
+  const auto& d = dynamic_cast<const TDerivativeExpression&>(*orphan);
+  ExpectRaises<ENULLArgument>(
+      [&] { d.Explicit(); },
+      "NULL argument not allowed. Method - Derivative expression Update, argument - Context.");
+  // A function without a derivative rule: the rule's failure passes on.
+  ExpectRaises<EFunctionDerivative>(
+      [&] { ExplicitOf("∂(sgn(x))/∂x"); },
+      "Derivative not defined for function sgn(1).\rDerivative can be calculated for the "
+      "argument(s) not depending on the variable.");
+  // Orders that merges pile up, and trees that grow with every order, are refused.
+  ExpectRaises<EDerivative>([&] { Simplified("∂(∂⁹(∂⁹(x^30)/∂x⁹)/∂x⁹)/∂x"); },
+                            "Derivative order above 16 for x");
+  ExpectRaises<EDerivative>([&] { ExplicitOf("∂⁹(x^x)/∂x⁹"); },
+                            "Derivative of order 5 too large: more than 1000 nodes");
+}
+
+// --- derivative: operations ----------------------------------------------------------------------
+
+TEST_F(TDerivativeTest, DerivativeRaisesTheOrderOrGoesInsideOrIsZero) {
+  const TExpressionPtr d = Tree("∂(x*y)/∂x");
+  const TExpressionPtr byX = d->Derivative(u"x");
+  const auto* higher = dynamic_cast<const TDerivativeExpression*>(byX.get());
+  ASSERT_TRUE(higher);
+  EXPECT_EQ(Denominator(*higher), "x(2)");
+  EXPECT_EQ(Text(higher->Operand()), "x*y");
+
+  const TExpressionPtr byY = d->Derivative(u"y");
+  const auto* outer = dynamic_cast<const TDerivativeExpression*>(byY.get());
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(Denominator(*outer), "x(1)");
+  EXPECT_DOUBLE_EQ(Evaluate(outer->Operand(), {{"x", 5}, {"y", 2}}), 5);  // ∂(x*y)/∂y = x
+
+  EXPECT_EQ(Text(d->Derivative(u"z")), "0");
+  // A degenerated node: the operand's derivative.
+  TExpressionPtr wrapper = MadeDerivative(&FContext, Tree("x^2"), {}, {});
+  EXPECT_DOUBLE_EQ(Evaluate(wrapper->Derivative(u"x"), {{"x", 3}}), 6);
+}
+
+TEST_F(TDerivativeTest, SimplifyMergesNestedDerivativesAndIntegralsAndConstants) {
+  const struct {
+    const char* text;
+    const char* simplified;
+  } rows[] = {
+      {"∂(∂(x*y)/∂x)/∂y", "∂²(x*y)/∂y∂x"},
+      {"∂(∂(∂(x*y)/∂x)/∂x)/∂y", "∂³(x*y)/∂y∂x²"},
+      {"∂(∫(x*y)∂x)/∂x", "x*y"},
+      {"∂²(∫(x^3)∂x)/∂x²", "∂x^3/∂x"},
+      {"∂(∫(x*y)∂x{0 1})/∂x", "0"},  // a definite integral is free of x
+      {"∂(c*y)/∂x", "0"},
+      {"∂⁰(∫(x*y)∂x)/∂x⁰", "∂⁰(∫(x*y)∂x)/∂x⁰"},  // an order 0 undoes no integral
+  };
+  for (const auto& row : rows) EXPECT_EQ(Simplified(row.text), row.simplified) << row.text;
+
+  TExpressionPtr merged = Tree("∂(∫(x*y)∂x)/∂x");
+  merged->Simplify();
+  const auto& d = dynamic_cast<const TDerivativeExpression&>(*merged);
+  EXPECT_TRUE(d.IsDegenerated());
+  EXPECT_EQ(Text(d.Operand()), "x*y");
+  TExpressionPtr constant = Tree("∂(c*y)/∂x");
+  constant->Simplify();
+  EXPECT_TRUE(dynamic_cast<const TDerivativeExpression&>(*constant).IsDegenerated());
+}
+
+TEST_F(TDerivativeTest, IntegralLowersTheOrderOrGoesInside) {
+  EXPECT_EQ(Text(Tree("∂(x*y)/∂x")->Integrate(u"x")), "x*y");
+  EXPECT_EQ(Text(Tree("∂²(x*y)/∂x²")->Integrate(u"x")), "∂(x*y)/∂x");
+  const TExpressionPtr byY = Tree("∂(x*y)/∂x")->Integrate(u"y");
+  const auto* d = dynamic_cast<const TDerivativeExpression*>(byY.get());
+  ASSERT_TRUE(d);
+  EXPECT_EQ(Denominator(*d), "x(1)");
+  EXPECT_DOUBLE_EQ(Evaluate(d->Operand(), {{"x", 3}, {"y", 2}}), 6);  // x·y²/2
+  // An order 0 is no derivative to undo: the integral goes inside.
+  const TExpressionPtr zero = Tree("∂⁰(x*y)/∂x⁰")->Integrate(u"x");
+  const auto* kept = dynamic_cast<const TDerivativeExpression*>(zero.get());
+  ASSERT_TRUE(kept);
+  EXPECT_DOUBLE_EQ(Evaluate(kept->Operand(), {{"x", 2}, {"y", 3}}), 6);  // y·x²/2
+}
+
+TEST_F(TDerivativeTest, ReplacingRenamesAVariableOnlyByAVariable) {
+  TExpressionPtr tree = Tree("∂(x*y)/∂x");
+  auto& d = dynamic_cast<TDerivativeExpression&>(*tree);
+  EXPECT_EQ(Text(d.Explicit()), "y");
+  EXPECT_EQ(d.ReplaceInChildren(u"y", *Lit("3")), 1);
+  EXPECT_EQ(Text(tree), "∂(x*3)/∂x");
+  EXPECT_EQ(Text(d.Explicit()), "3");  // the former form was dropped
+  EXPECT_EQ(d.ReplaceInChildren(u"x", *Var("u")), 2);
+  EXPECT_EQ(Text(tree), "∂(u*3)/∂u");
+  ExpectRaises<EWrongArgument>(
+      [&] { d.ReplaceInChildren(u"u", *Lit("2")); },
+      "Derivative Variable can be replaced by another variable only Expected "
+      "TVariableExpression got TLiteralExpression.");
+  EXPECT_EQ(Text(tree), "∂(u*3)/∂u");
+}
+
+TEST_F(TDerivativeTest, PrintShowsTheCachedExplicitFormOnly) {
+  const TExpressionPtr tree = Tree("∂(x*y)/∂x");
+  const std::string head =
+      "  Derivative expression: Order=1\r  Operand:\r"
+      "    Binary operations (botProduct). Count: 1\r      Variable: x\r    *\r"
+      "      Variable: y\r  Derivatives: x(1) \r  Explicit: \r";
+  EXPECT_EQ(Utf8(tree->Print(1)), head + "  NULL\r");
+  dynamic_cast<const TDerivativeExpression&>(*tree).Explicit();
+  EXPECT_EQ(Utf8(tree->Print(1)), head + "    Variable: y\r");
+}
+
+// --- user functions ------------------------------------------------------------------------------
+
+TEST_F(TUserFunctionTest, ACallOfAUserFunctionIsANodeOverItsFormula) {
+  Define("f", {"x", "y"}, "x+2*y");
+  Define("g", {"t"}, "t^2");
+  const std::unique_ptr<TImplicitFunctionExpression> call =
+      Node<TImplicitFunctionExpression>("f(2 y)");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(Utf8(call->Name()), "f");
+  EXPECT_EQ(ParserTest::L(call->Variables()), "[x][y]");
+  EXPECT_EQ(Text(call->Operand()), "x+2*y");
+  EXPECT_EQ(call->Arguments().size(), 2u);
+  EXPECT_EQ(Text(call.get()), "f(2 y)");
+  EXPECT_EQ(Text(call->Copy(false)), "f(2 y)");
+  EXPECT_FALSE(call->IsDegenerated());
+  // The call names its arguments' variables, not the formula's.
+  TStrings names;
+  TBaseExpression::GetVariableNames(call.get(), names);
+  EXPECT_EQ(ParserTest::L(names), "[y]");
+  // As an operand it is never enclosed, like a call; its negation is absorbed like a call's.
+  EXPECT_EQ(Text(Tree("-g(a)*2^g(b)")), "-g(a)*2^g(b)");
+  EXPECT_EQ(Simplified("-1*g(a)"), "-g(a)");
+}
+
+TEST_F(TUserFunctionTest, TheExplicitFormPutsTheArgumentsInAllAtOnce) {
+  Define("f", {"x", "y"}, "x+y");
+  Define("p", {"x", "y"}, "x+2*y");
+  Define("c", {"x"}, "2*z");
+  EXPECT_EQ(ExplicitOf("f(y x)"), "y+x");
+  EXPECT_EQ(ExplicitOf("p(y 3)"), "y+2*3");
+  EXPECT_EQ(ExplicitOf("c(y)"), "2*z");  // a formula without its variable is copied
+  EXPECT_EQ(ExplicitOf("p(f(a b) 1)"), "(a+b)+2*1");
+}
+
+TEST_F(TUserFunctionTest, ArgumentsMustMatchTheVariables) {
+  TExpressionPtr body = Var("x");
+  TExpressionList arguments;
+  arguments.push_back(Var("a"));
+  ExpectRaises<Rtl::EArgumentException>(
+      [&] {
+        TImplicitFunctionExpression(&FContext, u"", u"f", {u"x", u"y"}, std::move(body),
+                                    std::move(arguments));
+      },
+      "Variable-Argument count");
+  EXPECT_TRUE(body);
+  EXPECT_EQ(arguments.size(), 1u);
+}
+
+TEST_F(TUserFunctionTest, ConstancyDependenceDerivativeAndIntegralFollowTheFormula) {
+  Define("sq", {"t"}, "t^2");
+  Define("k", {"t"}, "t+z");
+  EXPECT_TRUE(Tree("sq(2)")->IsConstant());
+  EXPECT_FALSE(Tree("sq(y)")->IsConstant());
+  EXPECT_TRUE(Tree("sq(y)")->DependsOn(u"y"));
+  EXPECT_FALSE(Tree("sq(y)")->DependsOn(u"t"));  // the formal variable is the function's own
+  EXPECT_FALSE(Tree("k(2)")->IsConstant());
+  EXPECT_TRUE(Tree("k(2)")->DependsOn(u"z"));
+  EXPECT_FALSE(Tree("k(2)")->DependsOn(u"t"));
+  EXPECT_DOUBLE_EQ(Evaluate(Tree("sq(y)")->Derivative(u"y"), {{"y", 3}}), 6);
+  EXPECT_EQ(Text(Tree("sq(2)")->Derivative(u"y")), "0");
+  const TExpressionPtr integral = Tree("sq(x)")->Integrate(u"x");
+  ASSERT_TRUE(integral);
+  for (const double x : {-1.5, 0.5, 2.0}) {
+    AlgebraTest::ExpectNear(x * x, AlgebraTest::Slope(integral.get(), {{"x", x}}, "x"), Text(integral));
+  }
+}
+
+TEST_F(TUserFunctionTest, ReplacingReachesTheFormulaOnlyForNamesThatAreNoVariables) {
+  Define("k", {"t"}, "t+z");
+  TExpressionPtr tree = Tree("k(y)");
+  auto& call = dynamic_cast<TImplicitFunctionExpression&>(*tree);
+  EXPECT_EQ(Text(call.Explicit()), "y+z");
+  EXPECT_EQ(call.ReplaceInChildren(u"t", *Lit("1")), 0);
+  EXPECT_EQ(call.ReplaceInChildren(u"z", *Lit("5")), 1);
+  EXPECT_EQ(Text(call.Explicit()), "y+5");
+  EXPECT_EQ(call.ReplaceInChildren(u"y", *Lit("2")), 1);
+  EXPECT_EQ(Text(tree), "k(2)");
+  EXPECT_EQ(Text(call.Explicit()), "2+5");
+}
+
+TEST_F(TUserFunctionTest, PrintShowsTheFunctionItsFormulaAndArguments) {
+  Define("p", {"x", "y"}, "x+2*y");
+  const TExpressionPtr tree = Tree("p(y 3)");
+  const std::string head =
+      "  Implicit function expression: p\r  Variables: x, y\r  Operand:\r"
+      "    Binary operations (botSum). Count: 1\r      Variable: x\r    +\r"
+      "      Binary operations (botProduct). Count: 1\r        Literal: 2\r      *\r"
+      "        Variable: y\r  Arguments:\r  A#0\r    Variable: y\r  A#1\r    Literal: 3\r"
+      "\r  Explicit: \r";
+  EXPECT_EQ(Utf8(tree->Print(1)), head + "NULL\r");
+}
+
+TEST_F(TUserFunctionTest, BuildBoundsTheBodiesItReads) {
+  Define("r", {"x"}, "r(x)+1");
+  Define("p", {"x"}, "q(x)*2");
+  Define("q", {"x"}, "p(x)-1");
+  Define("s", {"x"}, "x");
+  std::string hundred = "s(x)";
+  for (int i = 1; i < 100; ++i) hundred += "+s(x)";
+  Define("big", {"x"}, hundred);
+  ExpectRaises<EZuvevoru>([&] { Tree("r(1)"); },
+                          "User function \"r\" calls nested more than 64 deep");
+  ExpectRaises<EZuvevoru>([&] { Tree("2+p(y)"); },
+                          "User function \"p\" calls nested more than 64 deep");
+  // The count is of one Build: 1000 calls of big read 101 bodies each.
+  std::string many = "big(1)";
+  for (int i = 1; i < 1000; ++i) many += "+big(1)";
+  ExpectRaises<EZuvevoru>([&] { Tree(many); },
+                          "User function \"s\" called more than 100000 times in one expression");
+  // Ten thousand calls in a flat sum are fine, and so is a new Build after a refusal.
+  std::string flat = "s(1)";
+  for (int i = 1; i < 10000; ++i) flat += "+s(1)";
+  const TExpressionPtr sum = Tree(flat);
+  EXPECT_EQ(dynamic_cast<const TBinaryOperationsExpression&>(*sum).OperationCount(), 9999);
+  EXPECT_TRUE(Tree("big(2)"));
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// The integral node and the sum and product over an index: their forms read and printed back,
+// the checks of the limits, the explicit forms and their bounds, constancy and dependence,
+// differentiation and integration, the reductions of Simplify, renaming the bound variable, and
+// the report forms.
+#include <gtest/gtest.h>
+
+#include "implicit_fixture.hpp"
+
+namespace {
+
+using namespace ImplicitTest;
+using AlgebraTest::Evaluate;
+using TIntegralTest = TImplicitTest;
+using TSequenceTest = TImplicitTest;
+
+// --- integral ------------------------------------------------------------------------------------
+
+TEST_F(TIntegralTest, ReadsTheFormWithItsPartsAndPrintsItBack) {
+  const struct {
+    const char* text;
+    const char* parts;  // operand | variable | limits
+    const char* printed;
+  } rows[] = {
+      {"∫x∂x", "x|x|", "∫x∂x"},
+      {"∫x^2∂x{0 1}", "x^2|x|0 1", "∫x^2∂x{0 1}"},
+      {"∫∂x{0 2}", "nil|x|0 2", "∫∂x{0 2}"},
+      {"∫(x+1)∂x{-1 a}", "x+1|x|-1 a", "∫(x+1)∂x{-1 a}"},
+      {"∫(-2)∂t", "-2|t|", "∫(-2)∂t"},
+      {"∫((x*y))∂y", "x*y|y|", "∫(x*y)∂y"},
+      {"∫(∂x/∂y)∂y", "∂x/∂y|y|", "∫(∂x/∂y)∂y"},
+      {"∫|x-1|∂x{0 2}", "|x-1||x|0 2", "∫|x-1|∂x{0 2}"},
+      {"∫∑(i*x){i=1:3}∂x", "∑(i*x){i=1:3}|x|", "∫∑(i*x){i=1:3}∂x"},
+  };
+  for (const auto& row : rows) {
+    const std::unique_ptr<TIntegralExpression> node = Node<TIntegralExpression>(row.text);
+    ASSERT_TRUE(node);
+    const std::string parts = Text(node->Operand()) + "|" + Utf8(node->Variable()) + "|" +
+                              (node->HasLimits()
+                                   ? Text(node->Limit1()) + " " + Text(node->Limit2())
+                                   : std::string());
+    EXPECT_EQ(parts, row.parts) << row.text;
+    EXPECT_EQ(Text(node.get()), row.printed) << row.text;
+    EXPECT_EQ(Text(node->Copy(false)), row.printed) << row.text;
+  }
+  TStrings names;
+  TBaseExpression::GetVariableNames(Tree("∫(a*x)∂x{b c}").get(), names);
+  EXPECT_EQ(ParserTest::L(names), "[a][x][b][c]");
+}
+
+TEST_F(TIntegralTest, ALimitMustNotDependOnTheVariable) {
+  ExpectRaises<EWrongArgument>(
+      [&] { Tree("∫x∂x{0 x}"); },
+      "Integral limit MUST NOT depend on the variable Expected const got x.");
+  ExpectRaises<EWrongArgument>(
+      [&] { Tree("∫x∂x{2*x 1}"); },
+      "Integral limit MUST NOT depend on the variable Expected const got 2*x.");
+  // Made directly, the node checks its limits itself and leaves every part with the caller.
+  TExpressionPtr operand = Var("x");
+  TExpressionPtr l1 = Var("x");
+  TExpressionPtr l2 = Lit("1");
+  ExpectRaises<EWrongArgument>(
+      [&] {
+        TIntegralExpression(&FContext, u"", std::move(operand), std::move(l1), std::move(l2),
+                            u"x");
+      },
+      "Implicit Limit MUST NOT depend on the variable Expected const got x.");
+  EXPECT_TRUE(operand && l1 && l2);
+}
+
+TEST_F(TIntegralTest, TheExplicitFormIsTheAntiderivativeOrItsDifferenceAtTheLimits) {
+  const TExpressionPtr definite = Tree("∫x∂x{0 1}");
+  const auto& node = dynamic_cast<const TIntegralExpression&>(*definite);
+  ASSERT_TRUE(node.Explicit());
+  EXPECT_DOUBLE_EQ(Evaluate(node.Explicit(), {}), 0.5);
+  EXPECT_FALSE(definite->IsConstant());  // it has an operand
+  const TExpressionPtr symbolic = Tree("∫∂x{a 3}");
+  EXPECT_DOUBLE_EQ(
+      Evaluate(dynamic_cast<const TIntegralExpression&>(*symbolic).Explicit(), {{"a", 1}}), 2);
+  const TExpressionPtr indefinite = Tree("∫(x^2)∂x");
+  const TBaseExpression* antiderivative =
+      dynamic_cast<const TIntegralExpression&>(*indefinite).Explicit();
+  ASSERT_TRUE(antiderivative);
+  AlgebraTest::ExpectNear(4, AlgebraTest::Slope(antiderivative, {{"x", 2}}, "x"), "x^2 at 2");
+  ExpectRaises<EExpressionIntegral>([&] { ExplicitOf("∫x^x∂x"); },
+                                    "Integral cannot be evaluated for \"x^x\" expression.");
+}
+
+TEST_F(TIntegralTest, ConstancyAndDependenceTellTheBoundVariableApart) {
+  EXPECT_TRUE(Tree("∫(x*y)∂x")->DependsOn(u"x"));
+  EXPECT_FALSE(Tree("∫(x*y)∂x{0 1}")->DependsOn(u"x"));
+  EXPECT_TRUE(Tree("∫(x*y)∂x{0 1}")->DependsOn(u"y"));
+  EXPECT_TRUE(Tree("∫x∂x{0 a}")->DependsOn(u"a"));
+  EXPECT_FALSE(Tree("∫0∂x")->DependsOn(u"x"));
+  EXPECT_TRUE(Tree("∫0∂x")->IsConstant());
+  EXPECT_TRUE(Tree("∫∂x{0 1}")->IsConstant());
+  EXPECT_FALSE(Tree("∫∂x{0 a}")->IsConstant());
+  EXPECT_FALSE(Tree("∫∂x")->IsConstant());
+}
+
+TEST_F(TIntegralTest, DerivativeUndoesTheIndefiniteIntegralElseUsesTheExplicitForm) {
+  EXPECT_EQ(Text(Tree("∫(x*y)∂x")->Derivative(u"x")), "x*y");
+  EXPECT_EQ(Text(Tree("∫∂x")->Derivative(u"x")), "1");
+  EXPECT_EQ(Text(Tree("∫(x*y)∂x{0 1}")->Derivative(u"x")), "0");
+  // By y the antiderivative x²·y/2 is differentiated.
+  EXPECT_DOUBLE_EQ(Evaluate(Tree("∫(x*y)∂x")->Derivative(u"y"), {{"x", 2}}), 2);
+  EXPECT_DOUBLE_EQ(Evaluate(Tree("∫(x*y)∂x{0 2}")->Derivative(u"y"), {}), 2);
+  // The integral by another variable goes through the explicit form.
+  const TExpressionPtr twice = Tree("∫(x*y)∂x")->Integrate(u"y");
+  ASSERT_TRUE(twice);
+  EXPECT_DOUBLE_EQ(Evaluate(twice, {{"x", 2}, {"y", 3}}), 9);  // x²·y²/4
+}
+
+TEST_F(TIntegralTest, SimplifyReducesZeroAndUndoesADerivative) {
+  const struct {
+    const char* text;
+    const char* simplified;
+  } rows[] = {
+      {"∫0∂x", "0"},
+      {"∫0∂x{a b}", "0"},
+      {"∫(∂²(x*y)/∂x²)∂x", "∂(x*y)/∂x"},
+      {"∫(∂(x*y)/∂x)∂x", "x*y"},
+      {"∫(∂(x*y)/∂x)∂x{0 1}", "∫(∂(x*y)/∂x)∂x{0 1}"},  // a definite integral keeps its form
+      {"∫(∂(x*y)/∂y)∂x", "∫(∂(x*y)/∂y)∂x"},
+      {"∫(∂⁰(x*y)/∂x⁰)∂x", "∫(∂⁰(x*y)/∂x⁰)∂x"},  // an order 0 is no derivative
+  };
+  for (const auto& row : rows) EXPECT_EQ(Simplified(row.text), row.simplified) << row.text;
+  TExpressionPtr zero = Tree("∫0∂x");
+  zero->Simplify();
+  EXPECT_TRUE(dynamic_cast<const TIntegralExpression&>(*zero).IsDegenerated());
+}
+
+TEST_F(TIntegralTest, TheBoundVariableIsRenamedOnlyByAVariable) {
+  TExpressionPtr tree = Tree("∫(x*y)∂x{0 a}");
+  auto& node = dynamic_cast<TIntegralExpression&>(*tree);
+  EXPECT_EQ(node.ReplaceInChildren(u"x", *Var("u")), 2);
+  EXPECT_EQ(Text(tree), "∫(u*y)∂u{0 a}");
+  EXPECT_EQ(node.ReplaceInChildren(u"a", *Lit("2")), 1);
+  EXPECT_EQ(Text(tree), "∫(u*y)∂u{0 2}");
+  ExpectRaises<EWrongArgument>(
+      [&] { node.ReplaceInChildren(u"u", *Lit("2")); },
+      "Implicit Variable can be replaced by another variable only Expected "
+      "TVariableExpression got TLiteralExpression.");
+}
+
+TEST_F(TIntegralTest, PrintShowsOperandVariableLimitsAndTheCachedExplicitForm) {
+  EXPECT_EQ(Utf8(Tree("∫x∂x{0 1}")->Print(1)),
+            "  Integral expression: \r  Operand:\r    Variable: x\r  Variable: x\r"
+            "  Limit 1:    Literal: 0\r  Limit 2:    Literal: 1\r  Explicit: \r  NULL\r");
+  EXPECT_EQ(Utf8(Tree("∫∂t")->Print(0)),
+            "Integral expression: \rOperand:1\rVariable: t\rExplicit: \rNULL\r");
+}
+
+// --- sum and product -----------------------------------------------------------------------------
+
+TEST_F(TSequenceTest, ReadsTheFormWithItsPartsAndPrintsItBack) {
+  const struct {
+    const char* text;
+    const char* parts;  // sign | operand | index | limits
+    const char* printed;
+  } rows[] = {
+      {"∑(i^2){i=1:3}", "∑|i^2|i|1 3", "∑(i^2){i=1:3}"},
+      {"∑i!{i=1:3}", "∑|i!|i|1 3", "∑i!{i=1:3}"},
+      {"∏k{k=a:n}", "∏|k|k|a n", "∏k{k=a:n}"},
+      {"∑(i+1){i=-1:3}", "∑|i+1|i|-1 3", "∑(i+1){i=-1:3}"},
+      {"∑(-2){i=1:3}", "∑|-2|i|1 3", "∑(-2){i=1:3}"},
+      {"∑(3+2I){i=1:3}", "∑|3+2I|i|1 3", "∑(3+2I){i=1:3}"},
+      {"∑(f{2}(i)){i=1:3}", "∑|f{2}(i)|i|1 3", "∑(f{2}(i)){i=1:3}"},
+      {"∑|i-1|{i=1:3}", "∑||i-1||i|1 3", "∑|i-1|{i=1:3}"},
+      {"∏(∑(i*j){j=1:i}){i=1:3}", "∏|∑(i*j){j=1:i}|i|1 3", "∏(∑(i*j){j=1:i}){i=1:3}"},
+  };
+  for (const auto& row : rows) {
+    const std::unique_ptr<TImplicitSequenceExpression> node =
+        Node<TImplicitSequenceExpression>(row.text);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(Utf8(node->Name()) + "|" + Text(node->Operand()) + "|" + Utf8(node->Variable()) +
+                  "|" + Text(node->Limit1()) + " " + Text(node->Limit2()),
+              row.parts)
+        << row.text;
+    EXPECT_EQ(Text(node.get()), row.printed) << row.text;
+    EXPECT_EQ(Text(node->Copy(false)), row.printed) << row.text;
+  }
+  EXPECT_EQ(Node<TImplicitSumExpression>("∑i{i=1:3}")->OperatorType(), TOperatorType::otAdd);
+  EXPECT_EQ(Node<TImplicitProductExpression>("∏i{i=1:3}")->OperatorType(),
+            TOperatorType::otMultiply);
+  // A sum reads like a prefix operator: after a postfix sign it keeps its brackets.
+  for (const char* text : {"(∑i{i=1:3})!", "-∑i{i=1:3}", "2^∑i{i=1:3}", "a+∏i{i=1:3}*b"}) {
+    EXPECT_EQ(Text(Tree(text)), text);
+    EXPECT_EQ(Text(Tree(text)->Copy(false)), text);
+  }
+  TStrings names;
+  TBaseExpression::GetVariableNames(Tree("∑(a*i){i=b:n}").get(), names);
+  EXPECT_EQ(ParserTest::L(names), "[a][i][b][n]");
+}
+
+TEST_F(TSequenceTest, NoLimitMayDependOnTheIndex) {
+  ExpectRaises<EWrongArgument>(
+      [&] { Tree("∑k{k=1:k}"); },
+      "Sequence limit MUST NOT depend on the variable Expected const got k.");
+  ExpectRaises<EWrongArgument>(
+      [&] { Tree("∏k{k=k+1:3}"); },
+      "Sequence limit MUST NOT depend on the variable Expected const got k+1.");
+  for (const bool first : {true, false}) {
+    TExpressionPtr operand = Var("i");
+    TExpressionPtr l1 = first ? Var("i") : Lit("1");
+    TExpressionPtr l2 = first ? Lit("3") : Var("i");
+    ExpectRaises<EWrongArgument>(
+        [&] {
+          TImplicitSumExpression(&FContext, u"", std::move(operand), std::move(l1),
+                                 std::move(l2), u"i");
+        },
+        first ? "Implicit Limit MUST NOT depend on the variable Expected const got i."
+              : "Implicit limit MUST NOT depend on the variable Expected const got i.");
+    EXPECT_TRUE(operand && l1 && l2);
+  }
+}
+
+TEST_F(TSequenceTest, IntegralLimitsInOrderExpandIntoAChain) {
+  EXPECT_EQ(ExplicitOf("∑(i^2){i=1:3}"), "1^2+2^2+3^2");
+  EXPECT_EQ(ExplicitOf("∏(x+i){i=1:2}"), "(x+1)*(x+2)");
+  EXPECT_EQ(ExplicitOf("∑i{i=2:2.000000001}"), "2");
+  const TExpressionPtr one = Tree("∑i{i=1:1}");
+  const auto* chain = dynamic_cast<const TSumExpression*>(
+      dynamic_cast<const TImplicitSumExpression&>(*one).Explicit());
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->OperationCount(), 0);
+  EXPECT_EQ(Text(chain), "1");
+  for (const char* text : {"∑i{i=3:1}", "∑i{i=1.5:3}", "∑i{i=1:n}", "∑i{i=1:π}"}) {
+    EXPECT_EQ(ExplicitOf(text), "nil") << text;
+  }
+}
+
+TEST_F(TSequenceTest, ExpansionsAreBoundedByTermsAndByNodes) {
+  const TExpressionPtr thousand = Tree("∑i{i=1:1000}");
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(
+      dynamic_cast<const TImplicitSequenceExpression&>(*thousand).Explicit());
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->OperationCount(), 999);
+  EXPECT_EQ(ExplicitOf("∑i{i=1:1001}"), "nil");
+  EXPECT_EQ(ExplicitOf("∑i{i=-2147483648:2147483647}"), "nil");
+  // 1000 terms of 6 nodes are more than the expansions may make, of 5 nodes not.
+  EXPECT_EQ(ExplicitOf("∑(i+i+i+i+i){i=1:1000}"), "nil");
+  EXPECT_NE(ExplicitOf("∑(i+i+i+i){i=1:1000}"), "nil");
+  // Nested sums share one budget: once the inner sum has expanded the outer one finds no room
+  // left and keeps no explicit form; a smaller nest expands whole.
+  TExpressionPtr nested = Tree("∑(∑(i*j){j=1:1000}){i=1:1000}");
+  nested->Simplify();
+  EXPECT_EQ(dynamic_cast<const TImplicitSequenceExpression&>(*nested).Explicit(), nullptr);
+  TExpressionPtr small = Tree("∑(∑(i*j){j=1:10}){i=1:10}");
+  small->Simplify();
+  EXPECT_EQ(Text(dynamic_cast<const TImplicitSequenceExpression&>(*small).Explicit()), "3025");
+  // Derivatives under a sum draw on the same budget.
+  ExpectRaises<EDerivative>([&] { Simplified("∑(∂⁹((x+i)^i)/∂x⁹){i=1:99}"); },
+                            "Derivative of order 4 too large: more than 5000 nodes in all");
+  // A product's derivative by the product rule is refused above its bound.
+  ExpectRaises<EDerivative>([&] { Tree("∏(x+i){i=1:1000}")->Derivative(u"x"); },
+                            "Cannot evaluate derivative for ∏(x+i){i=1:1000}");
+}
+
+TEST_F(TSequenceTest, SimplifyReducesAConstantOperandToItsValue) {
+  const struct {
+    const char* text;
+    const char* simplified;
+  } rows[] = {
+      {"∑5{i=1:4}", "20"},
+      {"∏2{i=1:3}", "8"},
+      {"∏1{i=1:9}", "1"},
+      {"∏0{i=1:9}", "0"},
+      {"∑0{i=1:9}", "0"},
+      {"∑(-1.5){i=0:1}", "-3"},
+      {"∑π{i=1:3}", "3*π"},
+      {"∏e{i=1:2}", "e^2"},
+      {"∑5{i=-2147483648:2147483647}", "21474836480"},
+      {"∑(i^2){i=1:3}", "∑(i^2){i=1:3}"},  // the operand is no constant: the explicit form is 14
+      {"∑5{i=1:n}", "∑5{i=1:n}"},
+      {"∑5{i=3:1}", "∑5{i=3:1}"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Simplified(row.text), row.simplified) << row.text;
+  TExpressionPtr pi = Tree("∑π{i=1:3}");
+  pi->Simplify();
+  const auto& node = dynamic_cast<const TImplicitSumExpression&>(*pi);
+  EXPECT_TRUE(node.IsDegenerated());
+  EXPECT_TRUE(dynamic_cast<const TProductExpression*>(node.Operand()));
+  TExpressionPtr squares = Tree("∑(i^2){i=1:3}");
+  squares->Simplify();
+  EXPECT_EQ(Text(dynamic_cast<const TImplicitSumExpression&>(*squares).Explicit()), "14");
+  ExpectRaises<Rtl::EOverflow>([&] { Simplified("∏10{i=1:400}"); }, "Floating point overflow");
+}
+
+TEST_F(TSequenceTest, ConstancyAndDependenceLeaveTheIndexOut) {
+  EXPECT_FALSE(Tree("∑(i*x){i=1:3}")->DependsOn(u"i"));
+  EXPECT_TRUE(Tree("∑(i*x){i=1:3}")->DependsOn(u"x"));
+  EXPECT_TRUE(Tree("∑i{i=1:n}")->DependsOn(u"n"));
+  EXPECT_TRUE(Tree("∑2{i=1:3}")->IsConstant());
+  EXPECT_FALSE(Tree("∑2{i=1:n}")->IsConstant());
+  EXPECT_FALSE(Tree("∑i{i=1:3}")->IsConstant());
+}
+
+TEST_F(TSequenceTest, DerivativesAndIntegralsGoThroughTheSumButNotThroughALimit) {
+  const TExpressionPtr sum = Tree("∑(i*x){i=1:3}")->Derivative(u"x");
+  const auto* node = dynamic_cast<const TImplicitSumExpression*>(sum.get());
+  ASSERT_TRUE(node);
+  EXPECT_EQ(Utf8(node->Variable()), "i");
+  EXPECT_DOUBLE_EQ(Evaluate(node->Operand(), {{"i", 2}, {"x", 7}}), 2);
+  EXPECT_EQ(Text(Tree("∑(i*x){i=1:3}")->Derivative(u"i")), "0");
+  // A product is differentiated through its explicit form: 3·x² at x = 2.
+  EXPECT_DOUBLE_EQ(Evaluate(Tree("∏x{i=1:3}")->Derivative(u"x"), {{"x", 2}}), 12);
+  ExpectRaises<EDerivative>([&] { Tree("∑x{i=1:n}")->Derivative(u"n"); },
+                            "Sequence limit must not depend on variabe: n");
+  ExpectRaises<EDerivative>([&] { Tree("∏x{i=1:n}")->Derivative(u"x"); },
+                            "Cannot evaluate derivative for ∏x{i=1:n}");
+  const TExpressionPtr integral = Tree("∑(i*x){i=1:n}")->Integrate(u"x");
+  const auto* sumOfIntegrals = dynamic_cast<const TImplicitSumExpression*>(integral.get());
+  ASSERT_TRUE(sumOfIntegrals);
+  EXPECT_DOUBLE_EQ(Evaluate(sumOfIntegrals->Operand(), {{"i", 3}, {"x", 2}}), 6);  // i·x²/2
+  ExpectRaises<EDerivative>([&] { Tree("∑x{i=1:n}")->Integrate(u"n"); },
+                            "Sequence limit must not depend on variabe: n");
+  AlgebraTest::ExpectNear(
+      9, AlgebraTest::Slope(Tree("∏(x^2){i=1:1}")->Integrate(u"x").get(), {{"x", 3}}, "x"),
+      "∫∏(x^2){i=1:1}∂x at 3");
+}
+
+TEST_F(TSequenceTest, TheIndexIsRenamedOnlyByAVariable) {
+  TExpressionPtr tree = Tree("∑(i*x){i=1:n}");
+  auto& node = dynamic_cast<TImplicitSumExpression&>(*tree);
+  EXPECT_EQ(node.ReplaceInChildren(u"i", *Var("k")), 2);
+  EXPECT_EQ(node.ReplaceInChildren(u"n", *Lit("3")), 1);
+  EXPECT_EQ(Text(tree), "∑(k*x){k=1:3}");
+  EXPECT_EQ(Text(node.Explicit()), "1*x+2*x+3*x");
+  ExpectRaises<EWrongArgument>(
+      [&] { node.ReplaceInChildren(u"k", *Lit("2")); },
+      "Implicit Variable can be replaced by another variable only Expected "
+      "TVariableExpression got TLiteralExpression.");
+}
+
+TEST_F(TSequenceTest, PrintShowsSignOperandIndexLimitsAndTheCachedExplicitForm) {
+  const TExpressionPtr tree = Tree("∑i{i=1:2}");
+  const std::string head =
+      "  Sequence expression: ∑\r  Operand:\r    Variable: i\r  Variable: i\r"
+      "  Limit 1:    Literal: 1\r  Limit 2:    Literal: 2\r  Explicit: \r";
+  EXPECT_EQ(Utf8(tree->Print(1)), head + "  NULL\r");
+  dynamic_cast<const TImplicitSumExpression&>(*tree).Explicit();
+  EXPECT_EQ(Utf8(tree->Print(1)),
+            head + "    Binary operations (botSum). Count: 1\r      Literal: 1\r    +\r"
+                   "      Literal: 2\r");
+}
+
+}  // namespace
