@@ -372,14 +372,14 @@ TEST(FunctionSet, AddOwnsCountsAndIgnoresNone) {
   TFunctionSet set;
   set.Add(nullptr);
   EXPECT_EQ(set.Count(), 0);
-  EXPECT_EQ(set.GetList(u"sqrt"), nullptr);
+  EXPECT_TRUE(set.GetList(u"sqrt").empty());
   set.Add(TFunction::Create<TSquareRoot>());
   set.Add(Make<TThingFunction<TBaseThing>>(0, u"sqrt"));
   set.Add(TFunction::Create<TSine>());
   EXPECT_EQ(set.Count(), 3);
-  ASSERT_NE(set.GetList(u"sqrt"), nullptr);
-  EXPECT_EQ(set.GetList(u"sqrt")->size(), 2u);
-  EXPECT_EQ(set.GetList(u""), nullptr);
+  ASSERT_FALSE(set.GetList(u"sqrt").empty());
+  EXPECT_EQ(set.GetList(u"sqrt").size(), 2u);
+  EXPECT_TRUE(set.GetList(u"").empty());
 
   // A function added before its initialisation step is initialised by the set.
   set.Add(std::make_unique<TCosine>());
@@ -439,7 +439,7 @@ TEST(FunctionSet, ClearAndDestroyFreeNamesAndFunctionsFromTheLast) {
     set.Clear();
     EXPECT_EQ(log, (std::vector<std::string>{"b1", "a2", "a1"}));
     EXPECT_EQ(set.Count(), 0);
-    EXPECT_EQ(set.GetList(u"a"), nullptr);
+    EXPECT_TRUE(set.GetList(u"a").empty());
     log.clear();
     add(u"c", "c1");  // the set is usable after Clear
     EXPECT_EQ(set.Count(), 1);

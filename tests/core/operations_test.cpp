@@ -200,7 +200,7 @@ TEST(AutoOperations, SkipsGenericUndeclaredRefusedAndUnmadeClasses) {
   EXPECT_EQ(ops.Functions()->Count(), 40);
   EXPECT_EQ(ClassNames(*ops.Operators()->GetList(TOT::otAdd)),
             std::vector<std::string>{"TRealAdd"});
-  EXPECT_EQ(ClassNames(*ops.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
+  EXPECT_EQ(ClassNames(ops.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
   // The generic test comes before IsRealized: a template instance is never asked.
   EXPECT_EQ(GenericIsRealizedCalls, 0);
 }
@@ -221,7 +221,7 @@ TEST(AutoOperations, AnInheritedTrueRegistersAndTheFirstRegisteredWinsALookup) {
     EXPECT_EQ(ops.Operators()->Count(), 22);
     EXPECT_EQ(ops.Functions()->Count(), 41);
     EXPECT_EQ(ClassNames(*ops.Operators()->GetList(TOT::otAdd)), c.Adds);
-    EXPECT_EQ(ClassNames(*ops.Functions()->GetList(u"sin")), c.Sines);
+    EXPECT_EQ(ClassNames(ops.Functions()->GetList(u"sin")), c.Sines);
     const TBinaryOperator* add =
         ops.Operators()->FindBinary(TOT::otAdd, FloatInfo(), FloatInfo());
     ASSERT_NE(add, nullptr);
