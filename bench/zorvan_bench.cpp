@@ -124,8 +124,7 @@ void ConstructZorvan(benchmark::State& state) {
 // --- checks and the ratio report ----------------------------------------------------------
 
 /// Zorvan's value of a text, and muparser's; false (with a message) when either fails.
-bool BothValues(const std::string& text, const std::string& label, double& ours,
-                double& theirs) {
+bool BothValues(const std::string& text, const std::string& label, double& ours, double& theirs) {
   try {
     ours = NewTranslator()->Calculate(U(text)).AsFloat();
     TMuParser p(text);
@@ -201,8 +200,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
 void PrintRatios(const TRatioReporter& r) {
   std::printf("\nRatios Zorvan/muparser (time per operation; below 1 means Zorvan is faster)\n");
-  std::printf("%4s %6s %12s %12s %7s %12s %12s %7s\n", "eq", "chars", "Go Zorvan", "Go mu",
-              "ratio", "Eval Zorvan", "Eval mu", "ratio");
+  std::printf("%4s %6s %12s %12s %7s %12s %12s %7s\n", "eq", "chars", "Go Zorvan", "Go mu", "ratio",
+              "Eval Zorvan", "Eval mu", "ratio");
   for (std::size_t n = 0; n < Equations.size(); ++n) {
     const std::string k = std::to_string(n + 1);
     const double gz = r.Time("Go/Zorvan/" + k), gm = r.Time("Go/muparser/" + k);
@@ -211,8 +210,10 @@ void PrintRatios(const TRatioReporter& r) {
                 Equations[n].size(), gz, gm, gz / gm, ez, em, ez / em);
   }
   std::printf("Construct/Zorvan: %.0f ns\n", r.Time("Construct/Zorvan"));
-  std::printf("\nScaling of the Go road (flat equations), time per term\n%8s %14s %12s %14s %12s "
-              "%7s\n", "terms", "Zorvan", "per term", "muparser", "per term", "ratio");
+  std::printf(
+      "\nScaling of the Go road (flat equations), time per term\n%8s %14s %12s %14s %12s "
+      "%7s\n",
+      "terms", "Zorvan", "per term", "muparser", "per term", "ratio");
   for (const int terms : ScaleTerms) {
     const std::string k = std::to_string(terms);
     const double z = r.Time("Scale/Zorvan/" + k), m = r.Time("Scale/muparser/" + k);
@@ -221,8 +222,8 @@ void PrintRatios(const TRatioReporter& r) {
   }
   std::printf("\nGo road of the calculus and array forms (Zorvan only)\n");
   for (const Bench::TForm& form : Forms) {
-    std::printf("%-20s %12.0fns  %s\n", form.Name,
-                r.Time(std::string("Form/Zorvan/") + form.Name), form.Text);
+    std::printf("%-20s %12.0fns  %s\n", form.Name, r.Time(std::string("Form/Zorvan/") + form.Name),
+                form.Text);
   }
 }
 

@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
   Rtl::FormatSettings() = Rtl::TFormatSettings{u'.', u','};
   const bool withArgument = argc == 4;
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: zorvan_profile go|scale|form|eval <which> <count>\n"
-                         "       zorvan_profile construct <count>\n");
+    std::fprintf(stderr,
+                 "usage: zorvan_profile go|scale|form|eval <which> <count>\n"
+                 "       zorvan_profile construct <count>\n");
     return 2;
   }
   TRoad road;

@@ -62,7 +62,7 @@ void TFunction::RaiseArgumentCount(std::size_t got) const {
 
 String TFunction::ToString() const {
   String out = TBuilder::BuildFunction(Name(), TUtilities::GetTypeNames(ParameterTypes()),
-                                      TUtilities::GetTypeNames(ArgumentTypes()));
+                                       TUtilities::GetTypeNames(ArgumentTypes()));
   return out.append(u"->(").append(TUtilities::TypeToString(ResultType())).append(u")");
 }
 

@@ -3,7 +3,9 @@
 // damaged by a cut, a doubled or an inserted character) against the shapes recorded from the
 // parser before its levels were read in one scan; the failures by exception class and message.
 // DISABLED_RecordShapes writes the recording anew (run it with --gtest_also_run_disabled_tests
-// and ZORVAN_SHAPES_FILE set to the path of recorded_shapes.inc).
+// and ZORVAN_SHAPES_FILE set to the path of recorded_shapes.inc). The one scan of the binary
+// levels against the parser's level tests, on the texts of every node of those trees, pieces of
+// them, and the edge cases of the splitting rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "expressions_test_util.hpp"
 #include "parsing/syntactic_contexts.hpp"
 #include "parsing/syntactic_expressions.hpp"
+#include "parsing/syntactic_parser.hpp"
 
 using namespace Zuvevoru;
 using namespace ExpressionTest;
@@ -52,10 +55,10 @@ class TTextGenerator {
   }
 
   std::string Atom() {
-    static const char* const atoms[] = {
-        "a",   "b",    "x",   "y",     "z",   "y₁",  "v_2", "α",    "n",   "i",   "2",
-        "3.5", "0",    "1e-5", "2.5E+3", "7e2", "e",  "π",   "Pi",  "Inf", "∞",   "True",
-        "False", "2I", "I",   "1+2I",  "3-I", "-2", "0.25", "10",   "a1",  "xy"};
+    static const char* const atoms[] = {"a", "b",    "x",   "y",   "z",    "y₁",   "v_2",    "α",
+                                        "n", "i",    "2",   "3.5", "0",    "1e-5", "2.5E+3", "7e2",
+                                        "e", "π",    "Pi",  "Inf", "∞",    "True", "False",  "2I",
+                                        "I", "1+2I", "3-I", "-2",  "0.25", "10",   "a1",     "xy"};
     return Of(atoms);
   }
 
@@ -74,8 +77,8 @@ class TTextGenerator {
       case 0:
       case 1:
       case 2: {  // a chain of one level
-        static const char* const signs[] = {"&",  "\\", "≡", "≈", "≠", ">", "<", "≥", "≤",
-                                            "+",  "-",  "+", "-", "*", "/", "•", "×", "^",
+        static const char* const signs[] = {"&", "\\", "≡", "≈", "≠", ">", "<", "≥", "≤",
+                                            "+", "-",  "+", "-", "*", "/", "•", "×", "^",
                                             "←", "→",  "↑", "↓", "↔", "↕", "*", "/"};
         const std::size_t operands = 2 + Pick(2);
         std::string out = Expression(depth + 1);
@@ -101,8 +104,8 @@ class TTextGenerator {
         return std::string(bar) + Expression(depth + 1) + bar;
       }
       case 6: {  // a call
-        static const char* const names[] = {"sin", "f", "g", "root", "log", "if", "sqrt", "g",
-                                            "cos", "2f"};
+        static const char* const names[] = {"sin", "f",    "g", "root", "log",
+                                            "if",  "sqrt", "g", "cos",  "2f"};
         std::string out = Of(names);
         if (Pick(3) == 0) out += "{" + List(depth, Pick(3)) + "}";
         return out + "(" + List(depth, Pick(3)) + ")";
@@ -133,12 +136,12 @@ class TTextGenerator {
         }
       }
       case 9: {  // derivatives
-        static const char* const forms[] = {"∂(%)/∂x", "∂²(%)/∂x∂y", "∂(%)/∂x²", "∂%/∂x",
-                                            "∂³(%)/∂x²∂y", "∂(%)/∂x", "∂(%)/∂y", "∂(%)/∂2"};
+        static const char* const forms[] = {"∂(%)/∂x",     "∂²(%)/∂x∂y", "∂(%)/∂x²", "∂%/∂x",
+                                            "∂³(%)/∂x²∂y", "∂(%)/∂x",    "∂(%)/∂y",  "∂(%)/∂2"};
         return Filled(Of(forms), Expression(depth + 1));
       }
       case 10: {  // integrals
-        static const char* const forms[] = {"∫(%)∂x", "∫(%)∂x{0 1}", "∫%∂t{a b}", "∫∂x{0 2}",
+        static const char* const forms[] = {"∫(%)∂x", "∫(%)∂x{0 1}", "∫%∂t{a b}",   "∫∂x{0 2}",
                                             "∫(%)∂x", "∫(%)∂y{1 2}", "∫(%)∂x{x 1}", "∫(%)∂x{0}"};
         return Filled(Of(forms), Expression(depth + 1));
       }
@@ -215,8 +218,8 @@ std::string Shape(const TBaseExpression* node) {
     out += "]";
   }
   if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(node)) {
-    out += " sign[" + Utf8(unary->Sign()) + " " + Utf8(OperatorPositionName(unary->Position())) +
-           "]";
+    out +=
+        " sign[" + Utf8(unary->Sign()) + " " + Utf8(OperatorPositionName(unary->Position())) + "]";
   }
   if (const auto* call = dynamic_cast<const TFunctionExpression*>(node)) {
     out += " name[" + Utf8(call->Name()) + "]";
@@ -231,9 +234,7 @@ std::string Shape(const TBaseExpression* node) {
 
 /// The contexts of a translator, with one user function.
 struct TContexts {
-  TContexts() {
-    Functions.Add(std::make_unique<TFunctionalData>(u"g", TStrings{u"t"}, u"t^2+1"));
-  }
+  TContexts() { Functions.Add(std::make_unique<TFunctionalData>(u"g", TStrings{u"t"}, u"t^2+1")); }
   TAutoDerivativeContext Derivatives;
   TAutoIntegralContext Integrals;
   TFunctionalContext Functions;
@@ -279,6 +280,73 @@ TEST_F(TBuildShapesTest, GeneratedTextsBuildTheRecordedTrees) {
   // Both roads are exercised: trees and failures.
   EXPECT_GT(raising, 200);
   EXPECT_LT(raising, 1300);
+}
+
+/// The texts of a tree's nodes, as Build read them.
+class TNodeTexts final : public TExpressionVisitor {
+ public:
+  explicit TNodeTexts(std::vector<String>& texts) : FTexts(texts) {}
+  void Child(const TBaseExpression* child) override {
+    if (child == nullptr) return;
+    FTexts.push_back(child->PrimaryValue());
+    child->VisitParts(*this);
+  }
+
+ private:
+  std::vector<String>& FTexts;
+};
+
+/// Every level of the one scan says what IsBinaryExpression says of the text with its signs.
+void ExpectLevelsAsTheParser(std::u16string_view text) {
+  using ParserDetail::TBinaryLevel;
+  const ParserDetail::TBinaryLevels levels(text);
+  for (std::size_t k = 0; k < ParserDetail::BinaryLevelSigns.size(); ++k) {
+    TStringViews expectedOperands, operands;
+    TStrings expectedOperators, operators;
+    const bool expected = TParser::IsBinaryExpression(text, ParserDetail::BinaryLevelSigns[k],
+                                                      expectedOperands, expectedOperators);
+    const auto level = static_cast<TBinaryLevel>(k);
+    EXPECT_EQ(levels.IsChain(level), expected) << Utf8(text) << " level " << k;
+    EXPECT_EQ(levels.Chain(level, operands, operators), expected) << Utf8(text) << " level " << k;
+    EXPECT_EQ(operands, expectedOperands) << Utf8(text) << " level " << k;
+    EXPECT_EQ(operators, expectedOperators) << Utf8(text) << " level " << k;
+  }
+}
+
+TEST_F(TBuildShapesTest, OneScanOfTheLevelsAnswersAsTheLevelTests) {
+  const char* const edges[] = {
+      "",        "a",         "a+b",           "a+",      "+a",      "a++b",
+      "a+-b",    "-a-b",      "a--b",          "(-a)",    "a^-b",    "a*-b",
+      "1e-5",    "2E+3-1",    "1e-5e-5",       "e-5",     "2e-x",    "x-1e+2",
+      "a)",      "(a",        "a+b)",          "(a+b",    ")a+b(",   "a+(b",
+      "|a+b|+c", "|a",        "a|+|b",         "‖a‖-‖b‖", "|a‖+b|‖", "a&b≡c",
+      "a≡b&c",   "a+b*c^d→e", "a→b^c*d+e≡f&g", "[a+b]*c", "{a}+{b}", "f(a,b)+c",
+      "a^b^c",   "a•b×c",     "a←b↕c",         "&",       "a&",      "&&",
+      "a\\b",    "a&&b",      "(a)(b)",        "a+b+",    "a + b",   "-",
+      "a-",      "a+^-",      "a+b^-",         "a*(-",    "x≤-",     "a+1e-",
+      "(a)+(-",  "a+b-(",
+  };
+  for (const char* edge : edges) ExpectLevelsAsTheParser(U(edge));
+
+  TContexts contexts;
+  TTextGenerator generator(Seed);
+  std::mt19937 cuts(Seed + 1);
+  for (std::size_t k = 0; k < std::size(Recorded); ++k) {
+    const String text = U(generator.Next());
+    std::vector<String> texts{text};
+    try {
+      const TExpressionPtr tree = TBaseExpression::Build(&contexts.Context, text);
+      TNodeTexts(texts).Child(tree.get());
+    } catch (const Rtl::Exception&) {
+      // the pieces below still cover a text that fails to build
+    }
+    for (int n = 0; n < 8 && !text.empty(); ++n) {
+      const std::size_t from = cuts() % text.size();
+      texts.push_back(text.substr(from, cuts() % (text.size() - from + 1)));
+    }
+    for (const String& piece : texts) ExpectLevelsAsTheParser(piece);
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(TBuildShapesTest, DISABLED_RecordShapes) {
