@@ -51,13 +51,15 @@ struct TClassFinder {
 /// What a module works out from the class order once per version of it (the realized classes
 /// of a root, and what follows from them), shared read-only by every user until the order
 /// changes. Make runs without the lock; what it raises passes to the caller, and nothing is
-/// kept, so the next question makes it again.
+/// kept, so the next question makes it again. made, when given, tells whether this question
+/// made the value.
 template <class T>
 class TClassOrderCache {
  public:
   template <class Make>
-  std::shared_ptr<const T> Get(Make make) {
+  std::shared_ptr<const T> Get(Make make, bool* made = nullptr) {
     Zuvevoru::RegisterEngineClasses();
+    if (made != nullptr) *made = false;
     // Read before making: a change meanwhile leaves the value tagged with an old version, so
     // the next question makes it again.
     const std::uint64_t version = Rtl::ClassOrderVersion();
@@ -65,11 +67,12 @@ class TClassOrderCache {
       const std::lock_guard<std::mutex> guard(FLock);
       if (FValue != nullptr && FVersion == version) return FValue;
     }
-    std::shared_ptr<const T> made = make();
+    std::shared_ptr<const T> value = make();
+    if (made != nullptr) *made = true;
     const std::lock_guard<std::mutex> guard(FLock);
-    FValue = made;
+    FValue = value;
     FVersion = version;
-    return made;
+    return value;
   }
 
  private:

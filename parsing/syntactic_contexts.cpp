@@ -127,34 +127,39 @@ void ReplaceList(TRuleList<TItem>& items, TRuleList<TItem> fresh) {
 
 // --- automatic filling ------------------------------------------------------------------------
 
-/// A rule class to instantiate; one whose IsRealized raised is asked again at every filling.
+/// A rule class to instantiate; one whose IsRealized raised is asked again at every later
+/// filling.
 struct TRuleClass {
   Rtl::TClass Class;
   Rtl::TClassFunction AskAgain;
 };
 
-/// The rule classes strictly below TItem, in the class order, worked out once per version of
-/// the class order: those that declare or inherit IsRealized (the bases declare none), have a
-/// name that is not generic, an argument-free constructor, and an IsRealized that answers true
-/// or raised.
+/// The rule classes strictly below TItem, in the class order: those that declare or inherit
+/// IsRealized (the bases declare none), have a name that is not generic, an argument-free
+/// constructor, and an IsRealized that answers true or raises.
 template <class TItem>
-std::shared_ptr<const std::vector<TRuleClass>> RuleClasses() {
-  static Base::TClassOrderCache<std::vector<TRuleClass>> cache;
-  return cache.Get([] {
-    auto rules = std::make_shared<std::vector<TRuleClass>>();
-    const std::shared_ptr<const Base::TClassArray> classes =
-        Base::TClassFinder::NonGenericDescendants(TItem::ClassInfo());
-    for (const Rtl::TClass c : *classes) {
-      const Rtl::TClassFunction isRealized = c->FindClassFunction(u"IsRealized");
-      if (isRealized == nullptr || c->Create == nullptr) continue;
-      try {
-        if (isRealized()) rules->push_back(TRuleClass{c, nullptr});
-      } catch (...) {
-        rules->push_back(TRuleClass{c, isRealized});
-      }
+std::shared_ptr<const std::vector<TRuleClass>> SearchRules() {
+  auto rules = std::make_shared<std::vector<TRuleClass>>();
+  const std::shared_ptr<const Base::TClassArray> classes =
+      Base::TClassFinder::NonGenericDescendants(TItem::ClassInfo());
+  for (const Rtl::TClass c : *classes) {
+    const Rtl::TClassFunction isRealized = c->FindClassFunction(u"IsRealized");
+    if (isRealized == nullptr || c->Create == nullptr) continue;
+    try {
+      if (isRealized()) rules->push_back(TRuleClass{c, nullptr});
+    } catch (...) {
+      rules->push_back(TRuleClass{c, isRealized});
     }
-    return std::shared_ptr<const std::vector<TRuleClass>>(std::move(rules));
-  });
+  }
+  return rules;
+}
+
+/// SearchRules, worked out once per version of the class order. made tells whether this
+/// question worked them out, and so asked every class.
+template <class TItem>
+std::shared_ptr<const std::vector<TRuleClass>> RuleClasses(bool& made) {
+  static Base::TClassOrderCache<std::vector<TRuleClass>> cache;
+  return cache.Get(&SearchRules<TItem>, &made);
 }
 
 /// One new instance of every realized class strictly below TItem, in the class order (see
@@ -163,11 +168,12 @@ std::shared_ptr<const std::vector<TRuleClass>> RuleClasses() {
 template <class TItem>
 TRuleList<TItem> RealizedInstances() {
   TRuleList<TItem> items;
-  const std::shared_ptr<const std::vector<TRuleClass>> classes = RuleClasses<TItem>();
+  bool asked = false;  // this filling asked every class already
+  const std::shared_ptr<const std::vector<TRuleClass>> classes = RuleClasses<TItem>(asked);
   items.reserve(classes->size());
   for (const TRuleClass& rule : *classes) {
     try {
-      if (rule.AskAgain != nullptr && !rule.AskAgain()) continue;
+      if (rule.AskAgain != nullptr && (asked || !rule.AskAgain())) continue;
       std::unique_ptr<Rtl::TObject> object = rule.Class->Create();
       if (object == nullptr) continue;
       // The class descends from TItem's own descriptor, a descriptor's factory makes the class
