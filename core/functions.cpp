@@ -238,11 +238,10 @@ TFunctionSet::TIndex TFunctionSet::MakeIndex(std::span<const std::unique_ptr<TFu
 void TFunctionSet::Fill(std::vector<std::unique_ptr<TFunction>> table, const TIndex& index,
                         std::shared_ptr<const void> owner) {
   CreateDictionary();
-  const bool fits =
-      FData->Table.empty() && table.size() == (index.Names.empty() ? 0
-                                               : index.Names.back().First +
-                                                     index.Names.back().Count) &&
-      std::none_of(table.begin(), table.end(), [](const auto& f) { return !f; });
+  const std::size_t size =
+      index.Names.empty() ? 0 : index.Names.back().First + index.Names.back().Count;
+  const bool fits = FData && FData->Table.empty() && table.size() == size &&
+                    std::none_of(table.begin(), table.end(), [](const auto& f) { return !f; });
   if (!fits) {
     // The functions of each name stand side by side in table: one by one keeps that order.
     for (std::unique_ptr<TFunction>& f : table) Add(std::move(f));

@@ -447,6 +447,46 @@ TEST(FunctionSet, ClearAndDestroyFreeNamesAndFunctionsFromTheLast) {
   EXPECT_EQ(log, std::vector<std::string>{"c1"});
 }
 
+TEST(FunctionSet, AFilledTableIsTheSetOfItsIndexAndAnUnfitOneIsAddedOneByOne) {
+  std::vector<std::string> log;
+  // In the order they were made: b1, a1, c1, a2 — the index puts a name's functions together.
+  std::vector<std::unique_ptr<TFunction>> made;
+  for (const auto& [name, tag] : {std::pair{u"b", "b1"}, std::pair{u"a", "a1"},
+                                  std::pair{u"c", "c1"}, std::pair{u"a", "a2"}}) {
+    made.push_back(Make<TLoggedFunction>(name, tag, log));
+  }
+  std::vector<std::size_t> slots;
+  const TFunctionSet::TIndex index = TFunctionSet::MakeIndex(made, slots);
+  EXPECT_EQ(slots, (std::vector<std::size_t>{0, 1, 3, 2}));
+  ASSERT_EQ(index.Names.size(), 3u);
+  EXPECT_EQ(index.Find(u"a"), 1u);
+  EXPECT_EQ(index.Find(u"c"), 2u);
+  EXPECT_EQ(index.Find(u"d"), std::u16string_view::npos);
+  std::vector<TFunction*> order(made.size());
+  std::vector<std::unique_ptr<TFunction>> table(made.size());
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    order[slots[k]] = made[k].get();
+    table[slots[k]] = std::move(made[k]);
+  }
+  {
+    TFunctionSet set;
+    set.Fill(std::move(table), index, nullptr);
+    EXPECT_EQ(set.GetAll(), order);
+    EXPECT_EQ(set.GetList(u"a").size(), 2u);
+    EXPECT_EQ(set.GetList(u"a")[1].get(), order[2]);
+    // A table that does not fit the index is added as Add would add it.
+    std::vector<std::unique_ptr<TFunction>> more;
+    more.push_back(Make<TLoggedFunction>(u"c", "c2", log));
+    more.push_back(Make<TLoggedFunction>(u"b", "b2", log));
+    set.Fill(std::move(more), index, nullptr);
+    EXPECT_EQ(set.Count(), 6);
+    EXPECT_EQ(set.GetList(u"b").size(), 2u);
+    EXPECT_EQ(set.GetList(u"c").size(), 2u);
+  }
+  // Freed from the table's end: c, then a, then b, each name's from its last.
+  EXPECT_EQ(log, (std::vector<std::string>{"c2", "c1", "a2", "a1", "b2", "b1"}));
+}
+
 TEST(FunctionSet, PrintOfAnEmptySetIsTheHeaderLine) {
   const TFunctionSet set;
   EXPECT_EQ(Utf8(set.Print()), "  |  Function  |  Parameters  |  Arguments  |  Returns");
