@@ -69,6 +69,10 @@ Zuvevoru::TTranslator& Translator() {
   return *translator;
 }
 
+/// The longest text whose tree the target also simplifies, differentiates and integrates: the
+/// first run's -max_len.
+constexpr std::size_t MaxAlgebraText = 512;
+
 [[noreturn]] void Finding(const char* what) {
   std::fprintf(stderr, "finding: %s\n", what);
   std::abort();
@@ -127,6 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Rtl::TValue value = t.Calculate(text);
     if (Zuvevoru::TUtilities::SafeToString(value).empty()) Finding("a value without a text");
   });
-  Step([&] { Algebra(t, text); });
+  // The algebra of a long text is bounded but not cheap: the derivative of a chain of 200 calls
+  // has twenty thousand nodes. Long inputs (the second run's) test reading; the algebra runs on
+  // the texts of the first run's length.
+  if (text.size() <= MaxAlgebraText) Step([&] { Algebra(t, text); });
   return 0;
 }
