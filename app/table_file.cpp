@@ -411,6 +411,7 @@ void WriteTable(const TConnection& connection, const TCommonSql& common, const T
       insertRecord.Bind(static_cast<int>(i) + 2, i < row.size() ? row[i] : TFieldValue());
     }
     insertRecord.Run();
+    if (table.AfterRow) table.AfterRow(recNo);
   }
 }
 
