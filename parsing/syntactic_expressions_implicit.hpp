@@ -8,7 +8,9 @@
 // builds and simplifies it again at its end) and freed with the node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -444,6 +446,15 @@ class TExpansionScope {
   /// Takes n nodes from the budget; false, taking none, when fewer are left.
   static bool Take(std::int64_t n);
 };
+
+/// Raises EDerivative "Derivative order above MaxDerivativeSteps for vName" when more steps by
+/// vName after taken steps would pass MaxDerivativeSteps.
+void CheckDerivativeSteps(std::size_t taken, int more, const String& vName);
+/// The derivative of operand by each step in turn, each step simplified, within the bounds of a
+/// derivative's explicit form: MaxDerivativeNodes (or four times the operand's nodes) per step
+/// and the budget of MaxExpansionNodes, past which it raises EDerivative. None when a step gives
+/// none. The steps are checked with CheckDerivativeSteps first.
+TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> steps);
 
 /// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third
 /// argument.

@@ -16,23 +16,12 @@
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
+#include "tests/fuzz/fuzz_text.hpp"
 #include "translator/translator.hpp"
 
 namespace {
 
 using Rtl::String;
-
-String Text(const std::uint8_t* data, std::size_t size) {
-  if (size > 0 && data[0] == 0) {
-    String s;
-    s.reserve((size - 1) / 2);
-    for (std::size_t i = 1; i + 1 < size; i += 2) {
-      s.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-    }
-    return s;
-  }
-  return Rtl::FromUtf8({reinterpret_cast<const char*>(data), size});
-}
 
 /// One translator for the whole run: building a formula never changes it beyond the operator
 /// type caches, and a calculation restores every variable it sets (no equation writes items).
@@ -123,7 +112,7 @@ void Algebra(Zuvevoru::TTranslator& t, const String& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Rtl::TScopedFormatSettings settings{Rtl::TFormatSettings{u'.', u','}};
-  const String text = Text(data, size);
+  const String text = FuzzSupport::Text(data, size);
   Zuvevoru::TTranslator& t = Translator();
   Step([&] { t.CheckSyntax(text); });
   // Calculate runs whatever the syntax check said: reading must be safe for any text.
