@@ -19,44 +19,17 @@ namespace {
 constexpr std::u16string_view SNull = u"NULL";
 constexpr Rtl::Char CR = u'\r';
 
-// The message table's texts that the interpreter reads.
-enum TRunMessage {
-  rmInvalidName = 2,
-  rmIntegerValue = 9,
-  rmVariableNotFound = 20,
-  rmFunctionNotFound = 24,
-  rmSlicingNotImplemented = 25,
-  rmUnknownCommand = 47,
-  rmUnknownStatement = 48,
-  rmUnknownItem = 49,
-  rmParametersNotAllowed = 50,
-  rmFunctionVariablesMustMatch = 51,
-  rmFunctionRemoved = 52,
-  rmFunctionCreated = 53,
-  rmNullToIndexing = 54,
-  rmVariableRemoved = 55,
-  rmTypeMismatch = 57,
-  rmVariableCreated = 58,
-  rmVariableAssigned = 59,
-  rmIndexedVariableExpected = 60,
-  rmCannotBuildFormula = 61,
-  rmCannotCreateVariable = 62,
-  rmUnknownAssignment = 63,
-  rmIfConditionType = 64,
-  rmIfRunning = 65,
-  rmRangeValueType = 66,
-  rmRangeOrder = 67,
-};
+using enum TMessage;
 
 /// The message followed by a blank and a name: "Variable removed. x".
-String Named(TRunMessage m, std::u16string_view name) {
+String Named(TMessage m, std::u16string_view name) {
   String s(Message(m));
   s += u' ';
   s += name;
   return s;
 }
 
-String Formatted(TRunMessage m, std::initializer_list<std::u16string_view> args) {
+String Formatted(TMessage m, std::initializer_list<std::u16string_view> args) {
   return Rtl::Format(Message(m), args);
 }
 
@@ -92,7 +65,7 @@ template <class F>
 bool ByVariable(const String& v, const String& expr, String& msg, F&& operation) {
   msg.clear();
   if (!TParser::IsValidName(v)) {
-    msg = Formatted(rmInvalidName, {v});
+    msg = Formatted(msgInvalidName, {v});
     return false;
   }
   TTranslator::CheckSyntax(expr);
@@ -126,7 +99,7 @@ bool TTranslator::Run(const String& command, String& msg) {
       TStrings indexes;
       if (TParser::IsFunction(left, name, prms, args)) {
         if (!prms.empty()) {
-          msg = Named(rmParametersNotAllowed, TBuilder::BuildFunctionParameters(prms));
+          msg = Named(msgParametersNotAllowed, TBuilder::BuildFunctionParameters(prms));
           return false;
         }
         return RunFunctionAssignment(name, args, right, msg);
@@ -135,13 +108,13 @@ bool TTranslator::Run(const String& command, String& msg) {
         return RunAssignment(name, indexes, left, right, msg);
       }
       if (TParser::IsValidName(left)) return RunAssignment(left, {}, left, right, msg);
-      msg = Named(rmUnknownAssignment, left);
+      msg = Named(msgUnknownAssignment, left);
       return false;
     }
     CheckSyntax(command);
     const TFormulaPtr formula = BuildFormula(command);
     if (formula == nullptr) {
-      msg = Named(rmUnknownCommand, command);
+      msg = Named(msgUnknownCommand, command);
       return false;
     }
     msg = command + u"=" + TUtilities::SafeToString(formula->Calculate());
@@ -166,7 +139,7 @@ bool TTranslator::RunStatement(const String& command, const String& sName,
   if (TParser::IsIntegralStatement(sName, prms, args, a, b)) return RunIntegral(a, b, msg);
   if (TParser::IsEvaluateStatement(sName, prms, args, items, a)) return RunEvaluate(items, a, msg);
   if (TParser::IsPrintStatement(sName, prms, args, a, items)) return RunPrint(a, msg);
-  msg = Named(rmUnknownStatement, command);
+  msg = Named(msgUnknownStatement, command);
   return false;
 }
 
@@ -176,26 +149,26 @@ bool TTranslator::RunFunctionAssignment(const String& name, std::span<const Stri
                                         const String& right, String& msg) {
   msg.clear();
   if (!TParser::IsValidName(name)) {
-    msg = Formatted(rmInvalidName, {name});
+    msg = Formatted(msgInvalidName, {name});
     return false;
   }
   if (right != SNull) {
     const bool added = AddFunction(name, right, vars);
-    if (added) msg = Named(rmFunctionCreated, FFunctions->GetData(name)->ToString());
+    if (added) msg = Named(msgFunctionCreated, FFunctions->GetData(name)->ToString());
     return added;
   }
   const TFunctionalData* data = FFunctions->GetData(name);
   if (data == nullptr) {
-    msg = Message(rmFunctionNotFound);
+    msg = Message(msgFunctionNotFound);
     return true;
   }
   const String text = data->ToString();
   if (!data->CheckVariables(vars)) {
-    msg = Named(rmFunctionVariablesMustMatch, text);
+    msg = Named(msgFunctionVariablesMustMatch, text);
     return false;
   }
   const bool removed = RemoveFunction(name);
-  if (removed) msg = Named(rmFunctionRemoved, text);
+  if (removed) msg = Named(msgFunctionRemoved, text);
   return removed;
 }
 
@@ -221,16 +194,16 @@ bool TTranslator::RunAssignment(const String& name, std::span<const String> inde
   TVariable* v = Get(name);
   if (!indexes.empty()) {
     if (right == SNull) {
-      msg = Named(rmNullToIndexing, left);
+      msg = Named(msgNullToIndexing, left);
       return false;
     }
     if (v == nullptr) {
-      msg = Named(rmVariableNotFound, name);
+      msg = Named(msgVariableNotFound, name);
       return false;
     }
     auto* a = dynamic_cast<TIndexedVariable*>(v);
     if (a == nullptr) {
-      msg = Named(rmIndexedVariableExpected, name);
+      msg = Named(msgIndexedVariableExpected, name);
       return false;
     }
     std::vector<int> at = EvaluateIndices(indexes);
@@ -242,59 +215,59 @@ bool TTranslator::RunAssignment(const String& name, std::span<const String> inde
     bool slice = false;
     for (const int i : at) slice = slice || i == -1;
     if (slice && !a->IsSlicingImplemented()) {
-      msg = Formatted(rmSlicingNotImplemented, {a->ToString()});
+      msg = Formatted(msgSlicingNotImplemented, {a->ToString()});
       return false;
     }
     const TFormulaPtr formula = BuildFormula(right);
     if (formula == nullptr) {
-      msg = Formatted(rmCannotBuildFormula, {right});
+      msg = Formatted(msgCannotBuildFormula, {right});
       return false;
     }
     const PTypeInfo itemType = a->GetItemType(at);
     if (!TUtilities::TypeCompatible(itemType, formula->ResultType())) {
-      msg = Formatted(rmTypeMismatch, {TUtilities::TypeToString(itemType),
+      msg = Formatted(msgVariableTypeMismatch, {TUtilities::TypeToString(itemType),
                                        TUtilities::TypeToString(formula->ResultType())});
       return false;
     }
     const TValue value = formula->Calculate();
     a->SetItemValue(at, value);
-    msg = Formatted(rmVariableAssigned, {left, TUtilities::SafeToString(value)});
+    msg = Formatted(msgVariableAssigned, {left, TUtilities::SafeToString(value)});
     return true;
   }
   if (right == SNull) {
     if (v != nullptr) {
       Delete(name);
-      msg = Named(rmVariableRemoved, name);
+      msg = Named(msgVariableRemoved, name);
     } else {
-      msg = Named(rmVariableNotFound, name);
+      msg = Named(msgVariableNotFound, name);
     }
     return true;
   }
   CheckSyntax(right);
   const TFormulaPtr formula = BuildFormula(right);
   if (formula == nullptr) {
-    msg = Formatted(rmCannotBuildFormula, {right});
+    msg = Formatted(msgCannotBuildFormula, {right});
     return false;
   }
   const PTypeInfo type = formula->ResultType();
   if (v == nullptr) {
     const TVariableCreatorClass creator = FVariables ? FVariables->FindCreator(type) : nullptr;
     if (creator == nullptr) {
-      msg = Formatted(rmCannotCreateVariable, {TUtilities::TypeToString(type)});
+      msg = Formatted(msgCannotCreateVariable, {TUtilities::TypeToString(type)});
       return false;
     }
     const TValue value = formula->Calculate();
     Add(creator->CreateVariable(name, value));
-    msg = Named(rmVariableCreated, name + u"=" + TUtilities::SafeToString(value));
+    msg = Named(msgVariableCreated, name + u"=" + TUtilities::SafeToString(value));
     return true;
   }
   if (!TUtilities::TypeCompatible(v->ValueType(), type)) {
-    msg = Formatted(rmTypeMismatch, {v->TypeToString(), TUtilities::TypeToString(type)});
+    msg = Formatted(msgVariableTypeMismatch, {v->TypeToString(), TUtilities::TypeToString(type)});
     return false;
   }
   const TValue value = formula->Calculate();
   v->SetValue(value);
-  msg = Formatted(rmVariableAssigned, {name, TUtilities::SafeToString(value)});
+  msg = Formatted(msgVariableAssigned, {name, TUtilities::SafeToString(value)});
   return true;
 }
 
@@ -309,13 +282,13 @@ bool TTranslator::RunIf(const String& condition, const String& first, const Stri
     const TFormulaPtr formula = BuildFormula(condition);
     const PTypeInfo type = ResultTypeOf(formula.get());
     if (formula == nullptr || !TUtilities::TypeCompatible(BooleanInfo(), type)) {
-      msg = Formatted(rmIfConditionType, {condition, TUtilities::TypeToString(type)});
+      msg = Formatted(msgIfConditionType, {condition, TUtilities::TypeToString(type)});
       return false;
     }
     value = formula->Calculate().AsType<bool>();
   }
   const String& chosen = value ? first : second;
-  msg = Formatted(rmIfRunning, {condition, TParser::BooleanToString(value), chosen});
+  msg = Formatted(msgIfRunning, {condition, TParser::BooleanToString(value), chosen});
   String inner;
   const bool result = Run(chosen, inner);
   msg += CR;
@@ -327,12 +300,12 @@ bool TTranslator::EvaluateRangeValue(const String& text, int& value, String& msg
   const TFormulaPtr formula = BuildFormula(text);
   const PTypeInfo type = ResultTypeOf(formula.get());
   if (formula == nullptr || !TUtilities::TypeCompatible(FloatInfo(), type)) {
-    msg = Formatted(rmRangeValueType, {text, TUtilities::TypeToString(type)});
+    msg = Formatted(msgRangeValueType, {text, TUtilities::TypeToString(type)});
     return false;
   }
   std::int32_t x = 0;
   if (!TUtilities::IsInteger(formula->Calculate().AsFloat(), x)) {
-    msg = Formatted(rmIntegerValue, {text});
+    msg = Formatted(msgArgumentNotInteger, {text});
     return false;
   }
   value = x;
@@ -348,14 +321,15 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b,
   }
   msg.clear();
   if (!TParser::IsValidName(v)) {
-    msg = Formatted(rmInvalidName, {v});
+    msg = Formatted(msgInvalidName, {v});
     return false;
   }
   // The loop variable must hold reals; the statement may remove it or put another variable in
   // its place, so it is looked up anew every round and never kept.
   const auto realMismatch = [&](const TVariable& var, String& text) {
     if (TUtilities::TypeCompatible(FloatInfo(), var.ValueType())) return false;
-    text = Formatted(rmTypeMismatch, {TUtilities::TypeToString(FloatInfo()), var.TypeToString()});
+    text = Formatted(msgVariableTypeMismatch,
+                     {TUtilities::TypeToString(FloatInfo()), var.TypeToString()});
     return true;
   };
   if (const TVariable* var = Get(v); var != nullptr && realMismatch(*var, msg)) return false;
@@ -363,7 +337,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b,
   int max = 0;
   if (!EvaluateRangeValue(a, min, msg) || !EvaluateRangeValue(b, max, msg)) return false;
   if (max < min) {
-    msg = Formatted(rmRangeOrder, {Rtl::IntToStr(min), Rtl::IntToStr(max)});
+    msg = Formatted(msgRangeOrder, {Rtl::IntToStr(min), Rtl::IntToStr(max)});
     return false;
   }
   if (Get(v) == nullptr) Add(v, static_cast<TFloat>(min));
@@ -422,7 +396,7 @@ bool TTranslator::RunEvaluate(std::span<const String> items, const String& expr,
   for (const String& item : items) {
     TVariable* v = Get(item);
     if (v == nullptr) {
-      msg = Named(rmVariableNotFound, item);
+      msg = Named(msgVariableNotFound, item);
       return false;
     }
     values.push_back(v);
@@ -443,7 +417,7 @@ bool TTranslator::RunPrint(const String& item, String& msg) {
   } else if (item == u"DERIVATIVES") {
     msg = PrintDerivatives();
   } else {
-    msg = Named(rmUnknownItem, item);
+    msg = Named(msgUnknownItem, item);
     return false;
   }
   return true;
