@@ -115,7 +115,9 @@ class TRealRoad {
   /// rrGeneral when owner must calculate on the general road this time.
   TResult Run(TFormula& owner, TFloat& x) {
     if (FProgram != nullptr) [[likely]] return RunProgram(x);
-    return FirstCalls(owner, x);
+    if (FState == TState::rsCalledOnce) return SecondCall(owner, x);
+    if (FState == TState::rsFresh) FState = TState::rsCalledOnce;
+    return TResult::rrGeneral;
   }
   /// owner's value on the real road, else general().
   template <class TGeneral>
@@ -154,7 +156,8 @@ class TRealRoad {
   enum class TState : std::uint8_t { rsFresh, rsCalledOnce, rsCompiled, rsImpossible };
 
   TResult RunProgram(TFloat& x);
-  TResult FirstCalls(TFormula& owner, TFloat& x);
+  /// Compiles and runs, unless the general road is forced now.
+  TResult SecondCall(TFormula& owner, TFloat& x);
   /// Compiles owner's subtree unless that was done or found impossible; whether it is compiled.
   bool Prepare(TFormula& owner);
 

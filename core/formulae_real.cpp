@@ -553,20 +553,9 @@ TRealRoad::TResult TRealRoad::RunProgram(TFloat& x) {
   return FProgram->Run(x);
 }
 
-TRealRoad::TResult TRealRoad::FirstCalls(TFormula& owner, TFloat& x) {
-  if (generalRoadForced) return TResult::rrGeneral;
-  switch (FState) {
-    case TState::rsFresh:
-      FState = TState::rsCalledOnce;
-      return TResult::rrGeneral;
-    case TState::rsCalledOnce:
-      if (Prepare(owner)) return RunProgram(x);
-      return TResult::rrGeneral;
-    case TState::rsCompiled:
-    case TState::rsImpossible:
-      break;
-  }
-  return TResult::rrGeneral;
+TRealRoad::TResult TRealRoad::SecondCall(TFormula& owner, TFloat& x) {
+  if (generalRoadForced || !Prepare(owner)) return TResult::rrGeneral;
+  return FProgram->Run(x);
 }
 
 bool TRealRoad::Prepare(TFormula& owner) {

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -81,15 +82,25 @@ class TEquationMaker {
     return OneOf(leaves);
   }
 
+  /// The parts one after the other; a braced list makes its parts in order.
+  static std::string Join(std::initializer_list<std::string> parts) {
+    std::string text;
+    for (const std::string& part : parts) text.append(part);
+    return text;
+  }
+
   /// An operand of an operator: a leaf as it is, anything else in parentheses.
   std::string Operand(int depth) {
     if (depth <= 0 || Pick(3) == 0) return Leaf();
-    return "(" + Real(depth) + ")";
+    return Join({"(", Real(depth), ")"});
   }
 
   std::string Chain(int depth, const char* const (&signs)[2]) {
     std::string text = Operand(depth - 1);
-    for (std::size_t i = 1 + Pick(3); i > 0; --i) text += signs[Pick(2)] + Operand(depth - 1);
+    for (std::size_t i = 1 + Pick(3); i > 0; --i) {
+      text.append(signs[Pick(2)]);
+      text.append(Operand(depth - 1));
+    }
     return text;
   }
 
@@ -114,29 +125,29 @@ class TEquationMaker {
       case 2:
         return Chain(depth, products);
       case 3:
-        return Operand(depth - 1) + "^" + (Pick(2) == 0 ? OneOf(exponents) : Operand(depth - 1));
+        return Join({Operand(depth - 1), "^",
+                     Pick(2) == 0 ? std::string(OneOf(exponents)) : Operand(depth - 1)});
       case 4: {
-        const std::string operand = "(" + Real(depth - 1) + ")";
+        const std::string operand = Join({"(", Real(depth - 1), ")"});
         switch (Pick(4)) {
           case 0:
-            return "-" + operand;
+            return Join({"-", operand});
           case 1:
-            return operand + "!";
+            return Join({operand, "!"});
           case 2:
-            return "√" + operand;
+            return Join({"√", operand});
           default:
-            return "|" + operand + "|";
+            return Join({"|", operand, "|"});
         }
       }
       case 5:
       case 6:
-        return std::string(OneOf(functions)) + "(" + Real(depth - 1) + ")";
+        return Join({OneOf(functions), "(", Real(depth - 1), ")"});
       case 7:
-        return std::string(OneOf(parametric)) + "{" + Real(depth - 1) + "}(" + Real(depth - 1) +
-               ")";
+        return Join({OneOf(parametric), "{", Real(depth - 1), "}(", Real(depth - 1), ")"});
       case 8:
-        return "if{" + Condition(depth - 1) + "}(" + Real(depth - 1) + " " + Real(depth - 1) +
-               ")";
+        return Join({"if{", Condition(depth - 1), "}(", Real(depth - 1), " ", Real(depth - 1),
+                     ")"});
       default:
         return Chain(depth, Pick(2) == 0 ? sums : products);
     }
@@ -146,11 +157,11 @@ class TEquationMaker {
     static const char* const relations[] = {"<", ">", "≤", "≥", "≡", "≈", "≠"};
     switch (Pick(8)) {
       case 0:
-        return "?(" + Real(depth) + ")";
+        return Join({"?(", Real(depth), ")"});
       case 1:
         return Pick(2) == 0 ? "True" : "False";
       default:
-        return Operand(depth) + OneOf(relations) + Operand(depth);
+        return Join({Operand(depth), OneOf(relations), Operand(depth)});
     }
   }
 
