@@ -114,7 +114,7 @@ class TRealRoad {
   /// Calculates owner's subtree into x (a Boolean as 1 or 0) when the road is taken;
   /// rrGeneral when owner must calculate on the general road this time.
   TResult Run(TFormula& owner, TFloat& x) {
-    if (FProgram != nullptr) [[likely]] return RunProgram(x);
+    if (FProgram != nullptr) [[likely]] return RunProgram(FProgram.get(), x);
     if (FState == TState::rsCalledOnce) return SecondCall(owner, x);
     if (FState == TState::rsFresh) FState = TState::rsCalledOnce;
     return TResult::rrGeneral;
@@ -155,7 +155,8 @@ class TRealRoad {
   friend class Detail::TRealCompiler;
   enum class TState : std::uint8_t { rsFresh, rsCalledOnce, rsCompiled, rsImpossible };
 
-  TResult RunProgram(TFloat& x);
+  /// Runs the program, unless the general road is forced now.
+  static TResult RunProgram(Detail::TRealProgram* program, TFloat& x);
   /// Compiles and runs, unless the general road is forced now.
   TResult SecondCall(TFormula& owner, TFloat& x);
   /// Compiles owner's subtree unless that was done or found impossible; whether it is compiled.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/formulae.hpp"
@@ -74,8 +75,6 @@ struct TRealSlot {
 /// constants are written once, when the program is made.
 class TRealProgram {
  public:
-  TRealRoad::TResult Run(TFloat& x);
-
   std::vector<TRealInstruction> Code;
   std::vector<TRealSlot> Slots;
   std::vector<TFloat> Registers;
@@ -84,12 +83,16 @@ class TRealProgram {
   PTypeInfo Float = FloatInfo();
 };
 
-TRealRoad::TResult TRealProgram::Run(TFloat& x) {
-  TFloat* const r = Registers.data();
+}  // namespace Detail
+
+TRealRoad::TResult TRealRoad::RunProgram(Detail::TRealProgram* program, TFloat& x) {
+  using Detail::TRealOp;
+  if (generalRoadForced) [[unlikely]] return TResult::rrGeneral;
+  TFloat* const r = program->Registers.data();
   // Nothing a program runs changes a variable, so reading them all first reads what the
   // general road would read where it meets them.
-  for (const TRealSlot& slot : Slots) {
-    if (slot.Value->TypeInfo() != Float) [[unlikely]] return TRealRoad::TResult::rrGeneral;
+  for (const Detail::TRealSlot& slot : program->Slots) {
+    if (slot.Value->TypeInfo() != program->Float) [[unlikely]] return TResult::rrGeneral;
     r[slot.Register] = slot.Value->RawFloat();
   }
   // Threaded dispatch: each operation jumps to the next one's code itself, which the branch
@@ -98,7 +101,7 @@ TRealRoad::TResult TRealProgram::Run(TFloat& x) {
       &&add, &&subtract, &&multiply, &&divide, &&power, &&square,
       &&minus, &&absolute, &&call1, &&call2, &&choose, &&end};
   static_assert(std::size(operations) == static_cast<std::size_t>(TRealOp::roEnd) + 1);
-  const TRealInstruction* i = Code.data();
+  const Detail::TRealInstruction* i = program->Code.data();
 #define ZORVAN_NEXT_OPERATION goto* operations[static_cast<std::size_t>((++i)->Op)]
   goto* operations[static_cast<std::size_t>(i->Op)];
 add:
@@ -136,9 +139,11 @@ choose:
   ZORVAN_NEXT_OPERATION;
 #undef ZORVAN_NEXT_OPERATION
 end:
-  x = r[Result];
-  return Kind;
+  x = r[program->Result];
+  return program->Kind;
 }
+
+namespace Detail {
 
 // --- the calls of operators and functions -------------------------------------------------------
 
@@ -262,6 +267,9 @@ class TRealCompiler {
   /// address, a constant's none.
   std::vector<TFloat> FFixed;
   std::vector<const TValue*> FFixedValues;
+  /// The register of each constant (by its bits) and each variable (by its value's address).
+  std::unordered_map<std::uint64_t, std::uint32_t> FConstants;
+  std::unordered_map<const TValue*, std::uint32_t> FVariables;
   std::uint32_t FTop = 0;
   std::uint32_t FMaxTop = 0;
 };
@@ -500,24 +508,23 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
 
 std::uint32_t TRealCompiler::Constant(TFloat x) {
   // The same bits share a register (0 and -0, and NaNs of other payloads, do not).
-  for (std::size_t k = 0; k < FFixed.size(); ++k) {
-    if (FFixedValues[k] == nullptr &&
-        std::bit_cast<std::uint64_t>(FFixed[k]) == std::bit_cast<std::uint64_t>(x)) {
-      return static_cast<std::uint32_t>(k);
-    }
+  const auto [entry, added] = FConstants.try_emplace(std::bit_cast<std::uint64_t>(x),
+                                                     static_cast<std::uint32_t>(FFixed.size()));
+  if (added) {
+    FFixed.push_back(x);
+    FFixedValues.push_back(nullptr);
   }
-  FFixed.push_back(x);
-  FFixedValues.push_back(nullptr);
-  return static_cast<std::uint32_t>(FFixed.size() - 1);
+  return entry->second;
 }
 
 std::uint32_t TRealCompiler::Variable(const TValue* value) {
-  for (std::size_t k = 0; k < FFixedValues.size(); ++k) {
-    if (FFixedValues[k] == value) return static_cast<std::uint32_t>(k);
+  const auto [entry, added] =
+      FVariables.try_emplace(value, static_cast<std::uint32_t>(FFixed.size()));
+  if (added) {
+    FFixed.push_back(0);
+    FFixedValues.push_back(value);
   }
-  FFixed.push_back(0);
-  FFixedValues.push_back(value);
-  return static_cast<std::uint32_t>(FFixed.size() - 1);
+  return entry->second;
 }
 
 std::uint32_t TRealCompiler::ResultAt(std::uint32_t base) {
@@ -548,14 +555,10 @@ void TRealCompiler::Emit(TRealOp op, std::uint32_t target, std::uint32_t a, std:
 TRealRoad::TRealRoad() = default;
 TRealRoad::~TRealRoad() = default;
 
-TRealRoad::TResult TRealRoad::RunProgram(TFloat& x) {
-  if (generalRoadForced) [[unlikely]] return TResult::rrGeneral;
-  return FProgram->Run(x);
-}
 
 TRealRoad::TResult TRealRoad::SecondCall(TFormula& owner, TFloat& x) {
   if (generalRoadForced || !Prepare(owner)) return TResult::rrGeneral;
-  return FProgram->Run(x);
+  return RunProgram(FProgram.get(), x);
 }
 
 bool TRealRoad::Prepare(TFormula& owner) {
