@@ -38,18 +38,21 @@ using TCall2 = TFloat (*)(const void* object, TFloat a, TFloat b);
 
 /// The operations of a program. Registers hold reals; a Boolean is 1 or 0.
 enum class TRealOp : std::uint8_t {
-  roAdd,       // Target := A + B, checked
-  roSubtract,  // Target := A - B, checked
-  roMultiply,  // Target := A * B, checked
-  roDivide,    // Target := A / B, checked
-  roPower,     // Target := RealPower(A, B)
-  roSquare,    // Target := A * A, checked: RealPower(A, 2)
-  roMinus,     // Target := -A
-  roAbsolute,  // Target := |A|
-  roCall1,     // Target := Call1(Object, A)
-  roCall2,     // Target := Call2(Object, A, B)
-  roIf,        // Target := B when A is not 0, else C
-  roEnd,       // the last operation of every program
+  roAdd,         // Target := A + B, checked
+  roSubtract,    // Target := A - B, checked
+  roMultiply,    // Target := A * B, checked
+  roDivide,      // Target := A / B, checked
+  roPower,       // Target := RealPower(A, B)
+  roSquare,      // Target := A * A, checked: RealPower(A, 2)
+  roMinus,       // Target := -A
+  roAbsolute,    // Target := |A|
+  roFunction,    // Target := Object->Evaluate(A), Object a TRealElementaryFunction
+  roSpecial,     // Target := Object->Evaluate(A), Object a TRealSpecialFunction
+  roParametric,  // Target := Object->Evaluate(A, B), Object a TRealParametric...Function
+  roCall1,       // Target := Call1(Object, A)
+  roCall2,       // Target := Call2(Object, A, B)
+  roIf,          // Target := B when A is not 0, else C
+  roEnd,         // the last operation of every program
 };
 
 struct TRealInstruction {
@@ -99,7 +102,8 @@ TRealRoad::TResult TRealRoad::RunProgram(Detail::TRealProgram* program, TFloat& 
   // predictor follows better than the one jump of a switch; the code ends with roEnd.
   static const void* const operations[] = {
       &&add, &&subtract, &&multiply, &&divide, &&power, &&square,
-      &&minus, &&absolute, &&call1, &&call2, &&choose, &&end};
+      &&minus, &&absolute, &&function, &&special, &&parametric, &&call1, &&call2, &&choose,
+      &&end};
   static_assert(std::size(operations) == static_cast<std::size_t>(TRealOp::roEnd) + 1);
   const Detail::TRealInstruction* i = program->Code.data();
 #define ZORVAN_NEXT_OPERATION goto* operations[static_cast<std::size_t>((++i)->Op)]
@@ -128,6 +132,17 @@ minus:
 absolute:
   r[i->Target] = std::fabs(r[i->A]);
   ZORVAN_NEXT_OPERATION;
+// The functions' own Evaluate through the virtual call, as their value entry calls it.
+function:
+  r[i->Target] = static_cast<const TRealElementaryFunction*>(i->Object)->Evaluate(r[i->A]);
+  ZORVAN_NEXT_OPERATION;
+special:
+  r[i->Target] = static_cast<const TRealSpecialFunction*>(i->Object)->Evaluate(r[i->A]);
+  ZORVAN_NEXT_OPERATION;
+parametric:
+  r[i->Target] = static_cast<const TRealParametricElementaryFunction*>(i->Object)->Evaluate(
+      r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
 call1:
   r[i->Target] = i->Call.Call1(i->Object, r[i->A]);
   ZORVAN_NEXT_OPERATION;
@@ -153,16 +168,6 @@ struct TClassList {};
 // Each call is qualified with the exact class, the one the compiler found: the same code the
 // general road reaches through the virtual call.
 
-template <class F>
-TFloat CallFunction(const void* f, TFloat x) {
-  return static_cast<const F*>(static_cast<const TFunction*>(f))->F::Evaluate(x);
-}
-
-template <class F>
-TFloat CallParametric(const void* f, TFloat p, TFloat x) {
-  return static_cast<const F*>(static_cast<const TFunction*>(f))->F::Evaluate(p, x);
-}
-
 template <class Op>
 TFloat CallUnary(const void* op, TFloat x) {
   return static_cast<const Op*>(static_cast<const TOperator*>(op))->Op::Evaluate(x);
@@ -174,7 +179,8 @@ TFloat CallRelation(const void* op, TFloat a, TFloat b) {
 }
 
 TFloat CallQuestion(const void* op, TFloat x) {
-  const auto* question = static_cast<const TRealQuestionOperator*>(static_cast<const TOperator*>(op));
+  const auto* question =
+      static_cast<const TRealQuestionOperator*>(static_cast<const TOperator*>(op));
   return question->TRealQuestionOperator::Evaluate(x) ? 1 : 0;
 }
 
@@ -182,6 +188,12 @@ TFloat CallQuestion(const void* op, TFloat x) {
 TFloat CallFactorial(const void* op, TFloat x) {
   const auto* factorial = static_cast<const TRealFactorial*>(static_cast<const TOperator*>(op));
   return factorial->TRealFactorial::CalculateUnary(TValue::From(x)).AsFloat();
+}
+
+/// Whether object is exactly one of the classes of the list.
+template <class TObject, class... T>
+bool IsOneOf(const TObject& object, TClassList<T...>) {
+  return ((typeid(object) == typeid(T)) || ...);
 }
 
 /// The call that TMaker makes for the class in the list that object is exactly; none when it is
@@ -193,27 +205,16 @@ TCall FindCall(const TObject& object, TClassList<T...>) {
   return call;
 }
 
-template <class F>
-struct TFunctionCall {
-  static constexpr TCall1 Call = &CallFunction<F>;
-};
-template <class F>
-struct TParametricCall {
-  static constexpr TCall2 Call = &CallParametric<F>;
-};
-template <class Op>
-struct TUnaryCall {
-  static constexpr TCall1 Call = &CallUnary<Op>;
-};
 template <class Op>
 struct TRelationCall {
   static constexpr TCall2 Call = &CallRelation<Op>;
 };
 
-/// The engine's real functions of one argument.
-using TRealFunctions =
-    TClassList<TAbsolute, TSignum, TDelta, THeaviside, TCeiling, TFloor, TFraction, TSine,
-               TCosine, TTangent, TCotangent, TSecant, TCosecant, TArcsine, TArccosine,
+/// The engine's real functions of one argument on the two bases.
+using TSpecialFunctions =
+    TClassList<TAbsolute, TSignum, TDelta, THeaviside, TCeiling, TFloor, TFraction>;
+using TElementaryFunctions =
+    TClassList<TSine, TCosine, TTangent, TCotangent, TSecant, TCosecant, TArcsine, TArccosine,
                TArctangent, TArccotangent, TArcsecant, TArccosecant, THyperbolicSine,
                THyperbolicCosine, THyperbolicTangent, THyperbolicCotangent, THyperbolicSecant,
                THyperbolicCosecant, THyperbolicArcsine, THyperbolicArccosine,
@@ -473,7 +474,7 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
     }
   }
   const std::uint32_t base = FTop;
-  const void* object = static_cast<const TFunction*>(&function);
+  const void* object = nullptr;
   if (typeid(function) == typeid(TRealIf)) {
     if (parameters.size() != 1 || arguments.size() != 2) return false;
     std::uint32_t condition = 0, a = 0, b = 0;
@@ -485,22 +486,30 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
     Emit(TRealOp::roIf, r, condition, a, b);
     return true;
   }
+  // The object is kept as a pointer to the base whose Evaluate the operation calls.
   if (parameters.empty() && arguments.size() == 1) {
-    const TCall1 call = FindCall<TFunctionCall, TCall1>(function, TRealFunctions{});
+    TRealOp code = TRealOp::roFunction;
+    if (IsOneOf(function, TElementaryFunctions{})) {
+      object = static_cast<const TRealElementaryFunction*>(&function);
+    } else if (IsOneOf(function, TSpecialFunctions{})) {
+      code = TRealOp::roSpecial;
+      object = static_cast<const TRealSpecialFunction*>(&function);
+    } else {
+      return false;
+    }
     std::uint32_t x = 0;
-    if (call == nullptr || !Real(*arguments[0], x)) return false;
+    if (!Real(*arguments[0], x)) return false;
     r = ResultAt(base);
-    Emit(TRealOp::roCall1, r, x, 0, 0, object);
-    FCode.back().Call.Call1 = call;
+    Emit(code, r, x, 0, 0, object);
     return true;
   }
   if (parameters.size() == 1 && arguments.size() == 1) {
-    const TCall2 call = FindCall<TParametricCall, TCall2>(function, TParametricFunctions{});
+    if (!IsOneOf(function, TParametricFunctions{})) return false;
+    object = static_cast<const TRealParametricElementaryFunction*>(&function);
     std::uint32_t p = 0, x = 0;
-    if (call == nullptr || !Real(*parameters[0], p) || !Real(*arguments[0], x)) return false;
+    if (!Real(*parameters[0], p) || !Real(*arguments[0], x)) return false;
     r = ResultAt(base);
-    Emit(TRealOp::roCall2, r, p, x, 0, object);
-    FCode.back().Call.Call2 = call;
+    Emit(TRealOp::roParametric, r, p, x, 0, object);
     return true;
   }
   return false;

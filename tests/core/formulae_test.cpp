@@ -702,7 +702,7 @@ TEST_F(FormulaTest, AnItemHoldingAnotherTypeIsNotReinterpreted) {
                    Class<Rtl::EInvalidCast>(), u"Invalid class typecast"}});
 }
 
-// --- the real road --------------------------------------------------------------------------------
+// --- the real road ------------------------------------------------------------------------------
 
 /// f's value on the general road.
 TValue General(TFormula& f) {
