@@ -105,29 +105,35 @@ class TRealRoad {
  public:
   /// What Run did.
   enum class TResult : std::uint8_t { rrGeneral, rrReal, rrBoolean };
+  /// A run's value (a Boolean as 1 or 0) and what it is; small enough to come back in
+  /// registers.
+  struct TRun {
+    TFloat Value = 0;
+    TResult Result = TResult::rrGeneral;
+  };
 
   TRealRoad();
   ~TRealRoad();
   TRealRoad(const TRealRoad&) = delete;
   TRealRoad& operator=(const TRealRoad&) = delete;
 
-  /// Calculates owner's subtree into x (a Boolean as 1 or 0) when the road is taken;
-  /// rrGeneral when owner must calculate on the general road this time.
-  TResult Run(TFormula& owner, TFloat& x) {
-    if (FProgram != nullptr) [[likely]] return RunProgram(FProgram.get(), x);
-    if (FState == TState::rsCalledOnce) return SecondCall(owner, x);
+  /// Calculates owner's subtree when the road is taken; rrGeneral when owner must calculate
+  /// on the general road this time.
+  TRun Run(TFormula& owner) {
+    if (FProgram != nullptr) [[likely]] return RunProgram(FProgram.get());
+    if (FState == TState::rsCalledOnce) return SecondCall(owner);
     if (FState == TState::rsFresh) FState = TState::rsCalledOnce;
-    return TResult::rrGeneral;
+    return {};
   }
   /// owner's value on the real road, else general().
   template <class TGeneral>
   TValue Calculate(TFormula& owner, TGeneral general) {
-    TFloat x = 0;
-    switch (Run(owner, x)) {
+    const TRun run = Run(owner);
+    switch (run.Result) {
       case TResult::rrReal:
-        return TValue::From(x);
+        return TValue::From(run.Value);
       case TResult::rrBoolean:
-        return TValue::FromBoolean(x != 0);
+        return TValue::FromBoolean(run.Value != 0);
       case TResult::rrGeneral:
         break;
     }
@@ -156,9 +162,9 @@ class TRealRoad {
   enum class TState : std::uint8_t { rsFresh, rsCalledOnce, rsCompiled, rsImpossible };
 
   /// Runs the program, unless the general road is forced now.
-  static TResult RunProgram(Detail::TRealProgram* program, TFloat& x);
+  static TRun RunProgram(Detail::TRealProgram* program);
   /// Compiles and runs, unless the general road is forced now.
-  TResult SecondCall(TFormula& owner, TFloat& x);
+  TRun SecondCall(TFormula& owner);
   /// Compiles owner's subtree unless that was done or found impossible; whether it is compiled.
   bool Prepare(TFormula& owner);
 

@@ -88,14 +88,14 @@ class TRealProgram {
 
 }  // namespace Detail
 
-TRealRoad::TResult TRealRoad::RunProgram(Detail::TRealProgram* program, TFloat& x) {
+TRealRoad::TRun TRealRoad::RunProgram(Detail::TRealProgram* program) {
   using Detail::TRealOp;
-  if (generalRoadForced) [[unlikely]] return TResult::rrGeneral;
+  if (generalRoadForced) [[unlikely]] return {};
   TFloat* const r = program->Registers.data();
   // Nothing a program runs changes a variable, so reading them all first reads what the
   // general road would read where it meets them.
   for (const Detail::TRealSlot& slot : program->Slots) {
-    if (slot.Value->TypeInfo() != program->Float) [[unlikely]] return TResult::rrGeneral;
+    if (slot.Value->TypeInfo() != program->Float) [[unlikely]] return {};
     r[slot.Register] = slot.Value->RawFloat();
   }
   // Threaded dispatch: each operation jumps to the next one's code itself, which the branch
@@ -154,8 +154,7 @@ choose:
   ZORVAN_NEXT_OPERATION;
 #undef ZORVAN_NEXT_OPERATION
 end:
-  x = r[program->Result];
-  return program->Kind;
+  return {r[program->Result], program->Kind};
 }
 
 namespace Detail {
@@ -565,9 +564,9 @@ TRealRoad::TRealRoad() = default;
 TRealRoad::~TRealRoad() = default;
 
 
-TRealRoad::TResult TRealRoad::SecondCall(TFormula& owner, TFloat& x) {
-  if (generalRoadForced || !Prepare(owner)) return TResult::rrGeneral;
-  return RunProgram(FProgram.get(), x);
+TRealRoad::TRun TRealRoad::SecondCall(TFormula& owner) {
+  if (generalRoadForced || !Prepare(owner)) return {};
+  return RunProgram(FProgram.get());
 }
 
 bool TRealRoad::Prepare(TFormula& owner) {
