@@ -1,9 +1,9 @@
 // Zuvevoru.Formulae: the real road - real-only subtrees compiled into flat programs of real
 // operations over an array of doubles, and the loop that runs them.
 #include <bit>
-#include <iterator>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -164,8 +164,8 @@ namespace Detail {
 template <class... T>
 struct TClassList {};
 
-// Each call is qualified with the exact class, the one the compiler found: the same code the
-// general road reaches through the virtual call.
+// An operator's call is qualified with its exact class, the one the compiler found: the same
+// code the general road reaches through the virtual call of the operator's value entry.
 
 template <class Op>
 TFloat CallUnary(const void* op, TFloat x) {
@@ -247,7 +247,7 @@ class TRealCompiler {
   bool Real(TFormula& f, std::uint32_t& r);
   /// f computes a Boolean: its register (1 or 0) in r.
   bool Condition(TFormula& f, std::uint32_t& r);
-  /// A structured node of the kind its result type says (boolean or not).
+  /// A structured node computing a Boolean or a real, as its result type says.
   bool Structured(TFormula& f, bool boolean, std::uint32_t& r);
   bool Chain(TBinaryOperationsFormula& f, bool boolean, std::uint32_t& r);
   bool Unary(TUnaryOperationFormula& f, bool boolean, std::uint32_t& r);
