@@ -1,17 +1,21 @@
 // The libFuzzer target over the translator's road and the algebra: CheckSyntax and Calculate of
-// arbitrary text with a few variables and user functions, and the result's text; then the tree
-// of the text simplified, differentiated by each of its variables and integrated, each result
-// printed and calculated. Every input must end in a value or in an exception of the root class
-// with a message; anything else stops the run.
+// arbitrary text with a few variables and user functions, and the result's text; the formula
+// on the real road against the general road where it has one; then the tree of the text
+// simplified, differentiated by each of its variables and integrated, each result printed and
+// calculated. Every input must end in a value or in an exception of the root class with a
+// message, and both roads alike; anything else stops the run.
 //
 // Input: bytes that begin with 0 are the rest read as UTF-16 code units (little-endian, a lone
 // last byte dropped), so unpaired surrogates and every other code unit are reached; any other
 // input is UTF-8 text, so the seed corpus is plain equations.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <typeinfo>
 
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
@@ -108,6 +112,34 @@ void Algebra(Zuvevoru::TTranslator& t, const String& text) {
   Step([&] { Use(t, tree->Integrate(names.empty() ? u"x" : names.front()).get()); });
 }
 
+/// The outcome of one Calculate as text: the value's type, bits and text, or the exception's
+/// class and message.
+std::string Outcome(Zuvevoru::TFormula& formula) {
+  try {
+    const Rtl::TValue value = formula.Calculate();
+    std::string out = value.TypeInfo() == nullptr ? "NULL" : Rtl::ToUtf8(value.TypeInfo()->Name);
+    if (value.TypeInfo() == Zuvevoru::FloatInfo()) {
+      out += " " + std::to_string(std::bit_cast<std::uint64_t>(value.RawFloat()));
+    }
+    return out + " " + Rtl::ToUtf8(Zuvevoru::TUtilities::SafeToString(value));
+  } catch (const Rtl::Exception& e) {
+    return std::string(typeid(e).name()) + " " + Rtl::ToUtf8(e.Message());
+  }
+}
+
+/// The formula of the text on the general road and, where it has one, on the real road: both
+/// must end alike.
+void RoadsAgree(Zuvevoru::TTranslator& t, const String& text) {
+  const Zuvevoru::TFormulaPtr formula = t.BuildFormula(text);
+  if (formula == nullptr || !Zuvevoru::TRealRoad::Open(*formula)) return;
+  std::string general;
+  {
+    const Zuvevoru::TRealRoad::TGeneralRoadScope scope;
+    general = Outcome(*formula);
+  }
+  if (Outcome(*formula) != general) Finding("the real road differs from the general road");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -120,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Rtl::TValue value = t.Calculate(text);
     if (Zuvevoru::TUtilities::SafeToString(value).empty()) Finding("a value without a text");
   });
+  Step([&] { RoadsAgree(t, text); });
   // The algebra of a long text is bounded but not cheap: the derivative of a chain of 200 calls
   // has twenty thousand nodes. Long inputs (the second run's) test reading; the algebra runs on
   // the texts of the first run's length.
