@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/functions.hpp"
+#include "core/limits.hpp"
 #include "core/operators.hpp"
 #include "core/variables.hpp"
 
@@ -421,8 +422,8 @@ class TSequenceFormula : public TStructuredFormula {
 
  public:
   /// The terms that one sequence, the sequences nested in its operand included, may combine in
-  /// one calculation: a bound on the work a typed equation can ask for.
-  static constexpr std::int64_t TermLimit = 10'000'000;
+  /// one calculation (MaxSequenceRounds).
+  static constexpr std::int64_t TermLimit = MaxSequenceRounds;
 
   /// Tests in this order, with the method text "Implicit Sequence Formula": operand ("Operand"),
   /// lim1 ("Limit 1"), lim2 ("Limit 2"), op ("Operator") and v ("Variable") present, else

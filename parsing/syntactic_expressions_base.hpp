@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/exceptions.hpp"
+#include "core/limits.hpp"
 #include "core/rtl/types.hpp"
 #include "core/utilities_operators.hpp"
 #include "core/zovazadidu_complex.hpp"
@@ -66,9 +67,6 @@ inline constexpr std::u16string_view SNotDefined = u"NOT_DEFINED";
 
 // --- nesting depth ------------------------------------------------------------------------------
 
-/// The deepest nesting Build reads and any tree operation walks: far beyond what a person types,
-/// far below what the stack holds (also under the sanitizers).
-inline constexpr int MaxExpressionDepth = 256;
 /// The message of the engine exception (EZuvevoru) raised beyond that depth.
 inline constexpr std::u16string_view SExpressionTooDeep = u"Expression nesting too deep";
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/formulae.hpp"
+#include "core/limits.hpp"
 #include "core/operations.hpp"
 #include "core/syntax_errors.hpp"
 #include "core/variable_set.hpp"
@@ -20,10 +21,6 @@
 
 namespace Zuvevoru {
 
-/// How deep Run nests through IF and FOR: each level reads the text of the next one again.
-inline constexpr int MaxStatementDepth = 64;
-/// The most FOR rounds one outermost command runs, nested loops counted together.
-inline constexpr std::int64_t MaxRunRounds = 100000;
 
 /// An owned list of formulas where a missing list differs from an empty one.
 using TFormulaListPtr = std::unique_ptr<TFormulaList>;
