@@ -7,6 +7,10 @@
 
 #include "core/rtl/string.hpp"
 
+namespace Zuvevoru {
+class TTranslator;
+}
+
 namespace Zorvan {
 
 struct TVariableValue {
@@ -30,8 +34,7 @@ class TCalculator {
   Rtl::String Evaluate(const Rtl::String& equation);
 
  private:
-  struct TEngine;
-  std::unique_ptr<TEngine> FEngine;
+  std::unique_ptr<Zuvevoru::TTranslator> FTranslator;
 };
 
 }  // namespace Zorvan

@@ -152,7 +152,7 @@ void TDataSet::Close() {
 
 void TDataSet::SaveToFile() {
   CheckActive();
-  TTableWrite table{&FDef, FFileName, Content()};
+  TTableWrite table{&FDef, FFileName, Content(), {}};
   WriteTableFiles(std::span<const TTableWrite>(&table, 1));
   FChanged = false;
 }
@@ -160,8 +160,8 @@ void TDataSet::SaveToFile() {
 void TDataSet::SaveTogether(TDataSet& first, TDataSet& second) {
   first.CheckActive();
   second.CheckActive();
-  TTableWrite tables[] = {{&first.FDef, first.FFileName, first.Content()},
-                          {&second.FDef, second.FFileName, second.Content()}};
+  TTableWrite tables[] = {{&first.FDef, first.FFileName, first.Content(), {}},
+                          {&second.FDef, second.FFileName, second.Content(), {}}};
   WriteTableFiles(tables);
   first.FChanged = false;
   second.FChanged = false;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -199,47 +200,22 @@ void TConnection::Execute(const char* sql, bool reading) const {
   statement.Run();
 }
 
-// Days since 1970-01-01 of a civil date, and back (the proleptic Gregorian calendar).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-}
-
 constexpr std::int64_t MSecsPerDay = 86'400'000;
 
 // Moments are stored as UTC text: 2025-01-05T09:07:03.000Z.
 String TStatement::FormatMoment(TDateTime moment) {
-  std::int64_t days = moment.MSecsSinceEpoch / MSecsPerDay;
-  std::int64_t rest = moment.MSecsSinceEpoch % MSecsPerDay;
-  if (rest < 0) {
-    rest += MSecsPerDay;
-    --days;
-  }
-  std::int64_t year = 0;
-  unsigned month = 0;
-  unsigned day = 0;
-  CivilFromDays(days, year, month, day);
+  using namespace std::chrono;
+  const sys_time<milliseconds> time{milliseconds{moment.MSecsSinceEpoch}};
+  const sys_days day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss<milliseconds> clock{time - day};
   char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ",
-                static_cast<long long>(year), month, day, static_cast<long long>(rest / 3'600'000),
-                static_cast<long long>(rest / 60'000 % 60),
-                static_cast<long long>(rest / 1000 % 60), static_cast<long long>(rest % 1000));
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<long long>(clock.hours().count()),
+                static_cast<long long>(clock.minutes().count()),
+                static_cast<long long>(clock.seconds().count()),
+                static_cast<long long>(clock.subseconds().count()));
   return Rtl::FromUtf8(text);
 }
 
@@ -264,8 +240,12 @@ std::optional<TDateTime> ParseMoment(std::u16string_view text) {
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) {
     return std::nullopt;
   }
-  std::int64_t days =
-      DaysFromCivil(number(0, 4), static_cast<unsigned>(month), static_cast<unsigned>(day));
+  // A day past the month's end (31 February) counts on into the next month, as it always has.
+  using namespace std::chrono;
+  const year_month_day date{year{static_cast<int>(number(0, 4))},
+                            std::chrono::month{static_cast<unsigned>(month)},
+                            std::chrono::day{static_cast<unsigned>(day)}};
+  const std::int64_t days = sys_days{date}.time_since_epoch().count();
   return TDateTime{days * MSecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 +
                    number(20, 3)};
 }
@@ -411,6 +391,7 @@ void WriteTable(const TConnection& connection, const TCommonSql& common, const T
       insertRecord.Bind(static_cast<int>(i) + 2, i < row.size() ? row[i] : TFieldValue());
     }
     insertRecord.Run();
+    if (table.AfterRow) table.AfterRow(recNo);
   }
 }
 

@@ -2,6 +2,8 @@
 // in one transaction, so that a crash during a write leaves the file as it was or as it became.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <span>
 
 #include "app/data_set.hpp"
@@ -13,6 +15,9 @@ struct TTableWrite {
   const TTableDef* Def = nullptr;
   String FileName;
   TTableContent Content;
+  /// Called after each row is written, with its number from 1, inside the transaction: a test
+  /// stops a write there to kill it part-way. The program sets none.
+  std::function<void(std::int64_t row)> AfterRow;
 };
 
 /// Reads a table file. Raises ETableUnreadable when the file is not a database holding this

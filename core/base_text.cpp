@@ -94,4 +94,14 @@ Rtl::String JoinLines(const Rtl::String& first, const std::vector<Rtl::String>& 
   return out;
 }
 
+Rtl::String ReportTable(std::vector<TTextColumn> columns) {
+  Rtl::String headerLine;
+  std::vector<Rtl::String> rows;
+  for (TTextColumn& column : columns) {
+    AlignColumn(TAlignment::taLeftJustify, column.Header, column.Cells);
+    AppendColumn(column.Header, column.Cells, headerLine, rows);
+  }
+  return JoinLines(headerLine, rows);
+}
+
 }  // namespace Base

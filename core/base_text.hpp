@@ -47,4 +47,14 @@ void AppendAlignedColumn(TAlignment alignment, Rtl::String header,
 /// first, followed for each line by a carriage return and the line.
 Rtl::String JoinLines(const Rtl::String& first, const std::vector<Rtl::String>& lines);
 
+/// One column of a report: its header and its cells.
+struct TTextColumn {
+  Rtl::String Header;
+  std::vector<Rtl::String> Cells;
+};
+
+/// A report table: each column left-aligned under its own header, the columns appended in order
+/// with the report separator, the lines joined (the header line first).
+Rtl::String ReportTable(std::vector<TTextColumn> columns);
+
 }  // namespace Base

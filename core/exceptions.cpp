@@ -10,14 +10,16 @@ namespace Zuvevoru {
 
 namespace {
 
-String Msg(int k) { return String(Message(k)); }
+using enum TMessage;
 
-String Fill(int k, std::initializer_list<std::u16string_view> args) {
-  return Rtl::Format(Message(k), args);
+String Msg(TMessage m) { return String(Message(m)); }
+
+String Fill(TMessage m, std::initializer_list<std::u16string_view> args) {
+  return Rtl::Format(Message(m), args);
 }
 
 /// The message, a blank, a quotation mark, the text, a quotation mark, a full stop.
-String Quoted(int k, const String& text) { return Msg(k) + u" \"" + text + u"\"."; }
+String Quoted(TMessage m, const String& text) { return Msg(m) + u" \"" + text + u"\"."; }
 
 /// The function with its counts: one parameter text and one argument text, each only when its
 /// count is positive.
@@ -33,111 +35,121 @@ TValue TypeNameValue(PTypeInfo t) { return TValue::FromString(TTypeUtilities::Ge
 
 EWrongArgument::EWrongArgument(const String& msg, const TValue& expected, const TValue& got)
     : EZuvevoru(msg + u" " +
-                Fill(3, {TConverterUtilities::SafeToString(expected),
-                         TConverterUtilities::SafeToString(got)})) {}
+                Fill(msgExpectedGot, {TConverterUtilities::SafeToString(expected),
+                                      TConverterUtilities::SafeToString(got)})) {}
 
 ENULLArgument::ENULLArgument(const String& method, const String& argument)
-    : EZuvevoru(Msg(0) + u" " + Fill(1, {method, argument})) {}
+    : EZuvevoru(Msg(msgNullArgument) + u" " + Fill(msgMethodArgument, {method, argument})) {}
 
 EOperationNotApplicable::EOperationNotApplicable(const TValue& operation, const TValue& data)
-    : EZuvevoru(Fill(4, {TConverterUtilities::SafeToString(operation),
-                         TConverterUtilities::SafeToString(data)})) {}
+    : EZuvevoru(Fill(msgOperationNotApplicable, {TConverterUtilities::SafeToString(operation),
+                                                 TConverterUtilities::SafeToString(data)})) {}
 
-EIntegerValue::EIntegerValue(const String& operation) : EZuvevoru(Fill(9, {operation})) {}
+EIntegerValue::EIntegerValue(const String& operation)
+    : EZuvevoru(Fill(msgArgumentNotInteger, {operation})) {}
 
 ENonnegativeValue::ENonnegativeValue(const String& operation)
-    : EZuvevoru(Fill(10, {operation})) {}
+    : EZuvevoru(Fill(msgArgumentNegative, {operation})) {}
 
-EInvalidName::EInvalidName(const String& name) : EZuvevoru(Fill(2, {name})) {}
+EInvalidName::EInvalidName(const String& name) : EZuvevoru(Fill(msgInvalidName, {name})) {}
 
-EIndexCount::EIndexCount(int expected, int got) : EWrongArgument(Msg(6), Int(expected), Int(got)) {}
+EIndexCount::EIndexCount(int expected, int got)
+    : EWrongArgument(Msg(msgIndexCount), Int(expected), Int(got)) {}
 
 EIndexType::EIndexType(PTypeInfo expected, PTypeInfo got)
-    : EWrongArgument(Msg(7), TypeNameValue(expected), TypeNameValue(got)) {}
+    : EWrongArgument(Msg(msgIndexType), TypeNameValue(expected), TypeNameValue(got)) {}
 
-EIndexValue::EIndexValue() : EZuvevoru(Msg(8)) {}
+EIndexValue::EIndexValue() : EZuvevoru(Msg(msgIndexNotInteger)) {}
 
 EParameterCount::EParameterCount(int expected, int got)
-    : EWrongArgument(Msg(11), Int(expected), Int(got)) {}
+    : EWrongArgument(Msg(msgParameterCount), Int(expected), Int(got)) {}
 
+// Deliberately the argument-type text, not msgParameterType: the system shows it for both.
 EParameterType::EParameterType(PTypeInfo expected, PTypeInfo got)
-    : EWrongArgument(Msg(14), TypeNameValue(expected), TypeNameValue(got)) {}
+    : EWrongArgument(Msg(msgArgumentType), TypeNameValue(expected), TypeNameValue(got)) {}
 
 EArgumentCount::EArgumentCount(int expected, int got)
-    : EWrongArgument(Msg(13), Int(expected), Int(got)) {}
+    : EWrongArgument(Msg(msgArgumentCount), Int(expected), Int(got)) {}
 
 EArgumentType::EArgumentType(PTypeInfo expected, PTypeInfo got)
-    : EWrongArgument(Msg(14), TTypeUtilities::TypeToValue(expected),
+    : EWrongArgument(Msg(msgArgumentType), TTypeUtilities::TypeToValue(expected),
                      TTypeUtilities::TypeToValue(got)) {}
 
 EOperandCount::EOperandCount(int expected, int got)
-    : EWrongArgument(Msg(15), Int(expected), Int(got)) {}
+    : EWrongArgument(Msg(msgOperandCount), Int(expected), Int(got)) {}
 
-EUnknownLiteral::EUnknownLiteral(const String& value) : EZuvevoru(Quoted(17, value)) {}
+EUnknownLiteral::EUnknownLiteral(const String& value)
+    : EZuvevoru(Quoted(msgUnknownLiteral, value)) {}
 
-EUnknownExpression::EUnknownExpression(const String& value) : EZuvevoru(Fill(18, {value})) {}
+EUnknownExpression::EUnknownExpression(const String& value)
+    : EZuvevoru(Fill(msgUnknownExpression, {value})) {}
 
 EUnsupportedExpressionType::EUnsupportedExpressionType(PTypeInfo t)
-    : EZuvevoru(Quoted(19, TTypeUtilities::GetTypeName(t))) {}
+    : EZuvevoru(Quoted(msgUnsupportedExpressionType, TTypeUtilities::GetTypeName(t))) {}
 
 EUnsupportedExpressionType::EUnsupportedExpressionType(const TValue& t)
-    : EZuvevoru(Quoted(19, TConverterUtilities::SafeToString(t))) {}
+    : EZuvevoru(Quoted(msgUnsupportedExpressionType, TConverterUtilities::SafeToString(t))) {}
 
-EVariableNotFound::EVariableNotFound(const String& name) : EZuvevoru(Quoted(20, name)) {}
+EVariableNotFound::EVariableNotFound(const String& name)
+    : EZuvevoru(Quoted(msgVariableNotFound, name)) {}
 
-EUnknownOperator::EUnknownOperator(const String& sign) : EZuvevoru(Quoted(21, sign)) {}
+EUnknownOperator::EUnknownOperator(const String& sign)
+    : EZuvevoru(Quoted(msgUnknownOperator, sign)) {}
 
 EUnaryOperatorNotFound::EUnaryOperatorNotFound(const String& sign, PTypeInfo opnd)
-    : EZuvevoru(Fill(22, {sign, TTypeUtilities::GetTypeName(opnd)})) {}
+    : EZuvevoru(Fill(msgUnaryOperatorNotFound, {sign, TTypeUtilities::GetTypeName(opnd)})) {}
 
 EBinaryOperatorNotFound::EBinaryOperatorNotFound(const String& sign, PTypeInfo opnd1,
                                                  PTypeInfo opnd2)
-    : EZuvevoru(Fill(23, {sign, TTypeUtilities::GetTypeName(opnd1),
-                          TTypeUtilities::GetTypeName(opnd2)})) {}
+    : EZuvevoru(Fill(msgBinaryOperatorNotFound, {sign, TTypeUtilities::GetTypeName(opnd1),
+                                                 TTypeUtilities::GetTypeName(opnd2)})) {}
 
-EFunctionNotFound::EFunctionNotFound(const String& signature) : EZuvevoru(Quoted(24, signature)) {}
+EFunctionNotFound::EFunctionNotFound(const String& signature)
+    : EZuvevoru(Quoted(msgFunctionNotFound, signature)) {}
 
 ESlicingNotImplemented::ESlicingNotImplemented(const String& name)
-    : EZuvevoru(Fill(25, {name})) {}
+    : EZuvevoru(Fill(msgSlicingNotImplemented, {name})) {}
 
 EOperatorDerivative::EOperatorDerivative(TOperatorType t)
-    : EDerivative(Fill(26, {TOperatorTableUtilities::GetOperatorSign(t)})) {}
+    : EDerivative(Fill(msgOperatorDerivative, {TOperatorTableUtilities::GetOperatorSign(t)})) {}
 
 EOperationsDerivative::EOperationsDerivative(TBinaryOperationType t)
-    : EDerivative(Fill(27, {BinaryOperationTypeName(t)})) {}
+    : EDerivative(Fill(msgOperationsDerivative, {BinaryOperationTypeName(t)})) {}
 
 EFunctionDerivative EFunctionDerivative::Build(const String& func, int pcount, int acount) {
-  return EFunctionDerivative(Fill(28, {FunctionHead(func, pcount, acount)}));
+  return EFunctionDerivative(Fill(msgFunctionDerivative, {FunctionHead(func, pcount, acount)}));
 }
 
 EFunctionDerivativeParameter EFunctionDerivativeParameter::Build(const String& func) {
-  return EFunctionDerivativeParameter(Fill(29, {func}));
+  return EFunctionDerivativeParameter(Fill(msgParameterDerivative, {func}));
 }
 
 EOperationForbidden::EOperationForbidden(const String& op, PTypeInfo p1, PTypeInfo p2)
-    : EZuvevoru(p2 != nullptr ? Fill(31, {op, TTypeUtilities::TypeToString(p1),
-                                          TTypeUtilities::TypeToString(p2)})
-                              : Fill(30, {op, TTypeUtilities::TypeToString(p1)})) {}
+    : EZuvevoru(p2 != nullptr
+                    ? Fill(msgForbiddenBinaryOperation,
+                           {op, TTypeUtilities::TypeToString(p1), TTypeUtilities::TypeToString(p2)})
+                    : Fill(msgForbiddenOperation, {op, TTypeUtilities::TypeToString(p1)})) {}
 
-EExpressionIntegral::EExpressionIntegral(const String& expr) : EIntegral(Fill(32, {expr})) {}
+EExpressionIntegral::EExpressionIntegral(const String& expr)
+    : EIntegral(Fill(msgExpressionIntegral, {expr})) {}
 
 EExpressionTypeIntegral::EExpressionTypeIntegral(const String& atype, const String& expr)
-    : EIntegral(Fill(33, {atype, expr})) {}
+    : EIntegral(Fill(msgExpressionTypeIntegral, {atype, expr})) {}
 
 EFunctionIntegralParameter EFunctionIntegralParameter::Build(const String& func) {
-  return EFunctionIntegralParameter(Fill(35, {func}));
+  return EFunctionIntegralParameter(Fill(msgParameterIntegral, {func}));
 }
 
 EFunctionIntegral EFunctionIntegral::Build(const String& func, int pcount, int acount) {
-  return EFunctionIntegral(Fill(34, {FunctionHead(func, pcount, acount)}));
+  return EFunctionIntegral(Fill(msgFunctionIntegral, {FunctionHead(func, pcount, acount)}));
 }
 
 void CheckIndexRange(std::int64_t index, std::size_t count, std::int64_t first) {
   const auto extent = static_cast<std::int64_t>(count);
   if (index >= first && index - first < extent) return;
-  const String range =
-      count == 0 ? String(u"none")
-                 : Rtl::IntToStr(first) + u".." + Rtl::IntToStr(first + extent - 1);
+  const String range = count == 0
+                           ? String(u"none")
+                           : Rtl::IntToStr(first) + u".." + Rtl::IntToStr(first + extent - 1);
   throw EWrongArgument(u"Index out of range", TValue::FromString(range),
                        TValue::From(static_cast<std::int64_t>(index)));
 }

@@ -135,6 +135,10 @@ TFunctionFormula::TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFor
 }
 
 TValue TFunctionFormula::Calculate() {
+  return FRealRoad.Calculate(*this, [this] { return CalculateGeneral(); });
+}
+
+TValue TFunctionFormula::CalculateGeneral() {
   if (FParameters.empty() && FArguments.size() == 1) {
     // The common call f(x), its argument held on the stack.
     const std::array<TValue, 1> argument{FArguments[0] ? FArguments[0]->Calculate() : TValue()};
@@ -159,6 +163,10 @@ TUnaryOperationFormula::TUnaryOperationFormula(const TUnaryOperator* op, TFormul
 }
 
 TValue TUnaryOperationFormula::Calculate() {
+  return FRealRoad.Calculate(*this, [this] { return CalculateGeneral(); });
+}
+
+TValue TUnaryOperationFormula::CalculateGeneral() {
   const std::array<TValue, 1> operand{FOperand->Calculate()};
   return FOperation->Calculate(operand);
 }
@@ -194,6 +202,10 @@ TBinaryOperationsFormula::TBinaryOperationsFormula(
 }
 
 TValue TBinaryOperationsFormula::Calculate() {
+  return FRealRoad.Calculate(*this, [this] { return CalculateGeneral(); });
+}
+
+TValue TBinaryOperationsFormula::CalculateGeneral() {
   if (FOperations.size() == 1) {
     // The common pair a op b, held on the stack: the same order of work, and measurably faster
     // than going through the buffer.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/functions.hpp"
+#include "core/limits.hpp"
 #include "core/operators.hpp"
 #include "core/variables.hpp"
 
@@ -34,7 +35,8 @@ using TFormulaList = std::vector<TFormulaPtr>;
 // themselves, looks nothing up, and makes one virtual call per node besides those of the
 // operators, functions and variables it reaches. Value buffers are sized at construction and
 // reused by every Calculate (the one- and two-operand cases keep theirs on the stack), so a tree
-// is calculated by one caller at a time.
+// is calculated by one caller at a time. Subtrees that compute reals only take the real road
+// (TRealRoad below) from their second Calculate on: one flat program, no values passed.
 
 /// A node of the evaluation tree.
 class TFormula : public Rtl::TObject {
@@ -76,6 +78,99 @@ class TSimpleFormula : public TFormula {
 
  protected:
   using TFormula::TFormula;
+};
+
+// --- the real road -----------------------------------------------------------------------------
+
+namespace Detail {
+class TRealProgram;
+class TRealCompiler;
+}  // namespace Detail
+
+/// The real road of a chain, unary operation or function call: where the node and everything
+/// below it computes reals only (real literals and real variables, the engine's own real
+/// operators and functions, the real if with a condition that compares reals), the node compiles
+/// its subtree once into a flat program of real operations over an array of doubles and runs
+/// that on every Calculate instead of passing values between the nodes.
+///
+/// The program keeps the general road's order of work (every operand before the operator,
+/// parameters before arguments, no short-circuit) and calls the very arithmetic, operators and
+/// functions that road calls, so its results are the same bits and its errors the same
+/// exceptions, raised by the same operation. Variables are read live: a variable whose value is
+/// not a TFloat value when the program starts hands that Calculate to the general road.
+///
+/// A node compiles on its second Calculate (a formula calculated once never pays for it); a
+/// node that cannot, or whose subtree cannot, remembers so and is not asked again. Once compiled,
+/// the nodes below the root of the program are no longer calculated one by one.
+class TRealRoad {
+ public:
+  /// What Run did.
+  enum class TResult : std::uint8_t { rrGeneral, rrReal, rrBoolean };
+  /// A run's value (a Boolean as 1 or 0) and what it is; small enough to come back in
+  /// registers.
+  struct TRun {
+    TFloat Value = 0;
+    TResult Result = TResult::rrGeneral;
+  };
+
+  TRealRoad();
+  ~TRealRoad();
+  TRealRoad(const TRealRoad&) = delete;
+  TRealRoad& operator=(const TRealRoad&) = delete;
+
+  /// Calculates owner's subtree when the road is taken; rrGeneral when owner must calculate
+  /// on the general road this time.
+  TRun Run(TFormula& owner) {
+    if (FProgram != nullptr) [[likely]] return RunProgram(FProgram.get());
+    if (FState == TState::rsCalledOnce) return SecondCall(owner);
+    if (FState == TState::rsFresh) FState = TState::rsCalledOnce;
+    return {};
+  }
+  /// owner's value on the real road, else general().
+  template <class TGeneral>
+  TValue Calculate(TFormula& owner, TGeneral general) {
+    const TRun run = Run(owner);
+    switch (run.Result) {
+      case TResult::rrReal:
+        return TValue::From(run.Value);
+      case TResult::rrBoolean:
+        return TValue::FromBoolean(run.Value != 0);
+      case TResult::rrGeneral:
+        break;
+    }
+    return general();
+  }
+  /// Compiles the road of f now, without waiting for the second Calculate; whether f's
+  /// Calculate takes it from now on. False for a formula without a road (a leaf, an array, ...)
+  /// and for one whose subtree is not real-only.
+  static bool Open(TFormula& f);
+
+  /// While one lives, every Calculate of its thread takes the general road (the reference the
+  /// real road is compared with).
+  class TGeneralRoadScope {
+   public:
+    TGeneralRoadScope();
+    ~TGeneralRoadScope();
+    TGeneralRoadScope(const TGeneralRoadScope&) = delete;
+    TGeneralRoadScope& operator=(const TGeneralRoadScope&) = delete;
+
+   private:
+    bool FSaved;
+  };
+
+ private:
+  friend class Detail::TRealCompiler;
+  enum class TState : std::uint8_t { rsFresh, rsCalledOnce, rsCompiled, rsImpossible };
+
+  /// Runs the program, unless the general road is forced now.
+  static TRun RunProgram(Detail::TRealProgram* program);
+  /// Compiles and runs, unless the general road is forced now.
+  TRun SecondCall(TFormula& owner);
+  /// Compiles owner's subtree unless that was done or found impossible; whether it is compiled.
+  bool Prepare(TFormula& owner);
+
+  std::unique_ptr<Detail::TRealProgram> FProgram;
+  TState FState = TState::rsFresh;
 };
 
 /// The base of the nodes with children.
@@ -159,6 +254,10 @@ class TFunctionFormula : public TStructuredFormula {
   const TFunction* Function() const { return FFunction; }
 
  private:
+  friend class Detail::TRealCompiler;
+  TValue CalculateGeneral();
+
+  TRealRoad FRealRoad;
   const TFunction* FFunction;
   TFormulaList FParameters;
   TFormulaList FArguments;
@@ -179,6 +278,10 @@ class TUnaryOperationFormula : public TStructuredFormula {
   const TUnaryOperator* Operator() const { return FOperation; }
 
  private:
+  friend class Detail::TRealCompiler;
+  TValue CalculateGeneral();
+
+  TRealRoad FRealRoad;
   const TUnaryOperator* FOperation;
   TFormulaPtr FOperand;
 };
@@ -202,6 +305,10 @@ class TBinaryOperationsFormula : public TStructuredFormula {
   int OperationCount() const { return static_cast<int>(FOperations.size()); }
 
  private:
+  friend class Detail::TRealCompiler;
+  TValue CalculateGeneral();
+
+  TRealRoad FRealRoad;
   std::vector<const TBinaryOperator*> FOperations;
   TFormulaList FOperands;
   std::vector<TValue> FOperandValues;
@@ -315,8 +422,8 @@ class TSequenceFormula : public TStructuredFormula {
 
  public:
   /// The terms that one sequence, the sequences nested in its operand included, may combine in
-  /// one calculation: a bound on the work a typed equation can ask for.
-  static constexpr std::int64_t TermLimit = 10'000'000;
+  /// one calculation (MaxSequenceRounds).
+  static constexpr std::int64_t TermLimit = MaxSequenceRounds;
 
   /// Tests in this order, with the method text "Implicit Sequence Formula": operand ("Operand"),
   /// lim1 ("Limit 1"), lim2 ("Limit 2"), op ("Operator") and v ("Variable") present, else

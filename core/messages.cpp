@@ -35,15 +35,19 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
     u"Binary operator %s not found for operand types %s and %s.",
     u"Function not found",
     u"Slicing not implemented for %s.",
-    u"Derivative not defined for %s operator.\rDerivative can be calculated for the operand(s) not depending on the variable.",
-    u"Derivative not defined for %s operations.\rDerivative can be calculated for the operations not depending on the variable.",
-    u"Derivative not defined for function %s.\rDerivative can be calculated for the argument(s) not depending on the variable.",
+    u"Derivative not defined for %s operator.\rDerivative can be calculated for the operand(s) not "
+    u"depending on the variable.",
+    u"Derivative not defined for %s operations.\rDerivative can be calculated for the operations "
+    u"not depending on the variable.",
+    u"Derivative not defined for function %s.\rDerivative can be calculated for the argument(s) "
+    u"not depending on the variable.",
     u"Function %s parameter(s) must not depend on variable for derivation.",
     u"Operation %s FORBIDDEN for %s type.",
     u"Operation %s FORBIDDEN for %s and %s types.",
     u"Integral cannot be evaluated for \"%s\" expression.",
     u"Integral not defined for %s expression type (%s).",
-    u"Integral not defined for function %s.\rIntegral can be calculated for the argument(s) not depending on the variable.",
+    u"Integral not defined for function %s.\rIntegral can be calculated for the argument(s) not "
+    u"depending on the variable.",
     u"Function %s parameter(s) must not depend on variable for integration.",
     u"Function %s not supported for integration.\rOnly 1-argument functions allowed",
     u"Syntax error.",
@@ -76,12 +80,12 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
     u"IF condition %s must return Boolean type but got %s.",
     u"IF: %s=%s, running %s.",
     u"Range value %s must be of Real type but got %s.",
-    u"Range values must be in ascending order but got %s and %s."
-};
+    u"Range values must be in ascending order but got %s and %s."};
 
 }  // namespace
 
-std::u16string_view Message(int number) {
+std::u16string_view Message(TMessage m) {
+  const int number = static_cast<int>(m);
   if (number < 0 || number >= MessageCount) return {};
   return Table[static_cast<std::size_t>(number)];
 }

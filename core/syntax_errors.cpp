@@ -7,10 +7,12 @@ namespace Zuvevoru {
 
 namespace {
 
+using enum TMessage;
+
 std::u16string_view OneChar(const Rtl::Char& c) { return std::u16string_view(&c, 1); }
 
-String Fill(int k, std::initializer_list<std::u16string_view> args) {
-  return Rtl::Format(Message(k), args);
+String Fill(TMessage m, std::initializer_list<std::u16string_view> args) {
+  return Rtl::Format(Message(m), args);
 }
 
 // Evaluated before the exception's base is built, so a missing fault is refused first.
@@ -37,49 +39,62 @@ ZORVAN_DEFINE_CLASS(TInvalidEndSymbolError, TInvalidSymbolError)
 TSyntaxError::TSyntaxError(String value, int pos1, int pos2)
     : FPrimary(std::move(value)), FPosition1(pos1), FPosition2(pos2) {}
 
-String TSyntaxError::Description() const { return String(Message(37)) + u" " + GetErrorMessage(); }
+String TSyntaxError::Description() const {
+  return String(Message(msgSyntaxError)) + u" " + GetErrorMessage();
+}
 
 TParanthesisError::TParanthesisError(String value, int pos1, int pos2, TSymbolPair p)
     : TSyntaxError(std::move(value), pos1, pos2), FErrorpair(p) {}
 
 String TUnexpectedParanthesis::GetErrorMessage() const {
-  return Fill(38, {OneChar(FErrorpair.FClosing), OneChar(FErrorpair.FOpening)});
+  return Fill(msgUnexpectedParenthesis,
+              {OneChar(FErrorpair.FClosing), OneChar(FErrorpair.FOpening)});
 }
 
 String TParanthesisExpected::GetErrorMessage() const {
-  return Fill(40, {OneChar(FErrorpair.FClosing)});
+  return Fill(msgParenthesisExpected, {OneChar(FErrorpair.FClosing)});
 }
 
 String TParanthesisExpectedButFound::GetErrorMessage() const {
-  return Fill(39, {OneChar(FErrorpair.FOpening), OneChar(FErrorpair.FClosing)});
+  return Fill(msgParenthesisExpectedButFound,
+              {OneChar(FErrorpair.FOpening), OneChar(FErrorpair.FClosing)});
 }
 
 TSymbolParityError::TSymbolParityError(String value, int pos1, int pos2, TSymbolPair p)
     : TSyntaxError(std::move(value), pos1, pos2), FErrorpair(p) {}
 
 String TParanthesisMustBeClosedError::GetErrorMessage() const {
-  return Fill(39, {OneChar(FErrorpair.FOpening), OneChar(FErrorpair.FClosing)});
+  // Deliberately the "expected but found" text, not msgParenthesisMustBeClosed: the system
+  // shows that one here.
+  return Fill(msgParenthesisExpectedButFound,
+              {OneChar(FErrorpair.FOpening), OneChar(FErrorpair.FClosing)});
 }
 
 String TClosingSymbolParityError::GetErrorMessage() const {
-  return Fill(42, {OneChar(FErrorpair.FOpening)});
+  return Fill(msgSymbolParity, {OneChar(FErrorpair.FOpening)});
 }
 
 TInvalidConstructionError::TInvalidConstructionError(String value, int pos1, int pos2, String s)
     : TSyntaxError(std::move(value), pos1, pos2), FInvalid(std::move(s)) {}
 
-String TInvalidConstructionError::GetErrorMessage() const { return Fill(43, {FInvalid}); }
+String TInvalidConstructionError::GetErrorMessage() const {
+  return Fill(msgInvalidConstruction, {FInvalid});
+}
 
 TInvalidSymbolError::TInvalidSymbolError(String value, int pos1, Rtl::Char s)
     : TSyntaxError(std::move(value), pos1, pos1), FInvalid(s) {}
 
-String TInvalidSymbolError::GetErrorMessage() const { return Fill(44, {OneChar(FInvalid)}); }
-
-String TInvalidBeginSymbolError::GetErrorMessage() const {
-  return Fill(45, {OneChar(FInvalid)});
+String TInvalidSymbolError::GetErrorMessage() const {
+  return Fill(msgSymbolNotAllowed, {OneChar(FInvalid)});
 }
 
-String TInvalidEndSymbolError::GetErrorMessage() const { return Fill(46, {OneChar(FInvalid)}); }
+String TInvalidBeginSymbolError::GetErrorMessage() const {
+  return Fill(msgInvalidFirstSymbol, {OneChar(FInvalid)});
+}
+
+String TInvalidEndSymbolError::GetErrorMessage() const {
+  return Fill(msgInvalidLastSymbol, {OneChar(FInvalid)});
+}
 
 ESyntax::ESyntax(std::unique_ptr<TSyntaxError> e)
     : EZuvevoru(DescriptionOf(e.get())), FError(std::move(e)) {}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/limits.hpp"
 #include "core/rtl/value.hpp"
 #include "core/zovazadidu_complex.hpp"
 
@@ -50,9 +51,9 @@ inline PTypeInfo ComplexVectorInfo() { return Rtl::TypeInfoOf<TArray<TComplex>>(
 inline PTypeInfo ComplexMatrixInfo() { return Rtl::TypeInfoOf<TArray<TArray<TComplex>>>(); }
 inline PTypeInfo ComplexBlockInfo() { return Rtl::TypeInfoOf<TArray<TArray<TArray<TComplex>>>>(); }
 
-// Named tolerances, fixed for the life of the program.
+// Named tolerances, fixed for the life of the program (FractionBound, the fourth, lives with the
+// engine's other bounds in core/limits.hpp).
 inline constexpr TFloat IntegerTolerance = 1e-8;
-inline constexpr std::int64_t FractionBound = 10000;
 inline constexpr TFloat ConstantTolerance = 1e-10;
 inline constexpr TFloat ApproximationTolerance = 1e-14;
 

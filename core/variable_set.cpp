@@ -57,11 +57,8 @@ TVariableCreatorClass TVariableSet::FindCreator(PTypeInfo targetType) const {
 }
 
 String TVariableSet::Print() const {
-  struct TColumn {
-    String Header;
-    std::vector<String> Cells;
-  };
-  TColumn columns[] = {{u"Variable", {}}, {u"Name", {}}, {u"Type", {}}, {u"Value", {}}};
+  std::vector<Base::TTextColumn> columns = {
+      {u"Variable", {}}, {u"Name", {}}, {u"Type", {}}, {u"Value", {}}};
   for (const auto& variable : FData) {
     String type = variable->TypeToString();
     Base::StripTypePrefix(type);
@@ -70,13 +67,7 @@ String TVariableSet::Print() const {
     columns[2].Cells.push_back(std::move(type));
     columns[3].Cells.push_back(variable->ValueToString());
   }
-  String headerLine;
-  std::vector<String> rows;
-  for (TColumn& column : columns) {
-    Base::AlignColumn(Base::TAlignment::taLeftJustify, column.Header, column.Cells);
-    Base::AppendColumn(column.Header, column.Cells, headerLine, rows);
-  }
-  return Base::JoinLines(headerLine, rows);
+  return Base::ReportTable(std::move(columns));
 }
 
 TAutoVariableSet::TAutoVariableSet() { RegisterCreators(); }

@@ -51,6 +51,9 @@ class TScalarVariable : public TVariable {
  public:
   TValue GetValue() const override { return FData; }
   void SetValue(const TValue& value) override { FData = value; }
+  /// The held value itself, at an address that lives as long as the variable (SetValue
+  /// assigns to it): the formula tree's real road reads it there without a copy.
+  const TValue& HeldValue() const { return FData; }
   /// SafeToString of the held value.
   String ValueToString() const override;
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "core/limits.hpp"
 #include "core/rtl/types.hpp"
 #include "core/utilities_operators.hpp"
 #include "parsing/syntactic_expressions_base.hpp"
@@ -183,10 +184,6 @@ class TParametricFunctionalIntegral : public TBaseParametricFunctionalIntegral {
 
 // --- integrators --------------------------------------------------------------------------------
 
-/// The deepest nesting of integrators that integrate again (a rewrite or a substitution whose
-/// integral is sought through the integrators once more). Beyond it such an integrator gives
-/// nil: a rewrite that never terminates ends in "no integral", not in a stack overflow.
-inline constexpr int MaxIntegratorNesting = 16;
 
 /// Integrates a whole expression. TBaseExpression::Integrate asks the three families below in
 /// three passes; an integrator of none of them is never asked.

@@ -191,16 +191,16 @@ TExpressionPtr TBaseExpression::Copy(bool simplified) const {
 // --- list class functions -----------------------------------------------------------------------
 
 TExpressionList TBaseExpression::BuildList(TExpressionContext* context,
-                                           std::span<const String> Values) {
+                                           std::span<const String> values) {
   TExpressionList result;
-  result.reserve(Values.size());
-  for (const String& value : Values) result.push_back(Build(context, value));
+  result.reserve(values.size());
+  for (const String& value : values) result.push_back(Build(context, value));
   return result;
 }
 
 TExpressionList TBaseExpression::BuildArray(TExpressionContext* context,
-                                            std::span<const String> Values) {
-  return BuildList(context, Values);
+                                            std::span<const String> values) {
+  return BuildList(context, values);
 }
 
 TExpressionPtr TBaseExpression::ExplicitExpression(const TBaseExpression* expr,
@@ -212,60 +212,60 @@ TExpressionPtr TBaseExpression::ExplicitExpression(const TBaseExpression* expr,
   return expr->Copy(simplified);
 }
 
-void TBaseExpression::SimplifyList(TExpressionList& Expressions, bool mergeDegenerated) {
-  for (TExpressionPtr& item : Expressions) {
+void TBaseExpression::SimplifyList(TExpressionList& expressions, bool mergeDegenerated) {
+  for (TExpressionPtr& item : expressions) {
     if (item) item->Simplify();
   }
-  if (mergeDegenerated) TStructuredExpression::MergeDegenerated(Expressions);
+  if (mergeDegenerated) TStructuredExpression::MergeDegenerated(expressions);
 }
 
-TStrings TBaseExpression::GetPrimaries(const TExpressionList& Expressions) {
+TStrings TBaseExpression::GetPrimaries(const TExpressionList& expressions) {
   TStrings result;
-  result.reserve(Expressions.size());
-  for (const TExpressionPtr& item : Expressions) {
+  result.reserve(expressions.size());
+  for (const TExpressionPtr& item : expressions) {
     result.push_back(item ? item->PrimaryValue() : String());
   }
   return result;
 }
 
-TStrings TBaseExpression::GetReconstructed(const TExpressionList& Expressions) {
+TStrings TBaseExpression::GetReconstructed(const TExpressionList& expressions) {
   TStrings result;
-  result.reserve(Expressions.size());
-  for (const TExpressionPtr& item : Expressions) {
+  result.reserve(expressions.size());
+  for (const TExpressionPtr& item : expressions) {
     result.push_back(item ? item->Reconstruct() : String());
   }
   return result;
 }
 
-bool TBaseExpression::IsDependant(const TExpressionList& Expressions, const String& vName) {
-  for (const TExpressionPtr& item : Expressions) {
+bool TBaseExpression::IsDependant(const TExpressionList& expressions, const String& vName) {
+  for (const TExpressionPtr& item : expressions) {
     if (item && item->DependsOn(vName)) return true;
   }
   return false;
 }
 
-bool TBaseExpression::AreConstant(const TExpressionList& Expressions) {
-  for (const TExpressionPtr& item : Expressions) {
+bool TBaseExpression::AreConstant(const TExpressionList& expressions) {
+  for (const TExpressionPtr& item : expressions) {
     if (item && !item->IsConstant()) return false;
   }
   return true;
 }
 
-TExpressionList TBaseExpression::Derivatives(const TExpressionList& Expressions,
+TExpressionList TBaseExpression::Derivatives(const TExpressionList& expressions,
                                              const String& vName) {
   TExpressionList result;
-  result.reserve(Expressions.size());
-  for (const TExpressionPtr& item : Expressions) {
+  result.reserve(expressions.size());
+  for (const TExpressionPtr& item : expressions) {
     result.push_back(item ? item->Derivative(vName) : nullptr);
   }
   return result;
 }
 
-std::optional<TExpressionList> TBaseExpression::Integrals(const TExpressionList& Expressions,
+std::optional<TExpressionList> TBaseExpression::Integrals(const TExpressionList& expressions,
                                                           const String& vName) {
   TExpressionList result;
-  result.reserve(Expressions.size());
-  for (const TExpressionPtr& item : Expressions) {
+  result.reserve(expressions.size());
+  for (const TExpressionPtr& item : expressions) {
     TExpressionPtr integral = item ? item->Integrate(vName) : nullptr;
     if (!integral) return std::nullopt;
     result.push_back(std::move(integral));

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/exceptions.hpp"
+#include "core/limits.hpp"
 #include "core/rtl/types.hpp"
 #include "core/utilities_operators.hpp"
 #include "core/zovazadidu_complex.hpp"
@@ -66,9 +67,6 @@ inline constexpr std::u16string_view SNotDefined = u"NOT_DEFINED";
 
 // --- nesting depth ------------------------------------------------------------------------------
 
-/// The deepest nesting Build reads and any tree operation walks: far beyond what a person types,
-/// far below what the stack holds (also under the sanitizers).
-inline constexpr int MaxExpressionDepth = 256;
 /// The message of the engine exception (EZuvevoru) raised beyond that depth.
 inline constexpr std::u16string_view SExpressionTooDeep = u"Expression nesting too deep";
 
@@ -169,28 +167,28 @@ class TBaseExpression : public Rtl::TObject {
   /// move only once their count check passes). botUnknown raises EUnsupportedExpressionType; a
   /// wrong count raises the chain constructor's EArgumentException "Operator-Operand count".
   static TExpressionPtr CreateBinaryExpression(String x, TBinaryOperationType bt,
-                                               TStrings&& Operators, TExpressionList&& operands);
+                                               TStrings&& operators, TExpressionList&& operands);
   /// One Build per text, in order; an empty text leaves a nil item.
-  static TExpressionList BuildList(TExpressionContext* context, std::span<const String> Values);
-  static TExpressionList BuildArray(TExpressionContext* context, std::span<const String> Values);
+  static TExpressionList BuildList(TExpressionContext* context, std::span<const String> values);
+  static TExpressionList BuildArray(TExpressionContext* context, std::span<const String> values);
   /// Nil for nil; Copy for a leaf; CopyExplicit for a structured node.
   static TExpressionPtr ExplicitExpression(const TBaseExpression* expr, bool simplified);
   /// Simplify on every non-nil item, then MergeDegenerated on request.
-  static void SimplifyList(TExpressionList& Expressions, bool mergeDegenerated);
+  static void SimplifyList(TExpressionList& expressions, bool mergeDegenerated);
   /// PrimaryValue of every item (empty text for a nil item).
-  static TStrings GetPrimaries(const TExpressionList& Expressions);
+  static TStrings GetPrimaries(const TExpressionList& expressions);
   /// Reconstruct of every item (empty text for a nil item).
-  static TStrings GetReconstructed(const TExpressionList& Expressions);
+  static TStrings GetReconstructed(const TExpressionList& expressions);
   /// Adds the variable names of the tree to names in order of first appearance, each once.
   static void GetVariableNames(const TBaseExpression* expr, TStrings& names);
   /// Some non-nil item depends on vName.
-  static bool IsDependant(const TExpressionList& Expressions, const String& vName);
+  static bool IsDependant(const TExpressionList& expressions, const String& vName);
   /// Every non-nil item is constant; true for no list.
-  static bool AreConstant(const TExpressionList& Expressions);
+  static bool AreConstant(const TExpressionList& expressions);
   /// The items' derivatives in order (nil items stay nil); a failure frees what was made.
-  static TExpressionList Derivatives(const TExpressionList& Expressions, const String& vName);
+  static TExpressionList Derivatives(const TExpressionList& expressions, const String& vName);
   /// The items' integrals in order; nullopt as soon as one item has none.
-  static std::optional<TExpressionList> Integrals(const TExpressionList& Expressions,
+  static std::optional<TExpressionList> Integrals(const TExpressionList& expressions,
                                                   const String& vName);
   /// Cancels items equal by text between e1 and e2: each item of e2, from the last, with the
   /// last uncancelled item of e1 of its text. o1 and o2 are the signs between the items (one

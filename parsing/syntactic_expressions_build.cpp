@@ -421,26 +421,26 @@ TExpressionPtr TBaseExpression::Build(TExpressionContext* context, std::u16strin
 }
 
 TExpressionPtr TBaseExpression::CreateBinaryExpression(String x, TBinaryOperationType bt,
-                                                       TStrings&& Operators,
+                                                       TStrings&& operators,
                                                        TExpressionList&& operands) {
   switch (bt) {
     case TBinaryOperationType::botLogical:
-      return std::make_unique<TLogicalExpression>(std::move(x), std::move(Operators),
+      return std::make_unique<TLogicalExpression>(std::move(x), std::move(operators),
                                                   std::move(operands));
     case TBinaryOperationType::botRelational:
-      return std::make_unique<TRelationalExpression>(std::move(x), std::move(Operators),
+      return std::make_unique<TRelationalExpression>(std::move(x), std::move(operators),
                                                      std::move(operands));
     case TBinaryOperationType::botSum:
-      return std::make_unique<TSumExpression>(std::move(x), std::move(Operators),
+      return std::make_unique<TSumExpression>(std::move(x), std::move(operators),
                                               std::move(operands));
     case TBinaryOperationType::botProduct:
-      return std::make_unique<TProductExpression>(std::move(x), std::move(Operators),
+      return std::make_unique<TProductExpression>(std::move(x), std::move(operators),
                                                   std::move(operands));
     case TBinaryOperationType::botPower:
-      return std::make_unique<TPowerExpression>(std::move(x), std::move(Operators),
+      return std::make_unique<TPowerExpression>(std::move(x), std::move(operators),
                                                 std::move(operands));
     case TBinaryOperationType::botArrow:
-      return std::make_unique<TArrowExpression>(std::move(x), std::move(Operators),
+      return std::make_unique<TArrowExpression>(std::move(x), std::move(operators),
                                                 std::move(operands));
     default:
       throw EUnsupportedExpressionType(TValue::From(bt));

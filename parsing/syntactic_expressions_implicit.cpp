@@ -292,40 +292,54 @@ void TDerivativeExpression::BuildExplicit() const {
   }
   TStrings steps;
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
-    if (FOrders[i] > MaxDerivativeSteps - static_cast<int>(steps.size())) {
-      throw EDerivative(u"Derivative order above " + Rtl::IntToStr(MaxDerivativeSteps) +
-                        u" for " + FVariables[i]);
-    }
+    ExpressionDetail::CheckDerivativeSteps(steps.size(), FOrders[i], FVariables[i]);
     for (int k = 0; k < FOrders[i]; ++k) steps.push_back(FVariables[i]);
   }
   // Every order 0 takes no step: such a node has no explicit form.
   if (steps.empty() || !Operand()) return;
+  const TExpressionPtr result = ExpressionDetail::DerivativeSteps(Operand(), steps);
+  if (result) SetExplicit(ExplicitExpression(result.get(), false));
+}
+
+namespace ExpressionDetail {
+
+void CheckDerivativeSteps(std::size_t taken, int more, const String& vName) {
+  if (more > MaxDerivativeSteps - static_cast<int>(taken)) {
+    throw EDerivative(u"Derivative order above " + Rtl::IntToStr(MaxDerivativeSteps) + u" for " +
+                      vName);
+  }
+}
+
+TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> steps) {
+  const TExpansionScope scope;
   const std::int64_t cap =
-      std::max(MaxDerivativeNodes, 4 * ExpressionDetail::NodeCount(Operand(), MaxDerivativeNodes));
+      std::max(MaxDerivativeNodes, 4 * NodeCount(operand, MaxDerivativeNodes));
   const auto tooLarge = [](std::size_t order, const String& limit) {
     return EDerivative(u"Derivative of order " + Rtl::IntToStr(static_cast<int>(order)) +
                        u" too large: more than " + limit);
   };
   const auto check = [&](const TBaseExpression& step, std::size_t order, std::int64_t limit) {
-    const std::int64_t nodes = ExpressionDetail::NodeCount(&step, limit);
+    const std::int64_t nodes = NodeCount(&step, limit);
     if (nodes > limit) throw tooLarge(order, Rtl::IntToStr(limit) + u" nodes");
     return nodes;
   };
   TExpressionPtr result;
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    TExpressionPtr next = (result ? result.get() : Operand())->Derivative(steps[i]);
-    if (!next) return;
+    TExpressionPtr next = (result ? result.get() : operand)->Derivative(steps[i]);
+    if (!next) return nullptr;
     check(*next, i + 1, 4 * cap);
     next->Simplify();
     // Every step draws on the budget of the outermost implicit operation: a sum over
     // derivatives takes every term's steps.
-    if (!ExpressionDetail::TExpansionScope::Take(check(*next, i + 1, cap))) {
+    if (!TExpansionScope::Take(check(*next, i + 1, cap))) {
       throw tooLarge(i + 1, Rtl::IntToStr(MaxExpansionNodes) + u" nodes in all");
     }
     result = std::move(next);  // the previous result is freed here
   }
-  SetExplicit(ExplicitExpression(result.get(), false));
+  return result;
 }
+
+}  // namespace ExpressionDetail
 
 TExpressionPtr TDerivativeExpression::OwnIntegral(const String& vName) const {
   // The integral of ∂ⁿf/∂xⁿ by x lowers the order; an order 0 is no derivative to undo.

@@ -8,40 +8,17 @@
 // builds and simplifies it again at its end) and freed with the node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/limits.hpp"
 #include "parsing/syntactic_expressions_base.hpp"
 
 namespace Zuvevoru {
 
-/// The most single steps (the sum of the orders) a derivative's explicit form takes: merged
-/// derivatives may ask for any order. Beyond it the explicit form raises EDerivative.
-inline constexpr int MaxDerivativeSteps = 16;
-/// The most nodes a step of a derivative's explicit form may leave once simplified (four times
-/// as many before): each step may multiply the tree (the n-th derivative of x^x grows about
-/// fourfold per order) and simplifying a large tree is slow. The bound is this or four times the
-/// operand's nodes, whichever is larger; past it the explicit form raises EDerivative. The steps
-/// also draw on the budget of MaxExpansionNodes below.
-inline constexpr std::int64_t MaxDerivativeNodes = 1000;
-/// The most terms one sum or product over an index expands into; a wider range has no explicit
-/// form, as a range with symbolic limits has none (the translator evaluates it from its parts).
-inline constexpr std::int64_t MaxSequenceTerms = 1000;
-/// The most nodes the expansions and derivative steps below one outermost implicit operation
-/// (an explicit form built, a Simplify) make in all, an expansion counting its terms times the
-/// operand's nodes: the sequences in an operand expand once per term of the sequence around
-/// them, and each step of a derivative simplifies them anew. Past it a sequence has no explicit
-/// form and a derivative raises EDerivative.
-inline constexpr std::int64_t MaxExpansionNodes = 5000;
-/// The most nodes a product over an index may expand into for its derivative, which the product
-/// rule makes about as many times over as the product has factors; past it the derivative raises
-/// EDerivative as for a product without explicit form.
-inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
-/// How deep calls of user functions may nest while Build reads their bodies, and how many bodies
-/// one Build reads in all; past either Build raises EZuvevoru naming the function.
-inline constexpr int MaxUserCallNesting = 64;
-inline constexpr std::int64_t MaxUserCallBodies = 100000;
 
 /// An operation kept over an operand, with its explicit form. The node keeps the context it is
 /// made with (nil included) and searches none; its operand may be nil (∫∂x) or gone after
@@ -444,6 +421,15 @@ class TExpansionScope {
   /// Takes n nodes from the budget; false, taking none, when fewer are left.
   static bool Take(std::int64_t n);
 };
+
+/// Raises EDerivative "Derivative order above MaxDerivativeSteps for vName" when more steps by
+/// vName after taken steps would pass MaxDerivativeSteps.
+void CheckDerivativeSteps(std::size_t taken, int more, const String& vName);
+/// The derivative of operand by each step in turn, each step simplified, within the bounds of a
+/// derivative's explicit form: MaxDerivativeNodes (or four times the operand's nodes) per step
+/// and the budget of MaxExpansionNodes, past which it raises EDerivative. None when a step gives
+/// none. The steps are checked with CheckDerivativeSteps first.
+TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> steps);
 
 /// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third
 /// argument.

@@ -4,14 +4,11 @@
 // and its simplification steps; and TArrowExpression, the chain of the arrow signs.
 #pragma once
 
+#include "core/limits.hpp"
 #include "parsing/syntactic_expressions_chains.hpp"
 
 namespace Zuvevoru {
 
-/// The most runs of the power's Flatten and FoldConstants per simplification; each run splices
-/// one nested power or multiplies one pair of exponents, so a chain of n exponents needs about n
-/// runs. Past the bound the chain stays as the last run left it (still equal in value).
-inline constexpr int MaxPowerFlattenRuns = 100000;
 
 /// A chain of ^ (botPower), read from the left: x^y^z is (x^y)^z.
 class TPowerExpression : public TBinaryOperationsExpression {

@@ -38,12 +38,13 @@ TExpressionPtr TwoFactors(TExpressionPtr a, String sign, TExpressionPtr b) {
 
 // One of MakeProduct's identities applies to x1·x2 (NaN, 0 not against ∞, 1, -1).
 bool IsProductIdentity(const TBaseExpression* x1, const TBaseExpression* x2) {
-  using L = TLiteralExpression;
-  if (L::IsNaN(x1) || L::IsNaN(x2)) return true;
-  if ((L::IsZero(x1) && !L::IsInfinity(x2)) || (L::IsZero(x2) && !L::IsInfinity(x1))) {
+  if (TLiteralExpression::IsNaN(x1) || TLiteralExpression::IsNaN(x2)) return true;
+  if ((TLiteralExpression::IsZero(x1) && !TLiteralExpression::IsInfinity(x2)) ||
+      (TLiteralExpression::IsZero(x2) && !TLiteralExpression::IsInfinity(x1))) {
     return true;  // also both zero
   }
-  return L::IsUnit(x1) || L::IsUnit(x2) || IsMinusOne(x1) || IsMinusOne(x2);
+  return TLiteralExpression::IsUnit(x1) || TLiteralExpression::IsUnit(x2) || IsMinusOne(x1) ||
+         IsMinusOne(x2);
 }
 
 }  // namespace
@@ -51,29 +52,31 @@ bool IsProductIdentity(const TBaseExpression* x1, const TBaseExpression* x2) {
 // --- factories ---------------------------------------------------------------------------------
 
 TExpressionPtr TProductExpression::MakeProduct(TExpressionPtr x1, TExpressionPtr x2) {
-  using L = TLiteralExpression;
   if (!IsProductIdentity(x1.get(), x2.get())) {
     return MakeOperation(std::move(x1), std::move(x2), SignOf(TType::otMultiply));
   }
-  if (L::IsNaN(x1.get()) || L::IsNaN(x2.get())) return MakeNaN();
-  if (L::IsZero(x1.get()) || L::IsZero(x2.get())) return MakeZero();
-  if (L::IsUnit(x1.get())) return x2;
-  if (L::IsUnit(x2.get())) return x1;
+  if (TLiteralExpression::IsNaN(x1.get()) || TLiteralExpression::IsNaN(x2.get())) return MakeNaN();
+  if (TLiteralExpression::IsZero(x1.get()) || TLiteralExpression::IsZero(x2.get())) {
+    return MakeZero();
+  }
+  if (TLiteralExpression::IsUnit(x1.get())) return x2;
+  if (TLiteralExpression::IsUnit(x2.get())) return x1;
   if (IsMinusOne(x1.get())) return TUnaryOperatorExpression::Negate(std::move(x2));
   return TUnaryOperatorExpression::Negate(std::move(x1));
 }
 
 TExpressionPtr TProductExpression::MakeDivision(TExpressionPtr x1, TExpressionPtr x2) {
-  using L = TLiteralExpression;
-  if (L::IsNaN(x1.get()) || L::IsNaN(x2.get())) return MakeNaN();
-  if (L::IsUnit(x2.get())) return x1;
-  if (L::IsZero(x1.get()) && !L::IsZero(x2.get())) return MakeZero();
+  if (TLiteralExpression::IsNaN(x1.get()) || TLiteralExpression::IsNaN(x2.get())) return MakeNaN();
+  if (TLiteralExpression::IsUnit(x2.get())) return x1;
+  if (TLiteralExpression::IsZero(x1.get()) && !TLiteralExpression::IsZero(x2.get())) {
+    return MakeZero();
+  }
   if (IsMinusOne(x2.get())) return TUnaryOperatorExpression::Negate(std::move(x1));
   return MakeOperation(std::move(x1), std::move(x2), SignOf(TType::otDivide));
 }
 
-TExpressionPtr TProductExpression::MakeOperation(TExpressionPtr operand1,
-                                                 TExpressionPtr operand2, const String& sign) {
+TExpressionPtr TProductExpression::MakeOperation(TExpressionPtr operand1, TExpressionPtr operand2,
+                                                 const String& sign) {
   return TwoFactors(std::move(operand1), sign, std::move(operand2));
 }
 
@@ -92,8 +95,7 @@ TExpressionPtr TProductExpression::SimplifyProduct(TExpressionList multipliers) 
     const bool plain = !IsProductIdentity(result.get(), m.get());
     if (plain && own) {
       auto* chain = static_cast<TProductExpression*>(result.get());
-      chain->InsertNextOperand(chain->OperationCount(), SignOf(TType::otMultiply),
-                               std::move(m));
+      chain->InsertNextOperand(chain->OperationCount(), SignOf(TType::otMultiply), std::move(m));
     } else {
       result = MakeProduct(std::move(result), std::move(m));
       own = plain;
@@ -172,8 +174,7 @@ void TProductExpression::Negate() {
 }
 
 void TProductExpression::SplitFraction(TExpressionList& numerator, TExpressionList& denominator,
-                                       TStrings& numeratorSigns,
-                                       TStrings& denominatorSigns) const {
+                                       TStrings& numeratorSigns, TStrings& denominatorSigns) const {
   TExpressionList num;
   TExpressionList den;
   TStrings numSigns;
@@ -310,8 +311,7 @@ TExpressionPtr TProductExpression::Derivative(const String& vName) const {
 }
 
 TExpressionPtr TProductExpression::ProductDerivative(TExpressionList multipliers,
-                                                     TStrings operators,
-                                                     const String& vName) {
+                                                     TStrings operators, const String& vName) {
   if (multipliers.empty()) return nullptr;
   if (multipliers.size() == 1) return multipliers.front()->Derivative(vName);
   TExpressionList terms;
@@ -338,9 +338,8 @@ TExpressionPtr TProductExpression::DivisionDerivative(TExpressionPtr n, TExpress
   if (zeroN && zeroD) return MakeZero();
   if (zeroD) return MakeDivision(std::move(dn), std::move(d));
   TExpressionPtr copyD = d->Copy(false);
-  TExpressionPtr numerator =
-      TSumExpression::MakeDifference(MakeProduct(std::move(dn), std::move(copyD)),
-                                     MakeProduct(std::move(n), std::move(dd)));
+  TExpressionPtr numerator = TSumExpression::MakeDifference(
+      MakeProduct(std::move(dn), std::move(copyD)), MakeProduct(std::move(n), std::move(dd)));
   return MakeDivision(std::move(numerator), TPowerExpression::MakeSquare(std::move(d)));
 }
 
@@ -348,8 +347,8 @@ namespace {
 
 // ln|argument| in the given context: the antiderivative of 1/u on both sides of its pole.
 TExpressionPtr LogarithmOf(TExpressionPtr argument, TExpressionContext* ctx) {
-  TExpressionPtr ln = TFunctionExpression::CreateSimple(
-      u"ln", TUnaryOperatorExpression::Abs(std::move(argument)));
+  TExpressionPtr ln =
+      TFunctionExpression::CreateSimple(u"ln", TUnaryOperatorExpression::Abs(std::move(argument)));
   if (ctx) ln->WriteContext(ctx);
   return ln;
 }
@@ -421,8 +420,7 @@ const TSumExpression* AsSumChain(const TBaseExpression* e) {
 // EOperationNotApplicable ("Expand", sign).
 TType ExpandSignType(const String& sign) {
   const TType t = BinaryTypeOf(sign);
-  if (t != TType::otMultiply && t != TType::otDivide && t != TType::otDot &&
-      t != TType::otCross) {
+  if (t != TType::otMultiply && t != TType::otDivide && t != TType::otDot && t != TType::otCross) {
     throw EOperationNotApplicable(TValue::FromString(u"Expand"), TValue::FromString(sign));
   }
   return t;
@@ -501,8 +499,8 @@ TExpressionPtr TProductExpression::Distribute() const {
       for (TExpressionPtr& term : terms) {
         for (std::size_t j = 0; j < items.size(); ++j) {
           TExpressionPtr left = j + 1 < items.size() ? term->Copy(false) : std::move(term);
-          products.push_back(Simplified(MakeOperation(std::move(left), items[j]->Copy(false),
-                                                      sign)));
+          products.push_back(
+              Simplified(MakeOperation(std::move(left), items[j]->Copy(false), sign)));
         }
       }
       terms = std::move(products);

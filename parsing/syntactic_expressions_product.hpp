@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/limits.hpp"
 #include "parsing/syntactic_expressions_chains.hpp"
 #include "parsing/zovazadidu_fractions.hpp"
 
@@ -13,14 +14,6 @@ namespace Zuvevoru {
 
 using Zovazadidu::TFraction;
 
-/// The most terms Expand builds for one product (the product of its sums' item counts); a
-/// distribution that would make more leaves the product unexpanded (Expand gives nil for it)
-/// before anything is built.
-inline constexpr std::size_t MaxExpansionTerms = 4096;
-/// The most runs of Flatten per simplification: each run merges one group of equal bases, so
-/// a product of n factors needs at most about n runs; past the bound the product stays as the
-/// last run left it (still equal in value).
-inline constexpr int MaxFlattenRuns = 100000;
 
 /// A chain of * / • × (botProduct). A factor after "*", "•" or "×" (and the first operand)
 /// belongs to the numerator, a factor after "/" to the denominator. The product's own

@@ -16,7 +16,6 @@ namespace Zuvevoru {
 namespace {
 
 using TType = TOperatorType;
-using L = TLiteralExpression;
 
 TType SignType(const String& sign) {
   return TUtilities::GetOperatorType(sign, TOperatorArity::oaBinary);
@@ -35,13 +34,14 @@ bool IsMinusNode(const TBaseExpression* e) {
 
 bool IsNegativeLiteral(const TBaseExpression* e) {
   TFloat x = 0;
-  return dynamic_cast<const TLiteralExpression*>(e) && L::GetRealValue(e, x) && x < 0;
+  return dynamic_cast<const TLiteralExpression*>(e) && TLiteralExpression::GetRealValue(e, x) &&
+         x < 0;
 }
 
 bool IsNegativeFactor(const TBaseExpression* e) { return IsMinusNode(e) || IsNegativeLiteral(e); }
 
 bool IsMinusOne(const TBaseExpression* e) {
-  return L::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
+  return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
 }
 
 // The operand of a minus node, which the node hands over (the emptied node is freed).
@@ -53,8 +53,8 @@ TExpressionPtr OperandOfMinus(TExpressionPtr minus) {
 
 TExpressionPtr AbsoluteLiteral(const TBaseExpression* literal) {
   TFloat x = 0;
-  L::GetRealValue(literal, x);
-  return L::Make(std::fabs(x));
+  TLiteralExpression::GetRealValue(literal, x);
+  return TLiteralExpression::Make(std::fabs(x));
 }
 
 // The sum of the exponents, as one flat chain: the sum that MakeSum would build from the left,
@@ -65,7 +65,7 @@ TExpressionPtr SumOfExponents(TExpressionList exponents) {
   TExpressionList terms;
   TStrings signs;
   for (TExpressionPtr& e : exponents) {
-    if (L::IsZero(e.get())) continue;
+    if (TLiteralExpression::IsZero(e.get())) continue;
     if (!terms.empty() && IsMinusNode(e.get())) {
       signs.push_back(SignOf(TType::otSubtract));
       terms.push_back(OperandOfMinus(std::move(e)));
@@ -76,8 +76,7 @@ TExpressionPtr SumOfExponents(TExpressionList exponents) {
   }
   if (terms.empty()) return MakeZero();
   if (terms.size() == 1) return std::move(terms.front());
-  return std::make_unique<TSumExpression>(String(SNotDefined), std::move(signs),
-                                          std::move(terms));
+  return std::make_unique<TSumExpression>(String(SNotDefined), std::move(signs), std::move(terms));
 }
 
 // A node that a parent chain would replace by its child, replaced here (one level).
@@ -96,29 +95,34 @@ namespace {
 // One operand of the product as the merge of equal bases sees it.
 struct TBaseEntry {
   int Position = 0;
-  int Direction = 1;  // +1 after "*" (and at position 0), -1 after "/"
+  int Direction = 1;   // +1 after "*" (and at position 0), -1 after "/"
   bool Minus = false;  // a unary minus looked through
-  String Text;  // the base's text
+  String Text;         // the base's text
 };
 
 }  // namespace
 
 namespace {
 
-// A power that F5 would move: a negative exponent after "/", the exponent -1 after "*".
+// A power that InvertNegativeExponent would move: a negative exponent after "/", the exponent -1
+// after "*".
 bool IsNegativeExponentCandidate(const TBaseExpression* e, TType sign) {
   const auto* power = dynamic_cast<const TPowerExpression*>(e);
   if (!power || power->OperationCount() != 1) return false;
   const TBaseExpression* exponent = power->Operands()[1].get();
   TFloat x = 0;
-  if (!IsMinusNode(exponent) && !(L::GetRealValue(exponent, x) && x < 0)) return false;
+  if (!IsMinusNode(exponent) && !(TLiteralExpression::GetRealValue(exponent, x) && x < 0)) {
+    return false;
+  }
   if (sign == TType::otDot || sign == TType::otCross) return false;
   if (sign == TType::otMultiply) return IsMinusOne(exponent);
-  return true;  // after "/", and after a sign of another level (F5 raises for it)
+  // After "/", and after a sign of another level (InvertNegativeExponent raises for it).
+  return true;
 }
 
-// A merged factor that none of the phases F1, F2, F3 and F5 acts on, and that no later group
-// can join (its base's group is merged in full).
+// A merged factor that none of the phases SpliceProducts, PairNegatives, MoveSignToFront and
+// InvertNegativeExponent acts on, and that no later group can join (its base's group is merged
+// in full).
 bool IsInert(const TBaseExpression* e) {
   const auto* product = dynamic_cast<const TProductExpression*>(e);
   if (product && product->OperationCount() >= 1) return false;
@@ -132,11 +136,12 @@ bool IsInert(const TBaseExpression* e) {
 class TProductFlattener {
  public:
   explicit TProductFlattener(TProductExpression& product)
-      : FProduct(product), FOperands(product.MutableOperands()),
+      : FProduct(product),
+        FOperands(product.MutableOperands()),
         FSigns(product.MutableOperators()) {}
 
   /// One run of the five phases; false when the product stays as it is. Sets Finished when
-  /// F3 left a single operand (Flatten then ends at once).
+  /// MoveSignToFront left a single operand (Flatten then ends at once).
   bool Run();
   bool Finished = false;
   bool FoldDue = false;
@@ -161,8 +166,8 @@ class TProductFlattener {
   TExpressionList& FOperands;
   TStrings& FSigns;
 
-  // The state of one F4 phase: the operands at the start of the phase, linked in order, those
-  // removed skipped, and the merged powers that follow them.
+  // The state of one MergeBases phase: the operands at the start of the phase, linked in order,
+  // those removed skipped, and the merged powers that follow them.
   static constexpr std::size_t None = static_cast<std::size_t>(-1);
   std::vector<std::size_t> FNext;
   std::vector<std::size_t> FPrevious;
@@ -180,8 +185,8 @@ bool TProductFlattener::Run() {
   return changed;
 }
 
-// F1: nested products spliced in; after "/" an invertible nested product with its signs
-// inverted. Each nested product is judged by its own sign alone, so one sweep does them all.
+// SpliceProducts: nested products spliced in; after "/" an invertible nested product with its
+// signs inverted. Each nested product is judged by its own sign alone, so one sweep does them all.
 bool TProductFlattener::SpliceProducts() {
   const auto spliceable = [this](std::size_t q) {
     const auto* nested = dynamic_cast<const TProductExpression*>(FOperands[q].get());
@@ -221,7 +226,7 @@ bool TProductFlattener::SpliceProducts() {
   return true;
 }
 
-// F2: pairs of negative factors lose their signs, whatever signs stand between them.
+// PairNegatives: pairs of negative factors lose their signs, whatever signs stand between them.
 bool TProductFlattener::PairNegatives() {
   bool changed = false;
   int minus = -1;
@@ -264,8 +269,8 @@ bool TProductFlattener::PairNegatives() {
   return changed;
 }
 
-// F3: a leading -1 becomes the negation of the product; else the last negative factor gives
-// its sign to the first operand.
+// MoveSignToFront: a leading -1 becomes the negation of the product; else the last negative factor
+// gives its sign to the first operand.
 bool TProductFlattener::MoveSignToFront() {
   if (FOperands.size() < 2) return false;
   if (SignType(FSigns.front()) != TType::otDivide && IsMinusOne(FOperands.front().get())) {
@@ -287,14 +292,14 @@ bool TProductFlattener::MoveSignToFront() {
   return false;
 }
 
-// The operands F4 looks at, in order, with their bases' texts.
+// The operands MergeBases looks at, in order, with their bases' texts.
 std::vector<TBaseEntry> TProductFlattener::BaseEntries() const {
   std::vector<TBaseEntry> entries;
   entries.reserve(FOperands.size());
   for (std::size_t q = 0; q < FOperands.size(); ++q) {
     const TBaseExpression* e = FOperands[q].get();
     TFloat x = 0;
-    if (L::IsRealValue(e, x)) continue;
+    if (TLiteralExpression::IsRealValue(e, x)) continue;
     TBaseEntry entry;
     entry.Position = static_cast<int>(q);
     if (IsMinusNode(e)) {
@@ -308,9 +313,8 @@ std::vector<TBaseEntry> TProductFlattener::BaseEntries() const {
       entry.Direction = t == TType::otDivide ? -1 : 1;
     }
     const auto* power = dynamic_cast<const TPowerExpression*>(e);
-    const TBaseExpression* base = power && power->OperationCount() == 1
-                                      ? power->Operands().front().get()
-                                      : e;
+    const TBaseExpression* base =
+        power && power->OperationCount() == 1 ? power->Operands().front().get() : e;
     entry.Text = base->Reconstruct();
     entries.push_back(std::move(entry));
   }
@@ -425,7 +429,7 @@ void TProductFlattener::Assemble() {
   FSigns = std::move(signs);
 }
 
-// F4: the first group of factors with the same base text (in the order of their first
+// MergeBases: the first group of factors with the same base text (in the order of their first
 // members) is merged into one power at the end, and the phase ends. When the earlier phases of
 // this run changed nothing (batch), the groups after it are merged in the same phase as long
 // as the next runs would only have merged them one by one to the same result.
@@ -465,8 +469,8 @@ bool TProductFlattener::MergeBases(bool batch) {
   return merged;
 }
 
-// F5: the first power with a negative exponent after "/" (or with the exponent -1 after "*")
-// moves to the other side of the line with the exponent negated.
+// InvertNegativeExponent: the first power with a negative exponent after "/" (or with the exponent
+// -1 after "*") moves to the other side of the line with the exponent negated.
 bool TProductFlattener::InvertNegativeExponent() {
   for (std::size_t q = 0; q < FOperands.size(); ++q) {
     auto* power = dynamic_cast<TPowerExpression*>(FOperands[q].get());
@@ -489,12 +493,10 @@ bool TProductFlattener::InvertNegativeExponent() {
       FOperands.front() = std::move(rebuilt);
       FProduct.InsertOperand(0, inverted, MakeUnit());
     } else {
-      if (SignType(FSigns.front()) == TType::otDivide) {
-        FOperands.front() = MakeUnit();
-      } else {
-        FOperands.front() = MakeUnit();  // a placeholder, removed with sign 0
-        FProduct.DeleteOperand(0);
-      }
+      // After "/" the 1 stays as the numerator; after any other sign it is a placeholder,
+      // removed with its sign.
+      FOperands.front() = MakeUnit();
+      if (SignType(FSigns.front()) != TType::otDivide) FProduct.DeleteOperand(0);
       FSigns.push_back(inverted);
       FOperands.push_back(std::move(rebuilt));
     }
@@ -523,13 +525,13 @@ void TProductExpression::RemoveNeutral() {
   TStrings& signs = MutableOperators();
   if (operands.size() < 2) return;
 
-  // R1: factors 1 after any sign.
+  // Factors 1 after any sign go.
   {
     TExpressionList kept;
     TStrings keptSigns;
     kept.push_back(std::move(operands.front()));
     for (std::size_t k = 1; k < operands.size(); ++k) {
-      if (L::IsUnit(operands[k].get())) continue;
+      if (TLiteralExpression::IsUnit(operands[k].get())) continue;
       keptSigns.push_back(std::move(signs[k - 1]));
       kept.push_back(std::move(operands[k]));
     }
@@ -538,7 +540,8 @@ void TProductExpression::RemoveNeutral() {
   }
   if (operands.size() < 2) return;
 
-  // R2 and R3 read the two halves; a sign outside the product level leaves the product.
+  // The zero and cancelling steps read the two halves; a sign outside the product level leaves the
+  // product.
   std::vector<bool> below(operands.size(), false);
   for (std::size_t k = 1; k < operands.size(); ++k) {
     const TType t = SignType(signs[k - 1]);
@@ -554,14 +557,14 @@ void TProductExpression::RemoveNeutral() {
   for (std::size_t k = 0; k < operands.size(); ++k) {
     if (texts[k] == u"0") ++(below[k] ? zerosBelow : zerosAbove);
   }
-  // R2: more zeros above the line than below.
+  // Zero: more zeros above the line than below make the product 0.
   if (zerosAbove > zerosBelow) {
     ClearOperations();
     operands.push_back(MakeZero());
     return;
   }
 
-  // R3: each factor below the line, from the last, cancels the last equal factor above it.
+  // Cancelling: each factor below the line, from the last, cancels the last equal factor above it.
   // A factor 0 never cancels: 0/0 is no 1.
   std::unordered_map<String, std::vector<std::size_t>> above;
   for (std::size_t k = 0; k < operands.size(); ++k) {
@@ -603,9 +606,9 @@ void TProductExpression::RemoveNeutral() {
     signs = std::move(topSigns);
   }
 
-  // R4: a leading factor 1 before "*".
+  // A leading factor 1 before "*" goes.
   if (operands.size() >= 2 && SignType(signs.front()) == TType::otMultiply &&
-      L::IsUnit(operands.front().get())) {
+      TLiteralExpression::IsUnit(operands.front().get())) {
     DeleteOperand(0);
   }
 }
@@ -669,8 +672,8 @@ void TProductExpression::FoldConstants() {
   TStrings& signs = MutableOperators();
   const std::size_t n = operands.size();
 
-  // C3, from the last operand to the first: what each real factor does. The sign that joins
-  // the operand at hand to what follows it changes as later operands go.
+  // The fate of each real factor, from the last operand to the first: what each real factor does.
+  // The sign that joins the operand at hand to what follows it changes as later operands go.
   enum class TFate { Stays, Above, AboveWithNext, Below };
   std::vector<TFate> fates(n, TFate::Stays);
   TFloat numerator = 1;
@@ -737,7 +740,7 @@ void TProductExpression::FoldConstants() {
     signs = std::move(keptSigns);
   }
 
-  // C4: the coefficient.
+  // The coefficient.
   std::int64_t whole = 0;
   std::int64_t num = 0;
   std::int64_t den = 0;
@@ -751,16 +754,16 @@ void TProductExpression::FoldConstants() {
       negativeUnit = whole == -1;
       coefficient = MakeUnit();
     } else {
-      coefficient = L::Make(static_cast<TFloat>(whole));
+      coefficient = TLiteralExpression::Make(static_cast<TFloat>(whole));
     }
   } else if (TUtilities::IsFraction(x, num, den)) {
-    coefficient = MakeDivision(L::Make(num), L::Make(den));
+    coefficient = MakeDivision(TLiteralExpression::Make(num), TLiteralExpression::Make(den));
     fraction = true;
   } else {
-    coefficient = L::Make(x);
+    coefficient = TLiteralExpression::Make(x);
   }
 
-  // C5: placement.
+  // Where the coefficient goes.
   if (flags[0]) {
     if (unit && operands.size() > 1) {
       const TType t = SignType(signs.front());

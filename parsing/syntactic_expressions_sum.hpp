@@ -7,14 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/limits.hpp"
 #include "parsing/syntactic_expressions_chains.hpp"
 
 namespace Zuvevoru {
 
-/// The most runs of the sum's Flatten per simplification. Each run splices one level of nested
-/// sums, so a sum nested n levels deep needs about n runs; past the bound the sum stays as the
-/// last run left it (still equal in value).
-inline constexpr int MaxSumFlattenRuns = 100000;
 
 /// A chain of + and - (botSum). The sum's own operations raise EUnsupportedExpressionType for a
 /// sign of another level.

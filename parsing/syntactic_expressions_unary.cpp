@@ -90,8 +90,7 @@ bool ExpressionDetail::HasAtTopLevel(std::u16string_view text, Rtl::Char c) {
 ZORVAN_DEFINE_CLASS(TUnaryOperatorExpression, TStructuredExpression)
 
 TUnaryOperatorExpression::TUnaryOperatorExpression(String aValue, String aSign,
-                                                   TOperatorPosition pos,
-                                                   TExpressionPtr anOperand)
+                                                   TOperatorPosition pos, TExpressionPtr anOperand)
     : TStructuredExpression(std::move(aValue)),
       FSign(std::move(aSign)),
       FPosition(pos),
@@ -256,13 +255,14 @@ TExpressionPtr TUnaryOperatorExpression::OwnIntegral(const String& vName) const 
 }
 
 TExpressionPtr TUnaryOperatorExpression::SquareRootIntegral(const String& vName) const {
-  using L = TLiteralExpression;
   using TP = TProductExpression;
   // (2/3)·u^(3/2), over a for u = a·x + b.
   const auto twoThirdsOf = [](TExpressionPtr u) {
     TExpressionPtr power = TPowerExpression::MakePower(
-        std::move(u), TP::MakeDivision(L::Make(3), L::Make(2)));
-    return TP::MakeProduct(TP::MakeDivision(L::Make(2), L::Make(3)), std::move(power));
+        std::move(u), TP::MakeDivision(TLiteralExpression::Make(3), TLiteralExpression::Make(2)));
+    return TP::MakeProduct(
+        TP::MakeDivision(TLiteralExpression::Make(2), TLiteralExpression::Make(3)),
+        std::move(power));
   };
   if (TVariableExpression::IsVariable(FOperand.get(), vName)) {
     return twoThirdsOf(std::make_unique<TVariableExpression>(vName));
@@ -420,8 +420,8 @@ void TUnaryOperatorExpression::SimplifyAbsolute() {
 String TUnaryOperatorExpression::Print(int level) const {
   const TDepthGuard guard;
   const String indent = Indent(level);
-  String text = indent + u"Operator: " + FSign + u" Position: " +
-                OperatorPositionName(FPosition) + u"\r" + indent + u"Operand: " + u"\r";
+  String text = indent + u"Operator: " + FSign + u" Position: " + OperatorPositionName(FPosition) +
+                u"\r" + indent + u"Operand: " + u"\r";
   text += FOperand ? FOperand->Print(level + 1) : Indent(level + 1) + u"NULL";
   return text;
 }
@@ -430,8 +430,7 @@ int TUnaryOperatorExpression::GetOwnPrecedence() const {
   return TUtilities::GetOperatorPrecedence(OperatorType());
 }
 
-int TUnaryOperatorExpression::ReplaceInChildren(const String& vName,
-                                                const TBaseExpression& expr) {
+int TUnaryOperatorExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
   if (!FOperand) return 0;
   TExpressionList items;
   items.push_back(std::move(FOperand));
@@ -448,8 +447,7 @@ int TUnaryOperatorExpression::ReplaceInChildren(const String& vName,
 
 TExpressionPtr TUnaryOperatorExpression::CreateExplicit(bool simplified) const {
   return std::make_unique<TUnaryOperatorExpression>(String(SNotDefined), FSign, FPosition,
-                                                    ExplicitExpression(FOperand.get(),
-                                                                       simplified));
+                                                    ExplicitExpression(FOperand.get(), simplified));
 }
 
 void TUnaryOperatorExpression::VisitParts(TExpressionVisitor& visitor) const {

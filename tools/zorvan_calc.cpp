@@ -3,7 +3,12 @@
 // new translator holding the --var variables, after CheckSyntax and Calculate, or "ERROR: "
 // and the exception's message.
 //
-//   zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] < equations
+//   zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] [--run] < lines
+//
+// With --run every line is a command for the interpreter (TTranslator::Run) of one translator,
+// made at start with the --var variables and kept for every line, so that variables and user
+// functions defined by one line serve the next; the answer is Run's message (an empty line for
+// an empty message), whether the command succeeded or not.
 //
 // VALUE is a real number or an array literal of reals - a vector [1.5 2 3], a matrix
 // [[1 2] [3 4]] or a block [[[1 2] [3 4]] [[5 6] [7 8]]] - with "." as decimal point; rows are
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,13 +52,16 @@ struct TVariableOption {
 struct TOptions {
   std::vector<TVariableOption> Variables;
   Rtl::TFormatSettings Settings;
+  bool Run = false;
 };
 
 constexpr std::string_view Usage =
-    "usage: zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] < equations\n"
+    "usage: zorvan-calc [--var NAME=VALUE]... [--decimal-separator C] [--run] < lines\n"
     "  --var NAME=VALUE         a real variable, or a real vector, matrix or block written as\n"
     "                           an array literal ([1 2], [[1 2] [3 4]]); '.' as decimal point\n"
-    "  --decimal-separator C    the decimal separator of equations and results ('.')\n";
+    "  --decimal-separator C    the decimal separator of equations and results ('.')\n"
+    "  --run                    each line is a command for the interpreter of one translator\n"
+    "                           kept for every line (x=2, f(x)=x^2, FOR{i=1:3}(y=i), ...)\n";
 
 [[noreturn]] void Refuse(const std::string& why) {
   std::cerr << "zorvan-calc: " << why << "\n" << Usage;
@@ -176,6 +185,10 @@ TOptions ReadOptions(int argc, char** argv) {
       std::cout << Usage;
       std::exit(0);
     }
+    if (arg == "--run") {
+      options.Run = true;
+      continue;
+    }
     if (arg != "--var" && arg != "--decimal-separator")
       Refuse("unknown option '" + std::string(arg) + "'");
     if (i + 1 >= argc) Refuse(std::string(arg) + " needs a value");
@@ -205,12 +218,18 @@ std::string OneLine(std::u16string_view text) {
   return out;
 }
 
-/// The main window's road for one equation, without its blank removal and grid checks.
-String Answer(const TOptions& options, const String& equation) {
-  const auto translator = Zuvevoru::TTranslator::Create();
+/// A new translator holding the --var variables.
+std::unique_ptr<Zuvevoru::TTranslator> NewTranslator(const TOptions& options) {
+  auto translator = Zuvevoru::TTranslator::Create();
   for (const TVariableOption& v : options.Variables) {
     std::visit([&](const auto& value) { translator->Add(v.Name, value); }, v.Value);
   }
+  return translator;
+}
+
+/// The main window's road for one equation, without its blank removal and grid checks.
+String Answer(const TOptions& options, const String& equation) {
+  const auto translator = NewTranslator(options);
   translator->CheckSyntax(equation);
   return Zuvevoru::TUtilities::SafeToString(translator->Calculate(equation));
 }
@@ -223,12 +242,21 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
 
   int status = 0;
+  // The interpreter's one translator; none for equations, each of which gets a new one.
+  const auto interpreter = options.Run ? NewTranslator(options) : nullptr;
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string answer;
     try {
-      answer = OneLine(Answer(options, Rtl::FromUtf8(line)));
+      if (interpreter) {
+        // Run never raises an engine exception: its message is the answer either way.
+        String msg;
+        interpreter->Run(Rtl::FromUtf8(line), msg);
+        answer = OneLine(msg);
+      } else {
+        answer = OneLine(Answer(options, Rtl::FromUtf8(line)));
+      }
     } catch (const Rtl::Exception& e) {
       answer = "ERROR: " + OneLine(e.Message());
     } catch (const std::exception& e) {

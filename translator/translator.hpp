@@ -1,20 +1,26 @@
 // Zuvevoru.Translator: TTranslator, the engine's facade. It owns the variables, the operations
 // and the rule contexts of one user of the engine, checks equation text, reads it into an
-// expression tree and turns the tree into the type-checked formula tree that calculates it.
+// expression tree and turns the tree into the type-checked formula tree that calculates it; it
+// also gives the symbolic operations on text, the user functions, and the one-command
+// interpreter with its reports.
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/formulae.hpp"
+#include "core/limits.hpp"
 #include "core/operations.hpp"
 #include "core/syntax_errors.hpp"
 #include "core/variable_set.hpp"
 #include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
+
 
 /// An owned list of formulas where a missing list differs from an empty one.
 using TFormulaListPtr = std::unique_ptr<TFormulaList>;
@@ -131,6 +137,99 @@ class TTranslator : public Rtl::TObject {
   /// of formulas freed (absent entries do not count); 0 for no list.
   static int DestroyFormulaList(TFormulaListPtr& fl);
 
+  // --- symbolic operations and user functions (translator_symbolic.cpp) ---
+  // Texts are read with Build in this translator's context; trees built from text are freed on
+  // every path, trees passed in stay the caller's and unchanged (but for Evaluate's).
+  /// The simplified text; an empty text (no tree) comes back unchanged.
+  String Simplify(const String& value) const;
+  /// The text with every implicit operation in its explicit form; the text itself when there is
+  /// none.
+  String Explicit(const String& value) const;
+  /// Puts the values of the variables in place of their names in the tree, in order, and
+  /// answers whether anything was replaced; false for no variables or no tree. The root itself
+  /// may be replaced: expr is then the new root and the former one is freed. A variable whose
+  /// value type is none of the twelve raises EWrongArgument before anything changes; an empty
+  /// array variable has no literal and replaces nothing.
+  static bool Evaluate(std::span<TVariable* const> values, TExpressionPtr& expr);
+  /// The text with the values put in; the text unchanged when nothing was replaced.
+  static String Evaluate(std::span<TVariable* const> values, TExpressionContext* context,
+                         const String& value);
+  /// The variable names of the tree in order of first appearance.
+  static TStrings VariableNames(const TBaseExpression* expr);
+  static TStrings VariableNames(TExpressionContext* context, const String& value);
+  /// The simplified derivative as a new tree; none for none.
+  TExpressionPtr Derivative(const TBaseExpression* expr, const String& vName) const;
+  /// The text of the derivative of the simplified formula; empty for an empty formula.
+  String Derivative(const String& formula, const String& vName) const;
+  /// The order-th derivative (order 0: the simplified formula). A negative order raises
+  /// ENonnegativeValue ("N-th derivative"); the steps are bounded as those of a derivative
+  /// written with ∂ (MaxDerivativeSteps in all, each within MaxDerivativeNodes).
+  String Derivative(const String& formula, const String& vName, int order) const;
+  /// The derivative by each name in turn, bounded as above.
+  String Derivative(const String& formula, std::span<const String> vNames) const;
+  /// The simplified antiderivative as a new tree; none for none. EExpressionIntegral when no
+  /// rule integrates it.
+  TExpressionPtr Integral(const TBaseExpression* expr, const String& vName) const;
+  String Integral(const String& formula, const String& vName) const;
+  /// F(x2) - F(x1) simplified, for the antiderivative F; none when a tree is none.
+  TExpressionPtr Integral(const TBaseExpression* expr, const TBaseExpression* x1,
+                          const TBaseExpression* x2, const String& vName) const;
+  /// The text of the definite integral; empty when a text builds no tree.
+  String Integral(const String& formula, const String& vName, const String& x1,
+                  const String& x2) const;
+  /// The value of F(x2) - F(x1); ENULLArgument ("Integrate", "integral") when there is none.
+  TValue Integrate(const TBaseExpression* expr, const TBaseExpression* x1,
+                   const TBaseExpression* x2, const String& vName);
+  /// The same from texts; a text that builds no tree raises ENULLArgument naming "expr", "x1"
+  /// or "x2", in that order.
+  TValue Integrate(const String& formula, const String& vName, const String& x1,
+                   const String& x2);
+  /// Defines the user function aName(vars) -> f. Raises, in this order: EInvalidName for the
+  /// name, then for each variable EInvalidName or a duplicate's EZuvevoru, ESyntax for f, and
+  /// EZuvevoru when a function of that name exists.
+  bool AddFunction(const String& aName, const String& f, std::span<const String> vars);
+  /// Removes and frees the user function; false when there is none.
+  bool RemoveFunction(const String& aName);
+  void ClearFunctions();
+
+  // --- the one-command interpreter (translator_run.cpp) and its reports
+  // (translator_reports.cpp) ---
+  /// Runs one command: a statement, an assignment or an equation. Never raises: a failure is a
+  /// false result with the exception's message in msg. IF and FOR run their statements through
+  /// Run again, at most MaxStatementDepth levels deep; the FOR loops of one outermost command
+  /// run at most FMaxRunRounds rounds together, and the round past it fails unrun.
+  bool Run(const String& command, String& msg);
+  /// The handlers below raise what the steps under them raise; Run turns it into its message.
+  bool RunStatement(const String& command, const String& sName, std::span<const String> prms,
+                    std::span<const String> args, String& msg);
+  bool RunFunctionAssignment(const String& name, std::span<const String> vars,
+                             const String& right, String& msg);
+  bool RunAssignment(const String& name, std::span<const String> indexes, const String& left,
+                     const String& right, String& msg);
+  /// One index per text; an empty text is -1 (a free index). EIndexValue for a value that is
+  /// no 32-bit integer.
+  std::vector<int> EvaluateIndices(std::span<const String> indexes);
+  bool RunIf(const String& condition, const String& first, const String& second, String& msg);
+  bool EvaluateRangeValue(const String& text, int& value, String& msg);
+  bool RunFor(const String& v, const String& a, const String& b, const String& statement,
+              String& msg);
+  bool RunDerivative(const String& v, const String& expr, String& msg);
+  bool RunIntegral(const String& v, const String& expr, String& msg);
+  bool RunEvaluate(std::span<const String> items, const String& expr, String& msg);
+  bool RunPrint(const String& item, String& msg);
+
+  /// "Translator: ", the operation set's print and the variable set's print.
+  String Print() const;
+  String PrintVariables() const;
+  String PrintFunctions() const;
+  String PrintOperators() const;
+  /// "User Functions:", a carriage return, each definition followed by a carriage return.
+  String PrintUserFunctions() const;
+  /// The 38 operator types with their sign, arity, position and whether a derivative exists.
+  static String PrintOperatorTypes();
+  /// Each derivative rule's call over a, b, .. and x, y, .. with its derivative by x.
+  String PrintDerivatives() const;
+
  protected:
   // --- steps of construction, in slot order; each creates only when its field is none ---
   virtual void CreateVariables();
@@ -149,6 +248,8 @@ class TTranslator : public Rtl::TObject {
   std::unique_ptr<TIntegralContext> FIntegrals;
   std::unique_ptr<TFunctionalContext> FFunctions;
   std::unique_ptr<TExpressionContext> FEContext;
+  /// The FOR rounds one outermost command may run (MaxRunRounds); a descendant may lower it.
+  std::int64_t FMaxRunRounds = MaxRunRounds;
 
  private:
   /// A plain name in the own set, then in the outer scope; none when in neither.
@@ -165,6 +266,10 @@ class TTranslator : public Rtl::TObject {
   /// explicit form.
   TFormulaPtr BuildImplicit(const TImplicitOperatorExpression& e);
   TFormulaPtr BuildSequence(const TImplicitSequenceExpression& e);
+
+  /// The levels of Run now running, and the FOR rounds the outermost command has run.
+  int FRunDepth = 0;
+  std::int64_t FRunRounds = 0;
 };
 
 }  // namespace Zuvevoru

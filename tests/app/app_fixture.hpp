@@ -12,6 +12,8 @@
 #include <deque>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 
 #include "app/application.hpp"
 #include "app/dialogs.hpp"
@@ -59,6 +61,9 @@ class TAppTest : public ::testing::Test {
   TZorvanProgram& Program() { return *FProgram; }
   TZorvan1& Main();
 
+  /// The control of that object name and class in the window (the main window by default),
+  /// never null: a missing one fails the test and ends it (the exception reaches the test's
+  /// frame), so no caller goes on with a null control.
   template <class T>
   T* Find(const char* name, QWidget* window = nullptr);
 
@@ -85,7 +90,7 @@ template <class T>
 T* TAppTest::Find(const char* name, QWidget* window) {
   QWidget* root = window ? window : &Main();
   T* control = root->findChild<T*>(QString::fromLatin1(name));
-  if (control == nullptr) ADD_FAILURE() << "no control " << name;
+  if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
   return control;
 }
 

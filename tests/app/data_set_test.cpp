@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
@@ -390,27 +391,32 @@ TEST_F(DataSetTest, AFileThatCannotBeOpenedLeavesNoConnectionBehind) {
 #endif
 }
 
-// The child: writes two versions of a large table in turn, for ever, until it is killed.
+// The child writes a large table whole, then a second version of it, and stops inside that
+// second write after the row it is given, until it is killed.
 constexpr int KilledRows = 4000;
 
-TEST_F(DataSetTest, AWriteKilledPartWayLeavesAReadableFileOfOneWholeVersion) {
-  QString file = FFolder.filePath("EqtnDtl.cds");
-  bool sawInterruptedWrite = false;
-  for (int round = 0; round < 5; ++round) {
+TEST_F(DataSetTest, AWriteKilledPartWayLeavesTheFileAsItWas) {
+  const QString file = FFolder.filePath("EqtnDtl.cds");
+  // Killed after the first row, half-way, and once every row is written but before the commit.
+  for (const int stop : {1, KilledRows / 2, KilledRows}) {
+    SCOPED_TRACE(stop);
+    QFile::remove(file);
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--save-forever", file});
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--save-and-stop", file, QString::number(stop)});
     ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(child.waitForReadyRead(60000)) << "the child never finished a first write";
-    QThread::msleep(static_cast<unsigned long>(10 + 47 * round % 120));
+    QByteArray said;
+    while (!said.contains("inside") && child.waitForReadyRead(60000)) said += child.readAll();
+    ASSERT_TRUE(said.contains("written\ninside")) << "the child said: " << said.toStdString();
     child.kill();
     ASSERT_TRUE(child.waitForFinished(10000));
-    sawInterruptedWrite |= QFile::exists(file + "-journal");
-    TTableContent content = ReadTableFile(DetailTable(), file.toStdU16String());
+    // The write was cut short inside its transaction: its journal is left beside the file, and
+    // reading the file gives the first version whole.
+    EXPECT_TRUE(QFile::exists(file + "-journal"));
+    const TTableContent content = ReadTableFile(DetailTable(), file.toStdU16String());
     ASSERT_EQ(content.Rows.size(), static_cast<size_t>(KilledRows));
-    const TFieldValue version = content.Rows.front()[3];
-    for (const auto& row : content.Rows) ASSERT_EQ(row[3], version);
+    for (const auto& row : content.Rows) ASSERT_EQ(row[3], TFieldValue(String(u"first")));
   }
-  EXPECT_TRUE(sawInterruptedWrite) << "no kill landed inside a write";
 }
 
 }  // namespace
@@ -428,10 +434,10 @@ int OpenUnopenable(const char* fileName) {
   return 0;
 }
 
-int SaveForever(const char* fileName) {
+int SaveAndStop(const char* fileName, const char* stopRow) {
   TTableWrite versions[2];
   for (int v = 0; v < 2; ++v) {
-    versions[v] = {&DetailTable(), Rtl::FromUtf8(fileName), {}};
+    versions[v] = {&DetailTable(), Rtl::FromUtf8(fileName), {}, {}};
     for (int row = 0; row < KilledRows; ++row) {
       versions[v].Content.Rows.push_back({std::int64_t{row + 1}, String(u"P"), std::int64_t{1},
                                           String(v == 0 ? u"first" : u"second"),
@@ -439,13 +445,18 @@ int SaveForever(const char* fileName) {
                                           TFieldValue()});
     }
   }
-  for (long n = 0;; ++n) {
-    WriteTableFiles(std::span<const TTableWrite>(&versions[n % 2], 1));
-    if (n == 0) {
-      std::printf("written\n");
-      std::fflush(stdout);
-    }
-  }
+  WriteTableFiles(std::span<const TTableWrite>(&versions[0], 1));
+  std::printf("written\n");
+  std::fflush(stdout);
+  const std::int64_t stop = std::atoll(stopRow);
+  versions[1].AfterRow = [stop](std::int64_t row) {
+    if (row != stop) return;
+    std::printf("inside\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(60);  // until the test kills this process
+  };
+  WriteTableFiles(std::span<const TTableWrite>(&versions[1], 1));
+  return 1;  // never reached: the write stops at the row
 }
 
 }  // namespace Testing

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/exceptions.hpp"
 #include "core/functions_algebraic.hpp"
+#include "core/functions_logical.hpp"
 #include "core/operators_logical.hpp"
 #include "core/operators_real.hpp"
 #include "core/variables_standard.hpp"
@@ -698,6 +700,121 @@ TEST_F(FormulaTest, AnItemHoldingAnotherTypeIsNotReinterpreted) {
   x.SetValue(TValue::FromBoolean(true));
   ExpectRefusals({{"a Boolean in a real vector", [&] { vector.Calculate(); },
                    Class<Rtl::EInvalidCast>(), u"Invalid class typecast"}});
+}
+
+// --- the real road ------------------------------------------------------------------------------
+
+/// f's value on the general road.
+TValue General(TFormula& f) {
+  const TRealRoad::TGeneralRoadScope general;
+  return f.Calculate();
+}
+
+TEST_F(FormulaTest, TheRealRoadReadsVariablesLiveAndHandsOtherValuesToTheGeneralRoad) {
+  TRealVariable x(u"x", 2), y(u"y", 3);
+  TBinaryOperationsFormula f({&Op.Add},
+                             List(Chain({&Op.Multiply}, List(Read(x), Read(y))), Real(2)));
+  ASSERT_TRUE(TRealRoad::Open(f));
+  EXPECT_EQ(f.Calculate().RawFloat(), 8.0);
+  x.SetValue(TValue::From(TFloat(10)));
+  EXPECT_EQ(f.Calculate().RawFloat(), 32.0);
+  // A real variable holds whatever it is given; the operators read it by the converting read.
+  x.SetValue(TValue::FromInteger(4));
+  const TValue converted = f.Calculate();
+  EXPECT_EQ(converted.TypeInfo(), FloatInfo());
+  EXPECT_EQ(converted.RawFloat(), 14.0);
+  x.SetValue(TValue());
+  EXPECT_EQ(f.Calculate().RawFloat(), 2.0);
+  x.SetValue(TValue::FromString(u"4"));
+  ExpectRefusals({{"a text in x", [&] { f.Calculate(); }, Class<Rtl::EInvalidCast>(),
+                   u"Invalid class typecast"}});
+  x.SetValue(TValue::From(TFloat(0.5)));
+  EXPECT_EQ(f.Calculate().RawFloat(), 3.5);
+}
+
+TEST_F(FormulaTest, TheRealRoadPassesOnWhatTheGeneralRoadWouldHaveHandedOver) {
+  // The condition's values are held as they are: an if over an integer value gives that value.
+  const auto choice = TFunction::Create<TRealIf>();
+  TObjectVariable o(u"o", TValue::From(TFloat(1)));
+  TFunctionFormula f(choice.get(), List(Chain({&Op.Less}, List(Real(0), Real(1)))),
+                     List(Read(o), Real(2)));
+  ASSERT_EQ(f.ResultType(), FloatInfo());
+  ASSERT_TRUE(TRealRoad::Open(f));
+  EXPECT_EQ(f.Calculate().RawFloat(), 1.0);
+  o.SetValue(TValue::FromInteger(7));
+  const TValue passed = f.Calculate();
+  EXPECT_EQ(passed.TypeInfo(), Rtl::IntegerType());
+  EXPECT_EQ(passed.Ordinal(), 7);
+  // An empty value: the raw read of a template-based operator refuses it, the converting read
+  // of a fixed-type one takes it as 0.
+  TRealSquareRoot squareRoot;
+  TRealVariable x(u"x", 4);
+  TUnaryOperationFormula root(&squareRoot, Read(x));
+  TUnaryOperationFormula minus(&Op.Minus, Read(x));
+  ASSERT_TRUE(TRealRoad::Open(root));
+  ASSERT_TRUE(TRealRoad::Open(minus));
+  EXPECT_EQ(root.Calculate().RawFloat(), 2.0);
+  x.SetValue(TValue());
+  ExpectRefusals({{"the square root of an empty value", [&] { root.Calculate(); },
+                   Class<Rtl::EInvalidCast>(), u"Invalid class typecast"}});
+  const TValue zero = minus.Calculate();
+  EXPECT_EQ(zero.RawFloat(), 0.0);
+  EXPECT_TRUE(std::signbit(zero.RawFloat()));
+}
+
+TEST_F(FormulaTest, OnlyTheEnginesOwnClassesTakeTheRealRoad) {
+  // A descendant of an engine operator and a formula class of another kind keep their own
+  // code: each Calculate reaches them.
+  TLog log;
+  TLogged<TRealAdd> plus(&log, "+");
+  TBinaryOperationsFormula logged({&plus}, List(Real(1), Real(2)));
+  TBinaryOperationsFormula probed({&Op.Add}, List(Real(1), Probe(TValue::From(2.0), log, "p")));
+  for (TFormula* f : {static_cast<TFormula*>(&logged), static_cast<TFormula*>(&probed)}) {
+    EXPECT_FALSE(TRealRoad::Open(*f));
+    for (int call = 0; call < 3; ++call) EXPECT_EQ(f->Calculate().RawFloat(), 3.0);
+  }
+  EXPECT_EQ(log, (TLog{"+", "+", "+", "p", "p", "p"}));
+  // A leaf has no road; a Boolean chain is not real-only.
+  TLiteralFormula one(FloatInfo(), TValue::From(1.0));
+  EXPECT_FALSE(TRealRoad::Open(one));
+  TBinaryOperationsFormula both({&Op.And}, List(Bool(true), Bool(false)));
+  EXPECT_FALSE(TRealRoad::Open(both));
+  EXPECT_FALSE(both.Calculate().RawBoolean());
+}
+
+TEST_F(FormulaTest, TheRealRoadRaisesWhatTheGeneralRoadRaisesInItsOrder) {
+  const auto root = TFunction::Create<TSquareRoot>();
+  TRealVariable x(u"x", 0), y(u"y", -1);
+  // Both operands before the operator: 1/x fails before the square root of y is taken when
+  // both would fail.
+  TBinaryOperationsFormula f(
+      {&Op.Add}, List(Chain({&Op.Divide}, List(Real(1), Read(x))),
+                      std::make_unique<TFunctionFormula>(root.get(), TFormulaList(),
+                                                         List(Read(y)))));
+  ASSERT_TRUE(TRealRoad::Open(f));
+  for (const bool real : {false, true}) {
+    x.SetValue(TValue::From(TFloat(0)));
+    const auto calculate = [&] { return real ? f.Calculate() : General(f); };
+    ExpectRefusals({{"1/0 + sqrt(-1)", [&] { calculate(); }, Class<Rtl::EZeroDivide>(),
+                     u"Floating point division by zero"}});
+    x.SetValue(TValue::From(TFloat(4)));
+    ExpectRefusals({{"1/4 + sqrt(-1)", [&] { calculate(); }, Class<Rtl::EInvalidOp>(),
+                     u"Invalid floating point operation"}});
+    y.SetValue(TValue::From(TFloat(9)));
+    EXPECT_EQ(calculate().RawFloat(), 3.25);
+    y.SetValue(TValue::From(TFloat(-1)));
+  }
+}
+
+TEST_F(FormulaTest, ARelationAtTheRootGivesABooleanOnTheRealRoad) {
+  TRealVariable x(u"x", 1), y(u"y", 2);
+  TBinaryOperationsFormula f({&Op.Less}, List(Read(x), Read(y)));
+  ASSERT_TRUE(TRealRoad::Open(f));
+  const TValue less = f.Calculate();
+  EXPECT_EQ(less.TypeInfo(), BooleanInfo());
+  EXPECT_TRUE(less.RawBoolean());
+  x.SetValue(TValue::From(TFloat(5)));
+  EXPECT_FALSE(f.Calculate().RawBoolean());
 }
 
 // --- texts --------------------------------------------------------------------------------------

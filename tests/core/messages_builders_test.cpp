@@ -15,7 +15,7 @@ namespace {
 
 std::string Utf8(std::u16string_view s) { return Rtl::ToUtf8(s); }
 
-String Filled(int k, std::u16string_view text) { return Rtl::Format(Message(k), {text}); }
+String Filled(TMessage m, std::u16string_view text) { return Rtl::Format(Message(m), {text}); }
 
 static_assert(std::is_base_of_v<EDerivative, EFunctionDerivative>);
 static_assert(std::is_base_of_v<EDerivative, EFunctionDerivativeParameter>);
@@ -34,9 +34,9 @@ TEST(ExceptionBuilders, FunctionHeadsWithCounts) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8(EFunctionDerivative::Build(c.Func, c.PCount, c.ACount).Message()),
-              Utf8(Filled(28, c.Head)));
+              Utf8(Filled(TMessage::msgFunctionDerivative, c.Head)));
     EXPECT_EQ(Utf8(EFunctionIntegral::Build(c.Func, c.PCount, c.ACount).Message()),
-              Utf8(Filled(34, c.Head)));
+              Utf8(Filled(TMessage::msgFunctionIntegral, c.Head)));
   }
 }
 
@@ -58,12 +58,12 @@ TEST(ExceptionBuilders, BuiltExceptionsAreCaughtByTheirFamily) {
   try {
     throw EFunctionDerivative::Build(u"f", 1, 1);
   } catch (const EDerivative& e) {
-    EXPECT_EQ(Utf8(e.Message()), Utf8(Filled(28, u"f{1}(1)")));
+    EXPECT_EQ(Utf8(e.Message()), Utf8(Filled(TMessage::msgFunctionDerivative, u"f{1}(1)")));
   }
   try {
     throw EFunctionIntegralParameter::Build(u"f");
   } catch (const EIntegral& e) {
-    EXPECT_EQ(Utf8(e.Message()), Utf8(Filled(35, u"f")));
+    EXPECT_EQ(Utf8(e.Message()), Utf8(Filled(TMessage::msgParameterIntegral, u"f")));
   }
 }
 

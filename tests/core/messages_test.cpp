@@ -12,30 +12,39 @@ namespace {
 
 TEST(MessageTable, TextsAreFixed) {
   // A sample across the table, with the texts' own spelling and line breaks.
+  // Each name keeps its number: the number is the text's place in the table.
+  using enum TMessage;
   struct {
+    TMessage Name;
     int Number;
     const char16_t* Text;
   } rows[] = {
-      {0, u"NULL argument not allowed."},
-      {9, u"Argument value must be integer for %s."},
-      {17, u"Unknown literal"},
-      {26, u"Derivative not defined for %s operator.\rDerivative can be calculated for the "
-           u"operand(s) not depending on the variable."},
-      {32, u"Integral cannot be evaluated for \"%s\" expression."},
-      {36, u"Function %s not supported for integration.\rOnly 1-argument functions allowed"},
-      {38, u"Unexpected paranthesis %s. It must be preceeded by %s."},
-      {60, u"Indexed variable expexted."},
-      {67, u"Range values must be in ascending order but got %s and %s."},
+      {msgNullArgument, 0, u"NULL argument not allowed."},
+      {msgArgumentNotInteger, 9, u"Argument value must be integer for %s."},
+      {msgUnknownLiteral, 17, u"Unknown literal"},
+      {msgOperatorDerivative, 26,
+       u"Derivative not defined for %s operator.\rDerivative can be calculated for the "
+       u"operand(s) not depending on the variable."},
+      {msgExpressionIntegral, 32, u"Integral cannot be evaluated for \"%s\" expression."},
+      {msgIntegrationNotSupported, 36,
+       u"Function %s not supported for integration.\rOnly 1-argument functions allowed"},
+      {msgUnexpectedParenthesis, 38, u"Unexpected paranthesis %s. It must be preceeded by %s."},
+      {msgIndexedVariableExpected, 60, u"Indexed variable expexted."},
+      {msgRangeOrder, 67, u"Range values must be in ascending order but got %s and %s."},
   };
-  for (const auto& row : rows) EXPECT_EQ(Message(row.Number), row.Text) << row.Number;
-  EXPECT_EQ(Message(-1), u"");
-  EXPECT_EQ(Message(MessageCount), u"");
+  for (const auto& row : rows) {
+    EXPECT_EQ(static_cast<int>(row.Name), row.Number);
+    EXPECT_EQ(Message(row.Name), row.Text) << row.Number;
+  }
+  EXPECT_EQ(Message(static_cast<TMessage>(-1)), u"");
+  EXPECT_EQ(Message(static_cast<TMessage>(MessageCount)), u"");
 }
 
 TEST(MessageTable, NoGapNoDuplicate) {
+  const auto text = [](int i) { return Message(static_cast<TMessage>(i)); };
   for (int i = 0; i < MessageCount; ++i) {
-    EXPECT_FALSE(Message(i).empty()) << i;
-    for (int j = 0; j < i; ++j) EXPECT_NE(Message(i), Message(j)) << i << " " << j;
+    EXPECT_FALSE(text(i).empty()) << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(text(i), text(j)) << i << " " << j;
   }
 }
 

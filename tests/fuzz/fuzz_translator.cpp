@@ -1,38 +1,31 @@
 // The libFuzzer target over the translator's road and the algebra: CheckSyntax and Calculate of
-// arbitrary text with a few variables and user functions, and the result's text; then the tree
-// of the text simplified, differentiated by each of its variables and integrated, each result
-// printed and calculated. Every input must end in a value or in an exception of the root class
-// with a message; anything else stops the run.
+// arbitrary text with a few variables and user functions, and the result's text; the formula
+// on the real road against the general road where it has one; then the tree of the text
+// simplified, differentiated by each of its variables and integrated, each result printed and
+// calculated. Every input must end in a value or in an exception of the root class with a
+// message, and both roads alike; anything else stops the run.
 //
 // Input: bytes that begin with 0 are the rest read as UTF-16 code units (little-endian, a lone
 // last byte dropped), so unpaired surrogates and every other code unit are reached; any other
 // input is UTF-8 text, so the seed corpus is plain equations.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <typeinfo>
 
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
+#include "tests/fuzz/fuzz_text.hpp"
 #include "translator/translator.hpp"
 
 namespace {
 
 using Rtl::String;
-
-String Text(const std::uint8_t* data, std::size_t size) {
-  if (size > 0 && data[0] == 0) {
-    String s;
-    s.reserve((size - 1) / 2);
-    for (std::size_t i = 1; i + 1 < size; i += 2) {
-      s.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-    }
-    return s;
-  }
-  return Rtl::FromUtf8({reinterpret_cast<const char*>(data), size});
-}
 
 /// One translator for the whole run: building a formula never changes it beyond the operator
 /// type caches, and a calculation restores every variable it sets (no equation writes items).
@@ -68,6 +61,10 @@ Zuvevoru::TTranslator& Translator() {
   }();
   return *translator;
 }
+
+/// The longest text whose tree the target also simplifies, differentiates and integrates: the
+/// first run's -max_len.
+constexpr std::size_t MaxAlgebraText = 512;
 
 [[noreturn]] void Finding(const char* what) {
   std::fprintf(stderr, "finding: %s\n", what);
@@ -115,11 +112,39 @@ void Algebra(Zuvevoru::TTranslator& t, const String& text) {
   Step([&] { Use(t, tree->Integrate(names.empty() ? u"x" : names.front()).get()); });
 }
 
+/// The outcome of one Calculate as text: the value's type, bits and text, or the exception's
+/// class and message.
+std::string Outcome(Zuvevoru::TFormula& formula) {
+  try {
+    const Rtl::TValue value = formula.Calculate();
+    std::string out = value.TypeInfo() == nullptr ? "NULL" : Rtl::ToUtf8(value.TypeInfo()->Name);
+    if (value.TypeInfo() == Zuvevoru::FloatInfo()) {
+      out += " " + std::to_string(std::bit_cast<std::uint64_t>(value.RawFloat()));
+    }
+    return out + " " + Rtl::ToUtf8(Zuvevoru::TUtilities::SafeToString(value));
+  } catch (const Rtl::Exception& e) {
+    return std::string(typeid(e).name()) + " " + Rtl::ToUtf8(e.Message());
+  }
+}
+
+/// The formula of the text on the general road and, where it has one, on the real road: both
+/// must end alike.
+void RoadsAgree(Zuvevoru::TTranslator& t, const String& text) {
+  const Zuvevoru::TFormulaPtr formula = t.BuildFormula(text);
+  if (formula == nullptr || !Zuvevoru::TRealRoad::Open(*formula)) return;
+  std::string general;
+  {
+    const Zuvevoru::TRealRoad::TGeneralRoadScope scope;
+    general = Outcome(*formula);
+  }
+  if (Outcome(*formula) != general) Finding("the real road differs from the general road");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Rtl::TScopedFormatSettings settings{Rtl::TFormatSettings{u'.', u','}};
-  const String text = Text(data, size);
+  const String text = FuzzSupport::Text(data, size);
   Zuvevoru::TTranslator& t = Translator();
   Step([&] { t.CheckSyntax(text); });
   // Calculate runs whatever the syntax check said: reading must be safe for any text.
@@ -127,6 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Rtl::TValue value = t.Calculate(text);
     if (Zuvevoru::TUtilities::SafeToString(value).empty()) Finding("a value without a text");
   });
-  Step([&] { Algebra(t, text); });
+  Step([&] { RoadsAgree(t, text); });
+  // The algebra of a long text is bounded but not cheap: the derivative of a chain of 200 calls
+  // has twenty thousand nodes. Long inputs (the second run's) test reading; the algebra runs on
+  // the texts of the first run's length.
+  if (text.size() <= MaxAlgebraText) Step([&] { Algebra(t, text); });
   return 0;
 }

@@ -5,12 +5,12 @@
 // arrow chain's refusals.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <limits>
 #include <string>
 #include <utility>
 
 #include "algebra_eval.hpp"
+#include "allocations.hpp"
 #include "expressions_nodes_util.hpp"
 
 namespace {
@@ -178,15 +178,16 @@ TEST_F(TPowerTest, ExpandMultipliesOutProductsAndSums) {
 }
 
 TEST_F(TPowerTest, ExpandOfAHugeSumPowerStopsAtItsBound) {
-  const auto start = std::chrono::steady_clock::now();
   for (const char* text : {"(a+b)^100000", "(a+b+c)^20", "(a+b)^1e15"}) {
     const TExpressionPtr power = Tree(text);
+    // The bound is checked before any term is built: a few allocations, not the 4096 terms of
+    // the bound, let alone the terms of the expansion.
+    const AllocationTest::TAllocationCount allocations;
     EXPECT_FALSE(As<P>(power).CanExpand()) << text;
     EXPECT_EQ(As<P>(power).Expand(), nullptr) << text;
+    EXPECT_LT(allocations.Count(), 1000) << text;
     EXPECT_EQ(Text(power), text) << "the power stays as it was";
   }
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took.count(), 5.0) << "the bound is checked before any term is built";
 }
 
 TEST_F(TPowerTest, LongFlatPowerChainsSimplifyAndIntegrateButNestTooDeepToDifferentiate) {

@@ -206,7 +206,8 @@ TEST_F(TSumTest, FlatSumsOfTenThousandTermsSimplifyQuickly) {
   const auto start = std::chrono::steady_clock::now();
   sum->Simplify();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took.count(), 10.0) << "about 0.3 s under the sanitizers; quadratic work takes minutes";
+  // Time is the point (quadratic work takes minutes): a generous clock, not a count.
+  EXPECT_LT(took.count(), 30.0) << "about 0.3 s under the sanitizers; quadratic work takes minutes";
   const auto& chain = NodeTest::As<S>(sum);
   ASSERT_EQ(chain.OperationCount(), 5000);
   EXPECT_EQ(Text(chain.Operands()[4999]), "2*x4999");

@@ -151,6 +151,7 @@ TEST(HostileInput, DeepNestingAndLongFlatTextAnswerInLinearTime) {
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
   // About a million characters, each asked some sixty questions: a few seconds at most with
   // the sanitizers. A scan that went back over the text would take far longer.
+  // Time is the point, so a generous clock.
   EXPECT_LT(seconds.count(), 60.0);
 
   // The answers themselves.

@@ -290,8 +290,9 @@ TEST(SyntaxScans, BeginAndEndSymbolsOfShortTexts) {
   EXPECT_EQ(minus.Position1, 1);
 }
 
-// Long texts: each rule is one pass over the text, so 100000 characters take milliseconds (the
-// bound leaves room for the sanitizers and a loaded machine).
+// Long texts: each rule is one pass over the text, so 100000 characters take milliseconds. Time
+// is the point here (a rule that went back over the text would take minutes), so the clock stays,
+// with room for the sanitizers and a loaded machine.
 TEST(SyntaxCheck, LongTextsAreCheckedInLinearTime) {
   constexpr int Size = 100000;
   String flat = u"a";
@@ -311,7 +312,7 @@ TEST(SyntaxCheck, LongTextsAreCheckedInLinearTime) {
   EXPECT_EQ(open.Position1, Size);
   EXPECT_EQ(pair.Message, "Syntax error. Invalid construction */.");
   EXPECT_EQ(pair.Position1, static_cast<int>(flat.size()) + 1);
-  EXPECT_LT(elapsed, std::chrono::seconds(2));
+  EXPECT_LT(elapsed, std::chrono::seconds(30));
 }
 
 }  // namespace

@@ -1,0 +1,596 @@
+// Zuvevoru.Formulae: the real road - real-only subtrees compiled into flat programs of real
+// operations over an array of doubles, and the loop that runs them.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "core/formulae.hpp"
+#include "core/functions_algebraic.hpp"
+#include "core/functions_logical.hpp"
+#include "core/functions_special.hpp"
+#include "core/functions_transcendental.hpp"
+#include "core/operators_real.hpp"
+#include "core/rtl/checked_float.hpp"
+#include "core/variables_standard.hpp"
+#include "core/zovazadidu_base.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+/// Set while a TGeneralRoadScope of this thread lives.
+thread_local bool generalRoadForced = false;
+
+}  // namespace
+
+namespace Detail {
+
+// --- programs -----------------------------------------------------------------------------------
+
+/// A call of an operator's or a function's own code on reals: object is the operator or
+/// function, cast to its exact class inside.
+using TCall1 = TFloat (*)(const void* object, TFloat x);
+using TCall2 = TFloat (*)(const void* object, TFloat a, TFloat b);
+
+/// The operations of a program. Registers hold reals; a Boolean is 1 or 0.
+enum class TRealOp : std::uint8_t {
+  roAdd,         // Target := A + B, checked
+  roSubtract,    // Target := A - B, checked
+  roMultiply,    // Target := A * B, checked
+  roDivide,      // Target := A / B, checked
+  roPower,       // Target := RealPower(A, B)
+  roSquare,      // Target := A * A, checked: RealPower(A, 2)
+  roMinus,       // Target := -A
+  roAbsolute,    // Target := |A|
+  roFunction,    // Target := Object->Evaluate(A), Object a TRealElementaryFunction
+  roSpecial,     // Target := Object->Evaluate(A), Object a TRealSpecialFunction
+  roParametric,  // Target := Object->Evaluate(A, B), Object a TRealParametric...Function
+  roCall1,       // Target := Call1(Object, A)
+  roCall2,       // Target := Call2(Object, A, B)
+  roIf,          // Target := B when A is not 0, else C
+  roEnd,         // the last operation of every program
+};
+
+struct TRealInstruction {
+  TRealOp Op = TRealOp::roAdd;
+  std::uint32_t Target = 0;
+  std::uint32_t A = 0;
+  std::uint32_t B = 0;
+  std::uint32_t C = 0;
+  const void* Object = nullptr;
+  union {
+    TCall1 Call1;
+    TCall2 Call2;
+  } Call{nullptr};
+};
+
+/// A variable's held value, copied into its register when a run starts.
+struct TRealSlot {
+  const TValue* Value = nullptr;
+  std::uint32_t Register = 0;
+};
+
+/// The registers are the constants and variables first, then the intermediate results; the
+/// constants are written once, when the program is made.
+class TRealProgram {
+ public:
+  std::vector<TRealInstruction> Code;
+  std::vector<TRealSlot> Slots;
+  std::vector<TFloat> Registers;
+  std::uint32_t Result = 0;
+  TRealRoad::TResult Kind = TRealRoad::TResult::rrReal;
+  PTypeInfo Float = FloatInfo();
+};
+
+}  // namespace Detail
+
+TRealRoad::TRun TRealRoad::RunProgram(Detail::TRealProgram* program) {
+  using Detail::TRealOp;
+  if (generalRoadForced) [[unlikely]] return {};
+  TFloat* const r = program->Registers.data();
+  // Nothing a program runs changes a variable, so reading them all first reads what the
+  // general road would read where it meets them.
+  for (const Detail::TRealSlot& slot : program->Slots) {
+    if (slot.Value->TypeInfo() != program->Float) [[unlikely]] return {};
+    r[slot.Register] = slot.Value->RawFloat();
+  }
+  // Threaded dispatch: each operation jumps to the next one's code itself, which the branch
+  // predictor follows better than the one jump of a switch; the code ends with roEnd.
+  static const void* const operations[] = {
+      &&add, &&subtract, &&multiply, &&divide, &&power, &&square,
+      &&minus, &&absolute, &&function, &&special, &&parametric, &&call1, &&call2, &&choose,
+      &&end};
+  static_assert(std::size(operations) == static_cast<std::size_t>(TRealOp::roEnd) + 1);
+  const Detail::TRealInstruction* i = program->Code.data();
+#define ZORVAN_NEXT_OPERATION goto* operations[static_cast<std::size_t>((++i)->Op)]
+  goto* operations[static_cast<std::size_t>(i->Op)];
+add:
+  r[i->Target] = Rtl::Add(r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
+subtract:
+  r[i->Target] = Rtl::Subtract(r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
+multiply:
+  r[i->Target] = Rtl::Multiply(r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
+divide:
+  r[i->Target] = Rtl::Divide(r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
+power:
+  r[i->Target] = Zovazadidu::RealPower(r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
+square:
+  r[i->Target] = Rtl::CheckResult(r[i->A] * r[i->A], r[i->A]);
+  ZORVAN_NEXT_OPERATION;
+minus:
+  r[i->Target] = -r[i->A];
+  ZORVAN_NEXT_OPERATION;
+absolute:
+  r[i->Target] = std::fabs(r[i->A]);
+  ZORVAN_NEXT_OPERATION;
+// The functions' own Evaluate through the virtual call, as their value entry calls it.
+function:
+  r[i->Target] = static_cast<const TRealElementaryFunction*>(i->Object)->Evaluate(r[i->A]);
+  ZORVAN_NEXT_OPERATION;
+special:
+  r[i->Target] = static_cast<const TRealSpecialFunction*>(i->Object)->Evaluate(r[i->A]);
+  ZORVAN_NEXT_OPERATION;
+parametric:
+  r[i->Target] = static_cast<const TRealParametricElementaryFunction*>(i->Object)->Evaluate(
+      r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
+call1:
+  r[i->Target] = i->Call.Call1(i->Object, r[i->A]);
+  ZORVAN_NEXT_OPERATION;
+call2:
+  r[i->Target] = i->Call.Call2(i->Object, r[i->A], r[i->B]);
+  ZORVAN_NEXT_OPERATION;
+choose:
+  r[i->Target] = r[i->A] != 0 ? r[i->B] : r[i->C];
+  ZORVAN_NEXT_OPERATION;
+#undef ZORVAN_NEXT_OPERATION
+end:
+  return {r[program->Result], program->Kind};
+}
+
+namespace Detail {
+
+// --- the calls of operators and functions -------------------------------------------------------
+
+template <class... T>
+struct TClassList {};
+
+// An operator's call is qualified with its exact class, the one the compiler found: the same
+// code the general road reaches through the virtual call of the operator's value entry.
+
+template <class Op>
+TFloat CallUnary(const void* op, TFloat x) {
+  return static_cast<const Op*>(static_cast<const TOperator*>(op))->Op::Evaluate(x);
+}
+
+template <class Op>
+TFloat CallRelation(const void* op, TFloat a, TFloat b) {
+  return static_cast<const Op*>(static_cast<const TOperator*>(op))->Op::Evaluate(a, b) ? 1 : 0;
+}
+
+TFloat CallQuestion(const void* op, TFloat x) {
+  const auto* question =
+      static_cast<const TRealQuestionOperator*>(static_cast<const TOperator*>(op));
+  return question->TRealQuestionOperator::Evaluate(x) ? 1 : 0;
+}
+
+/// The factorial has no real entry of its own; it is rare enough to take its value road.
+TFloat CallFactorial(const void* op, TFloat x) {
+  const auto* factorial = static_cast<const TRealFactorial*>(static_cast<const TOperator*>(op));
+  return factorial->TRealFactorial::CalculateUnary(TValue::From(x)).AsFloat();
+}
+
+/// Whether object is exactly one of the classes of the list.
+template <class TObject, class... T>
+bool IsOneOf(const TObject& object, TClassList<T...>) {
+  return ((typeid(object) == typeid(T)) || ...);
+}
+
+/// The call that TMaker makes for the class in the list that object is exactly; none when it is
+/// none of them.
+template <template <class> class TMaker, class TCall, class TObject, class... T>
+TCall FindCall(const TObject& object, TClassList<T...>) {
+  TCall call = nullptr;
+  (void)((typeid(object) == typeid(T) ? (call = TMaker<T>::Call, true) : false) || ...);
+  return call;
+}
+
+template <class Op>
+struct TRelationCall {
+  static constexpr TCall2 Call = &CallRelation<Op>;
+};
+
+/// The engine's real functions of one argument on the two bases.
+using TSpecialFunctions =
+    TClassList<TAbsolute, TSignum, TDelta, THeaviside, TCeiling, TFloor, TFraction>;
+using TElementaryFunctions =
+    TClassList<TSine, TCosine, TTangent, TCotangent, TSecant, TCosecant, TArcsine, TArccosine,
+               TArctangent, TArccotangent, TArcsecant, TArccosecant, THyperbolicSine,
+               THyperbolicCosine, THyperbolicTangent, THyperbolicCotangent, THyperbolicSecant,
+               THyperbolicCosecant, THyperbolicArcsine, THyperbolicArccosine,
+               THyperbolicArctangent, THyperbolicArccotangent, THyperbolicArcsecant,
+               THyperbolicArcosecant, TNaturalLogarithm, TDecimalLogarithm, TBinaryLogarithm,
+               TExponent, TSquareRoot>;
+/// The engine's real functions of a parameter and an argument.
+using TParametricFunctions = TClassList<TLogarithm, TNthRoot, TPower>;
+/// The engine's relations on reals.
+using TRealRelations = TClassList<TRealIdentically, TRealApproximately, TRealNotequal,
+                                  TRealGreater, TRealLess, TRealGreaterorequal, TRealLessorequal>;
+
+// --- the compiler -------------------------------------------------------------------------------
+
+/// Compiles a subtree, node by node in the general road's order of work. A node it cannot
+/// take (another class than the engine's own, another type than a real or a condition, an
+/// operator or function of another family) fails the whole program; the structured nodes on the
+/// way from there to the root remember that they have no road.
+class TRealCompiler {
+ public:
+  static std::unique_ptr<TRealProgram> Compile(TFormula& root);
+  /// The road of a node of exactly one of the three classes that have one; none otherwise.
+  static TRealRoad* RoadOf(TFormula& f);
+
+ private:
+  /// Registers while compiling: the constants and variables by their number, the intermediate
+  /// results by theirs with this tag; the program puts the latter after the former.
+  static constexpr std::uint32_t Intermediate = 0x8000'0000u;
+
+  /// f computes a real: its register in r.
+  bool Real(TFormula& f, std::uint32_t& r);
+  /// f computes a Boolean: its register (1 or 0) in r.
+  bool Condition(TFormula& f, std::uint32_t& r);
+  /// A structured node computing a Boolean or a real, as its result type says.
+  bool Structured(TFormula& f, bool boolean, std::uint32_t& r);
+  bool Chain(TBinaryOperationsFormula& f, bool boolean, std::uint32_t& r);
+  bool Unary(TUnaryOperationFormula& f, bool boolean, std::uint32_t& r);
+  bool Call(TFunctionFormula& f, bool boolean, std::uint32_t& r);
+
+  std::uint32_t Constant(TFloat x);
+  std::uint32_t Variable(const TValue* value);
+  /// The register of a node's result: the first intermediate one free when the node began
+  /// (base); every intermediate one above it is free again.
+  std::uint32_t ResultAt(std::uint32_t base);
+  bool IsConstant(std::uint32_t r, TFloat x) const;
+  void Emit(TRealOp op, std::uint32_t target, std::uint32_t a, std::uint32_t b = 0,
+            std::uint32_t c = 0, const void* object = nullptr);
+
+  std::vector<TRealInstruction> FCode;
+  /// The constants and variables in the order met; a variable's entry holds its value's
+  /// address, a constant's none.
+  std::vector<TFloat> FFixed;
+  std::vector<const TValue*> FFixedValues;
+  /// The register of each constant (by its bits) and each variable (by its value's address).
+  std::unordered_map<std::uint64_t, std::uint32_t> FConstants;
+  std::unordered_map<const TValue*, std::uint32_t> FVariables;
+  std::uint32_t FTop = 0;
+  std::uint32_t FMaxTop = 0;
+};
+
+TRealRoad* TRealCompiler::RoadOf(TFormula& f) {
+  const std::type_info& type = typeid(f);
+  if (type == typeid(TBinaryOperationsFormula)) {
+    return &static_cast<TBinaryOperationsFormula&>(f).FRealRoad;
+  }
+  if (type == typeid(TUnaryOperationFormula)) {
+    return &static_cast<TUnaryOperationFormula&>(f).FRealRoad;
+  }
+  if (type == typeid(TFunctionFormula)) return &static_cast<TFunctionFormula&>(f).FRealRoad;
+  return nullptr;
+}
+
+std::unique_ptr<TRealProgram> TRealCompiler::Compile(TFormula& root) {
+  const PTypeInfo type = root.ResultType();
+  if (type != FloatInfo() && type != BooleanInfo()) return nullptr;
+  const bool boolean = type == BooleanInfo();
+  TRealCompiler compiler;
+  std::uint32_t result = 0;
+  if (!compiler.Structured(root, boolean, result)) return nullptr;
+
+  auto program = std::make_unique<TRealProgram>();
+  const auto fixed = static_cast<std::uint32_t>(compiler.FFixed.size());
+  const auto place = [fixed](std::uint32_t r) {
+    return (r & Intermediate) != 0 ? fixed + (r & ~Intermediate) : r;
+  };
+  program->Registers = std::move(compiler.FFixed);
+  program->Registers.resize(fixed + compiler.FMaxTop, 0);
+  for (std::uint32_t k = 0; k < fixed; ++k) {
+    if (compiler.FFixedValues[k] != nullptr) {
+      program->Slots.push_back({compiler.FFixedValues[k], k});
+    }
+  }
+  program->Code = std::move(compiler.FCode);
+  program->Code.emplace_back().Op = TRealOp::roEnd;
+  for (TRealInstruction& i : program->Code) {
+    i.Target = place(i.Target);
+    i.A = place(i.A);
+    i.B = place(i.B);
+    i.C = place(i.C);
+  }
+  program->Result = place(result);
+  program->Kind = boolean ? TRealRoad::TResult::rrBoolean : TRealRoad::TResult::rrReal;
+  return program;
+}
+
+bool TRealCompiler::Real(TFormula& f, std::uint32_t& r) {
+  if (f.ResultType() != FloatInfo()) return false;
+  const std::type_info& type = typeid(f);
+  if (type == typeid(TLiteralFormula)) {
+    const TValue& literal = static_cast<const TLiteralFormula&>(f).Literal();
+    if (literal.TypeInfo() != FloatInfo()) return false;
+    r = Constant(literal.RawFloat());
+    return true;
+  }
+  if (type == typeid(TVariableFormula)) {
+    // Only the kinds whose value is the one they hold; another kind may compute its value.
+    const TVariable* v = static_cast<const TVariableFormula&>(f).Variable();
+    const std::type_info& kind = typeid(*v);
+    if (kind != typeid(TRealVariable) && kind != typeid(TObjectVariable)) return false;
+    r = Variable(&static_cast<const TScalarVariable*>(v)->HeldValue());
+    return true;
+  }
+  return Structured(f, false, r);
+}
+
+bool TRealCompiler::Condition(TFormula& f, std::uint32_t& r) {
+  if (f.ResultType() != BooleanInfo()) return false;
+  if (typeid(f) == typeid(TLiteralFormula)) {
+    const TValue& literal = static_cast<const TLiteralFormula&>(f).Literal();
+    if (literal.TypeInfo() != BooleanInfo()) return false;
+    r = Constant(literal.RawBoolean() ? 1 : 0);
+    return true;
+  }
+  return Structured(f, true, r);
+}
+
+bool TRealCompiler::Structured(TFormula& f, bool boolean, std::uint32_t& r) {
+  TRealRoad* road = RoadOf(f);
+  if (road == nullptr || road->FState == TRealRoad::TState::rsImpossible) return false;
+  const std::type_info& type = typeid(f);
+  bool done = false;
+  if (type == typeid(TBinaryOperationsFormula)) {
+    done = Chain(static_cast<TBinaryOperationsFormula&>(f), boolean, r);
+  } else if (type == typeid(TUnaryOperationFormula)) {
+    done = Unary(static_cast<TUnaryOperationFormula&>(f), boolean, r);
+  } else {
+    done = Call(static_cast<TFunctionFormula&>(f), boolean, r);
+  }
+  if (!done) road->FState = TRealRoad::TState::rsImpossible;
+  return done;
+}
+
+namespace {
+
+/// The operation of an arithmetic operator of the engine; false for any other operator.
+bool ArithmeticOf(const TBinaryOperator& op, TRealOp& code) {
+  const std::type_info& type = typeid(op);
+  if (type == typeid(TRealAdd)) {
+    code = TRealOp::roAdd;
+  } else if (type == typeid(TRealSubtract)) {
+    code = TRealOp::roSubtract;
+  } else if (type == typeid(TRealMultiply)) {
+    code = TRealOp::roMultiply;
+  } else if (type == typeid(TRealDivide)) {
+    code = TRealOp::roDivide;
+  } else if (type == typeid(TRealPower)) {
+    code = TRealOp::roPower;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TRealCompiler::Chain(TBinaryOperationsFormula& f, bool boolean, std::uint32_t& r) {
+  const std::vector<const TBinaryOperator*>& ops = f.FOperations;
+  const TFormulaList& operands = f.FOperands;
+  if (ops.empty()) return boolean ? Condition(*operands[0], r) : Real(*operands[0], r);
+  // The operators first: a chain that cannot be taken fails before anything is compiled.
+  std::vector<TRealOp> codes(ops.size());
+  TCall2 relation = nullptr;
+  if (boolean) {
+    if (ops.size() != 1) return false;
+    relation = FindCall<TRelationCall, TCall2>(*ops[0], TRealRelations{});
+    if (relation == nullptr) return false;
+    codes[0] = TRealOp::roCall2;
+  } else {
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (!ArithmeticOf(*ops[i], codes[i])) return false;
+    }
+  }
+  // Every operand before the first operator, as on the general road.
+  const std::uint32_t base = FTop;
+  std::uint32_t first = 0;
+  if (!Real(*operands[0], first)) return false;
+  // The fold accumulates in the chain's result register: the first operand's when it computed
+  // one, else one taken now, before the other operands take theirs.
+  const std::uint32_t target = ResultAt(base);
+  std::vector<std::uint32_t> registers(operands.size());
+  registers[0] = first;
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    if (!Real(*operands[i], registers[i])) return false;
+  }
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const std::uint32_t left = i == 0 ? first : target;
+    const std::uint32_t right = registers[i + 1];
+    if (codes[i] == TRealOp::roPower && IsConstant(right, 2)) {
+      Emit(TRealOp::roSquare, target, left, 0);
+    } else if (codes[i] == TRealOp::roCall2) {
+      Emit(TRealOp::roCall2, target, left, right, 0, static_cast<const TOperator*>(ops[i]));
+      FCode.back().Call.Call2 = relation;
+    } else {
+      Emit(codes[i], target, left, right);
+    }
+  }
+  r = ResultAt(base);
+  return true;
+}
+
+bool TRealCompiler::Unary(TUnaryOperationFormula& f, bool boolean, std::uint32_t& r) {
+  const TUnaryOperator& op = *f.FOperation;
+  const std::type_info& type = typeid(op);
+  TRealOp code = TRealOp::roCall1;
+  TCall1 call = nullptr;
+  if (boolean) {
+    if (type != typeid(TRealQuestionOperator)) return false;
+    call = &CallQuestion;
+  } else if (type == typeid(TRealMinus)) {
+    code = TRealOp::roMinus;
+  } else if (type == typeid(TRealAbsolute)) {
+    code = TRealOp::roAbsolute;
+  } else if (type == typeid(TRealSquareRoot)) {
+    call = &CallUnary<TRealSquareRoot>;
+  } else if (type == typeid(TRealFactorial)) {
+    call = &CallFactorial;
+  } else {
+    return false;
+  }
+  const std::uint32_t base = FTop;
+  std::uint32_t operand = 0;
+  if (!Real(*f.FOperand, operand)) return false;
+  r = ResultAt(base);
+  Emit(code, r, operand, 0, 0, static_cast<const TOperator*>(&op));
+  if (call != nullptr) FCode.back().Call.Call1 = call;
+  return true;
+}
+
+bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
+  if (boolean) return false;
+  const TFunction& function = *f.FFunction;
+  const TFormulaList& parameters = f.FParameters;
+  const TFormulaList& arguments = f.FArguments;
+  for (const TFormulaList* list : {&parameters, &arguments}) {
+    for (const TFormulaPtr& item : *list) {
+      if (item == nullptr) return false;
+    }
+  }
+  const std::uint32_t base = FTop;
+  const void* object = nullptr;
+  if (typeid(function) == typeid(TRealIf)) {
+    if (parameters.size() != 1 || arguments.size() != 2) return false;
+    std::uint32_t condition = 0, a = 0, b = 0;
+    if (!Condition(*parameters[0], condition) || !Real(*arguments[0], a) ||
+        !Real(*arguments[1], b)) {
+      return false;
+    }
+    r = ResultAt(base);
+    Emit(TRealOp::roIf, r, condition, a, b);
+    return true;
+  }
+  // The object is kept as a pointer to the base whose Evaluate the operation calls.
+  if (parameters.empty() && arguments.size() == 1) {
+    TRealOp code = TRealOp::roFunction;
+    if (IsOneOf(function, TElementaryFunctions{})) {
+      object = static_cast<const TRealElementaryFunction*>(&function);
+    } else if (IsOneOf(function, TSpecialFunctions{})) {
+      code = TRealOp::roSpecial;
+      object = static_cast<const TRealSpecialFunction*>(&function);
+    } else {
+      return false;
+    }
+    std::uint32_t x = 0;
+    if (!Real(*arguments[0], x)) return false;
+    r = ResultAt(base);
+    Emit(code, r, x, 0, 0, object);
+    return true;
+  }
+  if (parameters.size() == 1 && arguments.size() == 1) {
+    if (!IsOneOf(function, TParametricFunctions{})) return false;
+    object = static_cast<const TRealParametricElementaryFunction*>(&function);
+    std::uint32_t p = 0, x = 0;
+    if (!Real(*parameters[0], p) || !Real(*arguments[0], x)) return false;
+    r = ResultAt(base);
+    Emit(TRealOp::roParametric, r, p, x, 0, object);
+    return true;
+  }
+  return false;
+}
+
+std::uint32_t TRealCompiler::Constant(TFloat x) {
+  // The same bits share a register (0 and -0, and NaNs of other payloads, do not).
+  const auto [entry, added] = FConstants.try_emplace(std::bit_cast<std::uint64_t>(x),
+                                                     static_cast<std::uint32_t>(FFixed.size()));
+  if (added) {
+    FFixed.push_back(x);
+    FFixedValues.push_back(nullptr);
+  }
+  return entry->second;
+}
+
+std::uint32_t TRealCompiler::Variable(const TValue* value) {
+  const auto [entry, added] =
+      FVariables.try_emplace(value, static_cast<std::uint32_t>(FFixed.size()));
+  if (added) {
+    FFixed.push_back(0);
+    FFixedValues.push_back(value);
+  }
+  return entry->second;
+}
+
+std::uint32_t TRealCompiler::ResultAt(std::uint32_t base) {
+  FTop = base + 1;
+  if (FTop > FMaxTop) FMaxTop = FTop;
+  return base | Intermediate;
+}
+
+bool TRealCompiler::IsConstant(std::uint32_t r, TFloat x) const {
+  return (r & Intermediate) == 0 && FFixedValues[r] == nullptr && FFixed[r] == x;
+}
+
+void TRealCompiler::Emit(TRealOp op, std::uint32_t target, std::uint32_t a, std::uint32_t b,
+                         std::uint32_t c, const void* object) {
+  TRealInstruction& i = FCode.emplace_back();
+  i.Op = op;
+  i.Target = target;
+  i.A = a;
+  i.B = b;
+  i.C = c;
+  i.Object = object;
+}
+
+}  // namespace Detail
+
+// --- TRealRoad ----------------------------------------------------------------------------------
+
+TRealRoad::TRealRoad() = default;
+TRealRoad::~TRealRoad() = default;
+
+
+TRealRoad::TRun TRealRoad::SecondCall(TFormula& owner) {
+  if (generalRoadForced || !Prepare(owner)) return {};
+  return RunProgram(FProgram.get());
+}
+
+bool TRealRoad::Prepare(TFormula& owner) {
+  if (FProgram != nullptr) return true;
+  if (FState == TState::rsImpossible) return false;
+  std::unique_ptr<Detail::TRealProgram> program = Detail::TRealCompiler::Compile(owner);
+  if (program == nullptr) {
+    FState = TState::rsImpossible;
+    return false;
+  }
+  FProgram = std::move(program);
+  FState = TState::rsCompiled;
+  return true;
+}
+
+bool TRealRoad::Open(TFormula& f) {
+  TRealRoad* road = Detail::TRealCompiler::RoadOf(f);
+  return road != nullptr && road->Prepare(f);
+}
+
+TRealRoad::TGeneralRoadScope::TGeneralRoadScope() : FSaved(generalRoadForced) {
+  generalRoadForced = true;
+}
+
+TRealRoad::TGeneralRoadScope::~TGeneralRoadScope() { generalRoadForced = FSaved; }
+
+}  // namespace Zuvevoru

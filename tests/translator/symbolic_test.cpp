@@ -1,0 +1,281 @@
+// The translator's symbolic operations on text and trees: simplification, explicit forms,
+// substitution of variable values (the root included), variable names, derivatives (repeated
+// and by several variables), antiderivatives, definite integrals and their values, and the user
+// functions with their checks in order.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "expect_raises.hpp"
+#include "core/utilities.hpp"
+#include "core/variables_standard.hpp"
+#include "translator/translator.hpp"
+
+using namespace Zuvevoru;
+using Rtl::String;
+using TestSupport::ExpectRaises;
+
+namespace {
+
+std::string Utf8(std::u16string_view s) { return Rtl::ToUtf8(s); }
+
+class SymbolicTest : public ::testing::Test {
+ protected:
+  TExpressionPtr Tree(std::u16string_view text) {
+    return TBaseExpression::Build(FTranslator->Context(), text);
+  }
+  std::string Text(const TBaseExpression* tree) { return tree ? Utf8(tree->Reconstruct()) : ""; }
+
+  Rtl::TScopedFormatSettings FSettings{Rtl::TFormatSettings{u'.', u','}};
+  std::unique_ptr<TTranslator> FTranslator = TTranslator::Create();
+};
+
+// --- simplification and explicit forms ----------------------------------------------------------
+
+TEST_F(SymbolicTest, SimplifyAndExplicitGiveTexts) {
+  EXPECT_EQ(FTranslator->Simplify(u""), u"");
+  EXPECT_EQ(FTranslator->Simplify(u"x-2-3"), u"x-5");
+  EXPECT_EQ(FTranslator->Simplify(u"(x+y)"), u"x+y");  // nothing to simplify: the text read back
+  EXPECT_EQ(FTranslator->Explicit(u""), u"");
+  EXPECT_EQ(FTranslator->Explicit(u"(x+1)"), u"x+1");
+  EXPECT_EQ(FTranslator->Explicit(u"∑(i^2){i=1:3}"), u"1^2+2^2+3^2");
+  EXPECT_EQ(FTranslator->Explicit(u"∂(x^2)/∂x"), u"2*x");
+  FTranslator->AddFunction(u"f", u"x^2", TStrings{u"x"});
+  EXPECT_EQ(FTranslator->Explicit(u"f(3)+1"), u"3^2+1");
+  // A sum with symbolic limits has no explicit form: the text stays.
+  EXPECT_EQ(FTranslator->Explicit(u"∑i{i=1:n}"), u"∑i{i=1:n}");
+}
+
+TEST_F(SymbolicTest, ProductsOfArraysKeepTheirBaseInTheText) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"[[1 2] [3 4]]*[[1 2] [3 4]]", u"[[1 2] [3 4]]^2"},
+      {u"[1 2]*[1 2]*x", u"x*[1 2]^2"},
+      {u"2*[1 2]*[1 2]/[1 2]", u"2*[1 2]"},
+      {u"[[[1 2] [3 4]] [[5 6] [7 8]]]^2*[[[1 2] [3 4]] [[5 6] [7 8]]]",
+       u"[[[1 2] [3 4]] [[5 6] [7 8]]]^3"},
+  };
+  for (const auto& [text, simplified] : cases) {
+    const String s = FTranslator->Simplify(text);
+    EXPECT_EQ(Utf8(s), Utf8(simplified)) << Utf8(text);
+    EXPECT_EQ(Text(Tree(s).get()), Utf8(s)) << "reads back: " << Utf8(s);
+  }
+  // Arrays put in for variables carry no text of their own: the simplified text is still whole.
+  using TVector = Rtl::TArray<TFloat>;
+  FTranslator->Add(u"m", Rtl::TArray<TVector>({TVector{1, 2}, TVector{3, 4}}));
+  std::vector<TVariable*> values = {FTranslator->Get(u"m")};
+  TExpressionPtr tree = Tree(u"m*m*x");
+  ASSERT_TRUE(TTranslator::Evaluate(values, tree));
+  tree->Simplify();
+  EXPECT_EQ(Text(tree.get()), "x*[[1 2] [3 4]]^2");
+}
+
+// --- substitution -------------------------------------------------------------------------------
+
+TEST_F(SymbolicTest, EvaluatePutsValuesInPlaceOfNames) {
+  FTranslator->Add(u"x", 3.0);
+  std::vector<TVariable*> x = {FTranslator->Get(u"x")};
+  EXPECT_EQ(TTranslator::Evaluate(x, FTranslator->Context(), u"x+1"), u"3+1");
+  EXPECT_EQ(TTranslator::Evaluate(x, FTranslator->Context(), u"y+1"), u"y+1");
+  EXPECT_EQ(TTranslator::Evaluate(x, FTranslator->Context(), u"sin(x)^x"), u"sin(3)^3");
+  EXPECT_EQ(TTranslator::Evaluate(x, FTranslator->Context(), u""), u"");
+  EXPECT_EQ(TTranslator::Evaluate({}, FTranslator->Context(), u"x"), u"x");
+  // A negative value keeps its sign under a power.
+  FTranslator->Get(u"x")->SetValue(TValue::From(-2.0));
+  const String negative = TTranslator::Evaluate(x, FTranslator->Context(), u"x^2");
+  EXPECT_EQ(FTranslator->Calculate(negative).AsFloat(), 4) << Utf8(negative);
+}
+
+TEST_F(SymbolicTest, EvaluateReplacesTheRootThroughItsHandle) {
+  FTranslator->Add(u"x", 3.0);
+  std::vector<TVariable*> x = {FTranslator->Get(u"x")};
+  TExpressionPtr tree = Tree(u"x");
+  const TBaseExpression* former = tree.get();
+  ASSERT_TRUE(TTranslator::Evaluate(x, tree));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_NE(tree.get(), former);  // the former root was freed by the handle, not reused
+  EXPECT_EQ(Text(tree.get()), "3");
+  EXPECT_EQ(FTranslator->Calculate(tree.get()).AsFloat(), 3);
+  // Nothing to replace: the same tree, unchanged.
+  TExpressionPtr other = Tree(u"y*2");
+  const TBaseExpression* same = other.get();
+  EXPECT_FALSE(TTranslator::Evaluate(x, other));
+  EXPECT_EQ(other.get(), same);
+  TExpressionPtr none;
+  EXPECT_FALSE(TTranslator::Evaluate(x, none));
+}
+
+TEST_F(SymbolicTest, EvaluateTakesTheTwelveValueTypes) {
+  using Zovazadidu::TComplex;
+  using TB = Rtl::TArray<bool>;
+  using TC = Rtl::TArray<TComplex>;
+  using TR = Rtl::TArray<TFloat>;
+  FTranslator->Add(std::make_unique<TBooleanVariable>(u"b", true));
+  FTranslator->Add(std::make_unique<TComplexVariable>(u"c", TComplex::Create(1, 2)));
+  FTranslator->Add(u"r", 2.5);
+  FTranslator->Add(std::make_unique<TBooleanArrayVariable>(u"bv", TB{true, false}));
+  FTranslator->Add(std::make_unique<TComplexArrayVariable>(u"cv", TC{TComplex::Create(0, 1)}));
+  FTranslator->Add(u"rv", TR{1, 2});
+  FTranslator->Add(u"rm", Rtl::TArray<TR>({TR{1, 2}, TR{3, 4}}));
+  FTranslator->Add(std::make_unique<TBooleanMatrixVariable>(u"bm", Rtl::TArray<TB>({TB{false}})));
+  FTranslator->Add(u"rb", Rtl::TArray<Rtl::TArray<TR>>({Rtl::TArray<TR>({TR{1}, TR{2}})}));
+  std::vector<TVariable*> all;
+  for (const char16_t* name : {u"b", u"c", u"r", u"bv", u"cv", u"rv", u"rm", u"bm", u"rb"}) {
+    all.push_back(FTranslator->Get(name));
+  }
+  EXPECT_EQ(Utf8(TTranslator::Evaluate(all, FTranslator->Context(),
+                                       u"f(b c r bv cv rv rm bm rb)")),
+            "f(True 1+2I 2.5 [True False] [I] [1 2] [[1 2] [3 4]] [[False]] [[[1] [2]]])");
+  // An array without items has no literal: its name stays.
+  FTranslator->Add(u"e", TR{});
+  std::vector<TVariable*> e = {FTranslator->Get(u"e")};
+  EXPECT_EQ(TTranslator::Evaluate(e, FTranslator->Context(), u"e+1"), u"e+1");
+}
+
+TEST_F(SymbolicTest, EvaluateRefusesOtherTypesBeforeChangingAnything) {
+  FTranslator->Add(u"x", 3.0);
+  FTranslator->Add(std::make_unique<TObjectVariable>(u"o", TValue::FromString(u"text")));
+  std::vector<TVariable*> values = {FTranslator->Get(u"x"), FTranslator->Get(u"o")};
+  TExpressionPtr tree = Tree(u"x+o");
+  ExpectRaises<EWrongArgument>(
+      [&] { TTranslator::Evaluate(values, tree); },
+      "Evaluate supports Boolean/Real/Complex Scalar/Vector/Matrix/Block types Expected TFloat "
+      "got string.");
+  EXPECT_EQ(Text(tree.get()), "x+o");
+}
+
+TEST_F(SymbolicTest, VariableNamesInOrderOfFirstAppearance) {
+  EXPECT_EQ(TTranslator::VariableNames(FTranslator->Context(), u"y*x+sin(y)^z"),
+            (TStrings{u"y", u"x", u"z"}));
+  EXPECT_EQ(TTranslator::VariableNames(FTranslator->Context(), u""), TStrings{});
+  EXPECT_EQ(TTranslator::VariableNames(nullptr), TStrings{});
+}
+
+// --- derivatives --------------------------------------------------------------------------------
+
+TEST_F(SymbolicTest, DerivativesOfTexts) {
+  EXPECT_EQ(FTranslator->Derivative(u"x^2", u"x"), u"2*x");
+  EXPECT_EQ(FTranslator->Derivative(u"", u"x"), u"");
+  EXPECT_EQ(FTranslator->Derivative(u"x*x", u"x", 0), u"x^2");  // the simplified formula
+  EXPECT_EQ(FTranslator->Derivative(u"x^3", u"x", 1), u"3*x^2");
+  EXPECT_EQ(FTranslator->Derivative(u"x^3", u"x", 2), u"6*x");
+  EXPECT_EQ(FTranslator->Derivative(u"x^3", u"x", 4), u"0");
+  EXPECT_EQ(FTranslator->Derivative(u"", u"x", 2), u"");
+  ExpectRaises<ENonnegativeValue>([&] { FTranslator->Derivative(u"x^2", u"x", -1); },
+                                  "Argument value must be nonnegative for N-th derivative.");
+  // By x and then by y, in that order; the empty list gives the simplified formula.
+  const TStrings xy = {u"x", u"y"};
+  EXPECT_EQ(FTranslator->Derivative(u"x^2*y^3", xy), u"6*x*y^2");
+  EXPECT_EQ(FTranslator->Derivative(u"x^2*y", TStrings{u"y", u"y"}), u"0");
+  EXPECT_EQ(FTranslator->Derivative(u"x+x", TStrings{}), u"2*x");
+  EXPECT_EQ(FTranslator->Derivative(u"", xy), u"");
+  // Each step is the tree's derivative, simplified, as with one step: implicit nodes in the
+  // result stay implicit.
+  for (const char16_t* text : {u"∑(x*i){i=1:3}", u"∂(x^2*y)/∂y"}) {
+    const String once = FTranslator->Derivative(text, u"x");
+    EXPECT_EQ(FTranslator->Derivative(text, u"x", 1), once) << Utf8(text);
+    EXPECT_EQ(FTranslator->Derivative(text, TStrings{u"x"}), once) << Utf8(text);
+  }
+  EXPECT_EQ(FTranslator->Derivative(u"∑(x*i){i=1:3}", u"x"), u"∑i{i=1:3}");
+}
+
+TEST_F(SymbolicTest, RepeatedDerivativesAreBounded) {
+  // However large the order, the steps stop at the bound instead of running on.
+  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"sin(x)", u"x", 1000000000); },
+                            "Derivative order above 16 for x");
+  EXPECT_EQ(FTranslator->Derivative(u"sin(x)", u"x", 16), u"sin(x)");
+  ExpectRaises<EDerivative>(
+      [&] { FTranslator->Derivative(u"sin(x)", TStrings(17, u"x")); },
+      "Derivative order above 16 for x");
+  // A step that grows the tree past the node bound raises.
+  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"x^x^x", u"x", 9); },
+                            "Derivative of order 5 too large: more than 1000 nodes");
+}
+
+TEST_F(SymbolicTest, DerivativeOfATreeIsANewSimplifiedTree) {
+  const TExpressionPtr tree = Tree(u"x*x*y");
+  const TExpressionPtr d = FTranslator->Derivative(tree.get(), u"x");
+  EXPECT_EQ(Text(d.get()), "2*x*y");
+  EXPECT_EQ(Text(tree.get()), "x*x*y");  // the caller's tree is unchanged
+  EXPECT_EQ(FTranslator->Derivative(nullptr, u"x"), nullptr);
+}
+
+// --- integrals ----------------------------------------------------------------------------------
+
+TEST_F(SymbolicTest, IndefiniteAndDefiniteIntegrals) {
+  EXPECT_EQ(FTranslator->Integral(u"x", u"x"), u"1/2*x^2");
+  EXPECT_EQ(FTranslator->Integral(u"", u"x"), u"");
+  EXPECT_EQ(FTranslator->Integral(u"x", u"x", u"0", u"1"), u"1/2");
+  EXPECT_EQ(FTranslator->Integral(u"2*x+y", u"x", u"a", u"b"), u"b^2+y*b-a^2-y*a");
+  // Empty limit texts build no tree: no definite integral.
+  EXPECT_EQ(FTranslator->Integral(u"x", u"x", u"", u"1"), u"");
+  EXPECT_EQ(FTranslator->Integral(u"x", u"x", u"0", u""), u"");
+  ExpectRaises<EExpressionIntegral>([&] { FTranslator->Integral(u"sin(x)^x", u"x"); },
+                                    "Integral cannot be evaluated for \"sin(x)^x\" expression.");
+  const TExpressionPtr tree = Tree(u"x");
+  const TExpressionPtr zero = Tree(u"0");
+  EXPECT_EQ(FTranslator->Integral(tree.get(), zero.get(), nullptr, u"x"), nullptr);
+  EXPECT_EQ(FTranslator->Integral(nullptr, u"x"), nullptr);
+  EXPECT_EQ(Text(tree.get()), "x");
+}
+
+TEST_F(SymbolicTest, IntegrateGivesTheValueOfTheDifference) {
+  EXPECT_EQ(FTranslator->Integrate(u"x", u"x", u"0", u"1").AsFloat(), 0.5);
+  EXPECT_NEAR(FTranslator->Integrate(u"cos(x)", u"x", u"0", u"π/2").AsFloat(), 1, 1e-15);
+  FTranslator->Add(u"a", 2.0);
+  EXPECT_EQ(FTranslator->Integrate(u"x^2", u"x", u"0", u"a").AsFloat(), 8.0 / 3);
+  const std::pair<std::array<const char16_t*, 3>, const char*> empty[] = {
+      {{u"", u"0", u"1"}, "expr"}, {{u"x", u"", u"1"}, "x1"}, {{u"x", u"0", u""}, "x2"},
+      {{u"", u"", u""}, "expr"},   {{u"x", u"", u""}, "x1"}};
+  for (const auto& [texts, argument] : empty) {
+    ExpectRaises<ENULLArgument>(
+        [&] { FTranslator->Integrate(texts[0], u"x", texts[1], texts[2]); },
+        std::string("NULL argument not allowed. Method - Integrate, argument - ") + argument +
+            ".");
+  }
+  ExpectRaises<ENULLArgument>(
+      [&] { FTranslator->Integrate(nullptr, nullptr, nullptr, u"x"); },
+      "NULL argument not allowed. Method - Integrate, argument - integral.");
+}
+
+// --- user functions -----------------------------------------------------------------------------
+
+TEST_F(SymbolicTest, AddFunctionChecksInOrder) {
+  const auto add = [&](const char16_t* name, const char16_t* f, TStrings vars) {
+    return [=, this] { FTranslator->AddFunction(name, f, vars); };
+  };
+  // Each case fails more than one check: the first in the order decides.
+  ExpectRaises<EInvalidName>(add(u"2f", u"1+", {u"x", u"x"}), "Invalid name - 2f.");
+  ExpectRaises<EInvalidName>(add(u"f", u"1+", {u"x", u"2x", u"2x"}), "Invalid name - 2x.");
+  // Each variable is checked in full, its name and then its duplicates, before the next.
+  ExpectRaises<EZuvevoru>(add(u"f", u"1+", {u"y", u"2x", u"y"}), "Duplicated variable name: y.");
+  ExpectRaises<EZuvevoru>(add(u"f", u"1+", {u"x", u"y", u"x", u"2z"}),
+                          "Duplicated variable name: x.");
+  ExpectRaises<ESyntax>(add(u"f", u"1+", {u"x"}),
+                        "Syntax error. Symbol + cannot be the last symbol in an expression.");
+  EXPECT_TRUE(FTranslator->AddFunction(u"f", u"x^2", TStrings{u"x"}));
+  ExpectRaises<ESyntax>(add(u"f", u"1+", {u"x"}),
+                        "Syntax error. Symbol + cannot be the last symbol in an expression.");
+  ExpectRaises<EZuvevoru>(add(u"f", u"x", {u"x"}), "Function 'f' already exists.");
+  EXPECT_EQ(FTranslator->Functions()->Count(), 1);
+  // A function without variables, and one over another.
+  EXPECT_TRUE(FTranslator->AddFunction(u"c", u"2", TStrings{}));
+  EXPECT_TRUE(FTranslator->AddFunction(u"g", u"f(t)+c()", TStrings{u"t"}));
+  EXPECT_EQ(FTranslator->Calculate(u"g(3)").AsFloat(), 11);
+}
+
+TEST_F(SymbolicTest, RemoveAndClearFunctions) {
+  FTranslator->AddFunction(u"f", u"x^2", TStrings{u"x"});
+  FTranslator->AddFunction(u"g", u"x+1", TStrings{u"x"});
+  EXPECT_TRUE(FTranslator->RemoveFunction(u"f"));
+  EXPECT_FALSE(FTranslator->RemoveFunction(u"f"));
+  EXPECT_FALSE(FTranslator->RemoveFunction(u"G"));
+  EXPECT_EQ(FTranslator->Functions()->Count(), 1);
+  FTranslator->ClearFunctions();
+  EXPECT_EQ(FTranslator->Functions()->Count(), 0);
+  ExpectRaises<EFunctionNotFound>([&] { FTranslator->Calculate(u"g(2)"); },
+                                  "Function not found \"g(TFloat)\".");
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+// Zuvevoru.Translator: the one-command interpreter. Run reads a command as a statement (IF, FOR,
+// DERIVATIVE, INTEGRAL, EVALUATE, PRINT), an assignment of a variable, an array item or a user
+// function, or an equation, and answers with a message instead of raising.
+#include <cstdint>
+#include <utility>
+
+#include "core/messages.hpp"
+#include "core/rtl/string.hpp"
+#include "core/syntactic_builder.hpp"
+#include "core/utilities.hpp"
+#include "core/variables_standard.hpp"
+#include "parsing/syntactic_parser.hpp"
+#include "translator/translator.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+constexpr std::u16string_view SNull = u"NULL";
+constexpr Rtl::Char CR = u'\r';
+
+using enum TMessage;
+
+/// The message followed by a blank and a name: "Variable removed. x".
+String Named(TMessage m, std::u16string_view name) {
+  String s(Message(m));
+  s += u' ';
+  s += name;
+  return s;
+}
+
+String Formatted(TMessage m, std::initializer_list<std::u16string_view> args) {
+  return Rtl::Format(Message(m), args);
+}
+
+/// Appends a line, after a carriage return unless the text is empty.
+void AppendLine(String& text, const String& line) {
+  if (!text.empty()) text += CR;
+  text += line;
+}
+
+PTypeInfo ResultTypeOf(const TFormula* f) { return f == nullptr ? nullptr : f->ResultType(); }
+
+/// One level of Run for its lifetime; the outermost level starts the count of FOR rounds.
+class TRunLevel {
+ public:
+  TRunLevel(int& depth, std::int64_t& rounds) : FDepth(depth) {
+    if (FDepth++ == 0) rounds = 0;
+  }
+  ~TRunLevel() { --FDepth; }
+  TRunLevel(const TRunLevel&) = delete;
+  TRunLevel& operator=(const TRunLevel&) = delete;
+
+ private:
+  int& FDepth;
+};
+
+String RoundsBoundMessage(std::int64_t bound) {
+  return u"Too many FOR rounds: one command runs at most " + Rtl::IntToStr(bound) + u" rounds.";
+}
+
+/// DERIVATIVE and INTEGRAL: a valid variable name, an expression that passes the syntax check,
+/// and the text of the operation.
+template <class F>
+bool ByVariable(const String& v, const String& expr, String& msg, F&& operation) {
+  msg.clear();
+  if (!TParser::IsValidName(v)) {
+    msg = Formatted(msgInvalidName, {v});
+    return false;
+  }
+  TTranslator::CheckSyntax(expr);
+  msg = operation();
+  return true;
+}
+
+}  // namespace
+
+// --- commands -----------------------------------------------------------------------------------
+
+bool TTranslator::Run(const String& command, String& msg) {
+  msg.clear();
+  if (command == SNull) return true;
+  try {
+    const TRunLevel level(FRunDepth, FRunRounds);
+    if (FRunDepth > MaxStatementDepth) {
+      throw EZuvevoru(u"Statements nested more than " + Rtl::IntToStr(MaxStatementDepth) +
+                      u" deep");
+    }
+    String sName;
+    TStrings prms;
+    TStrings args;
+    if (TParser::IsStatement(command, sName, prms, args)) {
+      return RunStatement(command, sName, prms, args, msg);
+    }
+    String left;
+    String right;
+    if (TParser::IsAssignment(command, left, right)) {
+      String name;
+      TStrings indexes;
+      if (TParser::IsFunction(left, name, prms, args)) {
+        if (!prms.empty()) {
+          msg = Named(msgParametersNotAllowed, TBuilder::BuildFunctionParameters(prms));
+          return false;
+        }
+        return RunFunctionAssignment(name, args, right, msg);
+      }
+      if (TParser::IsArrayItem(left, name, indexes)) {
+        return RunAssignment(name, indexes, left, right, msg);
+      }
+      if (TParser::IsValidName(left)) return RunAssignment(left, {}, left, right, msg);
+      msg = Named(msgUnknownAssignment, left);
+      return false;
+    }
+    CheckSyntax(command);
+    const TFormulaPtr formula = BuildFormula(command);
+    if (formula == nullptr) {
+      msg = Named(msgUnknownCommand, command);
+      return false;
+    }
+    msg = command + u"=" + TUtilities::SafeToString(formula->Calculate());
+    return true;
+  } catch (const Rtl::Exception& e) {
+    msg = e.Message();
+    return false;
+  }
+}
+
+bool TTranslator::RunStatement(const String& command, const String& sName,
+                               std::span<const String> prms, std::span<const String> args,
+                               String& msg) {
+  String a;
+  String b;
+  String c;
+  String d;
+  TStrings items;
+  if (TParser::IsIFStatement(sName, prms, args, a, b, c)) return RunIf(a, b, c, msg);
+  if (TParser::IsForStatement(sName, prms, args, a, b, c, d)) return RunFor(a, b, c, d, msg);
+  if (TParser::IsDerivativeStatement(sName, prms, args, a, b)) return RunDerivative(a, b, msg);
+  if (TParser::IsIntegralStatement(sName, prms, args, a, b)) return RunIntegral(a, b, msg);
+  if (TParser::IsEvaluateStatement(sName, prms, args, items, a)) return RunEvaluate(items, a, msg);
+  if (TParser::IsPrintStatement(sName, prms, args, a, items)) return RunPrint(a, msg);
+  msg = Named(msgUnknownStatement, command);
+  return false;
+}
+
+// --- assignments --------------------------------------------------------------------------------
+
+bool TTranslator::RunFunctionAssignment(const String& name, std::span<const String> vars,
+                                        const String& right, String& msg) {
+  msg.clear();
+  if (!TParser::IsValidName(name)) {
+    msg = Formatted(msgInvalidName, {name});
+    return false;
+  }
+  if (right != SNull) {
+    const bool added = AddFunction(name, right, vars);
+    if (added) msg = Named(msgFunctionCreated, FFunctions->GetData(name)->ToString());
+    return added;
+  }
+  const TFunctionalData* data = FFunctions->GetData(name);
+  if (data == nullptr) {
+    msg = Message(msgFunctionNotFound);
+    return true;
+  }
+  const String text = data->ToString();
+  if (!data->CheckVariables(vars)) {
+    msg = Named(msgFunctionVariablesMustMatch, text);
+    return false;
+  }
+  const bool removed = RemoveFunction(name);
+  if (removed) msg = Named(msgFunctionRemoved, text);
+  return removed;
+}
+
+std::vector<int> TTranslator::EvaluateIndices(std::span<const String> indexes) {
+  std::vector<int> result;
+  result.reserve(indexes.size());
+  for (const String& text : indexes) {
+    const TFormulaPtr formula = BuildFormula(text);
+    if (formula == nullptr) {
+      result.push_back(-1);
+      continue;
+    }
+    std::int32_t index = 0;
+    if (!TUtilities::IsInteger(formula->Calculate().AsFloat(), index)) throw EIndexValue();
+    result.push_back(index);
+  }
+  return result;
+}
+
+bool TTranslator::RunAssignment(const String& name, std::span<const String> indexes,
+                                const String& left, const String& right, String& msg) {
+  msg.clear();
+  TVariable* v = Get(name);
+  if (!indexes.empty()) {
+    if (right == SNull) {
+      msg = Named(msgNullToIndexing, left);
+      return false;
+    }
+    if (v == nullptr) {
+      msg = Named(msgVariableNotFound, name);
+      return false;
+    }
+    auto* a = dynamic_cast<TIndexedVariable*>(v);
+    if (a == nullptr) {
+      msg = Named(msgIndexedVariableExpected, name);
+      return false;
+    }
+    std::vector<int> at = EvaluateIndices(indexes);
+    const int count = a->IndexCount();
+    if (static_cast<int>(at.size()) > count) {
+      throw EIndexCount(count, static_cast<int>(at.size()));
+    }
+    at.resize(static_cast<std::size_t>(count), -1);
+    bool slice = false;
+    for (const int i : at) slice = slice || i == -1;
+    if (slice && !a->IsSlicingImplemented()) {
+      msg = Formatted(msgSlicingNotImplemented, {a->ToString()});
+      return false;
+    }
+    const TFormulaPtr formula = BuildFormula(right);
+    if (formula == nullptr) {
+      msg = Formatted(msgCannotBuildFormula, {right});
+      return false;
+    }
+    const PTypeInfo itemType = a->GetItemType(at);
+    if (!TUtilities::TypeCompatible(itemType, formula->ResultType())) {
+      msg = Formatted(msgVariableTypeMismatch, {TUtilities::TypeToString(itemType),
+                                       TUtilities::TypeToString(formula->ResultType())});
+      return false;
+    }
+    const TValue value = formula->Calculate();
+    a->SetItemValue(at, value);
+    msg = Formatted(msgVariableAssigned, {left, TUtilities::SafeToString(value)});
+    return true;
+  }
+  if (right == SNull) {
+    if (v != nullptr) {
+      Delete(name);
+      msg = Named(msgVariableRemoved, name);
+    } else {
+      msg = Named(msgVariableNotFound, name);
+    }
+    return true;
+  }
+  CheckSyntax(right);
+  const TFormulaPtr formula = BuildFormula(right);
+  if (formula == nullptr) {
+    msg = Formatted(msgCannotBuildFormula, {right});
+    return false;
+  }
+  const PTypeInfo type = formula->ResultType();
+  if (v == nullptr) {
+    const TVariableCreatorClass creator = FVariables ? FVariables->FindCreator(type) : nullptr;
+    if (creator == nullptr) {
+      msg = Formatted(msgCannotCreateVariable, {TUtilities::TypeToString(type)});
+      return false;
+    }
+    const TValue value = formula->Calculate();
+    Add(creator->CreateVariable(name, value));
+    msg = Named(msgVariableCreated, name + u"=" + TUtilities::SafeToString(value));
+    return true;
+  }
+  if (!TUtilities::TypeCompatible(v->ValueType(), type)) {
+    msg = Formatted(msgVariableTypeMismatch, {v->TypeToString(), TUtilities::TypeToString(type)});
+    return false;
+  }
+  const TValue value = formula->Calculate();
+  v->SetValue(value);
+  msg = Formatted(msgVariableAssigned, {name, TUtilities::SafeToString(value)});
+  return true;
+}
+
+// --- IF and FOR ---------------------------------------------------------------------------------
+
+bool TTranslator::RunIf(const String& condition, const String& first, const String& second,
+                        String& msg) {
+  msg.clear();
+  bool value = false;
+  {
+    // Freed before the chosen statement runs: it may remove what the condition reads.
+    const TFormulaPtr formula = BuildFormula(condition);
+    const PTypeInfo type = ResultTypeOf(formula.get());
+    if (formula == nullptr || !TUtilities::TypeCompatible(BooleanInfo(), type)) {
+      msg = Formatted(msgIfConditionType, {condition, TUtilities::TypeToString(type)});
+      return false;
+    }
+    value = formula->Calculate().AsType<bool>();
+  }
+  const String& chosen = value ? first : second;
+  msg = Formatted(msgIfRunning, {condition, TParser::BooleanToString(value), chosen});
+  String inner;
+  const bool result = Run(chosen, inner);
+  msg += CR;
+  msg += inner;
+  return result;
+}
+
+bool TTranslator::EvaluateRangeValue(const String& text, int& value, String& msg) {
+  const TFormulaPtr formula = BuildFormula(text);
+  const PTypeInfo type = ResultTypeOf(formula.get());
+  if (formula == nullptr || !TUtilities::TypeCompatible(FloatInfo(), type)) {
+    msg = Formatted(msgRangeValueType, {text, TUtilities::TypeToString(type)});
+    return false;
+  }
+  std::int32_t x = 0;
+  if (!TUtilities::IsInteger(formula->Calculate().AsFloat(), x)) {
+    msg = Formatted(msgArgumentNotInteger, {text});
+    return false;
+  }
+  value = x;
+  return true;
+}
+
+bool TTranslator::RunFor(const String& v, const String& a, const String& b,
+                         const String& statement, String& msg) {
+  if (FRunDepth == 0) {
+    // Called on its own: this loop is the outermost command and starts the count of rounds.
+    const TRunLevel level(FRunDepth, FRunRounds);
+    return RunFor(v, a, b, statement, msg);
+  }
+  msg.clear();
+  if (!TParser::IsValidName(v)) {
+    msg = Formatted(msgInvalidName, {v});
+    return false;
+  }
+  // The loop variable must hold reals; the statement may remove it or put another variable in
+  // its place, so it is looked up anew every round and never kept.
+  const auto realMismatch = [&](const TVariable& var, String& text) {
+    if (TUtilities::TypeCompatible(FloatInfo(), var.ValueType())) return false;
+    text = Formatted(msgVariableTypeMismatch,
+                     {TUtilities::TypeToString(FloatInfo()), var.TypeToString()});
+    return true;
+  };
+  if (const TVariable* var = Get(v); var != nullptr && realMismatch(*var, msg)) return false;
+  int min = 0;
+  int max = 0;
+  if (!EvaluateRangeValue(a, min, msg) || !EvaluateRangeValue(b, max, msg)) return false;
+  if (max < min) {
+    msg = Formatted(msgRangeOrder, {Rtl::IntToStr(min), Rtl::IntToStr(max)});
+    return false;
+  }
+  if (Get(v) == nullptr) Add(v, static_cast<TFloat>(min));
+  const std::int64_t rounds = static_cast<std::int64_t>(max) - min + 1;
+  bool result = true;
+  for (std::int64_t i = min; i <= max; ++i) {
+    String inner;
+    if (FRunRounds >= FMaxRunRounds) {
+      result = false;
+      inner = RoundsBoundMessage(FMaxRunRounds);
+    } else {
+      ++FRunRounds;
+      TVariable* var = Get(v);
+      if (var == nullptr) {
+        Add(v, static_cast<TFloat>(i));
+        result = Run(statement, inner);
+      } else if (realMismatch(*var, inner)) {
+        result = false;
+      } else {
+        var->SetValue(TValue::From(static_cast<TFloat>(i)));
+        result = Run(statement, inner);
+      }
+    }
+    if (rounds <= 10 || i == min || i == max || !result) {
+      AppendLine(msg, v + u"=" + Rtl::IntToStr(i) + u": " + inner);
+    }
+    if (rounds > 10 && i == min + 1 && result) AppendLine(msg, u"...");
+    if (!result) break;
+  }
+  return result;
+}
+
+// --- symbolic statements ------------------------------------------------------------------------
+
+bool TTranslator::RunDerivative(const String& v, const String& expr, String& msg) {
+  return ByVariable(v, expr, msg, [&] { return Derivative(expr, v); });
+}
+
+bool TTranslator::RunIntegral(const String& v, const String& expr, String& msg) {
+  return ByVariable(v, expr, msg, [&] { return Integral(expr, v); });
+}
+
+bool TTranslator::RunEvaluate(std::span<const String> items, const String& expr, String& msg) {
+  msg.clear();
+  CheckSyntax(expr);
+  if (items.size() == 1 && items.front() == u"EXPLICIT") {
+    msg = Explicit(expr);
+    return true;
+  }
+  if (items.size() == 1 && items.front() == u"SIMPLIFY") {
+    msg = Simplify(expr);
+    return true;
+  }
+  std::vector<TVariable*> values;
+  values.reserve(items.size());
+  for (const String& item : items) {
+    TVariable* v = Get(item);
+    if (v == nullptr) {
+      msg = Named(msgVariableNotFound, item);
+      return false;
+    }
+    values.push_back(v);
+  }
+  msg = Evaluate(values, Context(), expr);
+  return true;
+}
+
+bool TTranslator::RunPrint(const String& item, String& msg) {
+  if (item == u"VARIABLES") {
+    msg = PrintVariables();
+  } else if (item == u"OPERATORS") {
+    msg = PrintOperators();
+  } else if (item == u"FUNCTIONS") {
+    msg = PrintFunctions();
+  } else if (item == u"USERFUNCTIONS") {
+    msg = PrintUserFunctions();
+  } else if (item == u"DERIVATIVES") {
+    msg = PrintDerivatives();
+  } else {
+    msg = Named(msgUnknownItem, item);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Zuvevoru

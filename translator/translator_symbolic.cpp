@@ -1,0 +1,231 @@
+// Zuvevoru.Translator: the symbolic operations on equation text (simplification, explicit forms,
+// substitution of values, variable names, derivatives, integrals) and the user functions.
+#include <utility>
+
+#include "core/rtl/string.hpp"
+#include "core/utilities.hpp"
+#include "parsing/syntactic_parser.hpp"
+#include "translator/translator.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+/// The row of the value table whose type accepts t; -1 for none.
+int ValueRow(PTypeInfo t) {
+  const auto& table = ValueDataTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (TUtilities::TypeCompatible(table[i].TypeData, t)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+/// The literal or array node of a value of the row's type; none for an array without items.
+TExpressionPtr ValueNode(int row, const TValue& v) {
+  using TB = bool;
+  switch (row) {
+    case 0: return TLiteralExpression::Make(v.AsType<TB>());
+    case 1: return TVectorExpression::Make(v.AsType<TArray<TB>>());
+    case 2: return TMatrixExpression::Make(v.AsType<TArray<TArray<TB>>>());
+    case 3: return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TB>>>>());
+    case 4: return TLiteralExpression::Make(v.AsFloat());
+    case 5: return TVectorExpression::Make(v.AsType<TArray<TFloat>>());
+    case 6: return TMatrixExpression::Make(v.AsType<TArray<TArray<TFloat>>>());
+    case 7: return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TFloat>>>>());
+    case 8: return TLiteralExpression::Make(v.AsType<TComplex>());
+    case 9: return TVectorExpression::Make(v.AsType<TArray<TComplex>>());
+    case 10: return TMatrixExpression::Make(v.AsType<TArray<TArray<TComplex>>>());
+    default: return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TComplex>>>>());
+  }
+}
+
+/// Replaces vName by copies of by in the tree, the root included: the tree goes into a one-item
+/// list for the replacement and comes back from it on every path. The count of replacements.
+int ReplaceInTree(TExpressionPtr& tree, const String& vName, const TBaseExpression& by) {
+  TExpressionList list;
+  list.push_back(std::move(tree));
+  struct THandBack {
+    TExpressionList& List;
+    TExpressionPtr& Tree;
+    ~THandBack() { Tree = std::move(List.front()); }
+  } back{list, tree};
+  return TStructuredExpression::ReplaceInList(list, vName, by);
+}
+
+/// The tree simplified; none for none.
+TExpressionPtr Simplified(TExpressionPtr tree) {
+  if (tree) tree->Simplify();
+  return tree;
+}
+
+/// The simplified tree of a text; none for an empty one.
+TExpressionPtr SimplifiedTree(TExpressionContext* context, const String& text) {
+  return Simplified(TBaseExpression::Build(context, text));
+}
+
+String TextOf(const TBaseExpression* tree) { return tree ? tree->Reconstruct() : String(); }
+
+/// The text of the derivative of tree by each step in turn, each simplified, with the bounds
+/// of a derivative's explicit form; the tree's text for no steps, empty for no tree.
+String DerivativeSteps(const TBaseExpression* tree, std::span<const String> steps) {
+  if (!tree) return {};
+  if (steps.empty()) return tree->Reconstruct();
+  return TextOf(ExpressionDetail::DerivativeSteps(tree, steps).get());
+}
+
+}  // namespace
+
+// --- simplification, explicit forms, substitution -----------------------------------------------
+
+String TTranslator::Simplify(const String& value) const {
+  const TExpressionPtr tree = SimplifiedTree(FEContext.get(), value);
+  return tree ? tree->Reconstruct() : value;
+}
+
+String TTranslator::Explicit(const String& value) const {
+  const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
+  if (!tree) return value;
+  const TExpressionPtr e = TBaseExpression::ExplicitExpression(tree.get(), false);
+  return e ? e->Reconstruct() : value;
+}
+
+bool TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionPtr& expr) {
+  if (values.empty() || !expr) return false;
+  std::vector<int> rows;
+  rows.reserve(values.size());
+  for (const TVariable* v : values) {
+    if (v == nullptr) throw ENULLArgument(u"Evaluate", u"values");
+    const int row = ValueRow(v->ValueType());
+    if (row < 0) {
+      throw EWrongArgument(
+          u"Evaluate supports Boolean/Real/Complex Scalar/Vector/Matrix/Block types",
+          TUtilities::TypeToValue(FloatInfo()), TValue::FromString(v->TypeToString()));
+    }
+    rows.push_back(row);
+  }
+  int count = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const TExpressionPtr node = ValueNode(rows[i], values[i]->Value());
+    if (node) count += ReplaceInTree(expr, values[i]->Name(), *node);
+  }
+  return count > 0;
+}
+
+String TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionContext* context,
+                             const String& value) {
+  TExpressionPtr tree = TBaseExpression::Build(context, value);
+  return Evaluate(values, tree) ? tree->Reconstruct() : value;
+}
+
+TStrings TTranslator::VariableNames(const TBaseExpression* expr) {
+  TStrings names;
+  TBaseExpression::GetVariableNames(expr, names);
+  return names;
+}
+
+TStrings TTranslator::VariableNames(TExpressionContext* context, const String& value) {
+  const TExpressionPtr tree = TBaseExpression::Build(context, value);
+  return VariableNames(tree.get());
+}
+
+// --- derivatives --------------------------------------------------------------------------------
+
+TExpressionPtr TTranslator::Derivative(const TBaseExpression* expr, const String& vName) const {
+  return expr ? Simplified(expr->Derivative(vName)) : nullptr;
+}
+
+String TTranslator::Derivative(const String& formula, const String& vName) const {
+  const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
+  return tree ? TextOf(Derivative(tree.get(), vName).get()) : String();
+}
+
+String TTranslator::Derivative(const String& formula, const String& vName, int order) const {
+  if (order < 0) throw ENonnegativeValue(u"N-th derivative");
+  const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
+  if (!tree) return {};
+  ExpressionDetail::CheckDerivativeSteps(0, order, vName);
+  return DerivativeSteps(tree.get(), TStrings(static_cast<std::size_t>(order), vName));
+}
+
+String TTranslator::Derivative(const String& formula, std::span<const String> vNames) const {
+  const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
+  if (!tree) return {};
+  for (std::size_t i = 0; i < vNames.size(); ++i) {
+    ExpressionDetail::CheckDerivativeSteps(i, 1, vNames[i]);
+  }
+  return DerivativeSteps(tree.get(), vNames);
+}
+
+// --- integrals ----------------------------------------------------------------------------------
+
+TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const String& vName) const {
+  return expr ? Simplified(expr->Integral(vName)) : nullptr;
+}
+
+String TTranslator::Integral(const String& formula, const String& vName) const {
+  const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
+  return tree ? TextOf(Integral(tree.get(), vName).get()) : String();
+}
+
+TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExpression* x1,
+                                     const TBaseExpression* x2, const String& vName) const {
+  if (!expr || !x1 || !x2) return nullptr;
+  TExpressionPtr f = Integral(expr, vName);
+  if (!f) return nullptr;
+  f->Simplify();
+  TExpressionPtr g = f->Copy(false);
+  ReplaceInTree(f, vName, *x1);
+  ReplaceInTree(g, vName, *x2);
+  TExpressionPtr d = TSumExpression::MakeDifference(std::move(g), std::move(f));
+  d->Simplify();
+  return d;
+}
+
+String TTranslator::Integral(const String& formula, const String& vName, const String& x1,
+                             const String& x2) const {
+  const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
+  const TExpressionPtr t1 = SimplifiedTree(FEContext.get(), x1);
+  const TExpressionPtr t2 = SimplifiedTree(FEContext.get(), x2);
+  return TextOf(Integral(tree.get(), t1.get(), t2.get(), vName).get());
+}
+
+TValue TTranslator::Integrate(const TBaseExpression* expr, const TBaseExpression* x1,
+                              const TBaseExpression* x2, const String& vName) {
+  const TExpressionPtr d = Integral(expr, x1, x2, vName);
+  if (!d) throw ENULLArgument(u"Integrate", u"integral");
+  return Calculate(d.get());
+}
+
+TValue TTranslator::Integrate(const String& formula, const String& vName, const String& x1,
+                              const String& x2) {
+  const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), formula);
+  if (!tree) throw ENULLArgument(u"Integrate", u"expr");
+  const TExpressionPtr t1 = TBaseExpression::Build(FEContext.get(), x1);
+  if (!t1) throw ENULLArgument(u"Integrate", u"x1");
+  const TExpressionPtr t2 = TBaseExpression::Build(FEContext.get(), x2);
+  if (!t2) throw ENULLArgument(u"Integrate", u"x2");
+  return Integrate(tree.get(), t1.get(), t2.get(), vName);
+}
+
+// --- user functions -----------------------------------------------------------------------------
+
+bool TTranslator::AddFunction(const String& aName, const String& f,
+                              std::span<const String> vars) {
+  if (!TParser::IsValidName(aName)) throw EInvalidName(aName);
+  for (std::size_t i = 0; i < vars.size(); ++i) {
+    if (!TParser::IsValidName(vars[i])) throw EInvalidName(vars[i]);
+    for (std::size_t j = i + 1; j < vars.size(); ++j) {
+      if (vars[j] == vars[i]) throw EZuvevoru(u"Duplicated variable name: " + vars[i] + u".");
+    }
+  }
+  CheckSyntax(f);
+  if (FFunctions->GetData(aName)) throw EZuvevoru(u"Function '" + aName + u"' already exists.");
+  return FFunctions->Add(
+      std::make_unique<TFunctionalData>(aName, TStrings(vars.begin(), vars.end()), f));
+}
+
+bool TTranslator::RemoveFunction(const String& aName) { return FFunctions->Remove(aName); }
+
+void TTranslator::ClearFunctions() { FFunctions->Clear(); }
+
+}  // namespace Zuvevoru
