@@ -232,7 +232,11 @@ void TAutoOperations::RegisterFunctions() {
   }
   const std::shared_ptr<const TFunctionTable> fresh = plan->MakeTable(made);
   std::vector<std::unique_ptr<TFunction>> placed(made.size());
-  for (std::size_t k = 0; k < made.size(); ++k) placed[fresh->Slots[k]] = std::move(made[k]);
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    // The first set shares the table's arrays too, like every set after it.
+    made[k]->Initialize(fresh->Types[k]);
+    placed[fresh->Slots[k]] = std::move(made[k]);
+  }
   set.Fill(std::move(placed), fresh->Index, fresh);
 }
 
