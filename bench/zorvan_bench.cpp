@@ -1,16 +1,20 @@
 // zorvan_bench: the engine measured side by side with muparser, one process, one run.
 //
 // For ten reference equations over seven variables, from a+b to one of 200 characters:
-//   Go/<engine>/<n>     the main window's road: Zorvan makes a new translator, adds the seven
-//                       variables, checks the syntax, calculates and takes the result's text;
-//                       muparser makes a new parser, defines the variables, sets the expression
-//                       and evaluates it once;
-//   Eval/<engine>/<n>   a formula (a parsed expression) calculated again and again;
-//   Construct/Zorvan    a translator made and freed, nothing else;
-//   Scale/Zorvan/<k>    the Go road over a flat equation of k terms (10 to 10000).
-// At the end it prints the ratios Zorvan/muparser per equation and the scaling series as time
-// per term (the medians when --benchmark_repetitions asks for several runs). Google Benchmark's
-// own flags apply (--benchmark_filter, --benchmark_min_time, --benchmark_repetitions, ...).
+//   Go/<engine>/<n>      the main window's road: Zorvan makes a new translator, adds the seven
+//                        variables, checks the syntax, calculates and takes the result's text;
+//                        muparser makes a new parser, defines the variables, sets the expression
+//                        and evaluates it once;
+//   Eval/<engine>/<n>    a formula (a parsed expression) calculated again and again;
+//   Construct/Zorvan     a translator made and freed, nothing else;
+//   Scale/<engine>/<k>   the Go road over a flat equation of k terms (10 to 10000);
+//   Form/Zorvan/<name>   the Go road over a calculus or array form that muparser does not read
+//                        (derivatives, integrals, sums and products over an index, array
+//                        literals, indexing): no peer, our own figures to hold them where they are.
+// At the end it prints the ratios Zorvan/muparser per equation, the scaling series as time per
+// term beside muparser's, and the forms (the medians when --benchmark_repetitions asks for
+// several runs). Google Benchmark's own flags apply (--benchmark_filter, --benchmark_min_time,
+// --benchmark_repetitions, ...).
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -21,46 +25,45 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_equations.hpp"
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
 #include "translator/translator.hpp"
 
 namespace {
 
+using Bench::Equations;
+using Bench::Forms;
+using Bench::ScaledEquation;
+using Bench::ScaleTerms;
+using Bench::TVariable;
+using Bench::Variables;
 using Zuvevoru::TTranslator;
-
-// Every equation reads the same in both engines: one-argument functions of both vocabularies,
-// no chained powers (Zorvan folds ^ from the left, muparser from the right), no prefix minus
-// before a power (Zorvan binds it tighter, muparser looser), positive logarithms.
-const std::vector<std::string> Equations = {
-    "a+b",
-    "a*b+c",
-    "(a+b)*(c-d)/x",
-    "a^2+b^2-2*a*b*cos(x)",
-    "sqrt(a*a+b*b)+abs(c-d)*y",
-    "sin(x)*cos(y)+tan(z/10)-exp(-a/10)",
-    "((a+b)^2-(c-d)^2)/(x*y+z)+ln(a+b+c)",
-    "(a*x^2+b*x+c)/(d*y^2+x*y+z)-sqrt(abs(a-b)+c)*exp(-z/10)+sin(a*x)*cos(b*y)-ln(1+x*x)",
-    "((a+b+c)*(x-y+z)-(d*x-a*y)^2)/(1+abs(sin(a*x+b))+cos(c*y-d)^2)+sqrt(a*a+b*b+c*c)*"
-    "tanh(x/y)-exp(-((x-z)^2)/(2*d*d))+ln(a*b+c)",
-    "(a*sin(x)+b*cos(y)-c*tan(z/10))^2/(1+d*d)+sqrt((x-a)^2+(y-b)^2+(z-c)^2)*exp(-d/(x+y+z))"
-    "-ln(1+abs(a*x-b*y))*cosh(z/10)+((a+b)*(c+d)-(x*y-z))/(sinh(1+a/10)+tanh(x*y))+abs(c-d)^3"
-    "-c*sqrt(a*b*x)/(1+exp(-y*z))",
-};
-
-struct TVariable {
-  const char* Name;
-  double Value;
-};
-const TVariable Variables[] = {{"a", 1.5}, {"b", 2.25}, {"c", 0.75}, {"d", 3.0},
-                               {"x", 0.5}, {"y", 1.25}, {"z", 2.0}};
 
 Rtl::String U(const std::string& s) { return Rtl::FromUtf8(s); }
 
-std::unique_ptr<TTranslator> NewTranslator() {
+/// The seven variables, and for the forms also the index i, the array v and the matrix m.
+void AddVariables(TTranslator& t, bool forms) {
+  for (const TVariable& v : Variables) t.Add(U(v.Name), v.Value);
+  if (forms) {
+    t.Add(u"i", 0.0);
+    t.Add(u"v", Rtl::TArray<Rtl::TFloat>{1.5, 2, 3});
+    t.Add(u"m", Rtl::TArray<Rtl::TArray<Rtl::TFloat>>{{1, 2, 3}, {4, 5, 6}});
+  }
+}
+
+std::unique_ptr<TTranslator> NewTranslator(bool forms = false) {
   auto t = TTranslator::Create();
-  for (const TVariable& v : Variables) t->Add(U(v.Name), v.Value);
+  AddVariables(*t, forms);
   return t;
+}
+
+/// The Go road once: the text of the answer.
+Rtl::String Go(const Rtl::String& text, bool forms) {
+  auto t = TTranslator::Create();
+  AddVariables(*t, forms);
+  t->CheckSyntax(text);
+  return Zuvevoru::TUtilities::SafeToString(t->Calculate(text));
 }
 
 /// A muparser parser over its own copies of the variables.
@@ -78,13 +81,10 @@ struct TMuParser {
 
 // --- the measured operations ---------------------------------------------------------------
 
-void GoZorvan(benchmark::State& state, const std::string& equation) {
+void GoZorvan(benchmark::State& state, const std::string& equation, bool forms) {
   const Rtl::String text = U(equation);
   for (auto _ : state) {
-    auto t = TTranslator::Create();
-    for (const TVariable& v : Variables) t->Add(U(v.Name), v.Value);
-    t->CheckSyntax(text);
-    Rtl::String result = Zuvevoru::TUtilities::SafeToString(t->Calculate(text));
+    Rtl::String result = Go(text, forms);
     benchmark::DoNotOptimize(result);
   }
 }
@@ -121,40 +121,51 @@ void ConstructZorvan(benchmark::State& state) {
   }
 }
 
-/// A flat equation of k terms over the seven variables: a*1.5+b*2.5-c/3.5+...
-std::string ScaledEquation(int terms) {
-  std::string text;
-  const char* signs[] = {"+", "-", "+", "+"};
-  const char* ops[] = {"*", "/", "*", "*"};
-  for (int k = 0; k < terms; ++k) {
-    if (k > 0) text += signs[k % 4];
-    text += Variables[k % std::size(Variables)].Name;
-    text += ops[k % 4];
-    text += std::to_string(k % 9 + 1) + ".5";
-  }
-  return text;
-}
-
-const int ScaleTerms[] = {10, 100, 1000, 10000};
-
 // --- checks and the ratio report ----------------------------------------------------------
 
-/// Both engines must give the same value, else the comparison means nothing.
+/// Zorvan's value of a text, and muparser's; false (with a message) when either fails.
+bool BothValues(const std::string& text, const std::string& label, double& ours, double& theirs) {
+  try {
+    ours = NewTranslator()->Calculate(U(text)).AsFloat();
+    TMuParser p(text);
+    theirs = p.Parser.Eval();
+    return true;
+  } catch (const Rtl::Exception& e) {
+    std::fprintf(stderr, "%s: %s\n", label.c_str(), Rtl::ToUtf8(e.Message()).c_str());
+  } catch (const mu::Parser::exception_type& e) {
+    std::fprintf(stderr, "%s: muparser: %s\n", label.c_str(), e.GetMsg().c_str());
+  }
+  return false;
+}
+
+/// Both engines must give the same value, else the comparison means nothing; and every form
+/// must give its answer, else its figure measures a failure.
 bool SameValues() {
   bool same = true;
-  for (std::size_t n = 0; n < Equations.size(); ++n) {
+  const auto compare = [&](const std::string& text, const std::string& label) {
     double ours = NAN, theirs = NAN;
-    try {
-      ours = NewTranslator()->Calculate(U(Equations[n])).AsFloat();
-      TMuParser p(Equations[n]);
-      theirs = p.Parser.Eval();
-    } catch (const Rtl::Exception& e) {
-      std::fprintf(stderr, "equation %zu: %s\n", n + 1, Rtl::ToUtf8(e.Message()).c_str());
-    } catch (const mu::Parser::exception_type& e) {
-      std::fprintf(stderr, "equation %zu: muparser: %s\n", n + 1, e.GetMsg().c_str());
+    if (BothValues(text, label, ours, theirs) &&
+        std::fabs(ours - theirs) <= 1e-12 * std::fmax(1.0, std::fabs(theirs))) {
+      return;
     }
-    if (!(std::fabs(ours - theirs) <= 1e-12 * std::fmax(1.0, std::fabs(theirs)))) {
-      std::fprintf(stderr, "equation %zu: Zorvan %.17g, muparser %.17g\n", n + 1, ours, theirs);
+    std::fprintf(stderr, "%s: Zorvan %.17g, muparser %.17g\n", label.c_str(), ours, theirs);
+    same = false;
+  };
+  for (std::size_t n = 0; n < Equations.size(); ++n) {
+    compare(Equations[n], "equation " + std::to_string(n + 1));
+  }
+  for (const int terms : ScaleTerms) {
+    compare(ScaledEquation(terms), std::to_string(terms) + " terms");
+  }
+  for (const Bench::TForm& form : Forms) {
+    std::string answer;
+    try {
+      answer = Rtl::ToUtf8(Go(U(form.Text), true));
+    } catch (const Rtl::Exception& e) {
+      answer = "ERROR: " + Rtl::ToUtf8(e.Message());
+    }
+    if (answer != form.Answer) {
+      std::fprintf(stderr, "form %s: %s, expected %s\n", form.Name, answer.c_str(), form.Answer);
       same = false;
     }
   }
@@ -189,8 +200,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
 void PrintRatios(const TRatioReporter& r) {
   std::printf("\nRatios Zorvan/muparser (time per operation; below 1 means Zorvan is faster)\n");
-  std::printf("%4s %6s %12s %12s %7s %12s %12s %7s\n", "eq", "chars", "Go Zorvan", "Go mu",
-              "ratio", "Eval Zorvan", "Eval mu", "ratio");
+  std::printf("%4s %6s %12s %12s %7s %12s %12s %7s\n", "eq", "chars", "Go Zorvan", "Go mu", "ratio",
+              "Eval Zorvan", "Eval mu", "ratio");
   for (std::size_t n = 0; n < Equations.size(); ++n) {
     const std::string k = std::to_string(n + 1);
     const double gz = r.Time("Go/Zorvan/" + k), gm = r.Time("Go/muparser/" + k);
@@ -199,11 +210,20 @@ void PrintRatios(const TRatioReporter& r) {
                 Equations[n].size(), gz, gm, gz / gm, ez, em, ez / em);
   }
   std::printf("Construct/Zorvan: %.0f ns\n", r.Time("Construct/Zorvan"));
-  std::printf("\nScaling of the Go road (flat equations)\n%8s %14s %12s\n", "terms", "time",
-              "per term");
+  std::printf(
+      "\nScaling of the Go road (flat equations), time per term\n%8s %14s %12s %14s %12s "
+      "%7s\n",
+      "terms", "Zorvan", "per term", "muparser", "per term", "ratio");
   for (const int terms : ScaleTerms) {
-    const double t = r.Time("Scale/Zorvan/" + std::to_string(terms));
-    std::printf("%8d %12.0fns %10.0fns\n", terms, t, t / terms);
+    const std::string k = std::to_string(terms);
+    const double z = r.Time("Scale/Zorvan/" + k), m = r.Time("Scale/muparser/" + k);
+    std::printf("%8d %12.0fns %10.0fns %12.0fns %10.0fns %7.2f\n", terms, z, z / terms, m,
+                m / terms, z / m);
+  }
+  std::printf("\nGo road of the calculus and array forms (Zorvan only)\n");
+  for (const Bench::TForm& form : Forms) {
+    std::printf("%-20s %12.0fns  %s\n", form.Name, r.Time(std::string("Form/Zorvan/") + form.Name),
+                form.Text);
   }
 }
 
@@ -216,15 +236,22 @@ int main(int argc, char** argv) {
   for (std::size_t n = 0; n < Equations.size(); ++n) {
     const std::string k = std::to_string(n + 1);
     const std::string& e = Equations[n];
-    benchmark::RegisterBenchmark(("Go/Zorvan/" + k).c_str(), GoZorvan, e);
+    benchmark::RegisterBenchmark(("Go/Zorvan/" + k).c_str(), GoZorvan, e, false);
     benchmark::RegisterBenchmark(("Go/muparser/" + k).c_str(), GoMuParser, e);
     benchmark::RegisterBenchmark(("Eval/Zorvan/" + k).c_str(), EvalZorvan, e);
     benchmark::RegisterBenchmark(("Eval/muparser/" + k).c_str(), EvalMuParser, e);
   }
   benchmark::RegisterBenchmark("Construct/Zorvan", ConstructZorvan);
   for (const int terms : ScaleTerms) {
-    benchmark::RegisterBenchmark(("Scale/Zorvan/" + std::to_string(terms)).c_str(), GoZorvan,
+    const std::string k = std::to_string(terms);
+    benchmark::RegisterBenchmark(("Scale/Zorvan/" + k).c_str(), GoZorvan, ScaledEquation(terms),
+                                 false);
+    benchmark::RegisterBenchmark(("Scale/muparser/" + k).c_str(), GoMuParser,
                                  ScaledEquation(terms));
+  }
+  for (const Bench::TForm& form : Forms) {
+    benchmark::RegisterBenchmark((std::string("Form/Zorvan/") + form.Name).c_str(), GoZorvan,
+                                 std::string(form.Text), true);
   }
 
   benchmark::Initialize(&argc, argv);

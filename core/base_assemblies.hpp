@@ -2,8 +2,10 @@
 // class reference, and a general registry of classes grouped by root class with its events.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,39 @@ struct TClassFinder {
   /// True for none and for a class without the class function cMethod; otherwise the negation
   /// of that function's answer.
   static bool IsAbstract(Rtl::TClass aClass, std::u16string_view cMethod);
+};
+
+/// What a module works out from the class order once per version of it (the realized classes
+/// of a root, and what follows from them), shared read-only by every user until the order
+/// changes. Make runs without the lock; what it raises passes to the caller, and nothing is
+/// kept, so the next question makes it again. made, when given, tells whether this question
+/// made the value.
+template <class T>
+class TClassOrderCache {
+ public:
+  template <class Make>
+  std::shared_ptr<const T> Get(Make make, bool* made = nullptr) {
+    Zuvevoru::RegisterEngineClasses();
+    if (made != nullptr) *made = false;
+    // Read before making: a change meanwhile leaves the value tagged with an old version, so
+    // the next question makes it again.
+    const std::uint64_t version = Rtl::ClassOrderVersion();
+    {
+      const std::lock_guard<std::mutex> guard(FLock);
+      if (FValue != nullptr && FVersion == version) return FValue;
+    }
+    std::shared_ptr<const T> value = make();
+    if (made != nullptr) *made = true;
+    const std::lock_guard<std::mutex> guard(FLock);
+    FValue = value;
+    FVersion = version;
+    return value;
+  }
+
+ private:
+  std::mutex FLock;
+  std::uint64_t FVersion = 0;  // no version of the class order is 0
+  std::shared_ptr<const T> FValue;
 };
 
 /// A box for one class reference.

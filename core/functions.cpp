@@ -24,11 +24,20 @@ int CountOf(std::size_t size) {
 
 ZORVAN_DEFINE_CLASS(TFunction, Rtl::TObject)
 
+const TFunctionTypes TFunction::NoTypes;
+
 void TFunction::Initialize() {
-  FParameterTypes = MakeParameterTypes();
-  FArgumentTypes = MakeArgumentTypes();
-  FResultType = MakeResultType();
-  FInitialized = true;
+  auto types = std::make_unique<TFunctionTypes>();
+  types->Parameters = MakeParameterTypes();
+  types->Arguments = MakeArgumentTypes();
+  types->Result = MakeResultType();
+  FOwnTypes = std::move(types);
+  FTypes = FOwnTypes.get();
+}
+
+void TFunction::Initialize(const TFunctionTypes& shared) {
+  FOwnTypes.reset();
+  FTypes = &shared;
 }
 
 std::unique_ptr<TFunction> TFunction::Create(Rtl::TClass c) {
@@ -44,17 +53,17 @@ std::unique_ptr<TFunction> TFunction::Create(Rtl::TClass c) {
 }
 
 void TFunction::RaiseParameterCount(std::size_t got) const {
-  throw EParameterCount(CountOf(FParameterTypes.size()), CountOf(got));
+  throw EParameterCount(CountOf(ParameterTypes().size()), CountOf(got));
 }
 
 void TFunction::RaiseArgumentCount(std::size_t got) const {
-  throw EArgumentCount(CountOf(FArgumentTypes.size()), CountOf(got));
+  throw EArgumentCount(CountOf(ArgumentTypes().size()), CountOf(got));
 }
 
 String TFunction::ToString() const {
-  String out = TBuilder::BuildFunction(Name(), TUtilities::GetTypeNames(FParameterTypes),
-                                      TUtilities::GetTypeNames(FArgumentTypes));
-  return out.append(u"->(").append(TUtilities::TypeToString(FResultType)).append(u")");
+  String out = TBuilder::BuildFunction(Name(), TUtilities::GetTypeNames(ParameterTypes()),
+                                       TUtilities::GetTypeNames(ArgumentTypes()));
+  return out.append(u"->(").append(TUtilities::TypeToString(ResultType())).append(u")");
 }
 
 String TFunction::ToTemplate(const String& replacer) const {
@@ -124,22 +133,29 @@ String Detail::GenericFunctionClassName(const char* base, std::initializer_list<
 
 ZORVAN_DEFINE_CLASS(TFunctionSet, Rtl::TObject)
 
+std::size_t TFunctionSet::TIndex::Find(std::u16string_view name) const {
+  const auto at = std::lower_bound(Sorted.begin(), Sorted.end(), name,
+                                   [this](std::size_t n, std::u16string_view key) {
+                                     return std::u16string_view(Names[n].Name) < key;
+                                   });
+  if (at == Sorted.end() || Names[*at].Name != name) return std::u16string_view::npos;
+  return *at;
+}
+
 TFunctionSet::TFunctionSet() { CreateDictionary(); }
 
 TFunctionSet::~TFunctionSet() { FreeAll(); }
 
 void TFunctionSet::CreateDictionary() {
-  if (!FData) FData = std::make_unique<TDictionary>();
+  if (!FData) FData.emplace();
 }
 
 void TFunctionSet::FreeAll() {
   if (!FData) return;
-  // The names from the last to the first, each name's functions from the last to the first.
-  // The emptied lists go with the dictionary at once.
-  for (auto entry = FData->Order.rbegin(); entry != FData->Order.rend(); ++entry) {
-    TFunctionList& list = (*entry)->second;
-    while (!list.empty()) list.pop_back();
-  }
+  // The names from the last to the first, each name's functions from the last to the first:
+  // the table from its end. What the functions share goes after them.
+  std::vector<std::unique_ptr<TFunction>>& table = FData->Table;
+  while (!table.empty()) table.pop_back();
   FData.reset();
 }
 
@@ -148,39 +164,113 @@ void TFunctionSet::Clear() {
   CreateDictionary();
 }
 
+TFunctionSet::TIndex& TFunctionSet::OwnIndex() {
+  if (!FData->Own) {
+    FData->Own = FData->Index ? std::make_unique<TIndex>(*FData->Index)
+                              : std::make_unique<TIndex>();
+    FData->Index = FData->Own.get();
+  }
+  return *FData->Own;
+}
+
 void TFunctionSet::Add(std::unique_ptr<TFunction> x) {
   if (!x) return;
   CreateDictionary();
   if (!x->Initialized()) x->Initialize();
-  auto [entry, isNew] = FData->Lists.try_emplace(x->Name());
-  if (isNew) {
-    try {
-      FData->Order.push_back(&*entry);
-    } catch (...) {
-      FData->Lists.erase(entry);  // a name outside the order would never be listed
-      throw;
+  String name = x->Name();
+  TIndex& index = OwnIndex();
+  std::vector<std::unique_ptr<TFunction>>& table = FData->Table;
+  // Everything that may fail comes first; the changes after it do not allocate.
+  table.reserve(table.size() + 1);
+  const std::size_t found = index.Find(name);
+  if (found != std::u16string_view::npos) {
+    TIndex::TName& entry = index.Names[found];
+    const std::size_t end = entry.First + entry.Count;
+    table.insert(table.begin() + static_cast<std::ptrdiff_t>(end), std::move(x));
+    ++entry.Count;
+    // The runs after it move up by one.
+    for (TIndex::TName& other : index.Names) {
+      if (other.First >= end && &other != &entry) ++other.First;
     }
+    return;
   }
-  entry->second.push_back(std::move(x));
+  TIndex::TName entry{std::move(name), table.size(), 1};
+  index.Names.reserve(index.Names.size() + 1);
+  index.Sorted.reserve(index.Sorted.size() + 1);
+  const auto at = std::lower_bound(
+      index.Sorted.begin(), index.Sorted.end(), entry.Name,
+      [&index](std::size_t n, const String& key) { return index.Names[n].Name < key; });
+  index.Sorted.insert(at, index.Names.size());
+  index.Names.push_back(std::move(entry));
+  table.push_back(std::move(x));
 }
 
-const TFunctionSet::TFunctionList* TFunctionSet::GetList(const String& name) const {
-  if (!FData || name.empty()) return nullptr;
-  const auto entry = FData->Lists.find(name);
-  return entry == FData->Lists.end() ? nullptr : &entry->second;
+TFunctionSet::TIndex TFunctionSet::MakeIndex(std::span<const std::unique_ptr<TFunction>> functions,
+                                             std::vector<std::size_t>& slots) {
+  TIndex index;
+  slots.assign(functions.size(), 0);
+  std::vector<std::size_t> nameOf(functions.size(), 0);
+  std::vector<std::size_t> rank(functions.size(), 0);  // place within its name's run
+  for (std::size_t k = 0; k < functions.size(); ++k) {
+    String name = functions[k]->Name();
+    std::size_t n = 0;
+    while (n < index.Names.size() && index.Names[n].Name != name) ++n;
+    if (n == index.Names.size()) index.Names.push_back(TIndex::TName{std::move(name), 0, 0});
+    nameOf[k] = n;
+    rank[k] = index.Names[n].Count++;
+  }
+  std::size_t first = 0;
+  for (TIndex::TName& entry : index.Names) {
+    entry.First = first;
+    first += entry.Count;
+  }
+  for (std::size_t k = 0; k < functions.size(); ++k) {
+    slots[k] = index.Names[nameOf[k]].First + rank[k];
+  }
+  index.Sorted.resize(index.Names.size());
+  for (std::size_t n = 0; n < index.Sorted.size(); ++n) index.Sorted[n] = n;
+  std::sort(index.Sorted.begin(), index.Sorted.end(), [&index](std::size_t a, std::size_t b) {
+    return index.Names[a].Name < index.Names[b].Name;
+  });
+  return index;
+}
+
+void TFunctionSet::Fill(std::vector<std::unique_ptr<TFunction>> table, const TIndex& index,
+                        std::shared_ptr<const void> owner) {
+  CreateDictionary();
+  const std::size_t size =
+      index.Names.empty() ? 0 : index.Names.back().First + index.Names.back().Count;
+  const bool fits = FData && FData->Table.empty() && table.size() == size &&
+                    std::none_of(table.begin(), table.end(), [](const auto& f) { return !f; });
+  if (!fits) {
+    // The functions of each name stand side by side in table: one by one keeps that order.
+    for (std::unique_ptr<TFunction>& f : table) Add(std::move(f));
+    return;
+  }
+  FData->Own.reset();
+  FData->Index = &index;
+  FData->Owner = std::move(owner);
+  FData->Table = std::move(table);
+}
+
+TFunctionSet::TFunctionList TFunctionSet::GetList(std::u16string_view name) const {
+  if (!FData || !FData->Index || name.empty()) return {};
+  const std::size_t found = FData->Index->Find(name);
+  if (found == std::u16string_view::npos) return {};
+  const TIndex::TName& entry = FData->Index->Names[found];
+  return TFunctionList(FData->Table).subspan(entry.First, entry.Count);
 }
 
 TFunction* TFunctionSet::FindFunction(const String& name, const TTypeArray& parameters,
                                       const TTypeArray& arguments) const {
-  const TFunctionList* list = GetList(name);
-  if (list == nullptr) return nullptr;
-  for (const auto& f : *list) {
+  const TFunctionList list = GetList(name);
+  for (const auto& f : list) {
     if (TUtilities::TypesEqual(parameters, f->ParameterTypes()) &&
         TUtilities::TypesEqual(arguments, f->ArgumentTypes())) {
       return f.get();
     }
   }
-  for (const auto& f : *list) {
+  for (const auto& f : list) {
     if (TUtilities::TypesCompatible(f->ParameterTypes(), parameters) &&
         TUtilities::TypesCompatible(f->ArgumentTypes(), arguments)) {
       return f.get();
@@ -189,19 +279,13 @@ TFunction* TFunctionSet::FindFunction(const String& name, const TTypeArray& para
   return nullptr;
 }
 
-int TFunctionSet::Count() const {
-  if (!FData) return 0;
-  std::size_t count = 0;
-  for (const auto& [name, list] : FData->Lists) count += list.size();
-  return CountOf(count);
-}
+int TFunctionSet::Count() const { return FData ? CountOf(FData->Table.size()) : 0; }
 
 std::vector<TFunction*> TFunctionSet::GetAll() const {
   std::vector<TFunction*> all;
   if (!FData) return all;
-  for (const auto* entry : FData->Order) {
-    for (const auto& f : entry->second) all.push_back(f.get());
-  }
+  all.reserve(FData->Table.size());
+  for (const auto& f : FData->Table) all.push_back(f.get());
   return all;
 }
 
@@ -222,17 +306,14 @@ String ShortTypeNames(const TTypeArray& types) {
 
 String TFunctionSet::Print() const {
   std::vector<String> names, parameters, arguments, returns;
-  if (FData) {
-    std::vector<const TDictionary::TLists::value_type*> entries(FData->Order.begin(),
-                                                                 FData->Order.end());
+  if (FData && FData->Index) {
+    const TIndex& index = *FData->Index;
     // Code unit by code unit: upper case first.
-    std::sort(entries.begin(), entries.end(),
-              [](const auto* a, const auto* b) { return a->first < b->first; });
-    for (const auto* entry : entries) {
-      const String& key = entry->first;
+    for (const std::size_t n : index.Sorted) {
+      const TIndex::TName& entry = index.Names[n];
       bool first = true;
-      for (const auto& f : entry->second) {
-        names.push_back(first ? key : String());
+      for (const auto& f : TFunctionList(FData->Table).subspan(entry.First, entry.Count)) {
+        names.push_back(first ? entry.Name : String());
         first = false;
         parameters.push_back(f->ParameterCount() > 0 ? ShortTypeNames(f->ParameterTypes())
                                                      : String());

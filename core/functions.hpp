@@ -5,26 +5,37 @@
 #include <concepts>
 #include <memory>
 #include <span>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "core/utilities.hpp"
 
 namespace Zuvevoru {
 
+/// The three type arrays of a function.
+struct TFunctionTypes {
+  TTypeArray Parameters;
+  TTypeArray Arguments;
+  PTypeInfo Result = nullptr;
+};
+
 /// A named function: ordered parameters (written in braces) and arguments (in parentheses) of
 /// fixed types, and a result type.
 ///
 /// The three type arrays are made once by Initialize, the second step of construction: C++
 /// constructors cannot dispatch virtually, so a function is made (by its default constructor or
-/// its class's factory) and then initialised; Create does both.
+/// its class's factory) and then initialised; Create does both. The operation registry works
+/// them out once per class and hands every later function of the class the same arrays.
 class TFunction : public Rtl::TObject {
   ZORVAN_CLASS(TFunction)
 
  public:
   /// Fixes the parameter types, then the argument types, then the result type.
   void Initialize();
-  bool Initialized() const { return FInitialized; }
+  /// Takes the arrays that Initialize of another function of the same class made, without
+  /// copying them: they must outlive this function (the registry keeps them with the set).
+  void Initialize(const TFunctionTypes& shared);
+  bool Initialized() const { return FTypes != &NoTypes; }
 
   /// A new, initialised function of class F.
   template <class F>
@@ -45,17 +56,19 @@ class TFunction : public Rtl::TObject {
   String Name() const { return GetName(); }
   int ParameterCount() const { return GetParameterCount(); }
   int ArgumentCount() const { return GetArgumentCount(); }
-  const TTypeArray& ParameterTypes() const { return FParameterTypes; }
-  const TTypeArray& ArgumentTypes() const { return FArgumentTypes; }
-  PTypeInfo ResultType() const { return FResultType; }
+  const TTypeArray& ParameterTypes() const { return FTypes->Parameters; }
+  const TTypeArray& ArgumentTypes() const { return FTypes->Arguments; }
+  PTypeInfo ResultType() const { return FTypes->Result; }
+  /// The three arrays together.
+  const TFunctionTypes& Types() const { return *FTypes; }
 
   /// The value of the function. Lists whose lengths are not those of the type arrays raise
   /// EParameterCount or EArgumentCount before anything is read.
   TValue Calculate(std::span<const TValue> parameters, std::span<const TValue> arguments) const {
-    if (parameters.size() != FParameterTypes.size()) [[unlikely]] {
+    if (parameters.size() != FTypes->Parameters.size()) [[unlikely]] {
       RaiseParameterCount(parameters.size());
     }
-    if (arguments.size() != FArgumentTypes.size()) [[unlikely]] {
+    if (arguments.size() != FTypes->Arguments.size()) [[unlikely]] {
       RaiseArgumentCount(arguments.size());
     }
     return DoCalculate(parameters, arguments);
@@ -78,10 +91,10 @@ class TFunction : public Rtl::TObject {
   [[noreturn]] void RaiseParameterCount(std::size_t got) const;
   [[noreturn]] void RaiseArgumentCount(std::size_t got) const;
 
-  TTypeArray FParameterTypes;
-  TTypeArray FArgumentTypes;
-  PTypeInfo FResultType = nullptr;
-  bool FInitialized = false;
+  static const TFunctionTypes NoTypes;  // before Initialize: no parameters, no arguments
+
+  const TFunctionTypes* FTypes = &NoTypes;  // FOwnTypes, or arrays shared within the class
+  std::unique_ptr<const TFunctionTypes> FOwnTypes;
 };
 
 // --- monotype bases -------------------------------------------------------------------------
@@ -344,11 +357,29 @@ class TGenericBinaryFunction : public TBaseGenericFunction<R> {
 
 /// The functions of one translator under their names (exact, case-sensitive). The set owns its
 /// functions; a name's functions keep the order in which they were added.
+///
+/// One flat table holds the functions, a name's functions side by side, the names in the order
+/// they first came; an index of the names, sorted, finds a name's run. A set the operation
+/// registry fills shares the index made for the class order and makes no name of its own.
 class TFunctionSet : public Rtl::TObject {
   ZORVAN_CLASS(TFunctionSet)
 
  public:
-  using TFunctionList = std::vector<std::unique_ptr<TFunction>>;
+  /// A name's functions in list order; empty stands for no list.
+  using TFunctionList = std::span<const std::unique_ptr<TFunction>>;
+
+  /// The names of a set: each with the place of its run of functions in the table.
+  struct TIndex {
+    struct TName {
+      String Name;
+      std::size_t First = 0;
+      std::size_t Count = 0;
+    };
+    std::vector<TName> Names;          // in the order they first came
+    std::vector<std::size_t> Sorted;   // numbers of Names, code unit by code unit
+    /// The number of the name in Names; npos when absent.
+    std::size_t Find(std::u16string_view name) const;
+  };
 
   TFunctionSet();
   ~TFunctionSet() override;
@@ -369,8 +400,20 @@ class TFunctionSet : public Rtl::TObject {
   std::vector<TFunction*> GetAll() const;
   /// The function table: Function, Parameters, Arguments and Returns, names in ordinal order.
   String Print() const;
-  /// The list stored under name; none without a dictionary, for the empty name or an unknown one.
-  const TFunctionList* GetList(const String& name) const;
+  /// The list stored under name; none (empty) without a dictionary, for the empty name or an
+  /// unknown one.
+  TFunctionList GetList(std::u16string_view name) const;
+
+  /// The index of initialised functions added one by one in the given order, and for each its
+  /// place in the table (slots[k] for functions[k]).
+  static TIndex MakeIndex(std::span<const std::unique_ptr<TFunction>> functions,
+                          std::vector<std::size_t>& slots);
+  /// Fills an empty set at once: table holds the functions at their places under index (as
+  /// MakeIndex gives them), and owner keeps index, and whatever the functions share, alive as
+  /// long as the functions. A set that holds functions, or whose table does not fit the index,
+  /// adds them one by one instead.
+  void Fill(std::vector<std::unique_ptr<TFunction>> table, const TIndex& index,
+            std::shared_ptr<const void> owner);
 
  protected:
   /// Makes the dictionary when there is none.
@@ -378,14 +421,15 @@ class TFunctionSet : public Rtl::TObject {
 
  private:
   struct TDictionary {
-    using TLists = std::unordered_map<String, TFunctionList>;
-    TLists Lists;
-    // The entries of Lists in the order the names first came; the map's entries never move.
-    std::vector<TLists::value_type*> Order;
+    std::vector<std::unique_ptr<TFunction>> Table;
+    const TIndex* Index = nullptr;       // Own, or an index that Owner keeps
+    std::unique_ptr<TIndex> Own;         // made by the first Add that changes a shared index
+    std::shared_ptr<const void> Owner;   // what a Fill shares
   };
   void FreeAll();
+  TIndex& OwnIndex();
 
-  std::unique_ptr<TDictionary> FData;
+  std::optional<TDictionary> FData;
 };
 
 }  // namespace Zuvevoru

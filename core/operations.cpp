@@ -2,7 +2,10 @@
 // realized operator and function classes.
 #include "core/operations.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <mutex>
+#include <span>
 
 #include "core/base_assemblies.hpp"
 
@@ -27,17 +30,26 @@ Rtl::TClassFunction IsRealizedBelow(Rtl::TClass c, Rtl::TClass root) {
 }
 
 /// The classes below root to instantiate, in the class order: not generic, with an IsRealized
-/// below the root that answers true. The IsRealized of a generic template instance is never
-/// called; the others are asked anew for every set.
-Base::TClassArray RealizedClasses(Rtl::TClass root) {
+/// below the root that answers true, and an argument-free constructor (a realized class that
+/// cannot be made adds nothing). The IsRealized of a generic template instance is never called.
+/// The list is worked out once per version of the class order: an IsRealized that raises
+/// leaves the search, and nothing is kept.
+Base::TClassArray SearchRealized(Rtl::TClass root) {
   const std::shared_ptr<const Base::TClassArray> candidates =
       Base::TClassFinder::NonGenericDescendants(root);
   Base::TClassArray realized;
   for (const Rtl::TClass c : *candidates) {
     const Rtl::TClassFunction isRealized = IsRealizedBelow(c, root);
-    if (isRealized != nullptr && isRealized()) realized.push_back(c);
+    if (isRealized != nullptr && isRealized() && c->Create != nullptr) realized.push_back(c);
   }
   return realized;
+}
+
+std::shared_ptr<const Base::TClassArray> OperatorClasses() {
+  static Base::TClassOrderCache<Base::TClassArray> cache;
+  return cache.Get([] {
+    return std::make_shared<const Base::TClassArray>(SearchRealized(TOperator::ClassInfo()));
+  });
 }
 
 /// A new operator of class c by its argument-free constructor; none when c has none. c descends
@@ -45,11 +57,67 @@ Base::TClassArray RealizedClasses(Rtl::TClass root) {
 /// whose parent descriptors are those of its C++ bases (DescribeClass checks that), so the
 /// object is a TOperator.
 std::unique_ptr<TOperator> NewOperator(Rtl::TClass c) {
-  if (c->Create == nullptr) return nullptr;
   std::unique_ptr<Rtl::TObject> object = c->Create();
   if (object == nullptr) return nullptr;
   assert(dynamic_cast<TOperator*>(object.get()) != nullptr);
   return std::unique_ptr<TOperator>(static_cast<TOperator*>(object.release()));
+}
+
+/// The same for a function, not yet initialised.
+std::unique_ptr<TFunction> NewFunction(Rtl::TClass c) {
+  std::unique_ptr<Rtl::TObject> object = c->Create();
+  if (object == nullptr) return nullptr;
+  assert(dynamic_cast<TFunction*>(object.get()) != nullptr);
+  return std::unique_ptr<TFunction>(static_cast<TFunction*>(object.release()));
+}
+
+/// What every function set of one class order shares: the type arrays of each class and the
+/// index of the names, worked out from the first complete set of functions made.
+struct TFunctionTable {
+  std::vector<TFunctionTypes> Types;  // of each class, in the class order
+  std::vector<std::size_t> Slots;     // the place of each class's function in a set
+  TFunctionSet::TIndex Index;
+};
+
+/// The realized function classes of one class order, and their table once a set was filled.
+class TFunctionPlan {
+ public:
+  explicit TFunctionPlan(Base::TClassArray classes) : FClasses(std::move(classes)) {}
+
+  const Base::TClassArray& Classes() const { return FClasses; }
+
+  /// The table, once a set was filled; none before.
+  std::shared_ptr<const TFunctionTable> Table() const {
+    const std::lock_guard<std::mutex> guard(FLock);
+    return FTable;
+  }
+
+  /// Initialises functions just made, one per class in the class order, and makes the table
+  /// from them; the table kept is the first one made.
+  std::shared_ptr<const TFunctionTable> MakeTable(
+      std::span<const std::unique_ptr<TFunction>> made) const {
+    auto fresh = std::make_shared<TFunctionTable>();
+    fresh->Types.reserve(made.size());
+    for (const std::unique_ptr<TFunction>& f : made) {
+      f->Initialize();
+      fresh->Types.push_back(f->Types());
+    }
+    fresh->Index = TFunctionSet::MakeIndex(made, fresh->Slots);
+    const std::lock_guard<std::mutex> guard(FLock);
+    if (FTable == nullptr) FTable = fresh;
+    return fresh;
+  }
+
+ private:
+  Base::TClassArray FClasses;
+  mutable std::mutex FLock;
+  mutable std::shared_ptr<const TFunctionTable> FTable;
+};
+
+std::shared_ptr<const TFunctionPlan> FunctionPlan() {
+  static Base::TClassOrderCache<TFunctionPlan> cache;
+  return cache.Get(
+      [] { return std::make_shared<const TFunctionPlan>(SearchRealized(TFunction::ClassInfo())); });
 }
 
 String Line(std::u16string_view label) {
@@ -113,7 +181,8 @@ void TAutoOperations::UpdateDefault() {
 
 void TAutoOperations::RegisterOperators() {
   CreateOperators();
-  for (const Rtl::TClass c : RealizedClasses(TOperator::ClassInfo())) {
+  const std::shared_ptr<const Base::TClassArray> classes = OperatorClasses();
+  for (const Rtl::TClass c : *classes) {
     // An operator the set refuses stays here and is freed at the end of the step.
     if (std::unique_ptr<TOperator> op = NewOperator(c)) Operators()->Add(std::move(op));
   }
@@ -121,9 +190,54 @@ void TAutoOperations::RegisterOperators() {
 
 void TAutoOperations::RegisterFunctions() {
   CreateFunctions();
-  for (const Rtl::TClass c : RealizedClasses(TFunction::ClassInfo())) {
-    Functions()->Add(TFunction::Create(c));
+  TFunctionSet& set = *Functions();
+  const std::shared_ptr<const TFunctionPlan> plan = FunctionPlan();
+  const Base::TClassArray& classes = plan->Classes();
+  if (set.Count() > 0) {
+    // A second registration, or functions added before: one by one behind them.
+    for (const Rtl::TClass c : classes) set.Add(TFunction::Create(c));
+    return;
   }
+  // With the table, each function is made at its place in the set and takes its class's type
+  // arrays; the first time they are made in the class order, and the table from them.
+  const std::shared_ptr<const TFunctionTable> table = plan->Table();
+  const auto slot = [&table](std::size_t k) { return table != nullptr ? table->Slots[k] : k; };
+  std::vector<std::unique_ptr<TFunction>> made(classes.size());
+  std::size_t count = 0;
+  bool complete = true;
+  // Those made before a failure (or beside a class that made nothing) are in the set, in the
+  // class order, as if added one by one.
+  const auto addMade = [&] {
+    for (std::size_t k = 0; k < count; ++k) set.Add(std::move(made[slot(k)]));
+  };
+  try {
+    for (; count < classes.size(); ++count) {
+      std::unique_ptr<TFunction> f = NewFunction(classes[count]);
+      complete = complete && f != nullptr;
+      made[slot(count)] = std::move(f);
+    }
+  } catch (...) {
+    addMade();
+    throw;
+  }
+  if (!complete) {
+    addMade();
+    return;
+  }
+  if (table != nullptr) {
+    for (std::size_t k = 0; k < count; ++k) made[slot(k)]->Initialize(table->Types[k]);
+    // The set keeps the table, and with it the type arrays its functions share.
+    set.Fill(std::move(made), table->Index, table);
+    return;
+  }
+  const std::shared_ptr<const TFunctionTable> fresh = plan->MakeTable(made);
+  std::vector<std::unique_ptr<TFunction>> placed(made.size());
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    // The first set shares the table's arrays too, like every set after it.
+    made[k]->Initialize(fresh->Types[k]);
+    placed[fresh->Slots[k]] = std::move(made[k]);
+  }
+  set.Fill(std::move(placed), fresh->Index, fresh);
 }
 
 }  // namespace Zuvevoru

@@ -187,11 +187,16 @@ TValue TRuntimeBinaryOperator::CalculateBinary(const TValue& operand1,
 
 namespace {
 
+/// The first operator of the list that is a TKind and passes the test. An object's class
+/// descriptor is its own class's or its nearest described ancestor's, whose parents are its C++
+/// bases: it inherits from TKind's descriptor exactly when the object is a TKind.
 template <class TKind, class Test>
 TKind* FirstFit(const TOperatorList& list, Test test) {
+  const Rtl::TClass kind = TKind::ClassInfo();
   for (const std::unique_ptr<TOperator>& op : list) {
-    auto* candidate = dynamic_cast<TKind*>(op.get());
-    if (candidate != nullptr && test(*candidate)) return candidate;
+    if (!op->ClassType()->InheritsFrom(kind)) continue;
+    auto* candidate = static_cast<TKind*>(op.get());
+    if (test(*candidate)) return candidate;
   }
   return nullptr;
 }

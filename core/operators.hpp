@@ -328,7 +328,9 @@ class TRuntimeBinaryOperator : public TBinaryOperator {
 
 // --- the operator set -------------------------------------------------------------------------
 
-using TOperatorList = std::vector<std::unique_ptr<TOperator>>;
+/// A list of the operator set; its memory comes from the small blocks.
+using TOperatorList =
+    std::vector<std::unique_ptr<TOperator>, Rtl::TBlockAllocator<std::unique_ptr<TOperator>>>;
 
 /// The operators of one translator, one list per operator type in the order they were added.
 /// The set owns every operator; lookups hand out plain pointers that live as long as the set

@@ -33,12 +33,36 @@ String TTypeUtilities::BuildGeneric(const String& gt, const String& gp) {
 
 bool TTypeUtilities::TypeEquals(PTypeInfo t1, PTypeInfo t2) { return t1 == t2; }
 
+namespace {
+
+bool IsDynArray(PTypeInfo t) { return t != nullptr && t->Kind == Rtl::TTypeKind::tkDynArray; }
+
+/// The text of a type that is no dynamic array, as TypeToString gives it.
+std::u16string_view PlainTypeText(PTypeInfo t) {
+  return t == nullptr ? std::u16string_view(u"NULL") : std::u16string_view(t->Name);
+}
+
+/// TypeToString(a) == TypeToString(b), without making the texts where the kinds tell: two
+/// dynamic arrays read alike when their element types do, and a plain name reads like a
+/// dynamic array only when it is spelt as one.
+bool SameTypeText(PTypeInfo a, PTypeInfo b) {
+  while (IsDynArray(a) && IsDynArray(b)) {
+    a = a->ElementType;
+    b = b->ElementType;
+  }
+  if (a == b) return true;
+  if (!IsDynArray(a) && !IsDynArray(b)) return PlainTypeText(a) == PlainTypeText(b);
+  const PTypeInfo plain = IsDynArray(a) ? b : a;
+  if (!PlainTypeText(plain).starts_with(u"TArray<")) return false;
+  return TTypeUtilities::TypeToString(a) == TTypeUtilities::TypeToString(b);
+}
+
+}  // namespace
+
 bool TTypeUtilities::TypeCompatible(PTypeInfo expected, PTypeInfo actual) {
   if (expected == nullptr || actual == nullptr) return expected == actual;
   if (expected == actual) return true;
-  if (expected->Kind == Rtl::TTypeKind::tkDynArray) {
-    return TypeToString(expected) == TypeToString(actual);
-  }
+  if (expected->Kind == Rtl::TTypeKind::tkDynArray) return SameTypeText(expected, actual);
   if (expected->Kind == Rtl::TTypeKind::tkClass && actual->Kind == Rtl::TTypeKind::tkClass) {
     return actual->ClassType->InheritsFrom(expected->ClassType);
   }

@@ -72,16 +72,32 @@ String TVariableSet::Print() const {
 
 TAutoVariableSet::TAutoVariableSet() { RegisterCreators(); }
 
-void TAutoVariableSet::RegisterCreators() {
-  Base::TClassArray classes;
-  Base::TClassFinder::FindAllDescendants(TVariableCreator::ClassInfo(), classes, u"IsRealized");
-  for (Rtl::TClass c : classes) {
-    // A realized class that cannot be made (it has no argument-free constructor) cannot answer
-    // for itself and is left out.
-    if (TVariableCreatorClass creator = TVariableCreator::ClassObject(c)) {
-      FCreators.push_back(creator);
+namespace {
+
+/// The creators of the realized creator classes, in the class order, worked out once per
+/// version of the class order. A realized class that cannot be made (it has no argument-free
+/// constructor) cannot answer for itself and is left out.
+std::shared_ptr<const TVariableSet::TCreators> RealizedCreators() {
+  static Base::TClassOrderCache<TVariableSet::TCreators> cache;
+  return cache.Get([] {
+    Base::TClassArray classes;
+    Base::TClassFinder::FindAllDescendants(TVariableCreator::ClassInfo(), classes,
+                                           u"IsRealized");
+    auto creators = std::make_shared<TVariableSet::TCreators>();
+    for (Rtl::TClass c : classes) {
+      if (TVariableCreatorClass creator = TVariableCreator::ClassObject(c)) {
+        creators->push_back(creator);
+      }
     }
-  }
+    return std::shared_ptr<const TVariableSet::TCreators>(std::move(creators));
+  });
+}
+
+}  // namespace
+
+void TAutoVariableSet::RegisterCreators() {
+  const std::shared_ptr<const TCreators> creators = RealizedCreators();
+  FCreators.insert(FCreators.end(), creators->begin(), creators->end());
 }
 
 }  // namespace Zuvevoru

@@ -127,23 +127,57 @@ void ReplaceList(TRuleList<TItem>& items, TRuleList<TItem> fresh) {
 
 // --- automatic filling ------------------------------------------------------------------------
 
-/// One new instance of every realized class strictly below TItem, in the class order. A class
-/// is realized when it declares or inherits IsRealized (the bases declare none), its name is
-/// not generic, and IsRealized answers true. Whatever a class raises, from IsRealized, its
-/// construction or the append, leaves that class out and the walk goes on.
+/// A rule class to instantiate; one whose IsRealized raised is asked again at every later
+/// filling.
+struct TRuleClass {
+  Rtl::TClass Class;
+  Rtl::TClassFunction AskAgain;
+};
+
+/// The rule classes strictly below TItem, in the class order: those that declare or inherit
+/// IsRealized (the bases declare none), have a name that is not generic, an argument-free
+/// constructor, and an IsRealized that answers true or raises.
 template <class TItem>
-TRuleList<TItem> RealizedInstances() {
-  TRuleList<TItem> items;
+std::shared_ptr<const std::vector<TRuleClass>> SearchRules() {
+  auto rules = std::make_shared<std::vector<TRuleClass>>();
   const std::shared_ptr<const Base::TClassArray> classes =
       Base::TClassFinder::NonGenericDescendants(TItem::ClassInfo());
   for (const Rtl::TClass c : *classes) {
+    const Rtl::TClassFunction isRealized = c->FindClassFunction(u"IsRealized");
+    if (isRealized == nullptr || c->Create == nullptr) continue;
     try {
-      const Rtl::TClassFunction isRealized = c->FindClassFunction(u"IsRealized");
-      if (isRealized == nullptr || !isRealized() || c->Create == nullptr) continue;
-      std::unique_ptr<Rtl::TObject> object = c->Create();
+      if (isRealized()) rules->push_back(TRuleClass{c, nullptr});
+    } catch (...) {
+      rules->push_back(TRuleClass{c, isRealized});
+    }
+  }
+  return rules;
+}
+
+/// SearchRules, worked out once per version of the class order. made tells whether this
+/// question worked them out, and so asked every class.
+template <class TItem>
+std::shared_ptr<const std::vector<TRuleClass>> RuleClasses(bool& made) {
+  static Base::TClassOrderCache<std::vector<TRuleClass>> cache;
+  return cache.Get(&SearchRules<TItem>, &made);
+}
+
+/// One new instance of every realized class strictly below TItem, in the class order (see
+/// RuleClasses). Whatever a class raises, from IsRealized, its construction or the append,
+/// leaves that class out and the walk goes on.
+template <class TItem>
+TRuleList<TItem> RealizedInstances() {
+  TRuleList<TItem> items;
+  bool asked = false;  // this filling asked every class already
+  const std::shared_ptr<const std::vector<TRuleClass>> classes = RuleClasses<TItem>(asked);
+  items.reserve(classes->size());
+  for (const TRuleClass& rule : *classes) {
+    try {
+      if (rule.AskAgain != nullptr && (asked || !rule.AskAgain())) continue;
+      std::unique_ptr<Rtl::TObject> object = rule.Class->Create();
       if (object == nullptr) continue;
-      // c descends from TItem's own descriptor, a descriptor's factory makes the class it
-      // describes, and its parent descriptors are those of its C++ bases (DescribeClass
+      // The class descends from TItem's own descriptor, a descriptor's factory makes the class
+      // it describes, and its parent descriptors are those of its C++ bases (DescribeClass
       // checks that): the object is a TItem.
       assert(dynamic_cast<TItem*>(object.get()) != nullptr);
       std::unique_ptr<TItem> owned(static_cast<TItem*>(object.release()));

@@ -283,17 +283,20 @@ TExpressionPtr BuildItem(TExpressionContext* context, std::u16string_view value,
 }
 
 // The binary level of t, loosest first, with its operand texts and signs; the calculus forms
-// between the sum and the product level end Build with their node in calculus.
+// between the sum and the product level end Build with their node in calculus. The six levels
+// are read in one scan of t.
 TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_view value,
                                  std::u16string_view t, TStringViews& operands,
                                  TStrings& operators, TExpressionPtr& calculus) {
-  if (TParser::IsLogicalExpression(t, operands, operators)) {
+  using ParserDetail::TBinaryLevel;
+  const ParserDetail::TBinaryLevels levels(t);
+  if (levels.Chain(TBinaryLevel::blLogical, operands, operators)) {
     return TBinaryOperationType::botLogical;
   }
-  if (TParser::IsRelationalExpression(t, operands, operators)) {
+  if (levels.Chain(TBinaryLevel::blRelational, operands, operators)) {
     return TBinaryOperationType::botRelational;
   }
-  if (TParser::IsSummExpression(t, operands, operators)) return TBinaryOperationType::botSum;
+  if (levels.Chain(TBinaryLevel::blSum, operands, operators)) return TBinaryOperationType::botSum;
   {
     String operand;
     int order = 0;
@@ -314,11 +317,15 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_vie
       return TBinaryOperationType::botUnknown;
     }
   }
-  if (TParser::IsProductExpression(t, operands, operators)) {
+  if (levels.Chain(TBinaryLevel::blProduct, operands, operators)) {
     return TBinaryOperationType::botProduct;
   }
-  if (TParser::IsPowerExpression(t, operands, operators)) return TBinaryOperationType::botPower;
-  if (TParser::IsArrowExpression(t, operands, operators)) return TBinaryOperationType::botArrow;
+  if (levels.Chain(TBinaryLevel::blPower, operands, operators)) {
+    return TBinaryOperationType::botPower;
+  }
+  if (levels.Chain(TBinaryLevel::blArrow, operands, operators)) {
+    return TBinaryOperationType::botArrow;
+  }
   return TBinaryOperationType::botUnknown;
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <climits>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -46,6 +48,23 @@ struct TSplitForm {
   String* Splitters = nullptr;
 };
 
+// Counters of a walk, all 0 at first; kept in place for the few lists every form uses.
+class TCounters {
+ public:
+  explicit TCounters(std::size_t count) : FCount(count) {
+    if (count > FInline.size()) FMore.assign(count, 0);
+  }
+  std::span<int> All() {
+    return FCount > FInline.size() ? std::span<int>(FMore) : std::span<int>(FInline.data(), FCount);
+  }
+  int& operator[](std::size_t index) { return All()[index]; }
+
+ private:
+  std::size_t FCount;
+  std::array<int, 8> FInline{};
+  std::vector<int> FMore;
+};
+
 // The one walk behind every splitting form, its pieces views into value. An empty result
 // stands for "no list".
 TStringViews Split(std::u16string_view value, const TSplitForm& form) {
@@ -59,8 +78,8 @@ TStringViews Split(std::u16string_view value, const TSplitForm& form) {
   };
 
   const int length = static_cast<int>(value.size());
-  std::vector<int> depths(form.Levels.size(), 0);
-  std::vector<int> toggles(form.Outfix.size(), 0);
+  TCounters depths(form.Levels.size());
+  TCounters toggles(form.Outfix.size());
   int total = 0;
   int outfixTotal = 0;
   int start = 0;
@@ -75,13 +94,13 @@ TStringViews Split(std::u16string_view value, const TSplitForm& form) {
       if (bar != TCharList::npos) {
         toggles[bar] ^= 1;
         outfixTotal = 0;
-        for (const int t : toggles) outfixTotal += t;
+        for (const int t : toggles.All()) outfixTotal += t;
         continue;
       }
     }
     const bool separator = final || form.Separators.find(c) != TCharList::npos;
     if (!separator) {
-      TParser::UpdateLevel(c, form.Levels, depths, total);
+      TParser::UpdateLevel(c, form.Levels, depths.All(), total);
       if (form.CheckPairs && total < 0) return fail();
       continue;
     }
@@ -123,7 +142,115 @@ TSplitForm BinaryForm(TCharList signs, String& splitters) {
   return form;
 }
 
+// What a character is to the scan of the binary levels: a sign of the levels of bits 0 to 5, an
+// outfix bar, or a bracket of BracketPairs.
+constexpr std::uint8_t BarKind = 0x40;
+constexpr std::uint8_t BracketKind = 0x80;
+constexpr std::uint8_t LevelKinds = 0x3F;
+
+struct TCharKinds {
+  TCharKinds() {
+    for (std::size_t level = 0; level < ParserDetail::BinaryLevelSigns.size(); ++level) {
+      for (const Rtl::Char c : ParserDetail::BinaryLevelSigns[level]) {
+        Kinds[c] |= static_cast<std::uint8_t>(1u << level);
+      }
+    }
+    for (const Rtl::Char c : OutfixSigns) Kinds[c] |= BarKind;
+    for (const TSymbolPair& pair : BracketPairs) {
+      Kinds[pair.FOpening] |= BracketKind;
+      Kinds[pair.FClosing] |= BracketKind;
+    }
+    // The scan reads a character as one thing only, as Split does with these lists.
+    for (const std::uint8_t kind : Kinds) {
+      assert((kind & LevelKinds) == 0 || (kind & (BarKind | BracketKind)) == 0);
+      assert((kind & BarKind) == 0 || (kind & BracketKind) == 0);
+      static_cast<void>(kind);
+    }
+  }
+  std::uint8_t Kinds[65536] = {};
+};
+
+const TCharKinds& CharKinds() {
+  static const TCharKinds kinds;
+  return kinds;
+}
+
 }  // namespace
+
+// The walk of Split with the form of IsBinaryExpression, for the six levels at once: the
+// brackets, bars and character rules are the same for every level; only the signs that cut,
+// and so the empty pieces, are the level's own.
+ParserDetail::TBinaryLevels::TBinaryLevels(std::u16string_view value) : FValue(value) {
+  if (value.empty() || value.size() > MaxTextLength) return;
+  const std::uint8_t* kinds = CharKinds().Kinds;
+  const TCharacterRuleSet& rules = TParser::CharacterRules();
+  const int length = static_cast<int>(value.size());
+  std::array<int, BracketPairs.size()> depths{};
+  int total = 0;
+  std::array<int, OutfixSigns.size()> toggles{};
+  int outfixTotal = 0;
+  std::array<int, BinaryLevelSigns.size()> starts{};  // where each level's next piece begins
+  std::array<int, BinaryLevelSigns.size()> pieces{};
+  unsigned failed = 0;  // levels with an empty piece
+
+  for (int p = 1; p <= length; ++p) {
+    const Rtl::Char c = value[static_cast<std::size_t>(p - 1)];
+    const std::uint8_t kind = kinds[c];
+    if (kind == 0) continue;
+    if ((kind & BarKind) != 0) {
+      toggles[OutfixSigns.find(c)] ^= 1;
+      outfixTotal = 0;
+      for (const int t : toggles) outfixTotal += t;
+      continue;
+    }
+    if ((kind & BracketKind) != 0) {
+      TParser::UpdateLevel(c, BracketPairs, depths, total);
+      if (total < 0) return;  // a closing bracket without its opening one: no level
+      continue;
+    }
+    if (total != 0 || outfixTotal != 0) continue;
+    const unsigned levels = kind & LevelKinds & ~failed;
+    if (levels == 0) continue;
+    if (p < length && !rules.CheckRules(c, value, p)) continue;
+    for (std::size_t level = 0; level < starts.size(); ++level) {
+      if ((levels & (1u << level)) == 0) continue;
+      if (p - starts[level] - 1 <= 0) {
+        failed |= 1u << level;
+      } else {
+        ++pieces[level];
+        starts[level] = p;
+      }
+    }
+    FCuts.push_back(p);
+  }
+  // A bracket or bar still open at the end refuses the text; so does an empty last piece.
+  if (total != 0 || outfixTotal != 0) return;
+  for (std::size_t level = 0; level < starts.size(); ++level) {
+    if ((failed & (1u << level)) == 0 && length - starts[level] > 0 && pieces[level] >= 1) {
+      FChains |= 1u << level;
+    }
+  }
+}
+
+bool ParserDetail::TBinaryLevels::Chain(TBinaryLevel level, TStringViews& operands,
+                                        TStrings& operators) const {
+  operands.clear();
+  operators.clear();
+  if (!IsChain(level)) return false;
+  const std::uint8_t* kinds = CharKinds().Kinds;
+  const unsigned bit = Bit(level);
+  std::size_t start = 0;
+  for (const int p : FCuts) {
+    const auto at = static_cast<std::size_t>(p - 1);
+    const Rtl::Char c = FValue[at];
+    if ((kinds[c] & bit) == 0) continue;
+    operands.push_back(FValue.substr(start, at - start));
+    operators.emplace_back(1, c);
+    start = at + 1;
+  }
+  operands.push_back(FValue.substr(start));
+  return true;
+}
 
 TStringViews ParserDetail::SplitViews(std::u16string_view value, Rtl::Char separator,
                                       std::span<const TSymbolPair> levels, bool checkpairs) {
@@ -338,6 +465,10 @@ TStrings TParser::SplitMultilevel(std::u16string_view value, Rtl::Char separator
 bool TParser::IsSurrounded(std::u16string_view value, TSymbolPair pair,
                            std::span<const TSymbolPair> levels, String& inside) {
   inside.clear();
+  // Only a text that opens and closes with the pair can be one occurrence of it.
+  if (value.empty() || pair.Counter(value.front()) <= 0 || pair.Counter(value.back()) >= 0) {
+    return false;
+  }
   TPairIndexes indexes;
   if (!FindPairMultilevel(value, 1, pair, levels, indexes)) return false;
   if (indexes.FIndex1 != 1 || indexes.FIndex2 != static_cast<int>(value.size())) return false;

@@ -9,6 +9,7 @@
 // any text is answered in time linear in its length.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <span>
@@ -318,6 +319,33 @@ namespace ParserDetail {
 /// The one-separator form of SplitMultilevel with the pieces as views into value.
 TStringViews SplitViews(std::u16string_view value, Rtl::Char separator,
                         std::span<const TSymbolPair> levels, bool checkpairs);
+
+/// The six binary levels, loosest first, and their signs.
+enum class TBinaryLevel { blLogical, blRelational, blSum, blProduct, blPower, blArrow };
+inline constexpr std::array<TCharList, 6> BinaryLevelSigns = {
+    LogicalSigns, RelationalSigns, SumSigns, ProductSigns, PowerSigns, ArrowSigns};
+
+/// The binary levels of one text, read in one scan: for each level what
+/// TParser::IsBinaryExpression with that level's signs answers, and its operands (views into
+/// the text) and signs. The text must outlive the object.
+class TBinaryLevels {
+ public:
+  explicit TBinaryLevels(std::u16string_view value);
+  /// The text is a chain of at least two operands of the level.
+  bool IsChain(TBinaryLevel level) const { return (FChains & Bit(level)) != 0; }
+  /// IsBinaryExpression(value, BinaryLevelSigns[level], operands, operators).
+  bool Chain(TBinaryLevel level, TStringViews& operands, TStrings& operators) const;
+
+ private:
+  static constexpr unsigned Bit(TBinaryLevel level) { return 1u << static_cast<unsigned>(level); }
+
+  std::u16string_view FValue;
+  unsigned FChains = 0;
+  // The 1-based positions of the signs of every level that cut the text: outside brackets and
+  // bars, and not vetoed by the character rules.
+  std::vector<int> FCuts;
+};
+
 // Unicode classes of single UTF-16 code units (surrogates belong to none).
 bool IsUnicodeLetter(Rtl::Char c);  // Lu, Ll, Lt, Lm, Lo
 bool IsUnicodeUpper(Rtl::Char c);   // Lu

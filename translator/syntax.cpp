@@ -86,6 +86,38 @@ const TSymbolPair* PairClosedBy(std::span<const TSymbolPair> pairs, Rtl::Char c)
   return nullptr;
 }
 
+/// PairOpenedBy and PairClosedBy for the scans of one text: a table for the ASCII characters
+/// (the first pair of the list wins, as in the lists' walks), the lists for the others.
+class TPairLookup {
+ public:
+  explicit TPairLookup(std::span<const TSymbolPair> pairs) : FPairs(pairs) {
+    FTable = pairs.size() < 128;
+    for (std::size_t i = pairs.size(); FTable && i-- > 0;) {
+      const TSymbolPair& p = pairs[i];
+      if (p.FOpening < 128) FOpening[p.FOpening] = static_cast<std::int8_t>(i + 1);
+      if (p.FClosing < 128) FClosing[p.FClosing] = static_cast<std::int8_t>(i + 1);
+      FAsciiOnly = FAsciiOnly && p.FOpening < 128 && p.FClosing < 128;
+    }
+  }
+  const TSymbolPair* Opened(Rtl::Char c) const {
+    if (!FTable) return PairOpenedBy(FPairs, c);
+    if (c >= 128) return FAsciiOnly ? nullptr : PairOpenedBy(FPairs, c);
+    return FOpening[c] == 0 ? nullptr : &FPairs[static_cast<std::size_t>(FOpening[c] - 1)];
+  }
+  const TSymbolPair* Closed(Rtl::Char c) const {
+    if (!FTable) return PairClosedBy(FPairs, c);
+    if (c >= 128) return FAsciiOnly ? nullptr : PairClosedBy(FPairs, c);
+    return FClosing[c] == 0 ? nullptr : &FPairs[static_cast<std::size_t>(FClosing[c] - 1)];
+  }
+
+ private:
+  std::span<const TSymbolPair> FPairs;
+  bool FTable = false;
+  bool FAsciiOnly = true;
+  std::array<std::int8_t, 128> FOpening{};
+  std::array<std::int8_t, 128> FClosing{};
+};
+
 }  // namespace
 
 // --- TSymbolPairSet ----------------------------------------------------------------------------
@@ -95,9 +127,28 @@ TSymbolPairSet::TSymbolPairSet(TSymbolPairList items) : FItems(std::move(items))
   for (const TSymbolPair& p : FItems) FKeys.push_back(Key(p.FOpening, p.FClosing));
   std::sort(FKeys.begin(), FKeys.end());
   FKeys.erase(std::unique(FKeys.begin(), FKeys.end()), FKeys.end());
+
+  std::vector<std::uint8_t> numbers(std::size_t{1} << 16, 0);
+  std::size_t count = 0;
+  for (const TSymbolPair& p : FItems) {
+    for (const Rtl::Char c : {p.FOpening, p.FClosing}) {
+      if (numbers[c] != 0) continue;
+      if (count == 255) return;  // too many characters: the sorted list answers
+      numbers[c] = static_cast<std::uint8_t>(++count);
+    }
+  }
+  if (count == 0) return;
+  FRowWords = (count + 1 + 63) / 64;
+  FBits.assign((count + 1) * FRowWords, 0);
+  for (const TSymbolPair& p : FItems) {
+    const std::size_t a = numbers[p.FOpening];
+    const std::size_t b = numbers[p.FClosing];
+    FBits[a * FRowWords + b / 64] |= std::uint64_t{1} << (b % 64);
+  }
+  FNumbers = std::move(numbers);
 }
 
-bool TSymbolPairSet::Contains(Rtl::Char first, Rtl::Char second) const {
+bool TSymbolPairSet::ContainsSorted(Rtl::Char first, Rtl::Char second) const {
   return std::binary_search(FKeys.begin(), FKeys.end(), Key(first, second));
 }
 
@@ -179,12 +230,13 @@ int TSyntax::PairsRule(std::u16string_view value, std::span<const TSymbolPair> p
   errorindex = -1;
   if (value.empty() || pairs.empty()) return 0;
   int result = 0;
+  const TPairLookup lookup(pairs);
   std::vector<const TSymbolPair*> open;
   for (int i = 1; i <= Length(value); ++i) {
     const Rtl::Char c = value[i - 1];
-    if (const TSymbolPair* p = PairOpenedBy(pairs, c)) {
+    if (const TSymbolPair* p = lookup.Opened(c)) {
       open.push_back(p);
-    } else if (const TSymbolPair* p = PairClosedBy(pairs, c)) {
+    } else if (const TSymbolPair* p = lookup.Closed(c)) {
       if (open.empty()) {
         result = -1;
         errorindex = i;
@@ -212,8 +264,10 @@ int TSyntax::SymbolParityRule(std::u16string_view value, Rtl::Char parity,
                               TSymbolPair& errorpair) {
   errorindex = -1;
   if (value.empty() || pairs.empty()) return 0;
+  if (value.find(parity) == std::u16string_view::npos) return 0;  // never inside
   int result = 0;
   bool inside = false;
+  const TPairLookup lookup(pairs);
   std::vector<const TSymbolPair*> open;  // brackets opened between the bars
   for (int i = 1; i <= Length(value); ++i) {
     const Rtl::Char c = value[i - 1];
@@ -226,7 +280,7 @@ int TSyntax::SymbolParityRule(std::u16string_view value, Rtl::Char parity,
       }
     } else if (inside) {
       // Mismatched closings are the bracket rule's to report.
-      if (const TSymbolPair* p = PairOpenedBy(pairs, c)) {
+      if (const TSymbolPair* p = lookup.Opened(c)) {
         open.push_back(p);
       } else if (!open.empty() && open.back()->FClosing == c) {
         open.pop_back();

@@ -25,24 +25,36 @@ struct TSyntaxRule {
 
 using TSymbolPairList = std::vector<TSymbolPair>;
 
-/// An ordered list of symbol pairs with a sorted index, so that looking up a text's adjacent
-/// characters takes logarithmic time instead of a scan of the list.
+/// An ordered list of symbol pairs with an index, so that looking up a text's adjacent
+/// characters takes constant time instead of a scan of the list: each character of the pairs
+/// has a number, and a table of bits answers for every two numbers (a sorted list of the pairs
+/// serves when there are too many characters to number).
 class TSymbolPairSet {
  public:
   explicit TSymbolPairSet(TSymbolPairList items);
 
   std::span<const TSymbolPair> Items() const { return FItems; }
   int Count() const { return static_cast<int>(FItems.size()); }
-  bool Contains(Rtl::Char first, Rtl::Char second) const;
+  bool Contains(Rtl::Char first, Rtl::Char second) const {
+    if (FNumbers.empty()) return ContainsSorted(first, second);
+    const std::size_t a = FNumbers[first];
+    const std::size_t b = FNumbers[second];
+    if (a == 0 || b == 0) return false;
+    return ((FBits[a * FRowWords + b / 64] >> (b % 64)) & 1u) != 0;
+  }
   bool Contains(const TSymbolPair& p) const { return Contains(p.FOpening, p.FClosing); }
 
  private:
   static std::uint32_t Key(Rtl::Char first, Rtl::Char second) {
     return (static_cast<std::uint32_t>(first) << 16) | second;
   }
+  bool ContainsSorted(Rtl::Char first, Rtl::Char second) const;
 
   TSymbolPairList FItems;
-  std::vector<std::uint32_t> FKeys;  // sorted, unique
+  std::vector<std::uint32_t> FKeys;     // sorted, unique
+  std::vector<std::uint8_t> FNumbers;   // by character: 0 for none, else 1 to 255; or empty
+  std::vector<std::uint64_t> FBits;     // row a, bit b: the pair of the characters numbered so
+  std::size_t FRowWords = 0;
 };
 
 /// The checker has no instances. Its class-level lists are built once, on first use (so the

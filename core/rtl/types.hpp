@@ -2,11 +2,14 @@
 // descriptors with their parent, class functions and factory; the program's class order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "core/rtl/blocks.hpp"
 #include "core/rtl/string.hpp"
 
 namespace Rtl {
@@ -67,13 +70,30 @@ struct TClassDescriptor {
   TClassFunction FindClassFunction(std::u16string_view name) const;
 };
 
-/// The root of every class that has a class descriptor.
+/// The root of every class that has a class descriptor. Objects made with new take their
+/// memory from the per-thread block lists (core/rtl/blocks.hpp).
 class TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject();
+
+  // A virtual destructor hands the size of the object's own class to operator delete.
+  static void* operator new(std::size_t size) { return AllocateBlock(size); }
+  static void operator delete(void* object, std::size_t size) noexcept {
+    FreeBlock(object, size);
+  }
+  // Over-aligned classes and placement keep the general forms.
+  static void* operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+  }
+  static void operator delete(void* object, std::size_t size,
+                              std::align_val_t alignment) noexcept {
+    ::operator delete(object, size, alignment);
+  }
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
 
   static TClass ClassInfo();
   virtual TClass ClassType() const { return ClassInfo(); }

@@ -372,14 +372,14 @@ TEST(FunctionSet, AddOwnsCountsAndIgnoresNone) {
   TFunctionSet set;
   set.Add(nullptr);
   EXPECT_EQ(set.Count(), 0);
-  EXPECT_EQ(set.GetList(u"sqrt"), nullptr);
+  EXPECT_TRUE(set.GetList(u"sqrt").empty());
   set.Add(TFunction::Create<TSquareRoot>());
   set.Add(Make<TThingFunction<TBaseThing>>(0, u"sqrt"));
   set.Add(TFunction::Create<TSine>());
   EXPECT_EQ(set.Count(), 3);
-  ASSERT_NE(set.GetList(u"sqrt"), nullptr);
-  EXPECT_EQ(set.GetList(u"sqrt")->size(), 2u);
-  EXPECT_EQ(set.GetList(u""), nullptr);
+  ASSERT_FALSE(set.GetList(u"sqrt").empty());
+  EXPECT_EQ(set.GetList(u"sqrt").size(), 2u);
+  EXPECT_TRUE(set.GetList(u"").empty());
 
   // A function added before its initialisation step is initialised by the set.
   set.Add(std::make_unique<TCosine>());
@@ -439,12 +439,52 @@ TEST(FunctionSet, ClearAndDestroyFreeNamesAndFunctionsFromTheLast) {
     set.Clear();
     EXPECT_EQ(log, (std::vector<std::string>{"b1", "a2", "a1"}));
     EXPECT_EQ(set.Count(), 0);
-    EXPECT_EQ(set.GetList(u"a"), nullptr);
+    EXPECT_TRUE(set.GetList(u"a").empty());
     log.clear();
     add(u"c", "c1");  // the set is usable after Clear
     EXPECT_EQ(set.Count(), 1);
   }
   EXPECT_EQ(log, std::vector<std::string>{"c1"});
+}
+
+TEST(FunctionSet, AFilledTableIsTheSetOfItsIndexAndAnUnfitOneIsAddedOneByOne) {
+  std::vector<std::string> log;
+  // In the order they were made: b1, a1, c1, a2 — the index puts a name's functions together.
+  std::vector<std::unique_ptr<TFunction>> made;
+  for (const auto& [name, tag] : {std::pair{u"b", "b1"}, std::pair{u"a", "a1"},
+                                  std::pair{u"c", "c1"}, std::pair{u"a", "a2"}}) {
+    made.push_back(Make<TLoggedFunction>(name, tag, log));
+  }
+  std::vector<std::size_t> slots;
+  const TFunctionSet::TIndex index = TFunctionSet::MakeIndex(made, slots);
+  EXPECT_EQ(slots, (std::vector<std::size_t>{0, 1, 3, 2}));
+  ASSERT_EQ(index.Names.size(), 3u);
+  EXPECT_EQ(index.Find(u"a"), 1u);
+  EXPECT_EQ(index.Find(u"c"), 2u);
+  EXPECT_EQ(index.Find(u"d"), std::u16string_view::npos);
+  std::vector<TFunction*> order(made.size());
+  std::vector<std::unique_ptr<TFunction>> table(made.size());
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    order[slots[k]] = made[k].get();
+    table[slots[k]] = std::move(made[k]);
+  }
+  {
+    TFunctionSet set;
+    set.Fill(std::move(table), index, nullptr);
+    EXPECT_EQ(set.GetAll(), order);
+    EXPECT_EQ(set.GetList(u"a").size(), 2u);
+    EXPECT_EQ(set.GetList(u"a")[1].get(), order[2]);
+    // A table that does not fit the index is added as Add would add it.
+    std::vector<std::unique_ptr<TFunction>> more;
+    more.push_back(Make<TLoggedFunction>(u"c", "c2", log));
+    more.push_back(Make<TLoggedFunction>(u"b", "b2", log));
+    set.Fill(std::move(more), index, nullptr);
+    EXPECT_EQ(set.Count(), 6);
+    EXPECT_EQ(set.GetList(u"b").size(), 2u);
+    EXPECT_EQ(set.GetList(u"c").size(), 2u);
+  }
+  // Freed from the table's end: c, then a, then b, each name's from its last.
+  EXPECT_EQ(log, (std::vector<std::string>{"c2", "c1", "a2", "a1", "b2", "b1"}));
 }
 
 TEST(FunctionSet, PrintOfAnEmptySetIsTheHeaderLine) {

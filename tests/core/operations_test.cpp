@@ -200,7 +200,7 @@ TEST(AutoOperations, SkipsGenericUndeclaredRefusedAndUnmadeClasses) {
   EXPECT_EQ(ops.Functions()->Count(), 40);
   EXPECT_EQ(ClassNames(*ops.Operators()->GetList(TOT::otAdd)),
             std::vector<std::string>{"TRealAdd"});
-  EXPECT_EQ(ClassNames(*ops.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
+  EXPECT_EQ(ClassNames(ops.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
   // The generic test comes before IsRealized: a template instance is never asked.
   EXPECT_EQ(GenericIsRealizedCalls, 0);
 }
@@ -221,7 +221,7 @@ TEST(AutoOperations, AnInheritedTrueRegistersAndTheFirstRegisteredWinsALookup) {
     EXPECT_EQ(ops.Operators()->Count(), 22);
     EXPECT_EQ(ops.Functions()->Count(), 41);
     EXPECT_EQ(ClassNames(*ops.Operators()->GetList(TOT::otAdd)), c.Adds);
-    EXPECT_EQ(ClassNames(*ops.Functions()->GetList(u"sin")), c.Sines);
+    EXPECT_EQ(ClassNames(ops.Functions()->GetList(u"sin")), c.Sines);
     const TBinaryOperator* add =
         ops.Operators()->FindBinary(TOT::otAdd, FloatInfo(), FloatInfo());
     ASSERT_NE(add, nullptr);
@@ -230,6 +230,70 @@ TEST(AutoOperations, AnInheritedTrueRegistersAndTheFirstRegisteredWinsALookup) {
     ASSERT_NE(sine, nullptr);
     EXPECT_EQ(Utf8(sine->ClassType()->Name), c.Sines.front());
   }
+  // Without the segments the class order is the engine's again, and so are the sets.
+  const TAutoOperations after;
+  EXPECT_EQ(after.Operators()->Count(), 21);
+  EXPECT_EQ(after.Functions()->Count(), 40);
+  EXPECT_EQ(ClassNames(*after.Operators()->GetList(TOT::otAdd)),
+            std::vector<std::string>{"TRealAdd"});
+  EXPECT_EQ(ClassNames(after.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
+}
+
+/// A sine under another name.
+class TRenamedSine : public TSine {
+ public:
+  String GetName() const override { return u"sine"; }
+};
+
+TEST(AutoOperations, EachSetMakesItsOwnObjectsAndSharesOnlyWhatNeverChanges) {
+  TAutoOperations first;
+  const TAutoOperations second;
+  const std::vector<TFunction*> mine = first.GetAllFunctions();
+  const std::vector<TFunction*> theirs = second.GetAllFunctions();
+  ASSERT_EQ(mine.size(), theirs.size());
+  for (std::size_t k = 0; k < mine.size(); ++k) {
+    EXPECT_NE(mine[k], theirs[k]);
+    EXPECT_EQ(mine[k]->ClassType(), theirs[k]->ClassType());
+    EXPECT_EQ(&mine[k]->Types(), &theirs[k]->Types());  // the type arrays, worked out once
+    EXPECT_EQ(mine[k]->ToString(), theirs[k]->ToString());
+  }
+  for (int t = 1; t <= static_cast<int>(TOT::otNorm); ++t) {
+    const TOperatorList& a = *first.Operators()->GetList(static_cast<TOT>(t));
+    const TOperatorList& b = *second.Operators()->GetList(static_cast<TOT>(t));
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) EXPECT_NE(a[k].get(), b[k].get());
+  }
+
+  // Functions added to one set, under a name it has and under a new one, leave the other set
+  // as it was, although the two share their index of names.
+  first.Functions()->Add(TFunction::Create<TPlainSine>());
+  first.Functions()->Add(TFunction::Create<TRenamedSine>());
+  EXPECT_EQ(ClassNames(first.Functions()->GetList(u"sin")),
+            (std::vector<std::string>{"TSine", "TPlainSine"}));
+  EXPECT_EQ(ClassNames(first.Functions()->GetList(u"sine")), std::vector<std::string>{"TSine"});
+  std::vector<std::string> all = ClassNames(mine);
+  all.insert(all.begin() + 9, "TPlainSine");  // behind the first function of its name
+  all.push_back("TSine");                     // a new name comes last
+  EXPECT_EQ(ClassNames(first.GetAllFunctions()), all);
+  EXPECT_EQ(first.Functions()->Count(), 42);
+  const String table = first.PrintFunctions();
+  EXPECT_NE(table.find(u"sine"), String::npos);
+  EXPECT_EQ(std::count(table.begin(), table.end(), u'\r'), 42);
+
+  EXPECT_EQ(second.Functions()->Count(), 40);
+  EXPECT_EQ(ClassNames(second.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
+  EXPECT_TRUE(second.Functions()->GetList(u"sine").empty());
+  EXPECT_EQ(ClassNames(second.GetAllFunctions()), ClassNames(mine));
+  const TFunction* sine = second.Functions()->FindFunction(u"sin", {}, {FloatInfo()});
+  ASSERT_NE(sine, nullptr);
+  EXPECT_EQ(sine->ClassType(), TSine::ClassInfo());
+
+  // After Clear the set is its own.
+  first.Functions()->Clear();
+  first.Functions()->Add(TFunction::Create<TRenamedSine>());
+  EXPECT_EQ(first.Functions()->Count(), 1);
+  EXPECT_TRUE(first.Functions()->GetList(u"sin").empty());
+  EXPECT_EQ(second.Functions()->Count(), 40);
 }
 
 TEST(AutoOperations, AnIsRealizedThatRaisesLeavesTheConstructor) {

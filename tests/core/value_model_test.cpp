@@ -56,10 +56,32 @@ TEST(TypeUtilities, Compatibility) {
   const PTypeInfo otherFloatArray = Rtl::Detail::NewDynArrayType(FloatInfo(), nullptr);
   const PTypeInfo parent = Rtl::TypeInfoOf<TParentThing*>();
   const PTypeInfo child = Rtl::TypeInfoOf<TChildThing*>();
+  // Array types are compatible when they read alike, whatever reads so: a plain type whose
+  // name is spelt as an array, an array of it, arrays of no element type.
+  Rtl::TTypeInfo spelt, speltOther;
+  spelt.Kind = speltOther.Kind = Rtl::TTypeKind::tkRecord;
+  spelt.Name = u"TArray<TFloat>";
+  speltOther.Name = u"TArray<TComplex>";
+  Rtl::TTypeInfo speltNull = spelt;
+  speltNull.Name = u"TArray<NULL>";
+  const PTypeInfo arrayOfSpelt = Rtl::Detail::NewDynArrayType(&spelt, nullptr);
+  const PTypeInfo arrayOfNone = Rtl::Detail::NewDynArrayType(nullptr, nullptr);
+  const PTypeInfo otherArrayOfNone = Rtl::Detail::NewDynArrayType(nullptr, nullptr);
   struct {
     PTypeInfo Expected, Actual;
     bool Compatible;
   } cases[] = {
+      {FloatVectorInfo(), FloatInfo(), false},
+      {FloatMatrixInfo(), FloatVectorInfo(), false},
+      {FloatVectorInfo(), &spelt, true},
+      {FloatVectorInfo(), &speltOther, false},
+      {FloatMatrixInfo(), arrayOfSpelt, true},
+      {arrayOfSpelt, FloatMatrixInfo(), true},
+      {FloatVectorInfo(), arrayOfSpelt, false},
+      {arrayOfNone, &speltNull, true},
+      {arrayOfNone, otherArrayOfNone, true},
+      {arrayOfNone, FloatVectorInfo(), false},
+      {&spelt, FloatVectorInfo(), false},  // only an expected array reads the texts
       {nullptr, nullptr, true},
       {FloatInfo(), nullptr, false},
       {nullptr, FloatInfo(), false},

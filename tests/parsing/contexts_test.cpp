@@ -102,6 +102,18 @@ class TRaisingConstructorRule : public TTestDerivative {
   static bool IsRealized() { return true; }
 };
 
+/// Cannot tell at the first question, realized from then on.
+class TLateRule : public TTestDerivative {
+  ZORVAN_CLASS(TLateRule)
+ public:
+  TLateRule() : TTestDerivative("late", u"l", 0, 1) {}
+  static inline int Questions = 0;
+  static bool IsRealized() {
+    if (Questions++ == 0) throw Rtl::EInvalidOpException(u"not yet");
+    return true;
+  }
+};
+
 /// Neither declares nor inherits IsRealized: never instantiated.
 class TAbstractlyRealizedRule : public TTestDerivative {
   ZORVAN_CLASS(TAbstractlyRealizedRule)
@@ -134,6 +146,7 @@ ZORVAN_DEFINE_CLASS(TSinRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TSecondSinRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TUnrealizedRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TRaisingQuestionRule, TFunctionalDerivative)
+ZORVAN_DEFINE_CLASS(TLateRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TRaisingConstructorRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TAbstractlyRealizedRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TCosRule, TSinRule)
@@ -405,6 +418,23 @@ TEST_F(TContextTest, AutomaticContextHoldsOneInstanceOfEachRealizedClass) {
   TDerivativeContext& plain = c;
   plain.TDerivativeContext::UpdateDefault();
   EXPECT_EQ(c.FunctionCount(), 0) << "the plain context's UpdateDefault only clears";
+}
+
+TEST_F(TContextTest, EachFillingMakesNewRulesAndAsksAgainWhatCouldNotTell) {
+  const Rtl::TScopedClassSegment late(Rtl::TClassSegmentRank::csTest, {TLateRule::ClassInfo()});
+  TLateRule::Questions = 0;
+  const TAutoDerivativeContext first;
+  EXPECT_EQ(Tags(first), (std::vector<std::string>{"sin", "sin2", "sin"}));
+  const TAutoDerivativeContext second;
+  EXPECT_EQ(Tags(second), (std::vector<std::string>{"sin", "sin2", "sin", "late"}));
+  ASSERT_EQ(first.FunctionCount() + 1, second.FunctionCount());
+  for (int k = 0; k < first.FunctionCount(); ++k) {
+    const auto& a = first.FunctionDerivatives()[static_cast<std::size_t>(k)];
+    const auto& b = second.FunctionDerivatives()[static_cast<std::size_t>(k)];
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(a->ClassType(), b->ClassType());
+  }
+  EXPECT_EQ(TLateRule::Questions, 2);
 }
 
 // --- integral context -------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <set>
+#include <span>
 #include <string>
 
 #include "translator/syntax.hpp"
@@ -154,6 +155,39 @@ TEST(SyntaxLists, NotAllowedPairs) {
   EXPECT_EQ(distinct.size(), 1205u);
 }
 
+TEST(SyntaxLists, APairSetAnswersAsItsListForEveryTwoCharacters) {
+  // The checker's own set; one with more characters than its index numbers (its sorted list
+  // answers); an empty one.
+  TSymbolPairList many;
+  for (Rtl::Char c = 0x100; c < 0x100 + 300; ++c) many.push_back(TSymbolPair{c, u'+'});
+  many.push_back(TSymbolPair{u'+', u'+'});
+  const TSymbolPairSet sets[] = {TSyntax::NotAllowedPairs(), TSymbolPairSet(many),
+                                 TSymbolPairSet({})};
+  for (const TSymbolPairSet& set : sets) {
+    std::set<Rtl::Char> characters = {u'a', u'\0', u'\uFFFF', 0x1FF, 0x200};
+    for (const TSymbolPair& p : set.Items()) {
+      characters.insert(p.FOpening);
+      characters.insert(p.FClosing);
+    }
+    const std::set<std::pair<Rtl::Char, Rtl::Char>> listed = [&] {
+      std::set<std::pair<Rtl::Char, Rtl::Char>> all;
+      for (const TSymbolPair& p : set.Items()) all.insert({p.FOpening, p.FClosing});
+      return all;
+    }();
+    int mismatches = 0;
+    for (const Rtl::Char first : characters) {
+      for (const Rtl::Char second : characters) {
+        const bool expected = listed.contains({first, second});
+        if (set.Contains(first, second) != expected && ++mismatches <= 5) {
+          ADD_FAILURE() << "pair " << int(first) << " " << int(second) << " expected "
+                        << expected;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
 TEST(SyntaxLists, InvalidBeginAndEndSymbols) {
   EXPECT_EQ(Utf8(TSyntax::InvalidBeginSymbols()), "&\\≡≈≠><≥≤+*/•×^←→↑↓↔↕ !'`");
   EXPECT_EQ(TSyntax::InvalidBeginSymbols().size(), 25u);
@@ -201,6 +235,45 @@ TEST(SyntaxScans, ResultCodesOfTheBracketAndParityScans) {
   TSymbolPair pair;
   EXPECT_EQ(TSyntax::PairsRule(u"a)", {}, index, pair), 0);
   EXPECT_EQ(TSyntax::SymbolParityRule(u"|a", u'|', {}, index, pair), 0);
+}
+
+TEST(SyntaxScans, PairListsOfOtherCharactersAndTheirFirstMatch) {
+  // Pairs beyond ASCII, mixed with ASCII ones; a character that opens one pair and closes
+  // another opens (the opening is looked for first); of two pairs with one opening the first
+  // one counts.
+  const TSymbolPair angles[] = {{u'⟨', u'⟩'}, {u'(', u')'}};
+  const TSymbolPair crossed[] = {{u'(', u')'}, {u')', u'('}};
+  const TSymbolPair shared[] = {{u'(', u')'}, {u'(', u']'}};
+  struct TCase {
+    String Text;
+    std::span<const TSymbolPair> Pairs;
+    int Result;
+    int ErrorIndex;
+    String ErrorPair;
+  };
+  const TCase cases[] = {
+      {u"⟨a(b)⟩", angles, 0, -1, u""},   {u"⟨a)", angles, -2, 3, u"⟩)"},
+      {u"a⟩", angles, -1, 2, u"⟨⟩"},     {u"⟨(", angles, 2, 2, u"()"},
+      {u")(", crossed, 2, 2, u"()"},     {u"()", crossed, 2, 2, u")("},
+      {u"(]", shared, -2, 2, u")]"},     {u"(a]", BracketPairs, -2, 3, u")]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    int index = 0;
+    TSymbolPair pair;
+    EXPECT_EQ(TSyntax::PairsRule(c.Text, c.Pairs, index, pair), c.Result);
+    EXPECT_EQ(index, c.ErrorIndex);
+    if (!c.ErrorPair.empty()) {
+      EXPECT_EQ(Utf8(pair.ToString()), Utf8(c.ErrorPair));
+    }
+  }
+  int index = 0;
+  TSymbolPair pair;
+  EXPECT_EQ(TSyntax::SymbolParityRule(u"|⟨a|", u'|', angles, index, pair), -1);
+  EXPECT_EQ(index, 4);
+  EXPECT_EQ(Utf8(pair.ToString()), "⟨|");
+  EXPECT_EQ(TSyntax::SymbolParityRule(u"⟨a⟩", u'|', angles, index, pair), 0);  // no bar
+  EXPECT_EQ(index, -1);
 }
 
 TEST(SyntaxScans, BeginAndEndSymbolsOfShortTexts) {
