@@ -251,6 +251,16 @@ std::int64_t ExtentProduct(const std::vector<int>& sizes) {
 }  // namespace
 
 TArrayFormula::TArrayFormula(PTypeInfo aType, TFormulaList&& itemsf, std::vector<int> sizes) {
+  Assign(aType, std::move(itemsf), std::move(sizes));
+}
+
+TArrayFormula::TArrayFormula(PTypeInfo aType, TFormulaList&& itemsf) {
+  constexpr std::size_t most = std::numeric_limits<int>::max();
+  const int count = static_cast<int>(itemsf.size() < most ? itemsf.size() : most);
+  Assign(aType, std::move(itemsf), {count});
+}
+
+void TArrayFormula::Assign(PTypeInfo aType, TFormulaList&& itemsf, std::vector<int> sizes) {
   const String method = u"Array Formula";
   if (aType == nullptr) throw ENULLArgument(method, u"Array Type");
   if (itemsf.empty()) throw ENULLArgument(method, u"Items");
@@ -341,7 +351,7 @@ TValue WithItemType(TArrayItemKind kind, F f) {
 }  // namespace
 
 TVectorFormula::TVectorFormula(PTypeInfo aType, TFormulaList&& itemsf)
-    : TArrayFormula(aType, std::move(itemsf), {static_cast<int>(itemsf.size())}) {}
+    : TArrayFormula(aType, std::move(itemsf)) {}
 
 TValue TVectorFormula::MakeValue() const {
   return WithItemType(ItemKind(), [this]<class T>(T) {

@@ -346,6 +346,8 @@ class TArrayFormula : public TStructuredFormula {
   /// whose innermost element type accepts the items' type, else EArgumentType(element type,
   /// item type).
   TArrayFormula(PTypeInfo aType, TFormulaList&& itemsf, std::vector<int> sizes);
+  /// The same with the one extent the number of items (a vector).
+  TArrayFormula(PTypeInfo aType, TFormulaList&& itemsf);
 
   void CalculateItems();
   /// The value of item i of the last CalculateItems, read as the array's element type (Boolean,
@@ -360,6 +362,8 @@ class TArrayFormula : public TStructuredFormula {
   TArrayItemKind ItemKind() const { return FItemKind; }
 
  private:
+  void Assign(PTypeInfo aType, TFormulaList&& itemsf, std::vector<int> sizes);
+
   PTypeInfo FItemType = nullptr;
   TArrayItemKind FItemKind = TArrayItemKind::akFloat;
   TFormulaList FItems;

@@ -88,6 +88,9 @@ class TRealProgram {
 
 }  // namespace Detail
 
+// Labels as values are an extension of GNU C++ (g++ and clang++ both have it).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
 TRealRoad::TRun TRealRoad::RunProgram(Detail::TRealProgram* program) {
   using Detail::TRealOp;
   if (generalRoadForced) [[unlikely]] return {};
@@ -156,6 +159,7 @@ choose:
 end:
   return {r[program->Result], program->Kind};
 }
+#pragma GCC diagnostic pop
 
 namespace Detail {
 

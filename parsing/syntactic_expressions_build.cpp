@@ -290,13 +290,18 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_vie
                                  TStrings& operators, TExpressionPtr& calculus) {
   using ParserDetail::TBinaryLevel;
   const ParserDetail::TBinaryLevels levels(t);
+  // logical := operand ("&" | "\") operand {("&" | "\") operand}
   if (levels.Chain(TBinaryLevel::blLogical, operands, operators)) {
     return TBinaryOperationType::botLogical;
   }
+  // relational := operand ("≡" | "≈" | "≠" | ">" | "<" | "≥" | "≤") operand {sign operand}
   if (levels.Chain(TBinaryLevel::blRelational, operands, operators)) {
     return TBinaryOperationType::botRelational;
   }
+  // sum := operand ("+" | "-") operand {("+" | "-") operand}, no prefix or exponent sign
   if (levels.Chain(TBinaryLevel::blSum, operands, operators)) return TBinaryOperationType::botSum;
+  // derivative := "∂" [order] operand "/" "∂" name [order] {"∂" name [order]}, order a
+  // superscript digit
   {
     String operand;
     int order = 0;
@@ -307,6 +312,7 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_vie
       return TBinaryOperationType::botUnknown;
     }
   }
+  // integral := "∫" [operand] "∂" name ["{" lower " " upper "}"]
   {
     String operand;
     String variable;
@@ -317,12 +323,15 @@ TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_vie
       return TBinaryOperationType::botUnknown;
     }
   }
+  // product := operand ("*" | "/" | "•" | "×") operand {sign operand}
   if (levels.Chain(TBinaryLevel::blProduct, operands, operators)) {
     return TBinaryOperationType::botProduct;
   }
+  // power := operand "^" operand {"^" operand}
   if (levels.Chain(TBinaryLevel::blPower, operands, operators)) {
     return TBinaryOperationType::botPower;
   }
+  // arrow := operand ("←" | "→" | "↑" | "↓" | "↔" | "↕") operand {sign operand}
   if (levels.Chain(TBinaryLevel::blArrow, operands, operators)) {
     return TBinaryOperationType::botArrow;
   }
@@ -337,11 +346,15 @@ TExpressionPtr BuildForm(TExpressionContext* context, std::u16string_view value,
     std::vector<std::vector<TStrings>> layers;
     std::vector<TStrings> rows;
     TStrings items;
+    // block := "[" matrix {" " matrix} "]"; matrix := "[" vector {" " vector} "]";
+    // vector := "[" item {" " item} "]"
     if (TParser::IsBlockExpression(t, layers)) return BuildBlock(context, value, layers);
     if (TParser::IsMatrixExpression(t, rows)) return BuildMatrix(context, value, rows);
     if (TParser::IsVectorExpression(t, items)) return BuildVector(context, value, items);
   }
+  // literal := "True" | "False" | number | "e" | "π" | "Pi" | "∞" | "Inf" | [real] imaginary "I"
   if (TParser::IsLiteral(t)) return std::make_unique<TLiteralExpression>(String(t));
+  // variable := letter {letter | digit | "_" | script digit}
   if (TParser::IsValidName(t)) return std::make_unique<TVariableExpression>(String(t));
 
   TStringViews operands;
@@ -358,30 +371,37 @@ TExpressionPtr BuildForm(TExpressionContext* context, std::u16string_view value,
   String variable;
   String lim1;
   String lim2;
+  // sequence := ("∑" | "∏") operand "{" name "=" lower ":" upper "}"
   if (TParser::IsSequenceExpression(t, SequenceSigns(), sign, operand, variable, lim1, lim2)) {
     return BuildSequence(context, value, sign, operand, variable, lim1, lim2);
   }
   std::u16string_view inner;
+  // prefix := ("¬" | "-" | "√" | "~" | "?" | "#" | "∆" | "∑" | "∏") operand
   if (TParser::IsPrefixExpression(t, inner, sign)) {
     return BuildUnary(context, value, inner, sign, TOperatorPosition::opPrefix);
   }
+  // postfix := operand ("!" | "'" | "`")
   if (TParser::IsPostfixExpression(t, inner, sign)) {
     return BuildUnary(context, value, inner, sign, TOperatorPosition::opPostfix);
   }
+  // outfix := "|" operand "|" | "‖" operand "‖"
   if (TParser::IsOutfixExpression(t, inner, sign)) {
     return BuildUnary(context, value, inner, sign, TOperatorPosition::opOutfix);
   }
   String name;
   TStringViews parameters;
   TStringViews arguments;
+  // call := name ["{" parameter {" " parameter} "}"] "(" [argument {" " argument}] ")"
   if (TParser::IsFunction(t, name, parameters, arguments)) {
     return BuildCall(context, value, name, parameters, arguments);
   }
+  // item := name "[" [index] "]" {"[" [index] "]"}
   return BuildItem(context, value, t);
 }
 
 // One level of Build: every part is read on a view of the one text, so no level copies more
 // than the texts of the nodes it makes.
+// expression := "(" expression ")" | form
 TExpressionPtr BuildText(TExpressionContext* context, std::u16string_view value) {
   if (value.empty()) return nullptr;
   const TDepthGuard guard;

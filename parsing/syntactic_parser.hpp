@@ -154,18 +154,26 @@ class TParser {
 
   /// The text cut at every sign of the list at depth 0 (outside brackets and bars, under the
   /// character rules) into at least two operands; operators holds each sign as a text.
+  /// operand sign operand {sign operand}, each sign one of signs.
   static bool IsBinaryExpression(std::u16string_view value, TCharList signs, TStrings& operands,
                                  TStrings& operators);
+  /// operand ("&" | "\") operand {("&" | "\") operand}
   static bool IsLogicalExpression(std::u16string_view value, TStrings& operands,
                                   TStrings& operators);
+  /// operand ("≡" | "≈" | "≠" | ">" | "<" | "≥" | "≤") operand {sign operand}
   static bool IsRelationalExpression(std::u16string_view value, TStrings& operands,
                                      TStrings& operators);
+  /// operand ("+" | "-") operand {("+" | "-") operand}: a prefix sign or the sign of an
+  /// exponent (1e-5) does not cut.
   static bool IsSummExpression(std::u16string_view value, TStrings& operands,
                                TStrings& operators);
+  /// operand ("*" | "/" | "•" | "×") operand {sign operand}
   static bool IsProductExpression(std::u16string_view value, TStrings& operands,
                                   TStrings& operators);
+  /// operand "^" operand {"^" operand}
   static bool IsPowerExpression(std::u16string_view value, TStrings& operands,
                                 TStrings& operators);
+  /// operand ("←" | "→" | "↑" | "↓" | "↔" | "↕") operand {sign operand}
   static bool IsArrowExpression(std::u16string_view value, TStrings& operands,
                                 TStrings& operators);
   // The same with the operands as views into value.
@@ -186,11 +194,13 @@ class TParser {
 
   // --- unary forms, calls, indexing, arrays --------------------------------------------------
 
-  /// A prefix sign first and at least one more character.
+  /// ("¬" | "-" | "√" | "~" | "?" | "#" | "∆" | "∑" | "∏") operand: a prefix sign first and at
+  /// least one more character.
   static bool IsPrefixExpression(std::u16string_view value, String& operand, String& operat);
-  /// A postfix sign last and at least one character before it.
+  /// operand ("!" | "'" | "`"): a postfix sign last and at least one character before it.
   static bool IsPostfixExpression(std::u16string_view value, String& operand, String& operat);
-  /// The same outfix sign first and last around at least one character; operat holds both.
+  /// "|" operand "|" or "‖" operand "‖": the same outfix sign first and last around at least
+  /// one character; operat holds both.
   static bool IsOutfixExpression(std::u16string_view value, String& operand, String& operat);
   // The same with the operand as a view into value.
   static bool IsPrefixExpression(std::u16string_view value, std::u16string_view& operand,
@@ -199,20 +209,22 @@ class TParser {
                                   String& operat);
   static bool IsOutfixExpression(std::u16string_view value, std::u16string_view& operand,
                                  String& operat);
-  /// name{p1 p2 ..}(a1 a2 ..), the braces optional; the name is not checked as a name.
+  /// name ["{" parameter {" " parameter} "}"] "(" [argument {" " argument}] ")": the name is not
+  /// checked as a name.
   static bool IsFunction(std::u16string_view value, String& name, TStrings& parameters,
                          TStrings& arguments);
-  /// name[i][j].., one bracket pair per index, each following the last.
+  /// name "[" [index] "]" {"[" [index] "]"}: one bracket pair per index, each following the last.
   static bool IsArrayItem(std::u16string_view value, String& name, TStrings& indexes);
   // The same with the pieces as views into value.
   static bool IsFunction(std::u16string_view value, String& name, TStringViews& parameters,
                          TStringViews& arguments);
   static bool IsArrayItem(std::u16string_view value, String& name, TStringViews& indexes);
-  /// [a b c]: at least one item.
+  /// "[" item {" " item} "]": at least one item.
   static bool IsVectorExpression(std::u16string_view value, TStrings& items);
-  /// A vector whose items are vectors; items[i] holds row i. Row lengths are not compared.
+  /// "[" vector {" " vector} "]": a vector whose items are vectors; items[i] holds row i. Row
+  /// lengths are not compared.
   static bool IsMatrixExpression(std::u16string_view value, std::vector<TStrings>& items);
-  /// A vector whose items are matrices.
+  /// "[" matrix {" " matrix} "]": a vector whose items are matrices.
   static bool IsBlockExpression(std::u16string_view value,
                                 std::vector<std::vector<TStrings>>& items);
 
@@ -221,21 +233,22 @@ class TParser {
   /// Appends a kind of literal after those already known; one missing either function adds
   /// nothing.
   static void RegisterLiteralEvaluator(TLiteralIs li, TLiteralEvaluate le);
-  /// Some evaluator accepts the text, tried in list order.
+  /// boolean | real | complex, or a kind registered later: some evaluator accepts the text,
+  /// tried in list order.
   static bool IsLiteral(std::u16string_view literal);
   /// The value and type descriptor of the first evaluator that accepts the text; false (the
   /// empty value, no descriptor) when none does.
   static bool EvaluateLiteral(std::u16string_view literal, TValue& res, PTypeInfo& atype);
 
-  /// "True" or "False" in any letter case.
+  /// "True" | "False", in any letter case.
   static bool IsBoolean(std::u16string_view value, const Rtl::TFormatSettings& settings, bool& x);
   static bool IsBoolean(std::u16string_view value, bool& x);
   static bool IsBoolean(std::u16string_view value);
   static TValue EvaluateBoolean(std::u16string_view value, PTypeInfo& t);
   static String BooleanToString(bool x);
 
-  /// "Inf", "Infinity" and ∞ (plus infinity), "e", "π" and "Pi", or a decimal number under the
-  /// settings (Rtl::TryStrToFloat).
+  /// "Inf" | "Infinity" | "∞" | "e" | "π" | "Pi" | number: the infinities are plus infinity, a
+  /// number is decimal under the settings (Rtl::TryStrToFloat).
   static bool IsReal(std::u16string_view value, const Rtl::TFormatSettings& settings, TFloat& x);
   static bool IsReal(std::u16string_view value, TFloat& x);
   static bool IsReal(std::u16string_view value);
@@ -245,7 +258,7 @@ class TParser {
   /// "π" or "e" for a value within ConstantTolerance of one of them.
   static bool IsRealConstant(TFloat x, String& symbol);
 
-  /// [real part]imaginary part, then the unit "I": I, 2I, -I, 3-I, 1+2I, 1-2e+3I, Pi+2I.
+  /// [real ("+" | "-")] [real] "I": I, 2I, -I, 3-I, 1+2I, 1-2e+3I, Pi+2I.
   static bool IsComplex(std::u16string_view value, const Rtl::TFormatSettings& settings,
                         TComplex& x);
   static bool IsComplex(std::u16string_view value, TComplex& x);
@@ -262,27 +275,30 @@ class TParser {
   /// The superscript digit first (num) or last in d: its value and d without it; 1 and d when
   /// there is none; -1 for an empty d.
   static int GetDerivativeOrder(std::u16string_view d, bool num, String& operand);
-  /// ∂[order]operand/∂x[order]∂y[order]..: the total order, the variables and their orders.
+  /// "∂" [order] operand "/" "∂" name [order] {"∂" name [order]}, order a superscript digit:
+  /// the total order, the variables and their orders.
   static bool IsDerivativeExpression(std::u16string_view value, String& operand, int& order,
                                      TStrings& vars, std::vector<int>& orders);
-  /// v or v{lim1 lim2}.
+  /// name ["{" lim1 " " lim2 "}"]
   static bool IsIntegralLimits(std::u16string_view value, String& ivar, String& lim1,
                                String& lim2);
-  /// ∫operand∂v or ∫operand∂v{lim1 lim2}; the operand may be empty.
+  /// "∫" [operand] "∂" name ["{" lim1 " " lim2 "}"]: the operand may be empty.
   static bool IsIntegralExpression(std::u16string_view value, String& operand, String& ivar,
                                    String& lim1, String& lim2);
-  /// a:b.
+  /// min ":" max
   static bool IsRange(std::u16string_view value, String& min_expr, String& max_expr);
-  /// left=right.
+  /// left "=" right
   static bool IsAssignment(std::u16string_view value, String& leftexpr, String& rightexpr);
-  /// v=a:b with v a name.
+  /// name "=" min ":" max
   static bool IsRangeAssignment(std::u16string_view value, String& r_var, String& min_expr,
                                 String& max_expr);
-  /// sign operand{v=a:b}, the sign the first of names the text begins with.
+  /// sign operand "{" name "=" min ":" max "}", the sign the first of names the text begins
+  /// with.
   static bool IsSequenceExpression(std::u16string_view value, std::span<const String> names,
                                    String& sname, String& soperand, String& svar,
                                    String& min_expr, String& max_expr);
-  /// NAME{p1 ..}(a1 ..): an upper-case name and at least one parameter.
+  /// NAME "{" parameter {" " parameter} "}" "(" [argument {" " argument}] ")": an upper-case
+  /// name and at least one parameter.
   static bool IsStatement(std::u16string_view value, String& sName, TStrings& prms,
                           TStrings& args);
   /// The name is expected (case-sensitive) and the counts match (-1 for any count).

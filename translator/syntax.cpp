@@ -234,13 +234,13 @@ int TSyntax::PairsRule(std::u16string_view value, std::span<const TSymbolPair> p
   std::vector<const TSymbolPair*> open;
   for (int i = 1; i <= Length(value); ++i) {
     const Rtl::Char c = value[i - 1];
-    if (const TSymbolPair* p = lookup.Opened(c)) {
-      open.push_back(p);
-    } else if (const TSymbolPair* p = lookup.Closed(c)) {
+    if (const TSymbolPair* opening = lookup.Opened(c)) {
+      open.push_back(opening);
+    } else if (const TSymbolPair* closing = lookup.Closed(c)) {
       if (open.empty()) {
         result = -1;
         errorindex = i;
-        errorpair = *p;
+        errorpair = *closing;
       } else if (open.back()->FClosing == c) {
         open.pop_back();
       } else {
