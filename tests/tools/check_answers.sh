@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_answers.sh CALC TABLE [OPTIONS...]: pipes the equations of TABLE (first column) through
 # CALC with OPTIONS and compares each answer with the second column; exits 1 on a difference
-# or when CALC's exit status is not 0.
+# or when CALC's exit status is not 0. A third column, where a row has one, is not read: it says
+# which fault the row pins.
 set -uo pipefail
 calc="$1"; table="$2"; shift 2
 expected="$(cut -f2 "$table")"
