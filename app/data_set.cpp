@@ -31,8 +31,8 @@ int CompareValues(const TFieldValue& a, const TFieldValue& b) {
       return x < y ? -1 : (y < x ? 1 : 0);
     }
   };
-  return std::visit(
-      [&](const auto& x) { return order(x, std::get<std::decay_t<decltype(x)>>(b)); }, a);
+  return std::visit([&](const auto& x) { return order(x, std::get<std::decay_t<decltype(x)>>(b)); },
+                    a);
 }
 
 }  // namespace
@@ -272,8 +272,7 @@ void TDataSet::Delete() {
     return;
   }
   const TRecord* record = Current();
-  if (record == nullptr)
-    throw EDatabaseError(u"Cannot perform this operation on an empty dataset");
+  if (record == nullptr) throw EDatabaseError(u"Cannot perform this operation on an empty dataset");
   FState = TDataSetState::dsBrowse;
   FBuffer.clear();
   FModified = false;
@@ -379,8 +378,8 @@ void TDataSet::Rebuild(TBookmark keep) {
   std::stable_sort(FView.begin(), FView.end(),
                    [this](size_t a, size_t b) { return Before(FRecords[a], FRecords[b]); });
   if (keep != 0) {
-    auto found = std::find_if(FView.begin(), FView.end(),
-                              [&](size_t i) { return FRecords[i].Key == keep; });
+    auto found =
+        std::find_if(FView.begin(), FView.end(), [&](size_t i) { return FRecords[i].Key == keep; });
     if (found != FView.end()) {
       FPos = static_cast<int>(found - FView.begin());
       FEof = false;

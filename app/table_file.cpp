@@ -287,8 +287,7 @@ TFieldValue ReadValue(sqlite3_stmt* stmt, int column, const TFieldDef& field,
       break;
     case TFieldType::ftDateTime:
       if (type == SQLITE_TEXT) {
-        if (std::optional<TDateTime> moment = ParseMoment(ColumnText(stmt, column)))
-          return *moment;
+        if (std::optional<TDateTime> moment = ParseMoment(ColumnText(stmt, column))) return *moment;
       }
       break;
   }

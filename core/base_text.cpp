@@ -61,10 +61,10 @@ void AppendColumnWith(const Rtl::String& header, const std::vector<Rtl::String>&
                       std::vector<Rtl::String>& rows) {
   // A ragged column would index past the rows or leave rows short of a cell: refuse it whole.
   if (!rows.empty() && rows.size() != cells.size()) {
-    throw Rtl::EArgumentException(Rtl::Format(
-        u"Cannot append a column of %d cells to a table of %d rows",
-        {Rtl::IntToStr(static_cast<std::int64_t>(cells.size())),
-         Rtl::IntToStr(static_cast<std::int64_t>(rows.size()))}));
+    throw Rtl::EArgumentException(
+        Rtl::Format(u"Cannot append a column of %d cells to a table of %d rows",
+                    {Rtl::IntToStr(static_cast<std::int64_t>(cells.size())),
+                     Rtl::IntToStr(static_cast<std::int64_t>(rows.size()))}));
   }
   if (rows.empty()) rows.resize(cells.size());
   // Each new text is built before it is stored, so a header or cells that are the very table
@@ -78,9 +78,9 @@ void AppendColumn(const Rtl::String& header, const std::vector<Rtl::String>& cel
   AppendColumnWith(header, cells, ColumnSeparator, headerLine, rows);
 }
 
-void AppendAlignedColumn(TAlignment alignment, Rtl::String header,
-                         std::vector<Rtl::String> cells, std::u16string_view separator,
-                         Rtl::String& headerLine, std::vector<Rtl::String>& rows) {
+void AppendAlignedColumn(TAlignment alignment, Rtl::String header, std::vector<Rtl::String> cells,
+                         std::u16string_view separator, Rtl::String& headerLine,
+                         std::vector<Rtl::String>& rows) {
   AlignColumn(alignment, header, cells);
   AppendColumnWith(header, cells, separator, headerLine, rows);
 }

@@ -40,9 +40,9 @@ void AppendColumn(const Rtl::String& header, const std::vector<Rtl::String>& cel
                   Rtl::String& headerLine, std::vector<Rtl::String>& rows);
 
 /// Aligns a copy of the column, then appends it with the separator.
-void AppendAlignedColumn(TAlignment alignment, Rtl::String header,
-                         std::vector<Rtl::String> cells, std::u16string_view separator,
-                         Rtl::String& headerLine, std::vector<Rtl::String>& rows);
+void AppendAlignedColumn(TAlignment alignment, Rtl::String header, std::vector<Rtl::String> cells,
+                         std::u16string_view separator, Rtl::String& headerLine,
+                         std::vector<Rtl::String>& rows);
 
 /// first, followed for each line by a carriage return and the line.
 Rtl::String JoinLines(const Rtl::String& first, const std::vector<Rtl::String>& lines);

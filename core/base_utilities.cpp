@@ -34,7 +34,7 @@ bool AllUpperOrDigits(std::u16string_view s) {
 
 void StripLowerPrefix(Rtl::String& s) {
   const auto first = std::find_if_not(s.begin(), s.end(),
-                                     [](Rtl::Char c) { return LowerCaseLetters.Contains(c); });
+                                      [](Rtl::Char c) { return LowerCaseLetters.Contains(c); });
   if (first != s.end()) s.erase(s.begin(), first);
 }
 

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <concepts>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -138,7 +138,7 @@ bool DestroyObject(std::unique_ptr<Rtl::TObject> object, Rtl::String& errors);
 /// The array is empty afterwards in every case: when a failure outside the exception family is
 /// passed on, the elements not yet reached are released by their destructors alone.
 template <class T>
-  requires std::derived_from<T, Rtl::TObject>
+requires std::derived_from<T, Rtl::TObject>
 bool FreeObjects(std::vector<std::unique_ptr<T>>& objects, Rtl::String& errors) {
   struct TEmptyOnExit {
     std::vector<std::unique_ptr<T>>& Objects;

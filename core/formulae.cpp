@@ -173,8 +173,8 @@ TValue TUnaryOperationFormula::CalculateGeneral() {
 
 // --- TBinaryOperationsFormula -------------------------------------------------------------------
 
-TBinaryOperationsFormula::TBinaryOperationsFormula(
-    const std::vector<const TBinaryOperator*>& ops, TFormulaList&& opnds) {
+TBinaryOperationsFormula::TBinaryOperationsFormula(const std::vector<const TBinaryOperator*>& ops,
+                                                   TFormulaList&& opnds) {
   const String method = u"Binary Operations Formula";
   if (opnds.empty()) throw ENULLArgument(method, u"Operands");
   if (opnds.size() != ops.size() + 1) {

@@ -121,7 +121,8 @@ class TRealRoad {
   /// Calculates owner's subtree when the road is taken; rrGeneral when owner must calculate
   /// on the general road this time.
   TRun Run(TFormula& owner) {
-    if (FProgram != nullptr) [[likely]] return RunProgram(FProgram.get());
+    if (FProgram != nullptr) [[likely]]
+      return RunProgram(FProgram.get());
     if (FState == TState::rsCalledOnce) return SecondCall(owner);
     if (FState == TState::rsFresh) FState = TState::rsCalledOnce;
     return {};

@@ -93,20 +93,21 @@ class TRealProgram {
 #pragma GCC diagnostic ignored "-Wpedantic"
 TRealRoad::TRun TRealRoad::RunProgram(Detail::TRealProgram* program) {
   using Detail::TRealOp;
-  if (generalRoadForced) [[unlikely]] return {};
+  if (generalRoadForced) [[unlikely]]
+    return {};
   TFloat* const r = program->Registers.data();
   // Nothing a program runs changes a variable, so reading them all first reads what the
   // general road would read where it meets them.
   for (const Detail::TRealSlot& slot : program->Slots) {
-    if (slot.Value->TypeInfo() != program->Float) [[unlikely]] return {};
+    if (slot.Value->TypeInfo() != program->Float) [[unlikely]]
+      return {};
     r[slot.Register] = slot.Value->RawFloat();
   }
   // Threaded dispatch: each operation jumps to the next one's code itself, which the branch
   // predictor follows better than the one jump of a switch; the code ends with roEnd.
   static const void* const operations[] = {
-      &&add, &&subtract, &&multiply, &&divide, &&power, &&square,
-      &&minus, &&absolute, &&function, &&special, &&parametric, &&call1, &&call2, &&choose,
-      &&end};
+      &&add,      &&subtract, &&multiply,   &&divide, &&power, &&square, &&minus, &&absolute,
+      &&function, &&special,  &&parametric, &&call1,  &&call2, &&choose, &&end};
   static_assert(std::size(operations) == static_cast<std::size_t>(TRealOp::roEnd) + 1);
   const Detail::TRealInstruction* i = program->Code.data();
 #define ZORVAN_NEXT_OPERATION goto* operations[static_cast<std::size_t>((++i)->Op)]
@@ -143,8 +144,8 @@ special:
   r[i->Target] = static_cast<const TRealSpecialFunction*>(i->Object)->Evaluate(r[i->A]);
   ZORVAN_NEXT_OPERATION;
 parametric:
-  r[i->Target] = static_cast<const TRealParametricElementaryFunction*>(i->Object)->Evaluate(
-      r[i->A], r[i->B]);
+  r[i->Target] =
+      static_cast<const TRealParametricElementaryFunction*>(i->Object)->Evaluate(r[i->A], r[i->B]);
   ZORVAN_NEXT_OPERATION;
 call1:
   r[i->Target] = i->Call.Call1(i->Object, r[i->A]);
@@ -220,15 +221,14 @@ using TElementaryFunctions =
     TClassList<TSine, TCosine, TTangent, TCotangent, TSecant, TCosecant, TArcsine, TArccosine,
                TArctangent, TArccotangent, TArcsecant, TArccosecant, THyperbolicSine,
                THyperbolicCosine, THyperbolicTangent, THyperbolicCotangent, THyperbolicSecant,
-               THyperbolicCosecant, THyperbolicArcsine, THyperbolicArccosine,
-               THyperbolicArctangent, THyperbolicArccotangent, THyperbolicArcsecant,
-               THyperbolicArcosecant, TNaturalLogarithm, TDecimalLogarithm, TBinaryLogarithm,
-               TExponent, TSquareRoot>;
+               THyperbolicCosecant, THyperbolicArcsine, THyperbolicArccosine, THyperbolicArctangent,
+               THyperbolicArccotangent, THyperbolicArcsecant, THyperbolicArcosecant,
+               TNaturalLogarithm, TDecimalLogarithm, TBinaryLogarithm, TExponent, TSquareRoot>;
 /// The engine's real functions of a parameter and an argument.
 using TParametricFunctions = TClassList<TLogarithm, TNthRoot, TPower>;
 /// The engine's relations on reals.
-using TRealRelations = TClassList<TRealIdentically, TRealApproximately, TRealNotequal,
-                                  TRealGreater, TRealLess, TRealGreaterorequal, TRealLessorequal>;
+using TRealRelations = TClassList<TRealIdentically, TRealApproximately, TRealNotequal, TRealGreater,
+                                  TRealLess, TRealGreaterorequal, TRealLessorequal>;
 
 // --- the compiler -------------------------------------------------------------------------------
 
@@ -566,7 +566,6 @@ void TRealCompiler::Emit(TRealOp op, std::uint32_t target, std::uint32_t a, std:
 
 TRealRoad::TRealRoad() = default;
 TRealRoad::~TRealRoad() = default;
-
 
 TRealRoad::TRun TRealRoad::SecondCall(TFormula& owner) {
   if (generalRoadForced || !Prepare(owner)) return {};

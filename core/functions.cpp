@@ -90,8 +90,7 @@ TTypeArray TMonotypeFunction::MakeArgumentTypes() const {
 }
 
 TTypeArray TMonotypeFunction::MakeParameterTypes() const {
-  return TTypeArray(static_cast<std::size_t>(std::max(GetParameterCount(), 0)),
-                    MakeResultType());
+  return TTypeArray(static_cast<std::size_t>(std::max(GetParameterCount(), 0)), MakeResultType());
 }
 
 TValue TRealElementaryFunction::DoCalculate(std::span<const TValue>,
@@ -110,8 +109,8 @@ TValue TComplexElementaryFunction::DoCalculate(std::span<const TValue>,
   return TValue::From(Evaluate(Zovazadidu::AsComplex(arguments[0])));
 }
 
-TValue TComplexParametricElementaryFunction::DoCalculate(
-    std::span<const TValue> parameters, std::span<const TValue> arguments) const {
+TValue TComplexParametricElementaryFunction::DoCalculate(std::span<const TValue> parameters,
+                                                         std::span<const TValue> arguments) const {
   const TComplex p = Zovazadidu::AsComplex(parameters[0]);
   return TValue::From(Evaluate(p, Zovazadidu::AsComplex(arguments[0])));
 }
@@ -166,8 +165,8 @@ void TFunctionSet::Clear() {
 
 TFunctionSet::TIndex& TFunctionSet::OwnIndex() {
   if (!FData->Own) {
-    FData->Own = FData->Index ? std::make_unique<TIndex>(*FData->Index)
-                              : std::make_unique<TIndex>();
+    FData->Own =
+        FData->Index ? std::make_unique<TIndex>(*FData->Index) : std::make_unique<TIndex>();
     FData->Index = FData->Own.get();
   }
   return *FData->Own;
@@ -317,8 +316,7 @@ String TFunctionSet::Print() const {
         first = false;
         parameters.push_back(f->ParameterCount() > 0 ? ShortTypeNames(f->ParameterTypes())
                                                      : String());
-        arguments.push_back(f->ArgumentCount() > 0 ? ShortTypeNames(f->ArgumentTypes())
-                                                   : String());
+        arguments.push_back(f->ArgumentCount() > 0 ? ShortTypeNames(f->ArgumentTypes()) : String());
         returns.push_back(ShortTypeNames({f->ResultType()}));
       }
     }

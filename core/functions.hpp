@@ -4,8 +4,8 @@
 
 #include <concepts>
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/utilities.hpp"
@@ -39,7 +39,7 @@ class TFunction : public Rtl::TObject {
 
   /// A new, initialised function of class F.
   template <class F>
-    requires std::derived_from<F, TFunction>
+  requires std::derived_from<F, TFunction>
   static std::unique_ptr<F> Create() {
     auto f = std::make_unique<F>();
     f->Initialize();
@@ -225,11 +225,11 @@ Rtl::TClass GenericFunctionClassInfo(const char* base) {
 }  // namespace Detail
 
 /// Gives a class template instance a class descriptor named after its type arguments.
-#define ZORVAN_GENERIC_FUNCTION_CLASS(Self, Parent, ...)                                    \
- public:                                                                                    \
-  static ::Rtl::TClass ClassInfo() {                                                        \
-    return ::Zuvevoru::Detail::GenericFunctionClassInfo<Self, Parent, __VA_ARGS__>(#Self);  \
-  }                                                                                         \
+#define ZORVAN_GENERIC_FUNCTION_CLASS(Self, Parent, ...)                                   \
+ public:                                                                                   \
+  static ::Rtl::TClass ClassInfo() {                                                       \
+    return ::Zuvevoru::Detail::GenericFunctionClassInfo<Self, Parent, __VA_ARGS__>(#Self); \
+  }                                                                                        \
   ::Rtl::TClass ClassType() const override { return ClassInfo(); }
 
 /// Fixes the result type R; the parameters and arguments are read unconverted (FromValue).
@@ -326,8 +326,7 @@ class TGenericTriparametricFunction : public TBaseGenericFunction<R> {
     const P1 p1 = TUtilities::FromValue<P1>(parameters[0]);
     const P2 p2 = TUtilities::FromValue<P2>(parameters[1]);
     const P3 p3 = TUtilities::FromValue<P3>(parameters[2]);
-    return TUtilities::ToValue<R>(
-        Evaluate(p1, p2, p3, TUtilities::FromValue<T>(arguments[0])));
+    return TUtilities::ToValue<R>(Evaluate(p1, p2, p3, TUtilities::FromValue<T>(arguments[0])));
   }
 };
 
@@ -375,8 +374,8 @@ class TFunctionSet : public Rtl::TObject {
       std::size_t First = 0;
       std::size_t Count = 0;
     };
-    std::vector<TName> Names;          // in the order they first came
-    std::vector<std::size_t> Sorted;   // numbers of Names, code unit by code unit
+    std::vector<TName> Names;         // in the order they first came
+    std::vector<std::size_t> Sorted;  // numbers of Names, code unit by code unit
     /// The number of the name in Names; npos when absent.
     std::size_t Find(std::u16string_view name) const;
   };
@@ -422,9 +421,9 @@ class TFunctionSet : public Rtl::TObject {
  private:
   struct TDictionary {
     std::vector<std::unique_ptr<TFunction>> Table;
-    const TIndex* Index = nullptr;       // Own, or an index that Owner keeps
-    std::unique_ptr<TIndex> Own;         // made by the first Add that changes a shared index
-    std::shared_ptr<const void> Owner;   // what a Fill shares
+    const TIndex* Index = nullptr;      // Own, or an index that Owner keeps
+    std::unique_ptr<TIndex> Own;        // made by the first Add that changes a shared index
+    std::shared_ptr<const void> Owner;  // what a Fill shares
   };
   void FreeAll();
   TIndex& OwnIndex();

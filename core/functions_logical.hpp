@@ -202,18 +202,18 @@ class TNestedIfFunctionScalar2 : public TBase {
 };
 
 /// The base of one shape (vector, matrix or block), with its class descriptor.
-#define ZORVAN_NESTED_IF_BASE(Name, Depth)                                           \
-  template <class T>                                                                 \
-  class Name : public TBaseNestedIfFunction<T, Depth> {                              \
-    ZORVAN_GENERIC_FUNCTION_CLASS(Name, TBaseIfFunction, T)                          \
+#define ZORVAN_NESTED_IF_BASE(Name, Depth)                  \
+  template <class T>                                        \
+  class Name : public TBaseNestedIfFunction<T, Depth> {     \
+    ZORVAN_GENERIC_FUNCTION_CLASS(Name, TBaseIfFunction, T) \
   };
 
 /// One form of arguments over a shape's base, with its class descriptor.
-#define ZORVAN_NESTED_IF(Name, Form, BaseName)                                       \
-  template <class T>                                                                 \
-  class Name : public Form<BaseName<T>> {                                            \
-    using TParent = BaseName<T>;                                                     \
-    ZORVAN_GENERIC_FUNCTION_CLASS(Name, TParent, T)                                  \
+#define ZORVAN_NESTED_IF(Name, Form, BaseName)      \
+  template <class T>                                \
+  class Name : public Form<BaseName<T>> {           \
+    using TParent = BaseName<T>;                    \
+    ZORVAN_GENERIC_FUNCTION_CLASS(Name, TParent, T) \
   };
 
 ZORVAN_NESTED_IF_BASE(TBaseArrayIfFunction, 1)

@@ -64,8 +64,7 @@ String TypeWord(PTypeInfo t) {
 /// Declared overloads are looked up by their operator names, so a routine found under any
 /// other name, or one that cannot be called, is no operator overload.
 bool IsOperatorOverload(const Rtl::TOperatorOverload* overload) {
-  return overload != nullptr && overload->Invoke != nullptr &&
-         overload->Name.starts_with(u"&op_");
+  return overload != nullptr && overload->Invoke != nullptr && overload->Name.starts_with(u"&op_");
 }
 
 String RoutineName(const Rtl::TOperatorOverload* overload, const String& searched) {
@@ -74,14 +73,14 @@ String RoutineName(const Rtl::TOperatorOverload* overload, const String& searche
 
 [[noreturn]] void RaiseNotAnOperator(const Rtl::TOperatorOverload* overload,
                                      const String& searched) {
-  throw EZuvevoru(Sentence(u"Method is not an overloaded operator ",
-                           RoutineName(overload, searched)));
+  throw EZuvevoru(
+      Sentence(u"Method is not an overloaded operator ", RoutineName(overload, searched)));
 }
 
 [[noreturn]] void RaiseCallingNotAnOperator(const Rtl::TOperatorOverload* overload,
                                             const String& searched) {
-  throw EZuvevoru(Sentence(u"Calling method is not an overloaded operator ",
-                           RoutineName(overload, searched)));
+  throw EZuvevoru(
+      Sentence(u"Calling method is not an overloaded operator ", RoutineName(overload, searched)));
 }
 
 }  // namespace
@@ -175,9 +174,8 @@ TRuntimeBinaryOperator::TRuntimeBinaryOperator(TOperatorType t, PTypeInfo opnd1,
 TValue TRuntimeBinaryOperator::CalculateBinary(const TValue& operand1,
                                                const TValue& operand2) const {
   PTypeInfo result = nullptr;
-  const Rtl::TOperatorOverload* overload =
-      TUtilities::GetBinaryOperatorMethodFrom(FOverloader, FOperation, FOperand1, FOperand2,
-                                              result);
+  const Rtl::TOperatorOverload* overload = TUtilities::GetBinaryOperatorMethodFrom(
+      FOverloader, FOperation, FOperand1, FOperand2, result);
   if (!IsOperatorOverload(overload)) RaiseCallingNotAnOperator(overload, FOperation);
   const std::array<TValue, 2> arguments{operand1, operand2};
   return overload->Invoke(arguments);
@@ -260,8 +258,8 @@ TBinaryOperator* TOperatorSet::FindBinary(TOperatorType atype, PTypeInfo operand
   const String name =
       TUtilities::GetExplicitBinaryOperator(atype, operand1, operand2, overloader, result);
   if (name.empty()) return nullptr;
-  return Append(*list, std::make_unique<TRuntimeBinaryOperator>(atype, operand1, operand2,
-                                                                overloader, name));
+  return Append(
+      *list, std::make_unique<TRuntimeBinaryOperator>(atype, operand1, operand2, overloader, name));
 }
 
 void TOperatorSet::Clear() {

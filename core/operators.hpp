@@ -94,9 +94,9 @@ class TBinaryOperator : public TOperator {
 
 // --- classes that fix the operator type --------------------------------------------------------
 
-#define ZUVEVORU_TYPED_OPERATOR(Name, Base, Type)                      \
-  class Name : public Base {                                           \
-    ZORVAN_CLASS(Name)                                                 \
+#define ZUVEVORU_TYPED_OPERATOR(Name, Base, Type)                           \
+  class Name : public Base {                                                \
+    ZORVAN_CLASS(Name)                                                      \
     TOperatorType GetAType() const override { return TOperatorType::Type; } \
   };
 
@@ -122,19 +122,19 @@ String GenericClassName(std::u16string_view name, std::initializer_list<PTypeInf
 /// "<", so the operation registry never instantiates it.
 template <class Self, class Parent, class... Parameters>
 Rtl::TClass GenericClassInfo(std::u16string_view name) {
-  static const Rtl::TClass info = Rtl::DescribeClass<Self, Parent>(
-      GenericClassName(name, {Rtl::TypeInfoOf<Parameters>()...}));
+  static const Rtl::TClass info =
+      Rtl::DescribeClass<Self, Parent>(GenericClassName(name, {Rtl::TypeInfoOf<Parameters>()...}));
   return info;
 }
 
 }  // namespace Detail
 
 /// Declares the descriptor of a template instance; the template names its base `Inherited`.
-#define ZUVEVORU_GENERIC_CLASS(Name, ...)                                                    \
- public:                                                                                     \
-  static ::Rtl::TClass ClassInfo() {                                                         \
-    return ::Zuvevoru::Detail::GenericClassInfo<Name, Inherited, __VA_ARGS__>(u"" #Name);    \
-  }                                                                                          \
+#define ZUVEVORU_GENERIC_CLASS(Name, ...)                                                 \
+ public:                                                                                  \
+  static ::Rtl::TClass ClassInfo() {                                                      \
+    return ::Zuvevoru::Detail::GenericClassInfo<Name, Inherited, __VA_ARGS__>(u"" #Name); \
+  }                                                                                       \
   ::Rtl::TClass ClassType() const override { return ClassInfo(); }
 
 /// A typed function of one operand as an operator. The operand is read raw (FromValue): a value
@@ -184,28 +184,28 @@ using TGenericUnarySpecialOperator = TGenericUnaryOperator<T, R>;
 
 // Named templates: each fixes the operator type of its base; Evaluate stays abstract.
 
-#define ZUVEVORU_GENERIC_UNARY(Name, Base, Type)                                 \
-  template <class T, class R>                                                    \
-  class Name : public Base<T, R> {                                               \
-    using Inherited = Base<T, R>;                                                \
-    ZUVEVORU_GENERIC_CLASS(Name, T, R)                                           \
-    TOperatorType GetAType() const override { return TOperatorType::Type; }     \
+#define ZUVEVORU_GENERIC_UNARY(Name, Base, Type)                            \
+  template <class T, class R>                                               \
+  class Name : public Base<T, R> {                                          \
+    using Inherited = Base<T, R>;                                           \
+    ZUVEVORU_GENERIC_CLASS(Name, T, R)                                      \
+    TOperatorType GetAType() const override { return TOperatorType::Type; } \
   };
 
-#define ZUVEVORU_GENERIC_BINARY(Name, Type)                                      \
-  template <class T1, class T2, class R>                                         \
-  class Name : public TGenericBinaryOperator<T1, T2, R> {                        \
-    using Inherited = TGenericBinaryOperator<T1, T2, R>;                         \
-    ZUVEVORU_GENERIC_CLASS(Name, T1, T2, R)                                      \
-    TOperatorType GetAType() const override { return TOperatorType::Type; }     \
+#define ZUVEVORU_GENERIC_BINARY(Name, Type)                                 \
+  template <class T1, class T2, class R>                                    \
+  class Name : public TGenericBinaryOperator<T1, T2, R> {                   \
+    using Inherited = TGenericBinaryOperator<T1, T2, R>;                    \
+    ZUVEVORU_GENERIC_CLASS(Name, T1, T2, R)                                 \
+    TOperatorType GetAType() const override { return TOperatorType::Type; } \
   };
 
-#define ZUVEVORU_GENERIC_BINARY_BOOLEAN(Name, Type)                              \
-  template <class T1, class T2>                                                  \
-  class Name : public TGenericBinaryBooleanOperator<T1, T2> {                    \
-    using Inherited = TGenericBinaryBooleanOperator<T1, T2>;                     \
-    ZUVEVORU_GENERIC_CLASS(Name, T1, T2)                                         \
-    TOperatorType GetAType() const override { return TOperatorType::Type; }     \
+#define ZUVEVORU_GENERIC_BINARY_BOOLEAN(Name, Type)                         \
+  template <class T1, class T2>                                             \
+  class Name : public TGenericBinaryBooleanOperator<T1, T2> {               \
+    using Inherited = TGenericBinaryBooleanOperator<T1, T2>;                \
+    ZUVEVORU_GENERIC_CLASS(Name, T1, T2)                                    \
+    TOperatorType GetAType() const override { return TOperatorType::Type; } \
   };
 
 template <class T>

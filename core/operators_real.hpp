@@ -13,27 +13,27 @@ namespace Zuvevoru {
 // zero and an overflow raise, underflow and inexact results do not.
 
 /// Fixes the real operand and result types of the fixed-type binary operators.
-#define ZUVEVORU_REAL_BINARY(Name, Base)                                                 \
-  class Name : public Base {                                                             \
-    ZORVAN_CLASS(Name)                                                                   \
-    static bool IsRealized() { return true; }                                            \
+#define ZUVEVORU_REAL_BINARY(Name, Base)                                                   \
+  class Name : public Base {                                                               \
+    ZORVAN_CLASS(Name)                                                                     \
+    static bool IsRealized() { return true; }                                              \
     TValue CalculateBinary(const TValue& operand1, const TValue& operand2) const override; \
-                                                                                         \
-   protected:                                                                            \
-    PTypeInfo DoGetOperand1Type() const override { return FloatInfo(); }                \
-    PTypeInfo DoGetOperand2Type() const override { return FloatInfo(); }                \
-    PTypeInfo DoGetReturnType() const override { return FloatInfo(); }                  \
+                                                                                           \
+   protected:                                                                              \
+    PTypeInfo DoGetOperand1Type() const override { return FloatInfo(); }                   \
+    PTypeInfo DoGetOperand2Type() const override { return FloatInfo(); }                   \
+    PTypeInfo DoGetReturnType() const override { return FloatInfo(); }                     \
   };
 
-#define ZUVEVORU_REAL_UNARY(Name, Base)                                                  \
-  class Name : public Base {                                                             \
-    ZORVAN_CLASS(Name)                                                                   \
-    static bool IsRealized() { return true; }                                            \
-    TValue CalculateUnary(const TValue& operand) const override;                         \
-                                                                                         \
-   protected:                                                                            \
-    PTypeInfo DoGetOperandType() const override { return FloatInfo(); }                 \
-    PTypeInfo DoGetReturnType() const override { return FloatInfo(); }                  \
+#define ZUVEVORU_REAL_UNARY(Name, Base)                                 \
+  class Name : public Base {                                            \
+    ZORVAN_CLASS(Name)                                                  \
+    static bool IsRealized() { return true; }                           \
+    TValue CalculateUnary(const TValue& operand) const override;        \
+                                                                        \
+   protected:                                                           \
+    PTypeInfo DoGetOperandType() const override { return FloatInfo(); } \
+    PTypeInfo DoGetReturnType() const override { return FloatInfo(); }  \
   };
 
 /// a + b; inf - inf in either form is an invalid operation.
@@ -64,11 +64,11 @@ class TRealSquareRoot : public TGenericSquareRootOperator<TFloat, TFloat> {
 
 /// The relations compare in one total order: -infinity < NaN < every finite number < +infinity,
 /// two NaNs equal, -0 equal to 0.
-#define ZUVEVORU_REAL_RELATION(Name, Base)                \
-  class Name : public Base<TFloat, TFloat> {              \
-    ZORVAN_CLASS(Name)                                    \
-    static bool IsRealized() { return true; }             \
-    bool Evaluate(TFloat a, TFloat b) const override;     \
+#define ZUVEVORU_REAL_RELATION(Name, Base)            \
+  class Name : public Base<TFloat, TFloat> {          \
+    ZORVAN_CLASS(Name)                                \
+    static bool IsRealized() { return true; }         \
+    bool Evaluate(TFloat a, TFloat b) const override; \
   };
 
 ZUVEVORU_REAL_RELATION(TRealIdentically, TGenericIdenticallyOperator)

@@ -106,8 +106,8 @@ TStrings TBuilder::MakeList(std::u16string_view value, int count, bool addNumber
   return texts;
 }
 
-String TBuilder::MakeList(const TStrings& values, std::u16string_view separator,
-                          TSymbolPair bounds, bool empty) {
+String TBuilder::MakeList(const TStrings& values, std::u16string_view separator, TSymbolPair bounds,
+                          bool empty) {
   return Surround(MakeList(values, separator), bounds, empty);
 }
 
@@ -204,8 +204,8 @@ String TBuilder::BuildDerivative(std::u16string_view operand, bool enclose, cons
     const bool endsInDigit =
         !vars[i].empty() && std::find(SuperscriptDigits.begin(), SuperscriptDigits.end(),
                                       vars[i].back()) != SuperscriptDigits.end();
-    denominator += orders[i] == 1 && endsInDigit ? String(1, SuperscriptDigits[1])
-                                                 : OrderText(orders[i]);
+    denominator +=
+        orders[i] == 1 && endsInDigit ? String(1, SuperscriptDigits[1]) : OrderText(orders[i]);
     total += orders[i];  // at most 9 per variable checked so far: no overflow before the test
     CheckOrder(u"Derivative total order", total);
   }
@@ -213,8 +213,7 @@ String TBuilder::BuildDerivative(std::u16string_view operand, bool enclose, cons
 }
 
 String TBuilder::BuildIntegral(std::u16string_view operand, std::u16string_view ivar,
-                               std::u16string_view lim1, std::u16string_view lim2,
-                               bool enclose) {
+                               std::u16string_view lim1, std::u16string_view lim2, bool enclose) {
   String text = IntegralSign + Enclosed(operand, enclose);
   if (!ivar.empty()) {
     text += PartialSign;

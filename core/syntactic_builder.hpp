@@ -31,8 +31,8 @@ class TBuilder {
   static Rtl::String MakeList(const TStrings& values, std::u16string_view separator);
   /// count copies of value joined by the separator, each followed by its number 0, 1, ... when
   /// addNumber is true; empty when count <= 0.
-  static Rtl::String MakeList(std::u16string_view value, std::u16string_view separator,
-                              int count, bool addNumber);
+  static Rtl::String MakeList(std::u16string_view value, std::u16string_view separator, int count,
+                              bool addNumber);
   /// count texts: value, followed by its number from 0 when addNumber is true; none when
   /// count <= 0.
   static TStrings MakeList(std::u16string_view value, int count, bool addNumber);

@@ -103,7 +103,7 @@ inline constexpr std::array<TSymbolPair, 3> BracketPairs = {Parentheses, Bracket
 inline constexpr TCharList LogicalSigns = u"&\\";
 inline constexpr TCharList RelationalSigns = u"\u2261\u2248\u2260><\u2265\u2264";  // ≡≈≠><≥≤
 inline constexpr TCharList SumSigns = u"+-";
-inline constexpr TCharList ProductSigns = u"*/\u2022\u00D7";                     // */•×
+inline constexpr TCharList ProductSigns = u"*/\u2022\u00D7";  // */•×
 inline constexpr TCharList PowerSigns = u"^";
 inline constexpr TCharList ArrowSigns = u"\u2190\u2192\u2191\u2193\u2194\u2195";  // ←→↑↓↔↕
 
@@ -113,8 +113,8 @@ inline constexpr TCharList PostfixSigns = u"!'`";
 inline constexpr TCharList OutfixSigns = u"|\u2016";  // |‖
 
 namespace Detail {
-inline constexpr auto BinarySignTable = JoinChars<22>(
-    {LogicalSigns, RelationalSigns, SumSigns, ProductSigns, PowerSigns, ArrowSigns});
+inline constexpr auto BinarySignTable =
+    JoinChars<22>({LogicalSigns, RelationalSigns, SumSigns, ProductSigns, PowerSigns, ArrowSigns});
 }  // namespace Detail
 
 /// The six level lists in order: 22 signs, & first.

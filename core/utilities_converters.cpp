@@ -45,9 +45,10 @@ String PlainText(const TValue& x) {
     case TTypeKind::tkString:
       return x.StringPayload();
     case TTypeKind::tkDynArray:
-      return Rtl::Format(u"(%sarray [0..%d] of %s)",
-                         {u"dynamic ", Rtl::IntToStr(static_cast<std::int64_t>(x.ArrayLength()) - 1),
-                          t->ElementType ? t->ElementType->Name : String(u"NULL")});
+      return Rtl::Format(
+          u"(%sarray [0..%d] of %s)",
+          {u"dynamic ", Rtl::IntToStr(static_cast<std::int64_t>(x.ArrayLength()) - 1),
+           t->ElementType ? t->ElementType->Name : String(u"NULL")});
     default:
       return TTypeUtilities::TypeToString(t);
   }
@@ -67,8 +68,7 @@ std::unique_ptr<TBaseConverter> TConverterUtilities::RegisterBaseConverter(Rtl::
   }
   std::unique_ptr<TBaseConverter> converter(static_cast<TBaseConverter*>(cc->Create().release()));
   const TBaseConverter* bound = converter.get();
-  RegisterConverter(
-      {bound->TargetType(), [bound](const TValue& v) { return bound->Convert(v); }});
+  RegisterConverter({bound->TargetType(), [bound](const TValue& v) { return bound->Convert(v); }});
   return converter;
 }
 

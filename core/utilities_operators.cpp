@@ -19,23 +19,25 @@ std::vector<String> AsciiTexts(std::initializer_list<const char*> names) {
 
 PTypeInfo TypeProvider<Zuvevoru::TOperatorType>::Get() {
   static const PTypeInfo info = Detail::NewEnumType(
-      u"TOperatorType",
-      AsciiTexts({"otUnknown",       "otAnd",          "otOr",          "otIdentically",
-                  "otApproximately", "otNotequal",     "otGreater",     "otLess",
-                  "otGreaterorequal", "otLessorequal", "otAdd",         "otSubtract",
-                  "otMultiply",      "otDivide",       "otDot",         "otCross",
-                  "otPower",         "otLeftarrow",    "otRightarrow",  "otUparrow",
-                  "otDownarrow",     "otLeftrightarrow", "otUpdownarrow", "otNot",
-                  "otQuestion",      "otNumber",       "otMinus",       "otTilde",
-                  "otSquareRoot",    "otDerivative",   "otIntegral",    "otDelta",
-                  "otSum",           "otProduct",      "otFactorial",   "otApostrophe",
-                  "otAccent",        "otAbsolute",     "otNorm"}));
+      u"TOperatorType", AsciiTexts({"otUnknown",        "otAnd",           "otOr",
+                                    "otIdentically",    "otApproximately", "otNotequal",
+                                    "otGreater",        "otLess",          "otGreaterorequal",
+                                    "otLessorequal",    "otAdd",           "otSubtract",
+                                    "otMultiply",       "otDivide",        "otDot",
+                                    "otCross",          "otPower",         "otLeftarrow",
+                                    "otRightarrow",     "otUparrow",       "otDownarrow",
+                                    "otLeftrightarrow", "otUpdownarrow",   "otNot",
+                                    "otQuestion",       "otNumber",        "otMinus",
+                                    "otTilde",          "otSquareRoot",    "otDerivative",
+                                    "otIntegral",       "otDelta",         "otSum",
+                                    "otProduct",        "otFactorial",     "otApostrophe",
+                                    "otAccent",         "otAbsolute",      "otNorm"}));
   return info;
 }
 
 PTypeInfo TypeProvider<Zuvevoru::TOperatorArity>::Get() {
-  static const PTypeInfo info = Detail::NewEnumType(
-      u"TOperatorArity", AsciiTexts({"oaNullary", "oaUnary", "oaBinary"}));
+  static const PTypeInfo info =
+      Detail::NewEnumType(u"TOperatorArity", AsciiTexts({"oaNullary", "oaUnary", "oaBinary"}));
   return info;
 }
 
@@ -48,9 +50,8 @@ PTypeInfo TypeProvider<Zuvevoru::TOperatorPosition>::Get() {
 
 PTypeInfo TypeProvider<Zuvevoru::TBinaryOperationType>::Get() {
   static const PTypeInfo info = Detail::NewEnumType(
-      u"TBinaryOperationType",
-      AsciiTexts({"botUnknown", "botLogical", "botRelational", "botSum", "botProduct",
-                  "botPower", "botArrow"}));
+      u"TBinaryOperationType", AsciiTexts({"botUnknown", "botLogical", "botRelational", "botSum",
+                                           "botProduct", "botPower", "botArrow"}));
   return info;
 }
 
@@ -90,8 +91,7 @@ constexpr std::array<TOperatorRow, TypeCount> OperatorTable{{
     {u"<", TA::oaBinary, TP::opInfix, 4, TB::botRelational, false, false, u"&op_LessThan"},
     {u"≥", TA::oaBinary, TP::opInfix, 4, TB::botRelational, false, false,
      u"&op_GreaterThanOrEqual"},
-    {u"≤", TA::oaBinary, TP::opInfix, 4, TB::botRelational, false, false,
-     u"&op_LessThanOrEqual"},
+    {u"≤", TA::oaBinary, TP::opInfix, 4, TB::botRelational, false, false, u"&op_LessThanOrEqual"},
     {u"+", TA::oaBinary, TP::opInfix, 8, TB::botSum, true, true, u"&op_Addition"},
     {u"-", TA::oaBinary, TP::opInfix, 8, TB::botSum, false, true, u"&op_Subtraction"},
     {u"*", TA::oaBinary, TP::opInfix, 16, TB::botProduct, true, true, u"&op_Multiply"},
@@ -246,8 +246,7 @@ String U::GetOverloadedOperatorName(TOperatorType t) {
 
 const Rtl::TOperatorOverload* U::GetUnaryOperatorMethodFrom(PTypeInfo from,
                                                             std::u16string_view mname,
-                                                            PTypeInfo operandType,
-                                                            PTypeInfo& res) {
+                                                            PTypeInfo operandType, PTypeInfo& res) {
   return FindOverload(from, mname, {operandType}, res);
 }
 
@@ -267,9 +266,8 @@ String U::GetExplicitUnaryOperator(TOperatorType t, PTypeInfo operandType, PType
   return name;
 }
 
-String U::GetExplicitBinaryOperator(TOperatorType t, PTypeInfo operand1Type,
-                                    PTypeInfo operand2Type, PTypeInfo& overloader,
-                                    PTypeInfo& res) {
+String U::GetExplicitBinaryOperator(TOperatorType t, PTypeInfo operand1Type, PTypeInfo operand2Type,
+                                    PTypeInfo& overloader, PTypeInfo& res) {
   overloader = nullptr;
   String name = GetOverloadedOperatorName(t);
   if (name.empty()) return name;

@@ -81,8 +81,7 @@ std::shared_ptr<const TVariableSet::TCreators> RealizedCreators() {
   static Base::TClassOrderCache<TVariableSet::TCreators> cache;
   return cache.Get([] {
     Base::TClassArray classes;
-    Base::TClassFinder::FindAllDescendants(TVariableCreator::ClassInfo(), classes,
-                                           u"IsRealized");
+    Base::TClassFinder::FindAllDescendants(TVariableCreator::ClassInfo(), classes, u"IsRealized");
     auto creators = std::make_shared<TVariableSet::TCreators>();
     for (Rtl::TClass c : classes) {
       if (TVariableCreatorClass creator = TVariableCreator::ClassObject(c)) {

@@ -37,7 +37,7 @@ class TVariableSet : public Rtl::TObject {
   /// Takes v over and appends it. None, or a name already present, answers false and leaves v
   /// with the caller.
   template <class V>
-    requires std::derived_from<V, TVariable>
+  requires std::derived_from<V, TVariable>
   bool Add(std::unique_ptr<V>&& v) {
     if (v == nullptr || VariableExists(v->Name()) >= 0) return false;
     FData.push_back(std::move(v));

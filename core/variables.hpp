@@ -123,7 +123,7 @@ using TVariableCreatorClass = const TVariableCreator*;
 
 /// The creator of variables of class V (a TVariable kind whose constructor takes the name).
 template <class V>
-  requires std::derived_from<V, TVariable>
+requires std::derived_from<V, TVariable>
 class TGenericVariableCreator : public TVariableCreator {
  public:
   static Rtl::TClass ClassInfo() {
@@ -143,20 +143,20 @@ class TGenericVariableCreator : public TVariableCreator {
 };
 
 /// Declares the class descriptor of a generic class instance named after its parameters.
-#define ZORVAN_GENERIC_CLASS(Template, Parent, Parameters)                                \
- public:                                                                                  \
-  static ::Rtl::TClass ClassInfo() {                                                      \
-    static const ::Rtl::TClass info = ::Rtl::DescribeClass<Template, Parent>(             \
-        ::Zuvevoru::TUtilities::BuildGeneric(::Rtl::AsciiText(#Template), Parameters));     \
-    return info;                                                                          \
-  }                                                                                       \
+#define ZORVAN_GENERIC_CLASS(Template, Parent, Parameters)                              \
+ public:                                                                                \
+  static ::Rtl::TClass ClassInfo() {                                                    \
+    static const ::Rtl::TClass info = ::Rtl::DescribeClass<Template, Parent>(           \
+        ::Zuvevoru::TUtilities::BuildGeneric(::Rtl::AsciiText(#Template), Parameters)); \
+    return info;                                                                        \
+  }                                                                                     \
   ::Rtl::TClass ClassType() const override { return ClassInfo(); }
 
 /// Variables of class V for values of type T (the variable class first).
 template <class V, class T>
 class TGenericScalarVariableCreator : public TGenericVariableCreator<V> {
   ZORVAN_GENERIC_CLASS(TGenericScalarVariableCreator, TGenericVariableCreator<V>,
-                               V::ClassInfo()->Name + u"," + TUtilities::TypeToString<T>())
+                       V::ClassInfo()->Name + u"," + TUtilities::TypeToString<T>())
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<T>(); }
 };
@@ -165,7 +165,7 @@ class TGenericScalarVariableCreator : public TGenericVariableCreator<V> {
 template <class T, class V>
 class TGenericArrayVariableCreator : public TGenericVariableCreator<V> {
   ZORVAN_GENERIC_CLASS(TGenericArrayVariableCreator, TGenericVariableCreator<V>,
-                               TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
+                       TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<TArray<T>>(); }
 };
@@ -174,7 +174,7 @@ class TGenericArrayVariableCreator : public TGenericVariableCreator<V> {
 template <class T, class V>
 class TGenericMatrixVariableCreator : public TGenericVariableCreator<V> {
   ZORVAN_GENERIC_CLASS(TGenericMatrixVariableCreator, TGenericVariableCreator<V>,
-                               TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
+                       TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<TArray<TArray<T>>>(); }
 };
@@ -183,7 +183,7 @@ class TGenericMatrixVariableCreator : public TGenericVariableCreator<V> {
 template <class T, class V>
 class TGenericBlockVariableCreator : public TGenericVariableCreator<V> {
   ZORVAN_GENERIC_CLASS(TGenericBlockVariableCreator, TGenericVariableCreator<V>,
-                               TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
+                       TUtilities::TypeToString<T>() + u"," + V::ClassInfo()->Name)
  public:
   PTypeInfo TargetType() const override { return Rtl::TypeInfoOf<TArray<TArray<TArray<T>>>>(); }
 };
@@ -331,10 +331,10 @@ class TBlockVariable : public TBaseArrayVariable<TArray<TArray<E>>> {
 
 /// The members of a concrete array kind over Generic<E>: the constructors of the generic class,
 /// and from a name alone its Default, an empty array of its value type.
-#define ZORVAN_ARRAY_KIND(Name, Generic, E)                                      \
-  ZORVAN_CLASS(Name)                                                             \
- public:                                                                         \
-  using Generic<E>::Generic;                                                     \
+#define ZORVAN_ARRAY_KIND(Name, Generic, E)                                           \
+  ZORVAN_CLASS(Name)                                                                  \
+ public:                                                                              \
+  using Generic<E>::Generic;                                                          \
   explicit Name(String aName) : Generic<E>(std::move(aName)) { SetValue(Default()); } \
   TValue Default() const override { return EmptyValue(); }
 

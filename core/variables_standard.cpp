@@ -20,7 +20,7 @@ ZORVAN_DEFINE_CLASS(TBooleanBlockVariable, TBlockVariable<bool>)
 
 // Each creator's parent is its generic base; the macro takes no commas, hence the names.
 #define ZORVAN_DEFINE_CREATOR(Name, ...) \
-  using Name##Base = __VA_ARGS__;       \
+  using Name##Base = __VA_ARGS__;        \
   ZORVAN_DEFINE_CLASS(Name, Name##Base)
 
 ZORVAN_DEFINE_CREATOR(TRealVariableCreator, TGenericScalarVariableCreator<TRealVariable, TFloat>)

@@ -106,16 +106,14 @@ class TBooleanBlockVariable : public TBlockVariable<bool> {
 class TRealVariableCreator : public TGenericScalarVariableCreator<TRealVariable, TFloat> {
   ZORVAN_REALIZED_CREATOR(TRealVariableCreator)
 };
-class TRealArrayVariableCreator
-    : public TGenericArrayVariableCreator<TFloat, TRealArrayVariable> {
+class TRealArrayVariableCreator : public TGenericArrayVariableCreator<TFloat, TRealArrayVariable> {
   ZORVAN_REALIZED_CREATOR(TRealArrayVariableCreator)
 };
 class TRealMatrixVariableCreator
     : public TGenericMatrixVariableCreator<TFloat, TRealMatrixVariable> {
   ZORVAN_REALIZED_CREATOR(TRealMatrixVariableCreator)
 };
-class TRealBlockVariableCreator
-    : public TGenericBlockVariableCreator<TFloat, TRealBlockVariable> {
+class TRealBlockVariableCreator : public TGenericBlockVariableCreator<TFloat, TRealBlockVariable> {
   ZORVAN_REALIZED_CREATOR(TRealBlockVariableCreator)
 };
 
@@ -135,8 +133,7 @@ class TBooleanBlockVariableCreator
   ZORVAN_REALIZED_CREATOR(TBooleanBlockVariableCreator)
 };
 
-class TComplexVariableCreator
-    : public TGenericScalarVariableCreator<TComplexVariable, TComplex> {
+class TComplexVariableCreator : public TGenericScalarVariableCreator<TComplexVariable, TComplex> {
   ZORVAN_REALIZED_CREATOR(TComplexVariableCreator)
 };
 class TComplexArrayVariableCreator

@@ -271,8 +271,8 @@ bool SolveCubic(TFloat a, TFloat b, TFloat c, TFloat d, TFloat eps, TFloat& x1, 
   const TChecked A{a};
   const TChecked B = TChecked{b} / A, C = TChecked{c} / A, E = TChecked{d} / A;
   const TChecked Q = (B * B - TChecked{3} * C) / TChecked{9};
-  const TChecked R = (TChecked{2} * B * B * B - TChecked{9} * B * C + TChecked{27} * E) /
-                     TChecked{54};
+  const TChecked R =
+      (TChecked{2} * B * B * B - TChecked{9} * B * C + TChecked{27} * E) / TChecked{54};
   TChecked D = Q * Q * Q - R * R;
   // A nearly repeated root counts as repeated (the test divides by a itself, not by a^2).
   if (D.V < 0 && Abs(D / A).V <= eps) D = TChecked{0};

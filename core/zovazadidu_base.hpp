@@ -93,8 +93,7 @@ bool SolveCubic(TFloat a, TFloat b, TFloat c, TFloat d, TFloat eps, TFloat& x1, 
 
 /// The system a*x + b*y = e, c*x + d*y = f by Cramer's rule; false, with x and y NaN, when the
 /// determinant is 0.
-bool SolveLinear2(TFloat a, TFloat b, TFloat c, TFloat d, TFloat e, TFloat f, TFloat& x,
-                  TFloat& y);
+bool SolveLinear2(TFloat a, TFloat b, TFloat c, TFloat d, TFloat e, TFloat f, TFloat& x, TFloat& y);
 
 /// Reorders the three so that p >= q >= r.
 void SortDescending3(TFloat& p, TFloat& q, TFloat& r);

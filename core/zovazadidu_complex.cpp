@@ -157,12 +157,8 @@ TComplex operator*(const TComplex& a, const TComplex& b) {
   return {Real::Sub(Real::Mul(a.Re, b.Re), Real::Mul(a.Im, b.Im)),
           Real::Add(Real::Mul(a.Re, b.Im), Real::Mul(a.Im, b.Re))};
 }
-TComplex operator*(TFloat a, const TComplex& b) {
-  return {Real::Mul(a, b.Re), Real::Mul(a, b.Im)};
-}
-TComplex operator*(const TComplex& a, TFloat b) {
-  return {Real::Mul(a.Re, b), Real::Mul(a.Im, b)};
-}
+TComplex operator*(TFloat a, const TComplex& b) { return {Real::Mul(a, b.Re), Real::Mul(a, b.Im)}; }
+TComplex operator*(const TComplex& a, TFloat b) { return {Real::Mul(a.Re, b), Real::Mul(a.Im, b)}; }
 
 TComplex operator/(const TComplex& a, const TComplex& b) {
   return Quotient(a, b, [&]() -> TComplex {
@@ -350,9 +346,7 @@ TComplex TComplex::SecH(const TComplex& z) { return Inverse(CosH(z)); }
 
 TComplex TComplex::ArcSinH(const TComplex& z) { return ArcSin(TimesI(z)) * NegativeI; }
 
-TComplex TComplex::ArcCosH(const TComplex& z) {
-  return Ln(z + Sqrt(z - Unity) * Sqrt(z + Unity));
-}
+TComplex TComplex::ArcCosH(const TComplex& z) { return Ln(z + Sqrt(z - Unity) * Sqrt(z + Unity)); }
 
 TComplex TComplex::ArcTanH(const TComplex& z) {
   if (z == Unity) return PositiveInfinity;
@@ -422,10 +416,8 @@ TValue Binary(TArguments arguments) {
 template <class A, class B, auto Op>
 Rtl::TOperatorOverload BinaryOverload(const char16_t* name) {
   using R = decltype(Op(A{}, B{}));
-  return {name,
-          {Rtl::TypeInfoOf<A>(), Rtl::TypeInfoOf<B>()},
-          Rtl::TypeInfoOf<R>(),
-          &Binary<A, B, Op>};
+  return {
+      name, {Rtl::TypeInfoOf<A>(), Rtl::TypeInfoOf<B>()}, Rtl::TypeInfoOf<R>(), &Binary<A, B, Op>};
 }
 
 /// The three forms of an arithmetic operator, in their declaration order.
@@ -449,12 +441,11 @@ std::vector<Rtl::TOperatorOverload> MakeOverloads() {
                 [](C a, F b) { return a * b; }>(list, u"&op_Multiply");
   AddArithmetic<[](C a, C b) { return a / b; }, [](F a, C b) { return a / b; },
                 [](C a, F b) { return a / b; }>(list, u"&op_Division");
-  list.push_back({u"&op_UnaryNegation",
-                  {Rtl::TypeInfoOf<C>()},
-                  Rtl::TypeInfoOf<C>(),
-                  [](TArguments arguments) {
-                    return TValue::From(-AsComplex(Checked(arguments, 1)[0]));
-                  }});
+  list.push_back(
+      {u"&op_UnaryNegation",
+       {Rtl::TypeInfoOf<C>()},
+       Rtl::TypeInfoOf<C>(),
+       [](TArguments arguments) { return TValue::From(-AsComplex(Checked(arguments, 1)[0])); }});
   list.push_back(BinaryOverload<C, C, [](C a, C b) { return a == b; }>(u"&op_Equality"));
   list.push_back(BinaryOverload<C, C, [](C a, C b) { return a != b; }>(u"&op_Inequality"));
   return list;

@@ -26,10 +26,9 @@ template <class A>
 class TArrayConverter : public Zuvevoru::TBaseGenericConverter<A> {
  public:
   static Rtl::TClass ClassInfo() {
-    static const Rtl::TClass info =
-        Rtl::DescribeClass<TArrayConverter, Zuvevoru::TBaseConverter>(
-            Zuvevoru::TUtilities::BuildGeneric(u"TArrayConverter",
-                                              Zuvevoru::TUtilities::TypeToString<A>()));
+    static const Rtl::TClass info = Rtl::DescribeClass<TArrayConverter, Zuvevoru::TBaseConverter>(
+        Zuvevoru::TUtilities::BuildGeneric(u"TArrayConverter",
+                                           Zuvevoru::TUtilities::TypeToString<A>()));
     return info;
   }
   Rtl::TClass ClassType() const override { return ClassInfo(); }
@@ -48,8 +47,8 @@ class TArrayConverter : public Zuvevoru::TBaseGenericConverter<A> {
       if constexpr (Rtl::IsTArray<X>::value) {
         items.push_back(Literal(item));
       } else {
-        items.push_back(Zuvevoru::TConverterUtilities::SafeToString(
-            Rtl::TValue::From(static_cast<X>(item))));
+        items.push_back(
+            Zuvevoru::TConverterUtilities::SafeToString(Rtl::TValue::From(static_cast<X>(item))));
       }
     }
     return Zuvevoru::TBuilder::BuildVector(items);

@@ -12,8 +12,7 @@ namespace Zuvevoru {
 /// Recognises a literal text.
 using TLiteralIs = std::function<bool(std::u16string_view literal)>;
 /// Evaluates a text the recognition accepted: the value, and its type descriptor in t.
-using TLiteralEvaluate =
-    std::function<Rtl::TValue(std::u16string_view literal, Rtl::PTypeInfo& t)>;
+using TLiteralEvaluate = std::function<Rtl::TValue(std::u16string_view literal, Rtl::PTypeInfo& t)>;
 
 /// One kind of literal: how to recognise it and how to evaluate it.
 struct TLiteralEvaluator {

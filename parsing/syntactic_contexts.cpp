@@ -97,8 +97,8 @@ void SetRule(TRuleList<TRule>& rules, std::unique_ptr<TRule> rule) {
     return;
   }
   // The former rule is freed once the new one holds its place.
-  std::unique_ptr<TRule> former = std::exchange(rules[static_cast<std::size_t>(index)],
-                                                std::move(rule));
+  std::unique_ptr<TRule> former =
+      std::exchange(rules[static_cast<std::size_t>(index)], std::move(rule));
 }
 
 template <class TItem>
@@ -249,8 +249,8 @@ TExpressionPtr TBiparametricFunctionalDerivative::OuterDerivative(
   return DerivativeOf(std::move(p1), std::move(p2), ArgumentCopy(f, 0, true));
 }
 
-TExpressionPtr TBicompositeFunctionalDerivative::Derivative(
-    const TFunctionExpression& afunction, const String& vName) const {
+TExpressionPtr TBicompositeFunctionalDerivative::Derivative(const TFunctionExpression& afunction,
+                                                            const String& vName) const {
   TExpressionPtr first = TFunctionExpression::ChainRule(
       &afunction, 0, [this](const TFunctionExpression& f) { return FirstOuterDerivative(f); },
       vName);
@@ -359,8 +359,8 @@ TExpressionPtr TSubstituteIntegrator::Integral(const TBaseExpression& expr,
   return std::move(list.front());
 }
 
-std::unique_ptr<TSubstituteData> TMatchSubstituteIntegrator::Substitute(
-    const TBaseExpression& expr, const String& vName) const {
+std::unique_ptr<TSubstituteData> TMatchSubstituteIntegrator::Substitute(const TBaseExpression& expr,
+                                                                        const String& vName) const {
   std::unique_ptr<TMatchData> match = MatchSubstitution(expr, vName);
   if (!match) return nullptr;
   auto data = std::make_unique<TMatchSubstituteData>();
@@ -462,8 +462,7 @@ void TIntegralContext::Clear() {
 
 void TIntegralContext::UpdateDefault() { Clear(); }
 
-TFunctionalIntegral* TIntegralContext::GetValues(const String& func, int pcount,
-                                                 int acount) const {
+TFunctionalIntegral* TIntegralContext::GetValues(const String& func, int pcount, int acount) const {
   return FindRule(FFunctions, func, pcount, acount);
 }
 

@@ -154,8 +154,7 @@ class TSimpleFunctionalIntegral : public TFunctionalIntegral {
   int ParameterCount() const override { return 0; }
   int ArgumentCount() const override { return 1; }
   /// IntegralOf a plain copy of the first argument.
-  TExpressionPtr Integral(const TFunctionExpression& afunction,
-                          const String& vName) const override;
+  TExpressionPtr Integral(const TFunctionExpression& afunction, const String& vName) const override;
   virtual TExpressionPtr IntegralOf(TExpressionPtr u) const = 0;
 };
 
@@ -177,13 +176,11 @@ class TParametricFunctionalIntegral : public TBaseParametricFunctionalIntegral {
   int ParameterCount() const override { return 1; }
   int ArgumentCount() const override { return 1; }
   /// CheckParameters, then IntegralOf plain copies of the parameter and the argument.
-  TExpressionPtr Integral(const TFunctionExpression& afunction,
-                          const String& vName) const override;
+  TExpressionPtr Integral(const TFunctionExpression& afunction, const String& vName) const override;
   virtual TExpressionPtr IntegralOf(TExpressionPtr p, TExpressionPtr u) const = 0;
 };
 
 // --- integrators --------------------------------------------------------------------------------
-
 
 /// Integrates a whole expression. TBaseExpression::Integrate asks the three families below in
 /// three passes; an integrator of none of them is never asked.
@@ -365,8 +362,7 @@ class TDerivativeContext : public Rtl::TObject {
   virtual bool Add(std::unique_ptr<TFunctionalDerivative>&& d);
   /// Add for a rule held by its own class; on refusal the caller still holds it.
   template <std::derived_from<TFunctionalDerivative> T>
-    requires(!std::same_as<T, TFunctionalDerivative>)
-  bool Add(std::unique_ptr<T>&& d);
+  requires(!std::same_as<T, TFunctionalDerivative>) bool Add(std::unique_ptr<T>&& d);
   /// d takes the place of the rule of its key (which is freed), or is appended when there is
   /// none. A nil d changes nothing.
   virtual void SetDerivative(std::unique_ptr<TFunctionalDerivative> d);
@@ -428,14 +424,12 @@ class TIntegralContext : public Rtl::TObject {
   /// As TDerivativeContext::Add.
   virtual bool Add(std::unique_ptr<TFunctionalIntegral>&& i);
   template <std::derived_from<TFunctionalIntegral> T>
-    requires(!std::same_as<T, TFunctionalIntegral>)
-  bool Add(std::unique_ptr<T>&& i);
+  requires(!std::same_as<T, TFunctionalIntegral>) bool Add(std::unique_ptr<T>&& i);
   /// False when an integrator of exactly i's class is present (a descendant class is another
   /// class) or i is nil; else appended and owned.
   virtual bool Add(std::unique_ptr<TIntegrator>&& i);
   template <std::derived_from<TIntegrator> T>
-    requires(!std::same_as<T, TIntegrator>)
-  bool Add(std::unique_ptr<T>&& i);
+  requires(!std::same_as<T, TIntegrator>) bool Add(std::unique_ptr<T>&& i);
   /// As TDerivativeContext::SetDerivative.
   virtual void SetIntegral(std::unique_ptr<TFunctionalIntegral> i);
   /// As in the derivative context, on the function-integral rules.
@@ -556,22 +550,20 @@ bool AddDerived(std::unique_ptr<T>& rule, TAdd add) {
 }  // namespace Detail
 
 template <std::derived_from<TFunctionalDerivative> T>
-  requires(!std::same_as<T, TFunctionalDerivative>)
-bool TDerivativeContext::Add(std::unique_ptr<T>&& d) {
+requires(!std::same_as<T, TFunctionalDerivative>) bool TDerivativeContext::Add(
+    std::unique_ptr<T>&& d) {
   return Detail::AddDerived<TFunctionalDerivative>(
       d, [this](std::unique_ptr<TFunctionalDerivative>&& b) { return Add(std::move(b)); });
 }
 
 template <std::derived_from<TFunctionalIntegral> T>
-  requires(!std::same_as<T, TFunctionalIntegral>)
-bool TIntegralContext::Add(std::unique_ptr<T>&& i) {
+requires(!std::same_as<T, TFunctionalIntegral>) bool TIntegralContext::Add(std::unique_ptr<T>&& i) {
   return Detail::AddDerived<TFunctionalIntegral>(
       i, [this](std::unique_ptr<TFunctionalIntegral>&& b) { return Add(std::move(b)); });
 }
 
 template <std::derived_from<TIntegrator> T>
-  requires(!std::same_as<T, TIntegrator>)
-bool TIntegralContext::Add(std::unique_ptr<T>&& i) {
+requires(!std::same_as<T, TIntegrator>) bool TIntegralContext::Add(std::unique_ptr<T>&& i) {
   return Detail::AddDerived<TIntegrator>(
       i, [this](std::unique_ptr<TIntegrator>&& b) { return Add(std::move(b)); });
 }

@@ -55,8 +55,8 @@ TExpressionPtr MakeMatrix(const Rtl::TArray<Rtl::TArray<T>>& values) {
   const std::size_t n = values[0].size();
   for (const Rtl::TArray<T>& row : values) {
     if (row.size() != n) {
-      throw EWrongArgument(u"Data for Matrix expression must have rectangular structure",
-                           Count(n), Count(row.size()));
+      throw EWrongArgument(u"Data for Matrix expression must have rectangular structure", Count(n),
+                           Count(row.size()));
     }
   }
   TExpressionList items;
@@ -97,8 +97,7 @@ TExpressionPtr MakeBlock(const Rtl::TArray<Rtl::TArray<Rtl::TArray<T>>>& values)
 
 ZORVAN_DEFINE_CLASS(TArrayExpression, TStructuredExpression)
 
-TArrayExpression::TArrayExpression(String aValue, TExpressionList&& items,
-                                   std::vector<int> sizes)
+TArrayExpression::TArrayExpression(String aValue, TExpressionList&& items, std::vector<int> sizes)
     : TStructuredExpression(std::move(aValue)),
       FData(Checked(std::move(items), sizes)),
       FSize(std::move(sizes)) {
@@ -266,8 +265,7 @@ TExpressionPtr TMatrixExpression::Make(const Rtl::TArray<Rtl::TArray<TComplex>>&
 TExpressionPtr TMatrixExpression::Make(const Rtl::TArray<Rtl::TArray<bool>>& values) {
   return MakeMatrix(values);
 }
-TExpressionPtr TBlockExpression::Make(
-    const Rtl::TArray<Rtl::TArray<Rtl::TArray<TFloat>>>& values) {
+TExpressionPtr TBlockExpression::Make(const Rtl::TArray<Rtl::TArray<Rtl::TArray<TFloat>>>& values) {
   return MakeBlock(values);
 }
 TExpressionPtr TBlockExpression::Make(

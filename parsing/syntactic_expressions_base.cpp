@@ -124,9 +124,7 @@ void TBaseExpression::WriteContext(TExpressionContext* ctx) {
   PropagateContext(ctx);
 }
 
-String TBaseExpression::GetText() const {
-  return FValue == SNotDefined ? Reconstruct() : FValue;
-}
+String TBaseExpression::GetText() const { return FValue == SNotDefined ? Reconstruct() : FValue; }
 
 TExpressionPtr TBaseExpression::OwnIntegral(const String&) const { return nullptr; }
 
@@ -138,8 +136,7 @@ TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
   const TDepthGuard guard;
   const TBaseExpression* t = This();
   if (!t->DependsOn(vName)) {
-    TExpressionPtr result =
-        ProductOf(t->Copy(false), std::make_unique<TVariableExpression>(vName));
+    TExpressionPtr result = ProductOf(t->Copy(false), std::make_unique<TVariableExpression>(vName));
     if (TExpressionContext* ctx = Context()) result->WriteContext(ctx);
     return result;
   }
@@ -150,9 +147,9 @@ TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
   const TIntegralContext* integrals = ctx->Integrals();
   if (!integrals || integrals->IntegratorCount() <= 0) return nullptr;
   // The families in their fixed order; an integrator of none of them is never asked.
-  for (const Rtl::TClass family : {TTemplateIntegrator::ClassInfo(),
-                                   TSimplifyIntegrator::ClassInfo(),
-                                   TAlgorithmIntegrator::ClassInfo()}) {
+  for (const Rtl::TClass family :
+       {TTemplateIntegrator::ClassInfo(), TSimplifyIntegrator::ClassInfo(),
+        TAlgorithmIntegrator::ClassInfo()}) {
     for (int i = 0; i < integrals->IntegratorCount(); ++i) {
       const TIntegrator* integrator = integrals->GetIntegrators(i);
       if (!integrator || !integrator->InheritsFrom(family)) continue;
@@ -203,8 +200,7 @@ TExpressionList TBaseExpression::BuildArray(TExpressionContext* context,
   return BuildList(context, values);
 }
 
-TExpressionPtr TBaseExpression::ExplicitExpression(const TBaseExpression* expr,
-                                                   bool simplified) {
+TExpressionPtr TBaseExpression::ExplicitExpression(const TBaseExpression* expr, bool simplified) {
   if (!expr) return nullptr;
   if (const auto* structured = dynamic_cast<const TStructuredExpression*>(expr)) {
     return structured->CopyExplicit(simplified);
@@ -538,10 +534,9 @@ TVariableExpression::TVariableExpression(String aValue) : TSimpleExpression(std:
 int TVariableExpression::ReadPrecedence() const { return TUtilities::GetVariablePrecedence(); }
 
 TExpressionPtr TVariableExpression::OwnIntegral(const String& vName) const {
-  TExpressionPtr result = Name() == vName
-                              ? HalfSquareOf(vName)
-                              : ProductOf(std::make_unique<TVariableExpression>(Name()),
-                                          std::make_unique<TVariableExpression>(vName));
+  TExpressionPtr result = Name() == vName ? HalfSquareOf(vName)
+                                          : ProductOf(std::make_unique<TVariableExpression>(Name()),
+                                                      std::make_unique<TVariableExpression>(vName));
   if (TExpressionContext* ctx = Context()) result->WriteContext(ctx);
   return result;
 }

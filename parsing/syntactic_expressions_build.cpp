@@ -28,8 +28,7 @@ const std::array<String, 2>& SequenceSigns() {
 
 // --- array forms: the items of every row, rectangular, read into the node ----------------------
 
-TExpressionList BuildItems(TExpressionContext* context, const String& kind,
-                           const TStrings& texts) {
+TExpressionList BuildItems(TExpressionContext* context, const String& kind, const TStrings& texts) {
   TExpressionList items = TBaseExpression::BuildArray(context, texts);
   if (items.empty()) throw ENULLArgument(kind, u"Items");
   return items;
@@ -124,8 +123,8 @@ TExpressionPtr BuildLimit(TExpressionContext* context, const String& message,
 }
 
 TExpressionPtr BuildIntegral(TExpressionContext* context, std::u16string_view value,
-                             const String& operandText, const String& variable,
-                             const String& lim1, const String& lim2) {
+                             const String& operandText, const String& variable, const String& lim1,
+                             const String& lim2) {
   if (!TParser::IsValidName(variable)) throw EInvalidName(variable);
   TExpressionPtr operand = BuildText(context, operandText);
   const String message = u"Integral limit MUST NOT depend on the variable";
@@ -144,8 +143,8 @@ TExpressionPtr BuildIntegral(TExpressionContext* context, std::u16string_view va
 }
 
 TExpressionPtr BuildSequence(TExpressionContext* context, std::u16string_view value,
-                             const String& sign, const String& operandText,
-                             const String& variable, const String& lim1, const String& lim2) {
+                             const String& sign, const String& operandText, const String& variable,
+                             const String& lim1, const String& lim2) {
   const std::array<String, 2>& signs = SequenceSigns();
   if (std::find(signs.begin(), signs.end(), sign) == signs.end()) {
     throw EWrongArgument(u"Unsupported sequence", Text(u"Sequence"), Text(sign));
@@ -161,12 +160,10 @@ TExpressionPtr BuildSequence(TExpressionContext* context, std::u16string_view va
   TExpressionPtr limit2 = BuildLimit(context, message, variable, lim2);
   if (sign == signs[0]) {
     return std::make_unique<TImplicitSumExpression>(context, String(value), std::move(operand),
-                                                    std::move(limit1), std::move(limit2),
-                                                    variable);
+                                                    std::move(limit1), std::move(limit2), variable);
   }
-  return std::make_unique<TImplicitProductExpression>(context, String(value), std::move(operand),
-                                                      std::move(limit1), std::move(limit2),
-                                                      variable);
+  return std::make_unique<TImplicitProductExpression>(
+      context, String(value), std::move(operand), std::move(limit1), std::move(limit2), variable);
 }
 
 // The user-function bodies that the outermost Build on this thread reads: a body may call its
@@ -212,8 +209,7 @@ class TBodyScope {
 // A call of a user function of the context: one without parameters whose argument count is the
 // count of the definition's variables.
 const TFunctionalData* UserFunction(TExpressionContext* context, const String& name,
-                                    const TStringViews& parameters,
-                                    const TStringViews& arguments) {
+                                    const TStringViews& parameters, const TStringViews& arguments) {
   if (!context || !context->Functions() || !parameters.empty()) return nullptr;
   const TFunctionalData* data = context->Functions()->GetData(name);
   if (!data || data->Variables().size() != arguments.size()) return nullptr;
@@ -232,9 +228,8 @@ TExpressionPtr BuildUserCall(TExpressionContext* context, std::u16string_view va
     const TBodyScope scope(data.Name());
     body = TBaseExpression::Build(context, data.Formula());
   }
-  return std::make_unique<TImplicitFunctionExpression>(context, String(value), data.Name(),
-                                                       data.Variables(), std::move(body),
-                                                       std::move(nodes));
+  return std::make_unique<TImplicitFunctionExpression>(
+      context, String(value), data.Name(), data.Variables(), std::move(body), std::move(nodes));
 }
 
 // --- the forms with nodes -----------------------------------------------------------------------
@@ -259,9 +254,8 @@ TExpressionPtr BuildUnary(TExpressionContext* context, std::u16string_view value
                                                     std::move(operand));
 }
 
-TExpressionPtr BuildCall(TExpressionContext* context, std::u16string_view value,
-                         const String& name, const TStringViews& parameters,
-                         const TStringViews& arguments) {
+TExpressionPtr BuildCall(TExpressionContext* context, std::u16string_view value, const String& name,
+                         const TStringViews& parameters, const TStringViews& arguments) {
   if (!TParser::IsValidName(name)) throw EInvalidName(name);
   if (const TFunctionalData* data = UserFunction(context, name, parameters, arguments)) {
     return BuildUserCall(context, value, *data, arguments);
@@ -286,8 +280,8 @@ TExpressionPtr BuildItem(TExpressionContext* context, std::u16string_view value,
 // between the sum and the product level end Build with their node in calculus. The six levels
 // are read in one scan of t.
 TBinaryOperationType BinaryLevel(TExpressionContext* context, std::u16string_view value,
-                                 std::u16string_view t, TStringViews& operands,
-                                 TStrings& operators, TExpressionPtr& calculus) {
+                                 std::u16string_view t, TStringViews& operands, TStrings& operators,
+                                 TExpressionPtr& calculus) {
   using ParserDetail::TBinaryLevel;
   const ParserDetail::TBinaryLevels levels(t);
   // logical := operand ("&" | "\") operand {("&" | "\") operand}
@@ -414,8 +408,7 @@ TExpressionPtr BuildText(TExpressionContext* context, std::u16string_view value)
 // Adds the names of a tree to names, each once; seen holds the names already there.
 class TNameCollector final : public TExpressionVisitor {
  public:
-  TNameCollector(TStrings& names, std::unordered_set<String>& seen)
-      : FNames(names), FSeen(seen) {}
+  TNameCollector(TStrings& names, std::unordered_set<String>& seen) : FNames(names), FSeen(seen) {}
 
   void Child(const TBaseExpression* child) override {
     if (!child) return;

@@ -47,8 +47,7 @@ TExpressionList ListOf(TExpressionPtr a, TExpressionPtr b) {
   return list;
 }
 
-TExpressionPtr NewCall(const String& func, TExpressionList parameters,
-                       TExpressionList arguments) {
+TExpressionPtr NewCall(const String& func, TExpressionList parameters, TExpressionList arguments) {
   return std::make_unique<TFunctionExpression>(String(SNotDefined), func, std::move(parameters),
                                                std::move(arguments));
 }
@@ -136,16 +135,15 @@ void TIndexingExpression::VisitParts(TExpressionVisitor& visitor) const {
 TExpressionList TIndexingExpression::Release() { return ReleaseList(FIndexes); }
 
 String TIndexingExpression::ToString() const {
-  return u"Array Item: " + FName + u" Index Count: " + Rtl::IntToStr(IndexCount()) +
-         u" Indexes: " + TBuilder::BuildArrayIndexes(GetReconstructed(FIndexes));
+  return u"Array Item: " + FName + u" Index Count: " + Rtl::IntToStr(IndexCount()) + u" Indexes: " +
+         TBuilder::BuildArrayIndexes(GetReconstructed(FIndexes));
 }
 
 // --- TFunctionExpression ---------------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TFunctionExpression, TStructuredExpression)
 
-TFunctionExpression::TFunctionExpression(String aValue, String aName,
-                                         TExpressionList theParameters,
+TFunctionExpression::TFunctionExpression(String aValue, String aName, TExpressionList theParameters,
                                          TExpressionList theArguments)
     : TStructuredExpression(std::move(aValue)),
       FName(std::move(aName)),
@@ -250,8 +248,7 @@ int TFunctionExpression::ReplaceInChildren(const String& vName, const TBaseExpre
 
 TExpressionPtr TFunctionExpression::CreateExplicit(bool simplified) const {
   TExpressionList parameters = ExplicitList(FParameters, simplified);
-  return std::make_unique<TFunctionExpression>(String(SNotDefined), FName,
-                                               std::move(parameters),
+  return std::make_unique<TFunctionExpression>(String(SNotDefined), FName, std::move(parameters),
                                                ExplicitList(FArguments, simplified));
 }
 
@@ -285,15 +282,13 @@ TExpressionPtr TFunctionExpression::CreateBinary(const String& func, TExpression
   return NewCall(func, {}, ListOf(std::move(a1), std::move(a2)));
 }
 
-TExpressionPtr TFunctionExpression::CreateParametric(const String& func,
-                                                     TExpressionPtr parameter,
+TExpressionPtr TFunctionExpression::CreateParametric(const String& func, TExpressionPtr parameter,
                                                      TExpressionPtr argument) {
   return NewCall(func, ListOf(std::move(parameter)), ListOf(std::move(argument)));
 }
 
 TExpressionPtr TFunctionExpression::CreateBiparametric(const String& func, TExpressionPtr p1,
-                                                       TExpressionPtr p2,
-                                                       TExpressionPtr argument) {
+                                                       TExpressionPtr p2, TExpressionPtr argument) {
   return NewCall(func, ListOf(std::move(p1), std::move(p2)), ListOf(std::move(argument)));
 }
 

@@ -108,26 +108,24 @@ class TFunctionExpression : public TStructuredExpression {
   static TExpressionPtr CreateParametric(const String& func, TExpressionPtr parameter,
                                          TExpressionPtr argument);
   /// func{p1 p2}(argument).
-  static TExpressionPtr CreateBiparametric(const String& func, TExpressionPtr p1,
-                                           TExpressionPtr p2, TExpressionPtr argument);
+  static TExpressionPtr CreateBiparametric(const String& func, TExpressionPtr p1, TExpressionPtr p2,
+                                           TExpressionPtr argument);
   /// func{p}(argument1 argument2).
   static TExpressionPtr CreateBinaryparametric(const String& func, TExpressionPtr p,
-                                               TExpressionPtr argument1,
-                                               TExpressionPtr argument2);
+                                               TExpressionPtr argument1, TExpressionPtr argument2);
   /// diff (f)·u' for the argument u at that index; 0 when u is constant or free of vName; nil
   /// for nil f. An index outside the arguments raises EArgumentOutOfRangeException.
-  static TExpressionPtr ChainRule(const TFunctionExpression* f, int argument,
-                                  const TFuncDiff& diff, const String& vName);
+  static TExpressionPtr ChainRule(const TFunctionExpression* f, int argument, const TFuncDiff& diff,
+                                  const String& vName);
   /// expr itself (no look-through) is a call of one argument and pcount parameters, named
   /// fName unless that is empty, whose argument is the variable vName unless that is empty.
   static bool IsFunction(const TBaseExpression* expr, const String& fName, const String& vName,
                          int pcount);
   /// The same for a call of two arguments, the variables vName1 and vName2 where given.
-  static bool IsFunction(const TBaseExpression* expr, const String& fName,
-                         const String& vName1, const String& vName2, int pcount);
+  static bool IsFunction(const TBaseExpression* expr, const String& fName, const String& vName1,
+                         const String& vName2, int pcount);
   /// IsFunction (expr, fName, vName, 0).
-  static bool IsFunction(const TBaseExpression* expr, const String& fName,
-                         const String& vName);
+  static bool IsFunction(const TBaseExpression* expr, const String& fName, const String& vName);
 
  private:
   String FName;

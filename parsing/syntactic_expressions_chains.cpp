@@ -269,8 +269,8 @@ String TBinaryOperationsExpression::ToString() const {
 
 void TBinaryOperationsExpression::CheckOperandIndex(int i, int limit) const {
   if (i < 0 || i > limit) {
-    throw Rtl::EArgumentOutOfRangeException(u"Operand index " + Rtl::IntToStr(i) +
-                                            u" outside " + Reconstruct());
+    throw Rtl::EArgumentOutOfRangeException(u"Operand index " + Rtl::IntToStr(i) + u" outside " +
+                                            Reconstruct());
   }
 }
 
@@ -332,8 +332,7 @@ TExpressionPtr TBinaryOperationsExpression::MakeBinary(TBinaryOperationType bt,
                                                        TStrings operators) {
   if (operands.empty()) return nullptr;
   if (operands.size() == 1) return std::move(operands.front());
-  return CreateBinaryExpression(String(SNotDefined), bt, std::move(operators),
-                                std::move(operands));
+  return CreateBinaryExpression(String(SNotDefined), bt, std::move(operators), std::move(operands));
 }
 
 TExpressionPtr TBinaryOperationsExpression::MakeBinary(TExpressionList expressions,

@@ -312,8 +312,7 @@ void CheckDerivativeSteps(std::size_t taken, int more, const String& vName) {
 
 TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> steps) {
   const TExpansionScope scope;
-  const std::int64_t cap =
-      std::max(MaxDerivativeNodes, 4 * NodeCount(operand, MaxDerivativeNodes));
+  const std::int64_t cap = std::max(MaxDerivativeNodes, 4 * NodeCount(operand, MaxDerivativeNodes));
   const auto tooLarge = [](std::size_t order, const String& limit) {
     return EDerivative(u"Derivative of order " + Rtl::IntToStr(static_cast<int>(order)) +
                        u" too large: more than " + limit);
@@ -348,9 +347,8 @@ TExpressionPtr TDerivativeExpression::OwnIntegral(const String& vName) const {
     std::vector<int> orders = FOrders;
     TExpressionPtr operand = Operand() ? Operand()->Copy(false) : nullptr;
     if (DecreaseOrder(0, vars, orders)) return operand;
-    return std::make_unique<TDerivativeExpression>(Context(), String(SNotDefined),
-                                                   std::move(operand), std::move(vars),
-                                                   std::move(orders));
+    return std::make_unique<TDerivativeExpression>(
+        Context(), String(SNotDefined), std::move(operand), std::move(vars), std::move(orders));
   }
   if (!Operand()) return nullptr;
   TExpressionPtr integral = Operand()->Integrate(vName);
@@ -440,8 +438,7 @@ String TDerivativeExpression::Print(int level) const {
   const TDepthGuard guard;
   const String p = Indent(level);
   String text = p + u"Derivative expression: Order=" + Rtl::IntToStr(Order()) + u"\r" + p +
-                u"Operand:" + u"\r" + PrintOf(Operand(), level + 1) + u"\r" + p +
-                u"Derivatives: ";
+                u"Operand:" + u"\r" + PrintOf(Operand(), level + 1) + u"\r" + p + u"Derivatives: ";
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     text += FVariables[i] + u"(" + Rtl::IntToStr(FOrders[i]) + u") ";
   }
@@ -517,8 +514,8 @@ TImplicitFunctionExpression::TImplicitFunctionExpression(TExpressionContext* ctx
                                                          String aName, TStrings variables,
                                                          TExpressionPtr&& anOperand,
                                                          TExpressionList&& arguments)
-    : TImplicitOperatorExpression(CheckedArguments(ctxt, variables, arguments),
-                                  std::move(aValue), std::move(anOperand)),
+    : TImplicitOperatorExpression(CheckedArguments(ctxt, variables, arguments), std::move(aValue),
+                                  std::move(anOperand)),
       FName(std::move(aName)),
       FVariables(std::move(variables)),
       FArguments(std::move(arguments)) {
@@ -615,9 +612,8 @@ TExpressionPtr TImplicitFunctionExpression::BuildSame(TExpressionPtr opnd) const
   for (const TExpressionPtr& argument : FArguments) {
     arguments.push_back(argument ? argument->Copy(false) : nullptr);
   }
-  return std::make_unique<TImplicitFunctionExpression>(Context(), String(SNotDefined), FName,
-                                                       FVariables, std::move(opnd),
-                                                       std::move(arguments));
+  return std::make_unique<TImplicitFunctionExpression>(
+      Context(), String(SNotDefined), FName, FVariables, std::move(opnd), std::move(arguments));
 }
 
 TExpressionPtr TImplicitFunctionExpression::Derivative(const String& vName) const {

@@ -19,7 +19,6 @@
 
 namespace Zuvevoru {
 
-
 /// An operation kept over an operand, with its explicit form. The node keeps the context it is
 /// made with (nil included) and searches none; its operand may be nil (∫∂x) or gone after
 /// Release.
@@ -258,9 +257,8 @@ class TImplicitLimitExpression : public TImplicitOperatorExpression {
 
  protected:
   /// A new node of the same class from these parts (the virtual constructor).
-  virtual TExpressionPtr Create(TExpressionContext* ctxt, String aValue,
-                                TExpressionPtr&& anOperand, TExpressionPtr&& L1,
-                                TExpressionPtr&& L2, String ivar) const = 0;
+  virtual TExpressionPtr Create(TExpressionContext* ctxt, String aValue, TExpressionPtr&& anOperand,
+                                TExpressionPtr&& L1, TExpressionPtr&& L2, String ivar) const = 0;
   /// The limit texts, empty without limits.
   String Limit1Text() const;
   String Limit2Text() const;

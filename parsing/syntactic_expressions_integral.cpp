@@ -33,8 +33,7 @@ bool IsZeroOperand(const TBaseExpression* operand) {
 }
 
 // expr with every vName replaced by a copy of value; consumes expr.
-TExpressionPtr Substituted(TExpressionPtr expr, const String& vName,
-                           const TBaseExpression& value) {
+TExpressionPtr Substituted(TExpressionPtr expr, const String& vName, const TBaseExpression& value) {
   TExpressionList items;
   items.push_back(std::move(expr));
   TStructuredExpression::ReplaceInList(items, vName, value);
@@ -48,9 +47,8 @@ TExpressionPtr Substituted(TExpressionPtr expr, const String& vName,
 ZORVAN_DEFINE_CLASS(TImplicitLimitExpression, TImplicitOperatorExpression)
 
 TImplicitLimitExpression::TImplicitLimitExpression(TExpressionContext* ctxt, String aValue,
-                                                   TExpressionPtr&& anOperand,
-                                                   TExpressionPtr&& L1, TExpressionPtr&& L2,
-                                                   String ivar)
+                                                   TExpressionPtr&& anOperand, TExpressionPtr&& L1,
+                                                   TExpressionPtr&& L2, String ivar)
     : TImplicitOperatorExpression(CheckedLimits(ctxt, L1, L2, ivar), std::move(aValue),
                                   std::move(anOperand)),
       FVariable(std::move(ivar)),
@@ -121,8 +119,7 @@ void TImplicitLimitExpression::Simplify() {
   TImplicitOperatorExpression::Simplify();
 }
 
-int TImplicitLimitExpression::ReplaceInChildren(const String& vName,
-                                                const TBaseExpression& expr) {
+int TImplicitLimitExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
   int count = 0;
   if (!FVariable.empty() && vName == FVariable) {
     const auto* variable = dynamic_cast<const TVariableExpression*>(&expr);

@@ -96,13 +96,13 @@ enum class TPairKind : std::uint8_t {
 
 // Positions fit in 32 bits: longer texts are refused by the parser's scans.
 struct TPair {
-  std::uint32_t Open;   // index of the opening character
-  std::int32_t Head;    // index where the name before it begins (through braces and indexes)
-  std::int32_t Inner;   // levels below this pair's own that its content needs
-  Rtl::Char Closing;    // the character that closes it
+  std::uint32_t Open;  // index of the opening character
+  std::int32_t Head;   // index where the name before it begins (through braces and indexes)
+  std::int32_t Inner;  // levels below this pair's own that its content needs
+  Rtl::Char Closing;   // the character that closes it
   TPairKind Kind;
-  std::uint8_t Chain;   // arrays: the place in a run of arrays directly inside arrays (from
-                        // 0), modulo 3
+  std::uint8_t Chain;  // arrays: the place in a run of arrays directly inside arrays (from
+                       // 0), modulo 3
 };
 
 /// The open pairs, innermost last. A run of equal openings ((((, [[[[ or {{{{) is kept as one
@@ -125,10 +125,10 @@ class TOpenPairs {
       TRun& r = *FTop;
       // An opening right after the last one of a run, of the same kind and with no name
       // before it, continues the run (arrays continue their chain of rows and layers).
-      const bool continues = r.First.Open + r.Count == p.Open && r.First.Kind == p.Kind &&
-                             p.Head < 0 && r.First.Head < 0 &&
-                             (p.Kind != TPairKind::Vector ||
-                              p.Chain == (r.First.Chain + r.Count) % 3);
+      const bool continues =
+          r.First.Open + r.Count == p.Open && r.First.Kind == p.Kind && p.Head < 0 &&
+          r.First.Head < 0 &&
+          (p.Kind != TPairKind::Vector || p.Chain == (r.First.Chain + r.Count) % 3);
       if (continues && r.Count < UINT32_MAX) {
         ++r.Count;
         return;
@@ -218,8 +218,12 @@ int BracketLevels(std::u16string_view text) {
       if (follows && (afterParameters || afterIndex)) {
         head = last.Pair.Head;
       }
-      TPair p{i, head, 0, BracketPairs[static_cast<std::size_t>(bracket - 1)].FClosing,
-              TPairKind::Group, 0};
+      TPair p{i,
+              head,
+              0,
+              BracketPairs[static_cast<std::size_t>(bracket - 1)].FClosing,
+              TPairKind::Group,
+              0};
       if (c == Parentheses.FOpening) {
         p.Kind = named || before == Braces.FClosing ? TPairKind::Call : TPairKind::Group;
       } else if (c == Braces.FOpening) {

@@ -9,7 +9,6 @@
 
 namespace Zuvevoru {
 
-
 /// A chain of ^ (botPower), read from the left: x^y^z is (x^y)^z.
 class TPowerExpression : public TBinaryOperationsExpression {
   ZORVAN_CLASS(TPowerExpression)

@@ -14,7 +14,6 @@ namespace Zuvevoru {
 
 using Zovazadidu::TFraction;
 
-
 /// A chain of * / • × (botProduct). A factor after "*", "•" or "×" (and the first operand)
 /// belongs to the numerator, a factor after "/" to the denominator. The product's own
 /// operations raise EUnsupportedExpressionType for a sign of another level.
@@ -90,8 +89,7 @@ class TProductExpression : public TBinaryOperationsExpression {
   static TExpressionPtr ProductDerivative(TExpressionList multipliers, TStrings operators,
                                           const String& vName);
   /// The quotient rule for n/d.
-  static TExpressionPtr DivisionDerivative(TExpressionPtr n, TExpressionPtr d,
-                                           const String& vName);
+  static TExpressionPtr DivisionDerivative(TExpressionPtr n, TExpressionPtr d, const String& vName);
   /// True for "*" and "/", false for "•" and "×"; another sign raises
   /// EUnsupportedExpressionType.
   static bool IsInvertibleSign(const String& sign);

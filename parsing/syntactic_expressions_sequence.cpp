@@ -102,8 +102,7 @@ TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
     operands.push_back(ExplicitExpression(term.front().get(), false));
     if (i > a) signs.push_back(sign);
   }
-  return CreateBinaryExpression(PrimaryValue(),
-                                TUtilities::GetBinaryOperationType(OperatorType()),
+  return CreateBinaryExpression(PrimaryValue(), TUtilities::GetBinaryOperationType(OperatorType()),
                                 std::move(signs), std::move(operands));
 }
 
@@ -204,8 +203,7 @@ TFloat TImplicitSumExpression::RepeatValue(int a, int b, TFloat x) const {
   return Rtl::Multiply(x, static_cast<TFloat>(TermCount(a, b)));
 }
 
-TExpressionPtr TImplicitSumExpression::RepeatConstant(int a, int b,
-                                                      const String& symbol) const {
+TExpressionPtr TImplicitSumExpression::RepeatConstant(int a, int b, const String& symbol) const {
   return TProductExpression::MakeProduct(TLiteralExpression::Make(TermCount(a, b)),
                                          std::make_unique<TLiteralExpression>(symbol));
 }
@@ -228,8 +226,7 @@ TExpressionPtr TImplicitSumExpression::Create(TExpressionContext* ctxt, String a
                                               TExpressionPtr&& anOperand, TExpressionPtr&& L1,
                                               TExpressionPtr&& L2, String ivar) const {
   return std::make_unique<TImplicitSumExpression>(ctxt, std::move(aValue), std::move(anOperand),
-                                                  std::move(L1), std::move(L2),
-                                                  std::move(ivar));
+                                                  std::move(L1), std::move(L2), std::move(ivar));
 }
 
 // --- TImplicitProductExpression -----------------------------------------------------------------
@@ -265,12 +262,10 @@ TExpressionPtr TImplicitProductExpression::OwnIntegral(const String& vName) cons
 }
 
 TExpressionPtr TImplicitProductExpression::Create(TExpressionContext* ctxt, String aValue,
-                                                  TExpressionPtr&& anOperand,
-                                                  TExpressionPtr&& L1, TExpressionPtr&& L2,
-                                                  String ivar) const {
-  return std::make_unique<TImplicitProductExpression>(ctxt, std::move(aValue),
-                                                      std::move(anOperand), std::move(L1),
-                                                      std::move(L2), std::move(ivar));
+                                                  TExpressionPtr&& anOperand, TExpressionPtr&& L1,
+                                                  TExpressionPtr&& L2, String ivar) const {
+  return std::make_unique<TImplicitProductExpression>(
+      ctxt, std::move(aValue), std::move(anOperand), std::move(L1), std::move(L2), std::move(ivar));
 }
 
 }  // namespace Zuvevoru

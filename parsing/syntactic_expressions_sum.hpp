@@ -12,7 +12,6 @@
 
 namespace Zuvevoru {
 
-
 /// A chain of + and - (botSum). The sum's own operations raise EUnsupportedExpressionType for a
 /// sign of another level.
 class TSumExpression : public TBinaryOperationsExpression {

@@ -44,7 +44,7 @@ struct TSplitForm {
   TCharList Outfix;
   bool CheckPairs = false;
   const TCharacterRuleSet* Rules = nullptr;
-  bool SkipEmpty = false;    // an empty piece is skipped rather than a failure
+  bool SkipEmpty = false;  // an empty piece is skipped rather than a failure
   String* Splitters = nullptr;
 };
 
@@ -116,8 +116,8 @@ TStringViews Split(std::u16string_view value, const TSplitForm& form) {
       start = p;
       continue;
     }
-    pieces.push_back(value.substr(static_cast<std::size_t>(start),
-                                  static_cast<std::size_t>(p - start - 1)));
+    pieces.push_back(
+        value.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(p - start - 1)));
     if (hasPrevious && form.Splitters != nullptr) form.Splitters->push_back(previous);
     if (!final) {
       previous = c;
@@ -280,8 +280,7 @@ void TCharacterRuleSet::SetRule(Rtl::Char character, TCharacterRule rule) {
   }
 }
 
-bool TCharacterRuleSet::CheckRules(Rtl::Char symbol, std::u16string_view value,
-                                   int index) const {
+bool TCharacterRuleSet::CheckRules(Rtl::Char symbol, std::u16string_view value, int index) const {
   const auto it = FRules.find(symbol);
   if (it == FRules.end()) return true;
   for (const TCharacterRule& rule : it->second) {
@@ -524,8 +523,8 @@ std::u16string_view TParser::InsideSurrounders(std::u16string_view value, TSymbo
 
 // --- binary levels ------------------------------------------------------------------------------
 
-bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs,
-                                 TStringViews& operands, TStrings& operators) {
+bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TStringViews& operands,
+                                 TStrings& operators) {
   operands.clear();
   operators.clear();
   if (value.empty()) return false;
@@ -556,8 +555,7 @@ bool TParser::IsRelationalExpression(std::u16string_view value, TStrings& operan
   return IsBinaryExpression(value, RelationalSigns, operands, operators);
 }
 
-bool TParser::IsSummExpression(std::u16string_view value, TStrings& operands,
-                               TStrings& operators) {
+bool TParser::IsSummExpression(std::u16string_view value, TStrings& operands, TStrings& operators) {
   return IsBinaryExpression(value, SumSigns, operands, operators);
 }
 

@@ -165,20 +165,17 @@ class TParser {
                                      TStrings& operators);
   /// operand ("+" | "-") operand {("+" | "-") operand}: a prefix sign or the sign of an
   /// exponent (1e-5) does not cut.
-  static bool IsSummExpression(std::u16string_view value, TStrings& operands,
-                               TStrings& operators);
+  static bool IsSummExpression(std::u16string_view value, TStrings& operands, TStrings& operators);
   /// operand ("*" | "/" | "•" | "×") operand {sign operand}
   static bool IsProductExpression(std::u16string_view value, TStrings& operands,
                                   TStrings& operators);
   /// operand "^" operand {"^" operand}
-  static bool IsPowerExpression(std::u16string_view value, TStrings& operands,
-                                TStrings& operators);
+  static bool IsPowerExpression(std::u16string_view value, TStrings& operands, TStrings& operators);
   /// operand ("←" | "→" | "↑" | "↓" | "↔" | "↕") operand {sign operand}
-  static bool IsArrowExpression(std::u16string_view value, TStrings& operands,
-                                TStrings& operators);
+  static bool IsArrowExpression(std::u16string_view value, TStrings& operands, TStrings& operators);
   // The same with the operands as views into value.
-  static bool IsBinaryExpression(std::u16string_view value, TCharList signs,
-                                 TStringViews& operands, TStrings& operators);
+  static bool IsBinaryExpression(std::u16string_view value, TCharList signs, TStringViews& operands,
+                                 TStrings& operators);
   static bool IsLogicalExpression(std::u16string_view value, TStringViews& operands,
                                   TStrings& operators);
   static bool IsRelationalExpression(std::u16string_view value, TStringViews& operands,
@@ -280,8 +277,7 @@ class TParser {
   static bool IsDerivativeExpression(std::u16string_view value, String& operand, int& order,
                                      TStrings& vars, std::vector<int>& orders);
   /// name ["{" lim1 " " lim2 "}"]
-  static bool IsIntegralLimits(std::u16string_view value, String& ivar, String& lim1,
-                               String& lim2);
+  static bool IsIntegralLimits(std::u16string_view value, String& ivar, String& lim1, String& lim2);
   /// "∫" [operand] "∂" name ["{" lim1 " " lim2 "}"]: the operand may be empty.
   static bool IsIntegralExpression(std::u16string_view value, String& operand, String& ivar,
                                    String& lim1, String& lim2);
@@ -295,16 +291,15 @@ class TParser {
   /// sign operand "{" name "=" min ":" max "}", the sign the first of names the text begins
   /// with.
   static bool IsSequenceExpression(std::u16string_view value, std::span<const String> names,
-                                   String& sname, String& soperand, String& svar,
-                                   String& min_expr, String& max_expr);
+                                   String& sname, String& soperand, String& svar, String& min_expr,
+                                   String& max_expr);
   /// NAME "{" parameter {" " parameter} "}" "(" [argument {" " argument}] ")": an upper-case
   /// name and at least one parameter.
-  static bool IsStatement(std::u16string_view value, String& sName, TStrings& prms,
-                          TStrings& args);
+  static bool IsStatement(std::u16string_view value, String& sName, TStrings& prms, TStrings& args);
   /// The name is expected (case-sensitive) and the counts match (-1 for any count).
   static bool IsTheStatement(std::u16string_view sName, std::span<const String> prms,
-                             std::span<const String> args, std::u16string_view expected,
-                             int pCount, int aCount);
+                             std::span<const String> args, std::u16string_view expected, int pCount,
+                             int aCount);
   /// IF{condition}(true_statement false_statement).
   static bool IsIFStatement(std::u16string_view sName, std::span<const String> parameters,
                             std::span<const String> arguments, String& condition,
@@ -314,18 +309,15 @@ class TParser {
                              std::span<const String> arguments, String& vname, String& min_expr,
                              String& max_expr, String& loop_statement);
   /// DERIVATIVE{v}(f).
-  static bool IsDerivativeStatement(std::u16string_view sName,
-                                    std::span<const String> parameters,
+  static bool IsDerivativeStatement(std::u16string_view sName, std::span<const String> parameters,
                                     std::span<const String> arguments, String& vname,
                                     String& f_expr);
   /// INTEGRAL{v}(f).
   static bool IsIntegralStatement(std::u16string_view sName, std::span<const String> parameters,
-                                  std::span<const String> arguments, String& vname,
-                                  String& f_expr);
+                                  std::span<const String> arguments, String& vname, String& f_expr);
   /// EVALUATE{items ..}(expr).
   static bool IsEvaluateStatement(std::u16string_view sName, std::span<const String> parameters,
-                                  std::span<const String> arguments, TStrings& items,
-                                  String& expr);
+                                  std::span<const String> arguments, TStrings& items, String& expr);
   /// PRINT{item}(args ..).
   static bool IsPrintStatement(std::u16string_view sName, std::span<const String> parameters,
                                std::span<const String> arguments, String& item, TStrings& args);

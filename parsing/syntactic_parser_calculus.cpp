@@ -27,8 +27,7 @@ TStrings SplitAt(std::u16string_view value, Rtl::Char separator) {
 TStrings SplitEvery(std::u16string_view value, Rtl::Char c) {
   TStrings parts;
   std::size_t start = 0;
-  for (std::size_t at = value.find(c); at != std::u16string_view::npos;
-       at = value.find(c, start)) {
+  for (std::size_t at = value.find(c); at != std::u16string_view::npos; at = value.find(c, start)) {
     parts.emplace_back(value.substr(start, at - start));
     start = at + 1;
   }
@@ -168,8 +167,8 @@ bool TParser::IsRangeAssignment(std::u16string_view value, String& r_var, String
 }
 
 bool TParser::IsSequenceExpression(std::u16string_view value, std::span<const String> names,
-                                   String& sname, String& soperand, String& svar,
-                                   String& min_expr, String& max_expr) {
+                                   String& sname, String& soperand, String& svar, String& min_expr,
+                                   String& max_expr) {
   sname.clear();
   soperand.clear();
   svar.clear();
@@ -191,8 +190,8 @@ bool TParser::IsSequenceExpression(std::u16string_view value, std::span<const St
     return false;
   }
   sname = *sign;
-  soperand.assign(value.substr(sign->size(),
-                               static_cast<std::size_t>(braces.FIndex1 - 1 - signLength)));
+  soperand.assign(
+      value.substr(sign->size(), static_cast<std::size_t>(braces.FIndex1 - 1 - signLength)));
   return true;
 }
 
@@ -215,8 +214,8 @@ bool TParser::IsStatement(std::u16string_view value, String& sName, TStrings& pr
 }
 
 bool TParser::IsTheStatement(std::u16string_view sName, std::span<const String> prms,
-                             std::span<const String> args, std::u16string_view expected,
-                             int pCount, int aCount) {
+                             std::span<const String> args, std::u16string_view expected, int pCount,
+                             int aCount) {
   const auto countIs = [](std::size_t count, int expectedCount) {
     return expectedCount == -1 || count == static_cast<std::size_t>(expectedCount);
   };
@@ -254,8 +253,7 @@ bool TParser::IsForStatement(std::u16string_view sName, std::span<const String> 
   return true;
 }
 
-bool TParser::IsDerivativeStatement(std::u16string_view sName,
-                                    std::span<const String> parameters,
+bool TParser::IsDerivativeStatement(std::u16string_view sName, std::span<const String> parameters,
                                     std::span<const String> arguments, String& vname,
                                     String& f_expr) {
   vname.clear();

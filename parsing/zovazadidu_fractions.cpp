@@ -24,9 +24,7 @@ __extension__ typedef unsigned __int128 TWideMagnitude;
 constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr TWideMagnitude Int64MinMagnitude = TWideMagnitude(Int64Max) + 1;
 
-[[noreturn]] void RaiseZeroDenominator() {
-  throw Rtl::EDivByZero(u"Zero denominator not allowed");
-}
+[[noreturn]] void RaiseZeroDenominator() { throw Rtl::EDivByZero(u"Zero denominator not allowed"); }
 
 [[noreturn]] void RaiseIntOverflow() { throw Rtl::EIntOverflow(String(Rtl::SIntOverflow)); }
 
@@ -70,9 +68,7 @@ TFraction Reduced(TWide n, TWide d) {
 
 }  // namespace
 
-TFraction TFraction::Create(std::int64_t n, std::int64_t d) {
-  return Reduced(n, d);
-}
+TFraction TFraction::Create(std::int64_t n, std::int64_t d) { return Reduced(n, d); }
 
 TFraction TFraction::Create(std::int64_t n) { return TFraction(n, 1); }
 
@@ -126,20 +122,17 @@ String TFraction::ToString() const {
 // --- operators ---------------------------------------------------------------------------------
 
 TFraction operator+(const TFraction& a, const TFraction& b) {
-  return Reduced(TWide(a.Numerator()) * b.Denominator() +
-                                       TWide(b.Numerator()) * a.Denominator(),
-                                   TWide(a.Denominator()) * b.Denominator());
+  return Reduced(TWide(a.Numerator()) * b.Denominator() + TWide(b.Numerator()) * a.Denominator(),
+                 TWide(a.Denominator()) * b.Denominator());
 }
 
 TFraction operator-(const TFraction& a, const TFraction& b) {
-  return Reduced(TWide(a.Numerator()) * b.Denominator() -
-                                       TWide(b.Numerator()) * a.Denominator(),
-                                   TWide(a.Denominator()) * b.Denominator());
+  return Reduced(TWide(a.Numerator()) * b.Denominator() - TWide(b.Numerator()) * a.Denominator(),
+                 TWide(a.Denominator()) * b.Denominator());
 }
 
 TFraction operator*(const TFraction& a, const TFraction& b) {
-  return Reduced(TWide(a.Numerator()) * b.Numerator(),
-                                   TWide(a.Denominator()) * b.Denominator());
+  return Reduced(TWide(a.Numerator()) * b.Numerator(), TWide(a.Denominator()) * b.Denominator());
 }
 
 TFraction operator/(const TFraction& a, const TFraction& b) { return a * b.Reverse(); }
@@ -216,7 +209,9 @@ TValue Binary(TArguments arguments) {
 template <class A, class B, auto Op>
 Rtl::TOperatorOverload BinaryOverload(const char16_t* name) {
   using Result = decltype(Op(A{}, B{}));
-  return {name, {Rtl::TypeInfoOf<A>(), Rtl::TypeInfoOf<B>()}, Rtl::TypeInfoOf<Result>(),
+  return {name,
+          {Rtl::TypeInfoOf<A>(), Rtl::TypeInfoOf<B>()},
+          Rtl::TypeInfoOf<Result>(),
           &Binary<A, B, Op>};
 }
 
@@ -273,8 +268,7 @@ const std::vector<Rtl::TOperatorOverload>& FractionOverloads() {
 
 namespace Rtl {
 PTypeInfo TypeProvider<Zovazadidu::TFraction>::Get() {
-  static const PTypeInfo info =
-      Detail::NewRecordType(u"TFraction", &Zovazadidu::FractionOverloads);
+  static const PTypeInfo info = Detail::NewRecordType(u"TFraction", &Zovazadidu::FractionOverloads);
   return info;
 }
 }  // namespace Rtl

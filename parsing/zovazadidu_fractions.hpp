@@ -34,8 +34,7 @@ class TFraction {
   static TFraction Create(std::int64_t n);
   /// n/1 for a narrower signed integer (a plain int literal would be ambiguous otherwise).
   template <std::signed_integral I>
-    requires(sizeof(I) < sizeof(std::int64_t))
-  static TFraction Create(I n) {
+  requires(sizeof(I) < sizeof(std::int64_t)) static TFraction Create(I n) {
     return Create(static_cast<std::int64_t>(n));
   }
   /// The continued-fraction approximation of x, reduced. A NaN gives NaN and the infinities give

@@ -51,9 +51,9 @@ class TSymbolPairSet {
   bool ContainsSorted(Rtl::Char first, Rtl::Char second) const;
 
   TSymbolPairList FItems;
-  std::vector<std::uint32_t> FKeys;     // sorted, unique
-  std::vector<std::uint8_t> FNumbers;   // by character: 0 for none, else 1 to 255; or empty
-  std::vector<std::uint64_t> FBits;     // row a, bit b: the pair of the characters numbered so
+  std::vector<std::uint32_t> FKeys;    // sorted, unique
+  std::vector<std::uint8_t> FNumbers;  // by character: 0 for none, else 1 to 255; or empty
+  std::vector<std::uint64_t> FBits;    // row a, bit b: the pair of the characters numbered so
   std::size_t FRowWords = 0;
 };
 

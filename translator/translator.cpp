@@ -311,17 +311,21 @@ TFormulaPtr TTranslator::BuildArray(const TArrayExpression& e) {
   const bool complex = expected == ComplexInfo();
   switch (dimension) {
     case 1:
-      return std::make_unique<TVectorFormula>(
-          real ? FloatVectorInfo() : complex ? ComplexVectorInfo() : BooleanVectorInfo(),
-          std::move(items));
+      return std::make_unique<TVectorFormula>(real      ? FloatVectorInfo()
+                                              : complex ? ComplexVectorInfo()
+                                                        : BooleanVectorInfo(),
+                                              std::move(items));
     case 2:
-      return std::make_unique<TMatrixFormula>(
-          real ? FloatMatrixInfo() : complex ? ComplexMatrixInfo() : BooleanMatrixInfo(),
-          std::move(items), e.GetSize(1), e.GetSize(2));
+      return std::make_unique<TMatrixFormula>(real      ? FloatMatrixInfo()
+                                              : complex ? ComplexMatrixInfo()
+                                                        : BooleanMatrixInfo(),
+                                              std::move(items), e.GetSize(1), e.GetSize(2));
     default:
-      return std::make_unique<TBlockFormula>(
-          real ? FloatBlockInfo() : complex ? ComplexBlockInfo() : BooleanBlockInfo(),
-          std::move(items), e.GetSize(1), e.GetSize(2), e.GetSize(3));
+      return std::make_unique<TBlockFormula>(real      ? FloatBlockInfo()
+                                             : complex ? ComplexBlockInfo()
+                                                       : BooleanBlockInfo(),
+                                             std::move(items), e.GetSize(1), e.GetSize(2),
+                                             e.GetSize(3));
   }
 }
 

@@ -21,7 +21,6 @@
 
 namespace Zuvevoru {
 
-
 /// An owned list of formulas where a missing list differs from an empty one.
 using TFormulaListPtr = std::unique_ptr<TFormulaList>;
 
@@ -182,8 +181,7 @@ class TTranslator : public Rtl::TObject {
                    const TBaseExpression* x2, const String& vName);
   /// The same from texts; a text that builds no tree raises ENULLArgument naming "expr", "x1"
   /// or "x2", in that order.
-  TValue Integrate(const String& formula, const String& vName, const String& x1,
-                   const String& x2);
+  TValue Integrate(const String& formula, const String& vName, const String& x1, const String& x2);
   /// Defines the user function aName(vars) -> f. Raises, in this order: EInvalidName for the
   /// name, then for each variable EInvalidName or a duplicate's EZuvevoru, ESyntax for f, and
   /// EZuvevoru when a function of that name exists.
@@ -202,8 +200,8 @@ class TTranslator : public Rtl::TObject {
   /// The handlers below raise what the steps under them raise; Run turns it into its message.
   bool RunStatement(const String& command, const String& sName, std::span<const String> prms,
                     std::span<const String> args, String& msg);
-  bool RunFunctionAssignment(const String& name, std::span<const String> vars,
-                             const String& right, String& msg);
+  bool RunFunctionAssignment(const String& name, std::span<const String> vars, const String& right,
+                             String& msg);
   bool RunAssignment(const String& name, std::span<const String> indexes, const String& left,
                      const String& right, String& msg);
   /// One index per text; an empty text is -1 (a free index). EIndexValue for a value that is

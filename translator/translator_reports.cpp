@@ -78,10 +78,10 @@ String TTranslator::PrintOperatorTypes() {
 }
 
 String TTranslator::PrintDerivatives() const {
-  static constexpr std::array<std::u16string_view, 9> parameters = {
-      u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i"};
-  static constexpr std::array<std::u16string_view, 9> arguments = {
-      u"x", u"y", u"z", u"u", u"v", u"w", u"r", u"s", u"t"};
+  static constexpr std::array<std::u16string_view, 9> parameters = {u"a", u"b", u"c", u"d", u"e",
+                                                                    u"f", u"g", u"h", u"i"};
+  static constexpr std::array<std::u16string_view, 9> arguments = {u"x", u"y", u"z", u"u", u"v",
+                                                                   u"w", u"r", u"s", u"t"};
   Base::TTextColumn calls{u"Function", {}};
   Base::TTextColumn results{u"Derivative", {}};
   if (FDerivatives) {

@@ -226,7 +226,7 @@ bool TTranslator::RunAssignment(const String& name, std::span<const String> inde
     const PTypeInfo itemType = a->GetItemType(at);
     if (!TUtilities::TypeCompatible(itemType, formula->ResultType())) {
       msg = Formatted(msgVariableTypeMismatch, {TUtilities::TypeToString(itemType),
-                                       TUtilities::TypeToString(formula->ResultType())});
+                                                TUtilities::TypeToString(formula->ResultType())});
       return false;
     }
     const TValue value = formula->Calculate();
@@ -312,8 +312,8 @@ bool TTranslator::EvaluateRangeValue(const String& text, int& value, String& msg
   return true;
 }
 
-bool TTranslator::RunFor(const String& v, const String& a, const String& b,
-                         const String& statement, String& msg) {
+bool TTranslator::RunFor(const String& v, const String& a, const String& b, const String& statement,
+                         String& msg) {
   if (FRunDepth == 0) {
     // Called on its own: this loop is the outermost command and starts the count of rounds.
     const TRunLevel level(FRunDepth, FRunRounds);

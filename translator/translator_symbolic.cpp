@@ -24,18 +24,30 @@ int ValueRow(PTypeInfo t) {
 TExpressionPtr ValueNode(int row, const TValue& v) {
   using TB = bool;
   switch (row) {
-    case 0: return TLiteralExpression::Make(v.AsType<TB>());
-    case 1: return TVectorExpression::Make(v.AsType<TArray<TB>>());
-    case 2: return TMatrixExpression::Make(v.AsType<TArray<TArray<TB>>>());
-    case 3: return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TB>>>>());
-    case 4: return TLiteralExpression::Make(v.AsFloat());
-    case 5: return TVectorExpression::Make(v.AsType<TArray<TFloat>>());
-    case 6: return TMatrixExpression::Make(v.AsType<TArray<TArray<TFloat>>>());
-    case 7: return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TFloat>>>>());
-    case 8: return TLiteralExpression::Make(v.AsType<TComplex>());
-    case 9: return TVectorExpression::Make(v.AsType<TArray<TComplex>>());
-    case 10: return TMatrixExpression::Make(v.AsType<TArray<TArray<TComplex>>>());
-    default: return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TComplex>>>>());
+    case 0:
+      return TLiteralExpression::Make(v.AsType<TB>());
+    case 1:
+      return TVectorExpression::Make(v.AsType<TArray<TB>>());
+    case 2:
+      return TMatrixExpression::Make(v.AsType<TArray<TArray<TB>>>());
+    case 3:
+      return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TB>>>>());
+    case 4:
+      return TLiteralExpression::Make(v.AsFloat());
+    case 5:
+      return TVectorExpression::Make(v.AsType<TArray<TFloat>>());
+    case 6:
+      return TMatrixExpression::Make(v.AsType<TArray<TArray<TFloat>>>());
+    case 7:
+      return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TFloat>>>>());
+    case 8:
+      return TLiteralExpression::Make(v.AsType<TComplex>());
+    case 9:
+      return TVectorExpression::Make(v.AsType<TArray<TComplex>>());
+    case 10:
+      return TMatrixExpression::Make(v.AsType<TArray<TArray<TComplex>>>());
+    default:
+      return TBlockExpression::Make(v.AsType<TArray<TArray<TArray<TComplex>>>>());
   }
 }
 
@@ -209,8 +221,7 @@ TValue TTranslator::Integrate(const String& formula, const String& vName, const 
 
 // --- user functions -----------------------------------------------------------------------------
 
-bool TTranslator::AddFunction(const String& aName, const String& f,
-                              std::span<const String> vars) {
+bool TTranslator::AddFunction(const String& aName, const String& f, std::span<const String> vars) {
   if (!TParser::IsValidName(aName)) throw EInvalidName(aName);
   for (std::size_t i = 0; i < vars.size(); ++i) {
     if (!TParser::IsValidName(vars[i])) throw EInvalidName(vars[i]);

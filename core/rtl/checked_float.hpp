@@ -16,7 +16,8 @@ namespace Rtl {
 /// is an invalid operation; an infinity made from finite operands is an overflow. Quiet NaNs and
 /// infinities that come in pass through unchanged, as IEEE arithmetic propagates them.
 inline double CheckResult(double r, double a) {
-  if (std::isfinite(r)) [[likely]] return r;
+  if (std::isfinite(r)) [[likely]]
+    return r;
   if (std::isnan(r)) {
     if (!std::isnan(a)) RaiseInvalidOp();
   } else if (std::isfinite(a)) {
@@ -26,7 +27,8 @@ inline double CheckResult(double r, double a) {
 }
 
 inline double CheckResult(double r, double a, double b) {
-  if (std::isfinite(r)) [[likely]] return r;
+  if (std::isfinite(r)) [[likely]]
+    return r;
   if (std::isnan(r)) {
     if (!std::isnan(a) && !std::isnan(b)) RaiseInvalidOp();
   } else if (std::isfinite(a) && std::isfinite(b)) {
@@ -38,7 +40,8 @@ inline double CheckResult(double r, double a, double b) {
 /// A function with a pole at the given argument: an infinite result from a finite argument is a
 /// division by zero (ln 0, 1/0), not an overflow.
 inline double CheckPoleResult(double r, double a) {
-  if (std::isfinite(r)) [[likely]] return r;
+  if (std::isfinite(r)) [[likely]]
+    return r;
   if (std::isnan(r)) {
     if (!std::isnan(a)) RaiseInvalidOp();
   } else if (std::isfinite(a)) {
@@ -54,7 +57,8 @@ inline double Multiply(double a, double b) { return CheckResult(a * b, a, b); }
 /// a / b. A finite non-zero dividend over zero is a division by zero; 0/0 an invalid operation.
 inline double Divide(double a, double b) {
   const double r = a / b;
-  if (std::isfinite(r)) [[likely]] return r;
+  if (std::isfinite(r)) [[likely]]
+    return r;
   if (std::isnan(r)) {
     if (!std::isnan(a) && !std::isnan(b)) RaiseInvalidOp();
   } else if (std::isfinite(a) && std::isfinite(b)) {

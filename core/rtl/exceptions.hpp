@@ -35,10 +35,10 @@ inline constexpr std::u16string_view SDivByZero = u"Division by zero";
 inline constexpr std::u16string_view SIntOverflow = u"Integer overflow";
 inline constexpr std::u16string_view SAbstractError = u"Abstract Error";
 
-#define RTL_EXCEPTION_CLASS(Name, Parent)                              \
-  class Name : public Parent {                                          \
-   public:                                                              \
-    explicit Name(String message) : Parent(std::move(message)) {}       \
+#define RTL_EXCEPTION_CLASS(Name, Parent)                         \
+  class Name : public Parent {                                    \
+   public:                                                        \
+    explicit Name(String message) : Parent(std::move(message)) {} \
   };
 
 RTL_EXCEPTION_CLASS(EInvalidCast, Exception)

@@ -43,12 +43,12 @@ using TClass = const TClassDescriptor*;
 struct TTypeInfo {
   TTypeKind Kind = TTypeKind::tkUnknown;
   String Name;
-  PTypeInfo ElementType = nullptr;  // dynamic arrays
-  TClass ClassType = nullptr;       // classes
-  std::vector<String> EnumNames;    // enumerations, by ordinal
-  int IntegerBits = 0;              // integers: 32 or 64
+  PTypeInfo ElementType = nullptr;                                 // dynamic arrays
+  TClass ClassType = nullptr;                                      // classes
+  std::vector<String> EnumNames;                                   // enumerations, by ordinal
+  int IntegerBits = 0;                                             // integers: 32 or 64
   const std::vector<TOperatorOverload>& (*Overloads)() = nullptr;  // records
-  std::size_t (*ArrayLength)(const void* items) = nullptr;          // dynamic arrays
+  std::size_t (*ArrayLength)(const void* items) = nullptr;         // dynamic arrays
 };
 
 /// A class function without arguments answering a Boolean (IsRealized and the like).
@@ -81,15 +81,12 @@ class TObject {
 
   // A virtual destructor hands the size of the object's own class to operator delete.
   static void* operator new(std::size_t size) { return AllocateBlock(size); }
-  static void operator delete(void* object, std::size_t size) noexcept {
-    FreeBlock(object, size);
-  }
+  static void operator delete(void* object, std::size_t size) noexcept { FreeBlock(object, size); }
   // Over-aligned classes and placement keep the general forms.
   static void* operator new(std::size_t size, std::align_val_t alignment) {
     return ::operator new(size, alignment);
   }
-  static void operator delete(void* object, std::size_t size,
-                              std::align_val_t alignment) noexcept {
+  static void operator delete(void* object, std::size_t size, std::align_val_t alignment) noexcept {
     ::operator delete(object, size, alignment);
   }
   static void* operator new(std::size_t, void* place) noexcept { return place; }
@@ -118,29 +115,29 @@ template <class T, class P>
 TClass DescribeClass(String name) {
   static_assert(std::is_base_of_v<P, T>);
   std::vector<std::pair<String, TClassFunction>> functions;
-  if constexpr (requires { { T::IsRealized() } -> std::convertible_to<bool>; }) {
+  if constexpr (requires {
+                  { T::IsRealized() } -> std::convertible_to<bool>;
+                }) {
     functions.emplace_back(u"IsRealized", static_cast<TClassFunction>(&T::IsRealized));
   }
   TClassFactory factory = nullptr;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     factory = []() -> std::unique_ptr<TObject> { return std::make_unique<T>(); };
   }
-  return Detail::NewClassDescriptor(std::move(name), P::ClassInfo(), std::move(functions),
-                                    factory);
+  return Detail::NewClassDescriptor(std::move(name), P::ClassInfo(), std::move(functions), factory);
 }
 
 /// Declares the class descriptor of a class inside its definition; ZORVAN_DEFINE_CLASS in one
 /// source file defines it.
-#define ZORVAN_CLASS(Name)                                   \
- public:                                                     \
-  static ::Rtl::TClass ClassInfo();                          \
+#define ZORVAN_CLASS(Name)          \
+ public:                            \
+  static ::Rtl::TClass ClassInfo(); \
   ::Rtl::TClass ClassType() const override { return ClassInfo(); }
 
-#define ZORVAN_DEFINE_CLASS(Name, Parent)                                          \
-  ::Rtl::TClass Name::ClassInfo() {                                                \
-    static const ::Rtl::TClass info =                                              \
-        ::Rtl::DescribeClass<Name, Parent>(::Rtl::AsciiText(#Name));               \
-    return info;                                                                   \
+#define ZORVAN_DEFINE_CLASS(Name, Parent)                                                          \
+  ::Rtl::TClass Name::ClassInfo() {                                                                \
+    static const ::Rtl::TClass info = ::Rtl::DescribeClass<Name, Parent>(::Rtl::AsciiText(#Name)); \
+    return info;                                                                                   \
   }
 
 // --- The program's class order ----------------------------------------------------------------

@@ -55,9 +55,7 @@ class TArray {
   }
   auto begin() { return FItems ? FItems->begin() : typename storage_type::iterator(); }
   auto end() { return FItems ? FItems->end() : typename storage_type::iterator(); }
-  auto begin() const {
-    return FItems ? FItems->cbegin() : typename storage_type::const_iterator();
-  }
+  auto begin() const { return FItems ? FItems->cbegin() : typename storage_type::const_iterator(); }
   auto end() const { return FItems ? FItems->cend() : typename storage_type::const_iterator(); }
   /// The same buffer.
   bool SharesWith(const TArray& other) const { return FItems == other.FItems; }
@@ -190,7 +188,8 @@ class TValue {
   /// The converting read as a real: a real value unchanged, an integer converted, an empty value
   /// 0; anything else raises EInvalidCast.
   TFloat AsFloat() const {
-    if (FType != nullptr && FType->Kind == TTypeKind::tkFloat) [[likely]] return FScalar.Float;
+    if (FType != nullptr && FType->Kind == TTypeKind::tkFloat) [[likely]]
+      return FScalar.Float;
     return AsFloatConverted();
   }
   /// The raw payload of a Boolean value (no check).

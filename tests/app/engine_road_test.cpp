@@ -12,9 +12,7 @@ namespace {
 
 class EngineRoadTest : public TAppTest {
  protected:
-  void SetUp() override {
-    Start();
-  }
+  void SetUp() override { Start(); }
 
   QString Comment() {
     return QString::fromStdU16String(Main().ClientDataSet1().AsString(u"EqtnComt"));
@@ -26,8 +24,8 @@ TEST_F(EngineRoadTest, ValueCellsAreReadWithADotAndNonNumbersCountAsZero) {
     const char* Cell;
     const char* Result;
   };
-  const TCase cases[] = {{"3.5", "3.5"}, {"3,5", "3"}, {"abc", "0"}, {"", "0"},
-                         {"0.00001", "1E-5"}};
+  const TCase cases[] = {
+      {"3.5", "3.5"}, {"3,5", "3"}, {"abc", "0"}, {"", "0"}, {"0.00001", "1E-5"}};
   for (const TCase& c : cases) {
     SetCell(0, 0, "a");
     SetCell(0, 2, c.Cell);

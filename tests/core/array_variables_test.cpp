@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "expect_raises.hpp"
 #include "core/exceptions.hpp"
 #include "core/rtl/format.hpp"
 #include "core/variable_set.hpp"
 #include "core/variables_standard.hpp"
+#include "expect_raises.hpp"
 
 using namespace Zuvevoru;
 using TestSupport::ExpectRaises;
@@ -80,10 +80,10 @@ TEST_F(ArrayVariablesTest, EachKindHasItsTypesAndSizeText) {
     const char* Text;
   };
   TCase cases[] = {
-      {std::make_unique<TRealMatrixVariable>(u"m", Rows({{1, 2, 3}, {4, 5, 6}})),
-       FloatMatrixInfo(), FloatInfo(), "m (TArray<TArray<TFloat>>) = [2][3]"},
-      {std::make_unique<TRealBlockVariable>(u"b", NumberedBlock()), FloatBlockInfo(),
-       FloatInfo(), "b (TArray<TArray<TArray<TFloat>>>) = [2][3][4]"},
+      {std::make_unique<TRealMatrixVariable>(u"m", Rows({{1, 2, 3}, {4, 5, 6}})), FloatMatrixInfo(),
+       FloatInfo(), "m (TArray<TArray<TFloat>>) = [2][3]"},
+      {std::make_unique<TRealBlockVariable>(u"b", NumberedBlock()), FloatBlockInfo(), FloatInfo(),
+       "b (TArray<TArray<TArray<TFloat>>>) = [2][3][4]"},
       {std::make_unique<TComplexArrayVariable>(u"z", TArray<TComplex>{TComplex{1, 2}}),
        ComplexVectorInfo(), ComplexInfo(), "z (TArray<TComplex>) = [1]"},
       {std::make_unique<TComplexMatrixVariable>(u"z"), ComplexMatrixInfo(), ComplexInfo(),
@@ -191,10 +191,14 @@ TEST_F(ArrayVariablesTest, MatrixItemsRowsAndColumns) {
   EXPECT_EQ(Text(m.GetItemValue(TIndexList{0, 1})), "2");
 
   ExpectRaises<EIndexCount>(
-      [&] { m.SetItemValue(TIndexList{0, -1}, TValue::From(TVector{7, 8})); },
+      [&] {
+        m.SetItemValue(TIndexList{0, -1}, TValue::From(TVector{7, 8}));
+      },
       "Error of index count. Expected 3 got 2.");
   ExpectRaises<EIndexCount>(
-      [&] { m.SetItemValue(TIndexList{-1, 1}, TValue::From(TVector{7, 8, 9})); },
+      [&] {
+        m.SetItemValue(TIndexList{-1, 1}, TValue::From(TVector{7, 8, 9}));
+      },
       "Error of index count. Expected 2 got 3.");
   EXPECT_EQ(Text(m.Value()), "[[1 2 3] [4 5 6]]");
   m.SetItemValue(TIndexList{-1, 0}, TValue::From(TVector{9, 9}));
@@ -284,7 +288,9 @@ TEST_F(ArrayVariablesTest, BlockSliceWritesTestTheShapeBeforeWriting) {
   // A matrix without rows has no first row to measure, even where the slice has no rows.
   TRealBlockVariable flat(u"f", Layers({TMatrix(), TMatrix()}));
   ExpectRaises<EIndexCount>(
-      [&] { flat.SetItemValue(TIndexList{0, -1, -1}, TValue::From(TMatrix())); },
+      [&] {
+        flat.SetItemValue(TIndexList{0, -1, -1}, TValue::From(TMatrix()));
+      },
       "Error of index count. Expected 1 got 0.");
 }
 
@@ -330,8 +336,7 @@ TEST_F(ArrayVariablesTest, IndexesOutsideTheRowsTheyAddressAreRefused) {
     EXPECT_EQ(Text(a.Value()), before) << message;
   }
   ExpectRaises<EWrongArgument>([&] { v.Values(3); }, "Index out of range Expected 0..2 got 3.");
-  ExpectRaises<EWrongArgument>([&] { r.Values(1, 1); },
-                               "Index out of range Expected 0..0 got 1.");
+  ExpectRaises<EWrongArgument>([&] { r.Values(1, 1); }, "Index out of range Expected 0..0 got 1.");
   ExpectRaises<EWrongArgument>([&] { b.Values(0, 2, 0); },
                                "Index out of range Expected 0..1 got 2.");
 }
@@ -347,8 +352,11 @@ TEST_F(ArrayVariablesTest, EveryIndexFreeOrAWrongCountIsRefused) {
     ExpectRaises<ESlicingNotImplemented>([&] { a->GetItemValue(free); }, message);
     ExpectRaises<ESlicingNotImplemented>([&] { a->SetItemValue(free, a->Value()); }, message);
   }
-  ExpectRaises<EIndexCount>([&] { v.GetItemValue(TIndexList{0, 0}); },
-                            "Error of index count. Expected 1 got 2.");
+  ExpectRaises<EIndexCount>(
+      [&] {
+        v.GetItemValue(TIndexList{0, 0});
+      },
+      "Error of index count. Expected 1 got 2.");
   ExpectRaises<EIndexCount>([&] { m.GetItemType(TIndexList{0}); },
                             "Error of index count. Expected 2 got 1.");
   ExpectRaises<EIndexCount>([&] { b.SetItemValue(TIndexList{}, TValue::From(1.0)); },
@@ -361,15 +369,18 @@ TEST_F(ArrayVariablesTest, BooleanAndComplexItemsReadAndWriteAsTheirType) {
   EXPECT_EQ(p.GetItemValue(TIndexList{0, 0}).TypeInfo(), BooleanInfo());
   p.SetItemValue(TIndexList{-1, 1}, TValue::From(TArray<bool>{true, true}));
   EXPECT_EQ(Text(p.Value()), "[[True True] [False True]]");
-  TComplexBlockVariable z(u"z", TArray<TArray<TArray<TComplex>>>(
-                                    std::vector<TArray<TArray<TComplex>>>{TArray<TArray<TComplex>>(
-                                        std::vector<TArray<TComplex>>{TArray<TComplex>{
-                                            TComplex{1, 2}, TComplex{3, 0}}})}));
+  TComplexBlockVariable z(u"z",
+                          TArray<TArray<TArray<TComplex>>>(std::vector<TArray<TArray<TComplex>>>{
+                              TArray<TArray<TComplex>>(std::vector<TArray<TComplex>>{
+                                  TArray<TComplex>{TComplex{1, 2}, TComplex{3, 0}}})}));
   z.SetItemValue(TIndexList{0, 0, 1}, TValue::From(TComplex{0, -1}));
   EXPECT_EQ(Text(z.GetItemValue(TIndexList{0, 0, -1})), "[1+2I 0-1I]");
   // A value of another type than the item type is refused, never reinterpreted.
-  ExpectRaises<Rtl::EInvalidCast>([&] { z.SetItemValue(TIndexList{0, 0, 0}, TValue::From(1.0)); },
-                                  "Invalid class typecast");
+  ExpectRaises<Rtl::EInvalidCast>(
+      [&] {
+        z.SetItemValue(TIndexList{0, 0, 0}, TValue::From(1.0));
+      },
+      "Invalid class typecast");
 }
 
 TEST_F(ArrayVariablesTest, TheSetPrintsArrayKindsWithTheirSizes) {

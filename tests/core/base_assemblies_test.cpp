@@ -68,10 +68,9 @@ TClass Stone() { return TStone::ClassInfo(); }
 /// The shapes in a class order of their own, the root object class among them.
 class ClassFinderTest : public ::testing::Test {
  protected:
-  Rtl::TScopedClassSegment FSegment{
-      Rtl::TClassSegmentRank::csTest,
-      {Rtl::TObject::ClassInfo(), Square(), Shape(), Stone(), Circle(), Polygon(),
-       TGenericShape::ClassInfo()}};
+  Rtl::TScopedClassSegment FSegment{Rtl::TClassSegmentRank::csTest,
+                                    {Rtl::TObject::ClassInfo(), Square(), Shape(), Stone(),
+                                     Circle(), Polygon(), TGenericShape::ClassInfo()}};
 };
 
 TEST_F(ClassFinderTest, DescendantsFollowTheClassOrderAndLeaveOutTheBaseItself) {

@@ -59,8 +59,9 @@ TEST(StripTypePrefix, DeletesTheTypeLetterAtTheStartAndAfterEveryAngle) {
 
 TEST(StripLowerPrefix, DeletesTheLeadingLowerCaseRunUnlessThatIsAll) {
   const TWordCase cases[] = {
-      {u"otAdd", u"Add"},   {u"pdPlaneAngle", u"PlaneAngle"}, {u"real", u"real"},
-      {u"", u""},           {u"Add", u"Add"},                 {u"ab3c", u"3c"},
+      {u"otAdd", u"Add"},       {u"pdPlaneAngle", u"PlaneAngle"},
+      {u"real", u"real"},       {u"", u""},
+      {u"Add", u"Add"},         {u"ab3c", u"3c"},
       {u"\u00E9t", u"\u00E9t"},  // only ASCII letters are lower-case letters
   };
   for (const auto& c : cases) {
@@ -167,15 +168,11 @@ TEST(FindObjectByClassName, ExactNameOrPrettyName) {
     Rtl::TObject* Found;
   };
   const TCase cases[] = {
-      {u"TSampleVariable", false, &first},
-      {u"TSampleVariable", true, &first},
-      {u"Sample Variable", false, nullptr},
-      {u"Sample Variable", true, &first},
+      {u"TSampleVariable", false, &first},  {u"TSampleVariable", true, &first},
+      {u"Sample Variable", false, nullptr}, {u"Sample Variable", true, &first},
       {u"SampleVariable", true, &first},  // its own pretty form is Sample Variable
-      {u"ABC Sample", true, &abc},
-      {u"tsamplevariable", true, nullptr},
-      {u"TObject", true, nullptr},
-      {u"", true, nullptr},
+      {u"ABC Sample", true, &abc},          {u"tsamplevariable", true, nullptr},
+      {u"TObject", true, nullptr},          {u"", true, nullptr},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindObjectByClassName(c.Name, objects, c.Pretty), c.Found)
@@ -240,8 +237,7 @@ TEST(FreeObjects, AFailingElementNeverStopsTheOthers) {
   const TCase cases[] = {
       {"none fails", {F::fNone, F::fNone, F::fNone}, true, u""},
       {"second fails", {F::fNone, F::fEngine, F::fNone}, false, u"\rfailure 2"},
-      {"first and last fail", {F::fEngine, F::fNone, F::fEngine}, false,
-       u"\rfailure 1\rfailure 3"},
+      {"first and last fail", {F::fEngine, F::fNone, F::fEngine}, false, u"\rfailure 1\rfailure 3"},
       {"empty array", {}, true, u""},
   };
   for (const auto& c : cases) {
@@ -271,8 +267,7 @@ TEST(FreeObjects, SkipsAbsentElementsAndPlainObjects) {
 
 TEST(FreeObjects, PassesOnAForeignFailureAndStillEmptiesTheArray) {
   TFragile::TLog log;
-  TFragileList objects =
-      MakeFragile(log, {TFragile::fEngine, TFragile::fForeign, TFragile::fNone});
+  TFragileList objects = MakeFragile(log, {TFragile::fEngine, TFragile::fForeign, TFragile::fNone});
   String errors;
   EXPECT_THROW(FreeObjects(objects, errors), std::runtime_error);
   EXPECT_TRUE(objects.empty());
@@ -299,7 +294,7 @@ TEST(GreekLetter, CapitalOrSmallByIndex) {
     Rtl::Char Letter;
   };
   const TCase cases[] = {
-      {0, false, u'\u0391'},  {0, true, u'\u03B1'},  {11, true, u'\u03BC'},
+      {0, false, u'\u0391'},  {0, true, u'\u03B1'},   {11, true, u'\u03BC'},
       {16, false, u'\u03A1'}, {17, false, u'\u03A3'}, {16, true, u'\u03C1'},
       {17, true, u'\u03C3'},  {23, false, u'\u03A9'}, {23, true, u'\u03C9'},
   };
@@ -315,7 +310,7 @@ TEST(ScriptSign, SubscriptBelowSuperscriptAboveNoneAtZero) {
     Rtl::Char Sign;
   };
   const TCase cases[] = {
-      {5, -1, u'\u2091'}, {5, 1, u'\u1D49'}, {3, 1, 0},        {1, -7, u'\u208A'},
+      {5, -1, u'\u2091'}, {5, 1, u'\u1D49'}, {3, 1, 0},         {1, -7, u'\u208A'},
       {2, 3, u'\u207B'},  {7, -1, 0},        {7, 1, u'\u1D35'}, {5, 0, 0},
   };
   for (const auto& c : cases) {

@@ -83,10 +83,14 @@ TEST(Complex, ToleranceEquality) {
     C B;
     bool Equal;
   } cases[] = {
-      {{1, 2}, {1 + 1e-13, 2}, true},      {{1e6, 0}, {1e6 + 1e-7, 0}, true},
-      {{1e6, 0}, {1e6 + 1e-5, 0}, false},  {{1e-13, 0}, {0, -1e-13}, true},
-      {{1, 2}, {1, 2.000001}, false},      {{0, 0}, {2e-12, 0}, false},
-      {C::PositiveInfinity, C::PositiveInfinity, false}, {C::NaN, C::NaN, false},
+      {{1, 2}, {1 + 1e-13, 2}, true},
+      {{1e6, 0}, {1e6 + 1e-7, 0}, true},
+      {{1e6, 0}, {1e6 + 1e-5, 0}, false},
+      {{1e-13, 0}, {0, -1e-13}, true},
+      {{1, 2}, {1, 2.000001}, false},
+      {{0, 0}, {2e-12, 0}, false},
+      {C::PositiveInfinity, C::PositiveInfinity, false},
+      {C::NaN, C::NaN, false},
       {{1e308, 0}, {-1e308, 0}, false},
   };
   for (const auto& c : cases) {
@@ -103,13 +107,23 @@ TEST(Complex, Arithmetic) {
     double Re;
     double Im;
   } cases[] = {
-      {"z + z", a + C{3, 4}, 4, 6},     {"x + z", 2 + a, 3, 2},        {"z + x", a + 2, 3, 2},
-      {"z - z", a - C{3, 5}, -2, -3},   {"x - z", 5 - a, 4, -2},       {"z - x", a - 5, -4, 2},
-      {"z * z", a * C{3, 4}, -5, 10},   {"x * z", 2 * a, 2, 4},        {"z * x", a * -1, -1, -2},
-      {"z / z", C{-5, 10} / C{3, 4}, 1, 2}, {"x / z", 2 / C{1, 1}, 1, -1},
-      {"z / x", C{2, 4} / 2, 1, 2},     {"z / tiny x", C{1e-7, 2e-7} / 1e-7, 1, 2},
-      {"-z", -a, -1, -2},               {"conjugate", C::Conjugate(a), 1, -2},
-      {"inverse", C::Inverse(C{0, 2}), 0, -0.5}, {"sqr", C::Sqr(a), -3, 4},
+      {"z + z", a + C{3, 4}, 4, 6},
+      {"x + z", 2 + a, 3, 2},
+      {"z + x", a + 2, 3, 2},
+      {"z - z", a - C{3, 5}, -2, -3},
+      {"x - z", 5 - a, 4, -2},
+      {"z - x", a - 5, -4, 2},
+      {"z * z", a * C{3, 4}, -5, 10},
+      {"x * z", 2 * a, 2, 4},
+      {"z * x", a * -1, -1, -2},
+      {"z / z", C{-5, 10} / C{3, 4}, 1, 2},
+      {"x / z", 2 / C{1, 1}, 1, -1},
+      {"z / x", C{2, 4} / 2, 1, 2},
+      {"z / tiny x", C{1e-7, 2e-7} / 1e-7, 1, 2},
+      {"-z", -a, -1, -2},
+      {"conjugate", C::Conjugate(a), 1, -2},
+      {"inverse", C::Inverse(C{0, 2}), 0, -0.5},
+      {"sqr", C::Sqr(a), -3, 4},
   };
   for (const auto& c : cases) ExpectParts(c.Result, c.Re, c.Im, c.What);
 }
@@ -120,17 +134,41 @@ TEST(Complex, ZeroDivisorsFail) {
     const char* What;
     std::function<void()> Call;
   } cases[] = {
-      {"z / (1e-7, 0): the squares sum to 1e-14", [&] { (void)(a / C{1e-7, 0}); }},
-      {"x / (0, 1e-7)", [] { (void)(1.0 / C{0, 1e-7}); }},
+      {"z / (1e-7, 0): the squares sum to 1e-14",
+       [&] {
+         (void)(a / C{1e-7, 0});
+       }},
+      {"x / (0, 1e-7)",
+       [] {
+         (void)(1.0 / C{0, 1e-7});
+       }},
       {"z / 0", [&] { (void)(a / 0.0); }},
       {"z / 1e-13", [&] { (void)(a / 1e-13); }},
       {"inverse of zero", [] { (void)C::Inverse(C::Zero); }},
-      {"inverse of (1e-7, 1e-7)", [] { (void)C::Inverse(C{1e-7, 1e-7}); }},
-      {"tan where cos 2re + cosh 2im vanishes", [] { (void)C::Tan(C{3 * Pi / 2, 0}); }},
-      {"cot of pi: sin pi is below the tolerance", [] { (void)C::Cot(C{Pi, 0}); }},
-      {"csc of pi", [] { (void)C::Csc(C{Pi, 0}); }},
-      {"log to the base 1", [] { (void)C::LogN(1, C{2, 0}); }},
-      {"complex root of degree 0", [] { (void)C::Root(C::Zero, C{2, 0}); }},
+      {"inverse of (1e-7, 1e-7)",
+       [] {
+         (void)C::Inverse(C{1e-7, 1e-7});
+       }},
+      {"tan where cos 2re + cosh 2im vanishes",
+       [] {
+         (void)C::Tan(C{3 * Pi / 2, 0});
+       }},
+      {"cot of pi: sin pi is below the tolerance",
+       [] {
+         (void)C::Cot(C{Pi, 0});
+       }},
+      {"csc of pi",
+       [] {
+         (void)C::Csc(C{Pi, 0});
+       }},
+      {"log to the base 1",
+       [] {
+         (void)C::LogN(1, C{2, 0});
+       }},
+      {"complex root of degree 0",
+       [] {
+         (void)C::Root(C::Zero, C{2, 0});
+       }},
   };
   for (const auto& c : cases) {
     ExpectFailure<Rtl::EDivByZero>(c.Call, "Division by zero", c.What);
@@ -138,12 +176,21 @@ TEST(Complex, ZeroDivisorsFail) {
 }
 
 TEST(Complex, PartsFollowTheCheckedDoubleArithmetic) {
-  ExpectFailure<Rtl::EOverflow>([] { (void)(C{1e308, 0} + C{1e308, 0}); },
-                                "Floating point overflow", "sum beyond the range");
-  ExpectFailure<Rtl::EOverflow>([] { (void)C::Exp(C{1000, 0}); }, "Floating point overflow",
-                                "exp beyond the range");
-  ExpectFailure<Rtl::EZeroDivide>([] { (void)C::Root(0.0, C{2, 0}); },
-                                  "Floating point division by zero", "real root of degree 0");
+  ExpectFailure<Rtl::EOverflow>(
+      [] {
+        (void)(C{1e308, 0} + C{1e308, 0});
+      },
+      "Floating point overflow", "sum beyond the range");
+  ExpectFailure<Rtl::EOverflow>(
+      [] {
+        (void)C::Exp(C{1000, 0});
+      },
+      "Floating point overflow", "exp beyond the range");
+  ExpectFailure<Rtl::EZeroDivide>(
+      [] {
+        (void)C::Root(0.0, C{2, 0});
+      },
+      "Floating point division by zero", "real root of degree 0");
   ExpectParts(C::Exp(C{-1000, 0}), 0, 0, "underflow is silent");
   ExpectParts(C::NaN + C{1, 1}, NAN, NAN, "a NaN passes through");
 }
@@ -185,17 +232,32 @@ TEST(Complex, QuotientsOfLargeNumbersAreNoOverflow) {
   expectQuotient(C::Inverse(C{1e300, 0}), C::Unity, C{1e300, 0}, "inverse of 1e300");
   expectQuotient(C::Inverse(C{0, -1e200}), C::Unity, C{0, -1e200}, "inverse of -1e200I");
   // A quotient beyond the range still overflows, and the zero test of the divisor stays.
-  ExpectFailure<Rtl::EOverflow>([] { (void)(C{1e308, 1e308} / C{1e-5, 1e-5}); },
-                                "Floating point overflow", "a quotient beyond the range");
-  ExpectFailure<Rtl::EOverflow>([] { (void)(C{1e308, 0} / C{1e-200, 1e-5}); },
-                                "Floating point overflow", "a quotient beyond the range");
-  ExpectFailure<Rtl::EDivByZero>([] { (void)(C{1e300, 1e300} / C{1e-200, 1e-200}); },
-                                 "Division by zero", "a divisor that is zero within 1e-12");
+  ExpectFailure<Rtl::EOverflow>(
+      [] {
+        (void)(C{1e308, 1e308} / C{1e-5, 1e-5});
+      },
+      "Floating point overflow", "a quotient beyond the range");
+  ExpectFailure<Rtl::EOverflow>(
+      [] {
+        (void)(C{1e308, 0} / C{1e-200, 1e-5});
+      },
+      "Floating point overflow", "a quotient beyond the range");
+  ExpectFailure<Rtl::EDivByZero>(
+      [] {
+        (void)(C{1e300, 1e300} / C{1e-200, 1e-200});
+      },
+      "Division by zero", "a divisor that is zero within 1e-12");
   // With an infinite part the textbook formula keeps every answer, its overflows included.
-  ExpectFailure<Rtl::EOverflow>([] { (void)(C{Inf, 0} / C{1e300, 1e300}); },
-                                "Floating point overflow", "an infinite dividend");
-  ExpectFailure<Rtl::EInvalidOp>([] { (void)(C{1e300, 1e300} / C{Inf, 0}); },
-                                 "Invalid floating point operation", "an infinite divisor");
+  ExpectFailure<Rtl::EOverflow>(
+      [] {
+        (void)(C{Inf, 0} / C{1e300, 1e300});
+      },
+      "Floating point overflow", "an infinite dividend");
+  ExpectFailure<Rtl::EInvalidOp>(
+      [] {
+        (void)(C{1e300, 1e300} / C{Inf, 0});
+      },
+      "Invalid floating point operation", "an infinite divisor");
 }
 
 /// Every function against the standard library at points off the branch cuts.
@@ -215,13 +277,19 @@ TEST(Complex, ElementaryFunctionsAgreeWithTheStandardLibrary) {
       {"LogN 3", [](const C& z) { return C::LogN(3, z); },
        [](Std z) { return std::log(z) / std::log(3.0); }},
       {"Sqrt", C::Sqrt, [](Std z) { return std::sqrt(z); }},
-      {"Power", [](const C& z) { return C::Power(z, C{0.5, -1.5}); },
+      {"Power",
+       [](const C& z) {
+         return C::Power(z, C{0.5, -1.5});
+       },
        [](Std z) { return std::pow(z, Std(0.5, -1.5)); }},
       {"Power real exponent", [](const C& z) { return C::Power(z, 2.5); },
        [](Std z) { return std::pow(z, 2.5); }},
       {"Power real base", [](const C& z) { return C::Power(1.7, z); },
        [](Std z) { return std::pow(Std(1.7), z); }},
-      {"Root", [](const C& z) { return C::Root(C{2, 1}, z); },
+      {"Root",
+       [](const C& z) {
+         return C::Root(C{2, 1}, z);
+       },
        [](Std z) { return std::pow(z, 1.0 / Std(2, 1)); }},
       {"Root real degree", [](const C& z) { return C::Root(3.0, z); },
        [](Std z) { return std::pow(z, 1.0 / 3); }},
@@ -389,8 +457,10 @@ TEST(ComplexOverloads, InvokedThroughTheOperatorLookup) {
                                          "Error of operand count. Expected 2 got 1.",
                                          "a binary overload with one operand");
   ExpectFailure<Rtl::EDivByZero>(
-      [&] { (void)Call(overloads[9], {z, TValue::From(C{0, 1e-7})}); }, "Division by zero",
-      "division overload");
+      [&] {
+        (void)Call(overloads[9], {z, TValue::From(C{0, 1e-7})});
+      },
+      "Division by zero", "division overload");
 }
 
 TEST(ComplexValue, ConvertingRead) {

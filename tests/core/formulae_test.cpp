@@ -241,8 +241,7 @@ TEST_F(FormulaTest, ChainRefusals) {
       {"a Boolean right operand",
        [&] { TBinaryOperationsFormula({&Op.Add}, List(Real(1), Bool(true))); },
        Class<EArgumentType>(), u"Error of argument type. Expected TFloat got Boolean."},
-      {"no operands", [&] { TBinaryOperationsFormula({}, TFormulaList()); },
-       Class<ENULLArgument>(),
+      {"no operands", [&] { TBinaryOperationsFormula({}, TFormulaList()); }, Class<ENULLArgument>(),
        u"NULL argument not allowed. Method - Binary Operations Formula, argument - Operands."},
       {"an absent operand",
        [&] { TBinaryOperationsFormula({&Op.Add}, List(Real(1), TFormulaPtr())); },
@@ -336,8 +335,7 @@ TEST_F(FormulaTest, UnaryAndImplicitFormulas) {
   TUnaryOperationFormula minus(&Op.Minus, Read(x));
   EXPECT_EQ(minus.ResultType(), FloatInfo());
   EXPECT_EQ(minus.Calculate().RawFloat(), -3.0);
-  TImplicitOperatorFormula implicit(
-      std::make_unique<TUnaryOperationFormula>(&Op.Not, Bool(false)));
+  TImplicitOperatorFormula implicit(std::make_unique<TUnaryOperationFormula>(&Op.Not, Bool(false)));
   EXPECT_EQ(implicit.ResultType(), BooleanInfo());
   EXPECT_TRUE(implicit.Calculate().RawBoolean());
 }
@@ -424,9 +422,8 @@ TEST(FormulaLists, ResultTypesAndValuesOfAListWithAnAbsentEntry) {
   EXPECT_EQ(values[1].TypeInfo(), nullptr);
   EXPECT_TRUE(values[2].RawBoolean());
   std::vector<TValue> tooFew(2);
-  ExpectRefusals(
-      {{"two places for three formulas", [&] { TFormula::CalculateArray(list, tooFew); },
-        Class<EWrongArgument>(), u"Formula values count Expected 3 got 2."}});
+  ExpectRefusals({{"two places for three formulas", [&] { TFormula::CalculateArray(list, tooFew); },
+                   Class<EWrongArgument>(), u"Formula values count Expected 3 got 2."}});
 }
 
 // --- indexing -----------------------------------------------------------------------------------
@@ -453,8 +450,8 @@ TEST_F(FormulaTest, IndexesAreIntegersWithinTheToleranceAndUnchecked) {
   }
   for (TFloat bad : {2.5, 2.00000002, 3e9, -3e9}) {
     r.SetValue(TValue::From(bad));
-    ExpectRefusals({{"an index that is no integer", [&] { item.Calculate(); },
-                     Class<EIndexValue>(), u"Index value is not Integer."}});
+    ExpectRefusals({{"an index that is no integer", [&] { item.Calculate(); }, Class<EIndexValue>(),
+                     u"Index value is not Integer."}});
   }
   r.SetValue(TValue::FromBoolean(true));  // a real variable may hold a value of another type
   ExpectRefusals({{"a Boolean index value", [&] { item.Calculate(); }, Class<Rtl::EInvalidCast>(),
@@ -481,8 +478,8 @@ TEST_F(FormulaTest, IndexingRefusals) {
       {"a Boolean index", [&] { TIndexingFormula(&m, List(Real(0), Bool(true))); },
        Class<EIndexType>(), u"Error of index type. Expected TFloat got Boolean."},
       {"a slice of a variable without slicing",
-       [&] { TIndexingFormula(&m, List(TFormulaPtr(), Real(0))); },
-       Class<ESlicingNotImplemented>(), u"Slicing not implemented for m."},
+       [&] { TIndexingFormula(&m, List(TFormulaPtr(), Real(0))); }, Class<ESlicingNotImplemented>(),
+       u"Slicing not implemented for m."},
       // Every index type is tested before slicing is asked for.
       {"a slice and a Boolean index",
        [&] { TIndexingFormula(&m, List(TFormulaPtr(), Bool(true))); }, Class<EIndexType>(),
@@ -591,15 +588,15 @@ TEST_F(SequenceTest, ConstructionRefusals) {
        operand.c_str()},
       {"no first limit", [&] { Over(Real(1), nullptr, nullptr, nullptr); }, Class<ENULLArgument>(),
        limit1.c_str()},
-      {"no second limit", [&] { Over(Real(1), Real(1), nullptr, nullptr); },
-       Class<ENULLArgument>(), limit2.c_str()},
+      {"no second limit", [&] { Over(Real(1), Real(1), nullptr, nullptr); }, Class<ENULLArgument>(),
+       limit2.c_str()},
       {"no operator", [&] { Over(Real(1), Real(1), Real(2), nullptr); }, Class<ENULLArgument>(),
        op.c_str()},
       {"no variable", [&] { TSequenceFormula(Real(1), nullptr, Real(1), Real(2), &Op.Add); },
        Class<ENULLArgument>(), variable.c_str()},
       {"a Boolean index variable and limit",
-       [&] { TSequenceFormula(Real(1), &flag, Bool(true), Real(2), &Op.Add); },
-       Class<EIndexType>(), u"Error of index type. Expected TFloat got Boolean."},
+       [&] { TSequenceFormula(Real(1), &flag, Bool(true), Real(2), &Op.Add); }, Class<EIndexType>(),
+       u"Error of index type. Expected TFloat got Boolean."},
       {"a Boolean second limit", [&] { Over(Real(1), Real(1), Bool(true), &Op.Add); },
        Class<EIndexType>(), u"Error of index type. Expected TFloat got Boolean."},
   });
@@ -787,10 +784,9 @@ TEST_F(FormulaTest, TheRealRoadRaisesWhatTheGeneralRoadRaisesInItsOrder) {
   TRealVariable x(u"x", 0), y(u"y", -1);
   // Both operands before the operator: 1/x fails before the square root of y is taken when
   // both would fail.
-  TBinaryOperationsFormula f(
-      {&Op.Add}, List(Chain({&Op.Divide}, List(Real(1), Read(x))),
-                      std::make_unique<TFunctionFormula>(root.get(), TFormulaList(),
-                                                         List(Read(y)))));
+  TBinaryOperationsFormula f({&Op.Add}, List(Chain({&Op.Divide}, List(Real(1), Read(x))),
+                                             std::make_unique<TFunctionFormula>(
+                                                 root.get(), TFormulaList(), List(Read(y)))));
   ASSERT_TRUE(TRealRoad::Open(f));
   for (const bool real : {false, true}) {
     x.SetValue(TValue::From(TFloat(0)));

@@ -97,7 +97,7 @@ TEST_F(RealFunctionsTest, EveryClassIsRealizedMadeByItsFactoryAndFoundByName) {
     EXPECT_TRUE(realized()) << Utf8(c->Name);
     const bool parametric = c->InheritsFrom(TRealParametricElementaryFunction::ClassInfo());
     const bool conditional = c == TRealIf::ClassInfo();
-    const TTypeArray parameters = conditional ? TTypeArray{BooleanInfo()}
+    const TTypeArray parameters = conditional  ? TTypeArray{BooleanInfo()}
                                   : parametric ? TTypeArray{r}
                                                : TTypeArray{};
     const TTypeArray arguments = conditional ? TTypeArray{r, r} : TTypeArray{r};

@@ -56,9 +56,7 @@ class TRecordingFunction : public TMonotypeFunction {
     Calls.push_back("result");
     return FloatInfo();
   }
-  TValue DoCalculate(std::span<const TValue>, std::span<const TValue>) const override {
-    return {};
-  }
+  TValue DoCalculate(std::span<const TValue>, std::span<const TValue>) const override { return {}; }
 };
 
 /// p - x, so that the order of parameter and argument shows.
@@ -100,9 +98,7 @@ ZORVAN_DEFINE_CLASS(TPick, TPickBase)
 class TCount : public TGenericSimpleFunction<TArray<TFloat>, TFloat> {
  public:
   String GetName() const override { return u"count"; }
-  TFloat Evaluate(const TArray<TFloat>& x) const override {
-    return static_cast<TFloat>(x.size());
-  }
+  TFloat Evaluate(const TArray<TFloat>& x) const override { return static_cast<TFloat>(x.size()); }
 };
 
 /// clamp{lo hi}(x).
@@ -152,8 +148,8 @@ TEST(Function, InitializeMakesParameterThenArgumentThenResultTypes) {
   f.Initialize();
   // The monotype bases ask for the result type to fill the arrays; what matters is that the
   // parameter array is made before the argument array and the result type comes last.
-  EXPECT_EQ(f.Calls, (std::vector<std::string>{"parameters", "result", "arguments", "result",
-                                               "result"}));
+  EXPECT_EQ(f.Calls,
+            (std::vector<std::string>{"parameters", "result", "arguments", "result", "result"}));
   EXPECT_TRUE(f.Initialized());
   EXPECT_EQ(f.ParameterTypes(), TTypeArray{FloatInfo()});
   EXPECT_EQ(f.ArgumentTypes(), TTypeArray{FloatInfo()});
@@ -168,7 +164,7 @@ TEST(Function, CreateFromAClassMakesAnInitialisedFunctionOrNone) {
   EXPECT_EQ(root->ResultType(), FloatInfo());
 
   EXPECT_EQ(TFunction::Create(TRealElementaryFunction::ClassInfo()), nullptr);  // abstract
-  EXPECT_EQ(TFunction::Create(TFunctionSet::ClassInfo()), nullptr);  // not a function
+  EXPECT_EQ(TFunction::Create(TFunctionSet::ClassInfo()), nullptr);             // not a function
   EXPECT_EQ(TFunction::Create(nullptr), nullptr);
 }
 
@@ -251,8 +247,7 @@ TEST(MonotypeFunction, ComplexBasesReadComplexRealAndEmptyValues) {
     EXPECT_EQ(r.AsType<TComplex>().Im, c.Im);
   }
   const TValue flag[] = {TValue::FromBoolean(true)};
-  ExpectFailure<Rtl::EInvalidCast>([&] { conj->Calculate({}, flag); },
-                                   u"Invalid class typecast");
+  ExpectFailure<Rtl::EInvalidCast>([&] { conj->Calculate({}, flag); }, u"Invalid class typecast");
 
   const auto scale = Make<TScale>();
   EXPECT_EQ(scale->ParameterTypes(), TTypeArray{ComplexInfo()});
@@ -416,9 +411,7 @@ class TLoggedFunction : public TMonotypeFunction {
 
  protected:
   PTypeInfo MakeResultType() const override { return FloatInfo(); }
-  TValue DoCalculate(std::span<const TValue>, std::span<const TValue>) const override {
-    return {};
-  }
+  TValue DoCalculate(std::span<const TValue>, std::span<const TValue>) const override { return {}; }
 
  private:
   String FName;

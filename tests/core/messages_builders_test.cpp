@@ -29,8 +29,8 @@ TEST(ExceptionBuilders, FunctionHeadsWithCounts) {
     int ACount;
     const char16_t* Head;
   } cases[] = {
-      {u"ln", 0, 1, u"ln(1)"},    {u"sin", 0, 1, u"sin(1)"}, {u"f", 2, 1, u"f{2}(1)"},
-      {u"g", 0, 0, u"g()"},       {u"h", 3, 0, u"h{3}()"},   {u"k", -1, -4, u"k()"},
+      {u"ln", 0, 1, u"ln(1)"}, {u"sin", 0, 1, u"sin(1)"}, {u"f", 2, 1, u"f{2}(1)"},
+      {u"g", 0, 0, u"g()"},    {u"h", 3, 0, u"h{3}()"},   {u"k", -1, -4, u"k()"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8(EFunctionDerivative::Build(c.Func, c.PCount, c.ACount).Message()),

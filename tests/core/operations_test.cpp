@@ -48,15 +48,46 @@ TEST(AutoOperations, HoldsTheEngineOperatorsAndFunctionsInTheClassOrder) {
   EXPECT_EQ(ops.Functions()->Count(), 40);
 
   // Every function name is distinct, so the names come in the order of the classes.
-  const std::vector<std::string> functions = {
-      "TAbsolute", "TSignum", "TDelta", "THeaviside", "TCeiling", "TFloor", "TFraction", "TRealIf",
-      "TSine", "TCosine", "TTangent", "TCotangent", "TSecant", "TCosecant", "TArcsine",
-      "TArccosine", "TArctangent", "TArccotangent", "TArcsecant", "TArccosecant",
-      "THyperbolicSine", "THyperbolicCosine", "THyperbolicTangent", "THyperbolicCotangent",
-      "THyperbolicSecant", "THyperbolicCosecant", "THyperbolicArcsine", "THyperbolicArccosine",
-      "THyperbolicArctangent", "THyperbolicArccotangent", "THyperbolicArcsecant",
-      "THyperbolicArcosecant", "TLogarithm", "TNaturalLogarithm", "TDecimalLogarithm",
-      "TBinaryLogarithm", "TExponent", "TSquareRoot", "TNthRoot", "TPower"};
+  const std::vector<std::string> functions = {"TAbsolute",
+                                              "TSignum",
+                                              "TDelta",
+                                              "THeaviside",
+                                              "TCeiling",
+                                              "TFloor",
+                                              "TFraction",
+                                              "TRealIf",
+                                              "TSine",
+                                              "TCosine",
+                                              "TTangent",
+                                              "TCotangent",
+                                              "TSecant",
+                                              "TCosecant",
+                                              "TArcsine",
+                                              "TArccosine",
+                                              "TArctangent",
+                                              "TArccotangent",
+                                              "TArcsecant",
+                                              "TArccosecant",
+                                              "THyperbolicSine",
+                                              "THyperbolicCosine",
+                                              "THyperbolicTangent",
+                                              "THyperbolicCotangent",
+                                              "THyperbolicSecant",
+                                              "THyperbolicCosecant",
+                                              "THyperbolicArcsine",
+                                              "THyperbolicArccosine",
+                                              "THyperbolicArctangent",
+                                              "THyperbolicArccotangent",
+                                              "THyperbolicArcsecant",
+                                              "THyperbolicArcosecant",
+                                              "TLogarithm",
+                                              "TNaturalLogarithm",
+                                              "TDecimalLogarithm",
+                                              "TBinaryLogarithm",
+                                              "TExponent",
+                                              "TSquareRoot",
+                                              "TNthRoot",
+                                              "TPower"};
   EXPECT_EQ(ClassNames(ops.GetAllFunctions()), functions);
   for (const TFunction* f : ops.GetAllFunctions()) {
     EXPECT_TRUE(f->Initialized()) << Utf8(f->Name());
@@ -190,8 +221,8 @@ ZORVAN_DEFINE_CLASS(TFailingAdd, TRealAdd)
 TEST(AutoOperations, SkipsGenericUndeclaredRefusedAndUnmadeClasses) {
   const Rtl::TScopedClassSegment segment(
       TClassSegmentRank::csPlugIn,
-      {TTestGenericAdd<TFloat>::ClassInfo(), TUndeclaredAdd::ClassInfo(),
-       TRefusedAdd::ClassInfo(), TUnmadeAdd::ClassInfo(), TTestGenericSine<TFloat>::ClassInfo(),
+      {TTestGenericAdd<TFloat>::ClassInfo(), TUndeclaredAdd::ClassInfo(), TRefusedAdd::ClassInfo(),
+       TUnmadeAdd::ClassInfo(), TTestGenericSine<TFloat>::ClassInfo(),
        TUndeclaredSine::ClassInfo()});
   ASSERT_EQ(Utf8(TTestGenericAdd<TFloat>::ClassInfo()->Name), "TTestGenericAdd<TFloat>");
   GenericIsRealizedCalls = 0;
@@ -222,8 +253,7 @@ TEST(AutoOperations, AnInheritedTrueRegistersAndTheFirstRegisteredWinsALookup) {
     EXPECT_EQ(ops.Functions()->Count(), 41);
     EXPECT_EQ(ClassNames(*ops.Operators()->GetList(TOT::otAdd)), c.Adds);
     EXPECT_EQ(ClassNames(ops.Functions()->GetList(u"sin")), c.Sines);
-    const TBinaryOperator* add =
-        ops.Operators()->FindBinary(TOT::otAdd, FloatInfo(), FloatInfo());
+    const TBinaryOperator* add = ops.Operators()->FindBinary(TOT::otAdd, FloatInfo(), FloatInfo());
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(Utf8(add->ClassType()->Name), c.Adds.front());
     const TFunction* sine = ops.Functions()->FindFunction(u"sin", {}, {FloatInfo()});

@@ -260,10 +260,9 @@ std::vector<std::string> Ancestry(Rtl::TClass c) {
 
 TEST(OperatorClasses, TemplateInstancesHaveGenericNamesInTheAncestry) {
   EXPECT_EQ(Ancestry(TRealSquareRoot::ClassInfo()),
-            (std::vector<std::string>{"TRealSquareRoot",
-                                      "TGenericSquareRootOperator<TFloat,TFloat>",
-                                      "TGenericUnaryOperator<TFloat,TFloat>", "TUnaryOperator",
-                                      "TOperator", "TObject"}));
+            (std::vector<std::string>{
+                "TRealSquareRoot", "TGenericSquareRootOperator<TFloat,TFloat>",
+                "TGenericUnaryOperator<TFloat,TFloat>", "TUnaryOperator", "TOperator", "TObject"}));
   EXPECT_EQ(Ancestry(TBooleanAndOperator::ClassInfo()),
             (std::vector<std::string>{"TBooleanAndOperator", "TGenericAndOperator<Boolean,Boolean>",
                                       "TGenericBinaryOperator<Boolean,Boolean,Boolean>",
@@ -543,11 +542,11 @@ TEST(OperatorSet, ClearAndDestructionFreeTheLastListFirstAndEachListFromItsEnd) 
   TProbeLog log;
   {
     TOperatorSet set;
-    set.Add(std::make_unique<TProbeBinary>(TOT::otAnd, BooleanInfo(), BooleanInfo(),
-                                           BooleanInfo(), "and1", &log));
+    set.Add(std::make_unique<TProbeBinary>(TOT::otAnd, BooleanInfo(), BooleanInfo(), BooleanInfo(),
+                                           "and1", &log));
     set.Add(std::make_unique<TProbeUnary>(TOT::otNorm, FloatInfo(), FloatInfo(), "norm", &log));
-    set.Add(std::make_unique<TProbeBinary>(TOT::otAnd, BooleanInfo(), BooleanInfo(),
-                                           BooleanInfo(), "and2", &log));
+    set.Add(std::make_unique<TProbeBinary>(TOT::otAnd, BooleanInfo(), BooleanInfo(), BooleanInfo(),
+                                           "and2", &log));
     set.Clear();
     EXPECT_EQ(log.Destroyed, (std::vector<std::string>{"norm", "and2", "and1"}));
     EXPECT_EQ(set.Count(), 0);

@@ -72,8 +72,8 @@ TTypeArray TypesOf(const std::vector<TValue>& values) {
 TValue Compute(TOperationSet& ops, const TCall& call) {
   const std::vector<TValue>& operands = call.Operands;
   if (call.Type == TOT::otUnknown) {
-    const TFunction* f = ops.Functions()->FindFunction(call.Name, TypesOf(call.Parameters),
-                                                       TypesOf(operands));
+    const TFunction* f =
+        ops.Functions()->FindFunction(call.Name, TypesOf(call.Parameters), TypesOf(operands));
     if (f == nullptr) throw std::logic_error("no such function");
     return f->Calculate(call.Parameters, operands);
   }

@@ -60,14 +60,14 @@ struct TReadCase {
 
 TEST(TryStrToFloat, DecimalNumbers) {
   const TReadCase cases[] = {
-      {u"2.5", true, 2.5},       {u"-3", true, -3},         {u"+3", true, 3},
-      {u".5", true, 0.5},        {u"5.", true, 5},          {u"1e-5", true, 1e-5},
-      {u"2e1", true, 20},        {u"  7  ", true, 7},       {u"1e400", false, 0},
-      {u"1e-400", true, 0},      {u"1e-5000", true, 0},     {u"1e99999999", false, 0},
-      {u"2e", false, 0},         {u"e", false, 0},          {u".", false, 0},
-      {u"", false, 0},           {u"1,5", false, 0},        {u"1.2.3", false, 0},
-      {u"inf", false, 0},        {u"NaN", false, 0},        {u"0x10", false, 0},
-      {u"1 2", false, 0},        {u"0.000e999", true, 0},   {u"4.9e-324", true, 4.9e-324},
+      {u"2.5", true, 2.5},  {u"-3", true, -3},       {u"+3", true, 3},
+      {u".5", true, 0.5},   {u"5.", true, 5},        {u"1e-5", true, 1e-5},
+      {u"2e1", true, 20},   {u"  7  ", true, 7},     {u"1e400", false, 0},
+      {u"1e-400", true, 0}, {u"1e-5000", true, 0},   {u"1e99999999", false, 0},
+      {u"2e", false, 0},    {u"e", false, 0},        {u".", false, 0},
+      {u"", false, 0},      {u"1,5", false, 0},      {u"1.2.3", false, 0},
+      {u"inf", false, 0},   {u"NaN", false, 0},      {u"0x10", false, 0},
+      {u"1 2", false, 0},   {u"0.000e999", true, 0}, {u"4.9e-324", true, 4.9e-324},
   };
   for (const auto& c : cases) {
     double x = -123;

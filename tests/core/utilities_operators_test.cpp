@@ -73,24 +73,23 @@ const TRow Rows[] = {
      u"&op_Addition"},
     {TOT::otSubtract, "otSubtract", u"-", TA::oaBinary, TP::opInfix, 8, TB::botSum, false, true,
      u"&op_Subtraction"},
-    {TOT::otMultiply, "otMultiply", u"*", TA::oaBinary, TP::opInfix, 16, TB::botProduct, true,
-     true, u"&op_Multiply"},
+    {TOT::otMultiply, "otMultiply", u"*", TA::oaBinary, TP::opInfix, 16, TB::botProduct, true, true,
+     u"&op_Multiply"},
     {TOT::otDivide, "otDivide", u"/", TA::oaBinary, TP::opInfix, 16, TB::botProduct, false, true,
      u"&op_Division"},
     {TOT::otDot, "otDot", u"\u2022", TA::oaBinary, TP::opInfix, 16, TB::botProduct, false, false,
      u""},
     {TOT::otCross, "otCross", u"\u00D7", TA::oaBinary, TP::opInfix, 16, TB::botProduct, false,
      false, u""},
-    {TOT::otPower, "otPower", u"^", TA::oaBinary, TP::opInfix, 32, TB::botPower, false, true,
-     u""},
-    {TOT::otLeftarrow, "otLeftarrow", u"\u2190", TA::oaBinary, TP::opInfix, 64, TB::botArrow,
-     false, false, u""},
+    {TOT::otPower, "otPower", u"^", TA::oaBinary, TP::opInfix, 32, TB::botPower, false, true, u""},
+    {TOT::otLeftarrow, "otLeftarrow", u"\u2190", TA::oaBinary, TP::opInfix, 64, TB::botArrow, false,
+     false, u""},
     {TOT::otRightarrow, "otRightarrow", u"\u2192", TA::oaBinary, TP::opInfix, 64, TB::botArrow,
      false, false, u""},
     {TOT::otUparrow, "otUparrow", u"\u2191", TA::oaBinary, TP::opInfix, 64, TB::botArrow, false,
      false, u""},
-    {TOT::otDownarrow, "otDownarrow", u"\u2193", TA::oaBinary, TP::opInfix, 64, TB::botArrow,
-     false, false, u""},
+    {TOT::otDownarrow, "otDownarrow", u"\u2193", TA::oaBinary, TP::opInfix, 64, TB::botArrow, false,
+     false, u""},
     {TOT::otLeftrightarrow, "otLeftrightarrow", u"\u2194", TA::oaBinary, TP::opInfix, 64,
      TB::botArrow, false, false, u""},
     {TOT::otUpdownarrow, "otUpdownarrow", u"\u2195", TA::oaBinary, TP::opInfix, 64, TB::botArrow,
@@ -99,34 +98,34 @@ const TRow Rows[] = {
      u"&op_LogicalNot"},
     {TOT::otQuestion, "otQuestion", u"?", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false,
      false, u""},
-    {TOT::otNumber, "otNumber", u"#", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false,
-     false, u""},
+    {TOT::otNumber, "otNumber", u"#", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false, false,
+     u""},
     {TOT::otMinus, "otMinus", u"-", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false, true,
      u"&op_UnaryNegation"},
     {TOT::otTilde, "otTilde", u"~", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false, false,
      u""},
-    {TOT::otSquareRoot, "otSquareRoot", u"\u221A", TA::oaUnary, TP::opPrefix, 128,
-     TB::botUnknown, false, true, u""},
-    {TOT::otDerivative, "otDerivative", u"\u2202", TA::oaUnary, TP::opPrefix, 128,
-     TB::botUnknown, false, true, u""},
+    {TOT::otSquareRoot, "otSquareRoot", u"\u221A", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown,
+     false, true, u""},
+    {TOT::otDerivative, "otDerivative", u"\u2202", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown,
+     false, true, u""},
     {TOT::otIntegral, "otIntegral", u"\u222B", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown,
      false, true, u""},
     {TOT::otDelta, "otDelta", u"\u2206", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false,
      true, u""},
     {TOT::otSum, "otSum", u"\u2211", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false, true,
      u""},
-    {TOT::otProduct, "otProduct", u"\u220F", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown,
-     false, false, u""},
-    {TOT::otFactorial, "otFactorial", u"!", TA::oaUnary, TP::opPostfix, 256, TB::botUnknown,
-     false, false, u""},
+    {TOT::otProduct, "otProduct", u"\u220F", TA::oaUnary, TP::opPrefix, 128, TB::botUnknown, false,
+     false, u""},
+    {TOT::otFactorial, "otFactorial", u"!", TA::oaUnary, TP::opPostfix, 256, TB::botUnknown, false,
+     false, u""},
     {TOT::otApostrophe, "otApostrophe", u"'", TA::oaUnary, TP::opPostfix, 256, TB::botUnknown,
      false, false, u""},
-    {TOT::otAccent, "otAccent", u"`", TA::oaUnary, TP::opPostfix, 256, TB::botUnknown, false,
-     false, u""},
+    {TOT::otAccent, "otAccent", u"`", TA::oaUnary, TP::opPostfix, 256, TB::botUnknown, false, false,
+     u""},
     {TOT::otAbsolute, "otAbsolute", u"||", TA::oaUnary, TP::opOutfix, 512, TB::botUnknown, false,
      true, u""},
-    {TOT::otNorm, "otNorm", u"\u2016\u2016", TA::oaUnary, TP::opOutfix, 512, TB::botUnknown,
-     false, false, u""},
+    {TOT::otNorm, "otNorm", u"\u2016\u2016", TA::oaUnary, TP::opOutfix, 512, TB::botUnknown, false,
+     false, u""},
 };
 
 }  // namespace
@@ -174,13 +173,13 @@ TEST(GetOperatorType, MatchesTheWholeSignWithTheArity) {
     TOT Expected;
   };
   const TCase cases[] = {
-      {u"-", TA::oaBinary, TOT::otSubtract},  {u"-", TA::oaUnary, TOT::otMinus},
-      {u"-", TA::oaNullary, TOT::otUnknown},  {u"+", TA::oaUnary, TOT::otUnknown},
-      {u"!", TA::oaBinary, TOT::otUnknown},   {u"||", TA::oaUnary, TOT::otAbsolute},
-      {u"|", TA::oaUnary, TOT::otUnknown},    {u"||", TA::oaBinary, TOT::otUnknown},
+      {u"-", TA::oaBinary, TOT::otSubtract},    {u"-", TA::oaUnary, TOT::otMinus},
+      {u"-", TA::oaNullary, TOT::otUnknown},    {u"+", TA::oaUnary, TOT::otUnknown},
+      {u"!", TA::oaBinary, TOT::otUnknown},     {u"||", TA::oaUnary, TOT::otAbsolute},
+      {u"|", TA::oaUnary, TOT::otUnknown},      {u"||", TA::oaBinary, TOT::otUnknown},
       {u"\u2016", TA::oaUnary, TOT::otUnknown}, {u"\u2016\u2016", TA::oaUnary, TOT::otNorm},
-      {u"", TA::oaBinary, TOT::otUnknown},    {u"+ ", TA::oaBinary, TOT::otUnknown},
-      {u"++", TA::oaBinary, TOT::otUnknown},  {u"/", TA::oaBinary, TOT::otDivide},
+      {u"", TA::oaBinary, TOT::otUnknown},      {u"+ ", TA::oaBinary, TOT::otUnknown},
+      {u"++", TA::oaBinary, TOT::otUnknown},    {u"/", TA::oaBinary, TOT::otDivide},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(U::GetOperatorType(c.Sign, c.Arity), c.Expected) << ToUtf8(c.Sign);
@@ -197,8 +196,8 @@ TEST(OperatorTable, RefusesTypesOutsideTheTable) {
                                   "sign");
     ExpectRaises<ENotImplemented>([t = type] { U::GetOperatorPrecedence(t); },
                                   "Operator Precedence " + name, "precedence");
-    ExpectRaises<ENotImplemented>([t = type] { U::GetOperatorArity(t); },
-                                  "Operator Arity " + name, "arity");
+    ExpectRaises<ENotImplemented>([t = type] { U::GetOperatorArity(t); }, "Operator Arity " + name,
+                                  "arity");
     ExpectRaises<ENotImplemented>([t = type] { U::GetOperatorPosition(t); },
                                   "Operator Position " + name, "position");
     ExpectRaises<ENotImplemented>([t = type] { U::GetBinaryOperationType(t); },
@@ -221,16 +220,14 @@ TEST(OperatorTable, BinaryLookupsRefuseUnaryTypesAndSigns) {
   ExpectRaises<ENotImplemented>([] { U::GetBinaryOperationType(u"!"); },
                                 "Binary operation type not defined for otUnknown", "sign");
   ExpectRaises<ENotSupportedException>([] { U::IsCommutative(u"\u221A"); },
-                                       "Commutative property not supported for otUnknown",
-                                       "sign");
+                                       "Commutative property not supported for otUnknown", "sign");
 }
 
 // --- names and descriptors of the enumerations ----------------------------------------------
 
 TEST(OperatorEnumerations, ValueNames) {
   EXPECT_EQ(OperatorTypeName(TOT::otUnknown), u"otUnknown");
-  const char16_t* positions[] = {u"opUnknown", u"opPrefix", u"opPostfix", u"opInfix",
-                                 u"opOutfix"};
+  const char16_t* positions[] = {u"opUnknown", u"opPrefix", u"opPostfix", u"opInfix", u"opOutfix"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(OperatorPositionName(static_cast<TP>(i)), positions[i]);
   const char16_t* levels[] = {u"botUnknown", u"botLogical", u"botRelational", u"botSum",
                               u"botProduct", u"botPower",   u"botArrow"};
@@ -338,8 +335,8 @@ const PTypeInfo Sentinel = Rtl::StringType();
 
 TEST(OperatorOverloads, MethodSearchesMatchNameAndExactParameterTypes) {
   PTypeInfo res = Sentinel;
-  const Rtl::TOperatorOverload* found = U::GetUnaryOperatorMethodFrom(T, u"&op_UnaryNegation",
-                                                                      T, res);
+  const Rtl::TOperatorOverload* found =
+      U::GetUnaryOperatorMethodFrom(T, u"&op_UnaryNegation", T, res);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->Parameters.size(), 1u);
   EXPECT_EQ(res, T);
@@ -363,31 +360,34 @@ TEST(OperatorOverloads, MethodSearchesMatchNameAndExactParameterTypes) {
     std::function<const Rtl::TOperatorOverload*(PTypeInfo&)> Search;
   };
   const TMiss misses[] = {
-      {"three parameters", [](PTypeInfo& r) {
-         return U::GetBinaryOperatorMethodFrom(T, u"&op_Subtraction", T, T, r);
-       }},
-      {"no such types", [](PTypeInfo& r) {
+      {"three parameters",
+       [](PTypeInfo& r) { return U::GetBinaryOperatorMethodFrom(T, u"&op_Subtraction", T, T, r); }},
+      {"no such types",
+       [](PTypeInfo& r) {
          return U::GetBinaryOperatorMethodFrom(T, u"&op_Addition", Float, Float, r);
        }},
-      {"operands swapped", [](PTypeInfo& r) {
+      {"operands swapped",
+       [](PTypeInfo& r) {
          return U::GetBinaryOperatorMethodFrom(T, u"&op_Equality", T, Float, r);
        }},
-      {"name is case-sensitive", [](PTypeInfo& r) {
-         return U::GetUnaryOperatorMethodFrom(T, u"&op_unarynegation", T, r);
-       }},
-      {"no unary overload of that name", [](PTypeInfo& r) {
-         return U::GetUnaryOperatorMethodFrom(T, u"&op_Addition", T, r);
-       }},
-      {"absent operand type", [](PTypeInfo& r) {
+      {"name is case-sensitive",
+       [](PTypeInfo& r) { return U::GetUnaryOperatorMethodFrom(T, u"&op_unarynegation", T, r); }},
+      {"no unary overload of that name",
+       [](PTypeInfo& r) { return U::GetUnaryOperatorMethodFrom(T, u"&op_Addition", T, r); }},
+      {"absent operand type",
+       [](PTypeInfo& r) {
          return U::GetUnaryOperatorMethodFrom(T, u"&op_UnaryNegation", nullptr, r);
        }},
-      {"from absent", [](PTypeInfo& r) {
+      {"from absent",
+       [](PTypeInfo& r) {
          return U::GetUnaryOperatorMethodFrom(nullptr, u"&op_UnaryNegation", T, r);
        }},
-      {"from without overloads", [](PTypeInfo& r) {
+      {"from without overloads",
+       [](PTypeInfo& r) {
          return U::GetBinaryOperatorMethodFrom(Float, u"&op_Addition", Float, T, r);
        }},
-      {"record without overloads", [](PTypeInfo& r) {
+      {"record without overloads",
+       [](PTypeInfo& r) {
          return U::GetBinaryOperatorMethodFrom(Plain, u"&op_Addition", Plain, Plain, r);
        }},
   };

@@ -23,11 +23,18 @@ ZORVAN_DEFINE_CLASS(TChildThing, TParentThing)
 
 TEST(ValueDataTable, TwelveRowsInOrder) {
   const auto& table = ValueDataTable();
-  const char16_t* names[] = {
-      u"Boolean", u"TArray<Boolean>", u"TArray<TArray<Boolean>>",
-      u"TArray<TArray<TArray<Boolean>>>", u"TFloat", u"TArray<TFloat>",
-      u"TArray<TArray<TFloat>>", u"TArray<TArray<TArray<TFloat>>>", u"TComplex",
-      u"TArray<TComplex>", u"TArray<TArray<TComplex>>", u"TArray<TArray<TArray<TComplex>>>"};
+  const char16_t* names[] = {u"Boolean",
+                             u"TArray<Boolean>",
+                             u"TArray<TArray<Boolean>>",
+                             u"TArray<TArray<TArray<Boolean>>>",
+                             u"TFloat",
+                             u"TArray<TFloat>",
+                             u"TArray<TArray<TFloat>>",
+                             u"TArray<TArray<TArray<TFloat>>>",
+                             u"TComplex",
+                             u"TArray<TComplex>",
+                             u"TArray<TArray<TComplex>>",
+                             u"TArray<TArray<TArray<TComplex>>>"};
   for (std::size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(TTypeUtilities::TypeToString(table[i].TypeData), names[i]) << i;
     EXPECT_EQ(table[i].NumberType, i < 4 ? ntNotNumber : i < 8 ? ntReal : ntComplex) << i;
@@ -107,8 +114,8 @@ TEST(TypeUtilities, ArraysOfTypesReportTheFirstMismatch) {
   EXPECT_FALSE(TTypeUtilities::TypesEqual({FloatInfo()}, {}, l, r));
   EXPECT_EQ(l, nullptr);
   EXPECT_EQ(r, nullptr);
-  EXPECT_FALSE(TTypeUtilities::TypesEqual({FloatInfo(), BooleanInfo()},
-                                          {FloatInfo(), FloatInfo()}, l, r));
+  EXPECT_FALSE(
+      TTypeUtilities::TypesEqual({FloatInfo(), BooleanInfo()}, {FloatInfo(), FloatInfo()}, l, r));
   EXPECT_EQ(l, BooleanInfo());
   EXPECT_EQ(r, FloatInfo());
   EXPECT_FALSE(TTypeUtilities::TypesCompatible({FloatInfo(), BooleanInfo()},
@@ -125,11 +132,15 @@ TEST(TypeUtilities, IsInteger) {
     std::int64_t Int64;
     bool Is32;
   } cases[] = {
-      {3.000000005, true, 3, true},    {3.00000002, false, 0, false},
-      {2.999999999, true, 3, true},    {2.99999, false, 0, false},
-      {-0.000000001, true, 0, true},   {2147483648.0, true, 2147483648LL, false},
+      {3.000000005, true, 3, true},
+      {3.00000002, false, 0, false},
+      {2.999999999, true, 3, true},
+      {2.99999, false, 0, false},
+      {-0.000000001, true, 0, true},
+      {2147483648.0, true, 2147483648LL, false},
       {-2147483647.0, true, -2147483647LL, true},
-      {1e19, false, 0, false},         {std::nan(""), false, 0, false},
+      {1e19, false, 0, false},
+      {std::nan(""), false, 0, false},
       {std::numeric_limits<double>::infinity(), false, 0, false},
   };
   for (const auto& c : cases) {
@@ -222,8 +233,8 @@ TEST(TypedBridges, ArraysShareTheirBuffer) {
   back[0] = 10;
   EXPECT_EQ(items[0], 10);
   const TArray<TArray<TComplex>> matrix{TArray<TComplex>{TComplex{1, 2}}};
-  const auto read = TTypeUtilities::FromValue<TArray<TArray<TComplex>>>(
-      TTypeUtilities::ToValue(matrix));
+  const auto read =
+      TTypeUtilities::FromValue<TArray<TArray<TComplex>>>(TTypeUtilities::ToValue(matrix));
   EXPECT_EQ(read[0][0].Im, 2);
 }
 

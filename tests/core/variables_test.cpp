@@ -278,9 +278,7 @@ TEST(AutoVariableSet, RegisteringAgainListsEveryCreatorTwice) {
 class TTextVariable : public TScalarVariable {
   ZORVAN_CLASS(TTextVariable)
  public:
-  explicit TTextVariable(String aName) : TScalarVariable(std::move(aName)) {
-    SetValue(Default());
-  }
+  explicit TTextVariable(String aName) : TScalarVariable(std::move(aName)) { SetValue(Default()); }
   PTypeInfo GetValueType() const override { return Rtl::StringType(); }
   TValue Default() const override { return TValue::FromString(u"empty"); }
 };
@@ -302,9 +300,8 @@ ZORVAN_DEFINE_CLASS(TUnmadeCreator, TTextCreatorBase)
 
 TEST(AutoVariableSet, PlugInCreatorsJoinInTheClassOrder) {
   const Rtl::TScopedClassSegment segment(
-      Rtl::TClassSegmentRank::csPlugIn,
-      {TTextCreatorBase::ClassInfo(), TUnmadeCreator::ClassInfo(),
-       TTextVariableCreator::ClassInfo()});
+      Rtl::TClassSegmentRank::csPlugIn, {TTextCreatorBase::ClassInfo(), TUnmadeCreator::ClassInfo(),
+                                         TTextVariableCreator::ClassInfo()});
   TAutoVariableSet set;
   ASSERT_EQ(set.Creators().size(), 13u);
   EXPECT_EQ(set.Creators()[0]->ClassType(), TTextVariableCreator::ClassInfo());

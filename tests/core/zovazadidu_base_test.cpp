@@ -88,9 +88,9 @@ TEST(CompareFloat, RulesInOrder) {
     int Expected;
   };
   const TCase cases[] = {
-      {NaN, NaN, 0},   {NaN, -NaN, 0},   {Inf, Inf, 0},   {-Inf, -Inf, 0}, {Inf, NaN, 1},
-      {-Inf, NaN, -1}, {NaN, Inf, -1},   {NaN, -Inf, 1},  {5, NaN, 1},     {NaN, 5, -1},
-      {-0.0, 0.0, 0},  {0.0, -0.0, 0},   {1, 2, -1},      {2, 1, 1},       {-Inf, Inf, -1},
+      {NaN, NaN, 0},   {NaN, -NaN, 0},    {Inf, Inf, 0},    {-Inf, -Inf, 0},   {Inf, NaN, 1},
+      {-Inf, NaN, -1}, {NaN, Inf, -1},    {NaN, -Inf, 1},   {5, NaN, 1},       {NaN, 5, -1},
+      {-0.0, 0.0, 0},  {0.0, -0.0, 0},    {1, 2, -1},       {2, 1, 1},         {-Inf, Inf, -1},
       {Inf, -Inf, 1},  {-1e308, -Inf, 1}, {1e308, Inf, -1}, {NaN, -1e308, -1},
   };
   for (const TCase& c : cases) {
@@ -105,8 +105,8 @@ TEST(CompareFloat, IsATotalOrderConsistentWithRanks) {
     int Rank;
   };
   const TRanked values[] = {
-      {-Inf, 0}, {NaN, 1},    {-NaN, 1}, {-1e308, 2}, {-1, 3},   {-5e-324, 4}, {-0.0, 5},
-      {0.0, 5},  {5e-324, 6}, {1, 7},    {1e308, 8},  {Inf, 9},
+      {-Inf, 0}, {NaN, 1}, {-NaN, 1},   {-1e308, 2}, {-1, 3},    {-5e-324, 4},
+      {-0.0, 5}, {0.0, 5}, {5e-324, 6}, {1, 7},      {1e308, 8}, {Inf, 9},
   };
   for (const TRanked& a : values) {
     for (const TRanked& b : values) {
@@ -201,7 +201,8 @@ TEST(RealPower, ValuesAndFailures) {
     if (c.Failure == TFailure::None) {
       ExpectSameDouble(c.Expected, RealPower(c.X, c.Y), what);
     } else {
-      ExpectFailure(c.Failure, [&] { RealPower(c.X, c.Y); }, what);
+      ExpectFailure(
+          c.Failure, [&] { RealPower(c.X, c.Y); }, what);
     }
   }
 }
@@ -267,11 +268,16 @@ TEST(RealPower, LargeIntegralExponentsKeepTheirDigits) {
   ExpectSameDouble(-0.0, RealPower(-2, -1075), "underflow to -0");
   ExpectSameDouble(std::ldexp(1.0, -1074), RealPower(2, -1074), "the smallest subnormal");
   ExpectSameDouble(0, RealPower(0, 1e9), "0 to a large power");
-  ExpectFailure(TFailure::Overflow, [] { RealPower(7, 2147483647); }, "7^(2^31-1)");
-  ExpectFailure(TFailure::Overflow, [] { RealPower(-7, 2147483647); }, "(-7)^(2^31-1)");
-  ExpectFailure(TFailure::Overflow, [] { RealPower(0.5, -1025); }, "0.5^-1025");
-  ExpectFailure(TFailure::ZeroDivide, [] { RealPower(0, -100); }, "0^-100");
-  ExpectFailure(TFailure::ZeroDivide, [] { RealPower(-0.0, -101); }, "-0^-101");
+  ExpectFailure(
+      TFailure::Overflow, [] { RealPower(7, 2147483647); }, "7^(2^31-1)");
+  ExpectFailure(
+      TFailure::Overflow, [] { RealPower(-7, 2147483647); }, "(-7)^(2^31-1)");
+  ExpectFailure(
+      TFailure::Overflow, [] { RealPower(0.5, -1025); }, "0.5^-1025");
+  ExpectFailure(
+      TFailure::ZeroDivide, [] { RealPower(0, -100); }, "0^-100");
+  ExpectFailure(
+      TFailure::ZeroDivide, [] { RealPower(-0.0, -101); }, "-0^-101");
 }
 
 TEST(RealRoot, ValuesAndFailures) {
@@ -283,18 +289,19 @@ TEST(RealRoot, ValuesAndFailures) {
     TFailure Failure;
   };
   const TCase cases[] = {
-      {3, -8, -2, None},      {3, 8, 2, None},          {2, 4, 2, None},
-      {1, -5, -5, None},      {-1, -8, -0.125, None},   {-2, 4, 0.5, None},
-      {5, -Inf, -Inf, None},  {2, 0, 0, None},          {2, NaN, NaN, None},
-      {2, -4, 0, InvalidOp},  {4, -16, 0, InvalidOp},   {-2, -4, 0, InvalidOp},
-      {0, 8, 0, ZeroDivide},  {0, -8, 0, ZeroDivide},   {-3, 0, 0, ZeroDivide},
+      {3, -8, -2, None},     {3, 8, 2, None},        {2, 4, 2, None},
+      {1, -5, -5, None},     {-1, -8, -0.125, None}, {-2, 4, 0.5, None},
+      {5, -Inf, -Inf, None}, {2, 0, 0, None},        {2, NaN, NaN, None},
+      {2, -4, 0, InvalidOp}, {4, -16, 0, InvalidOp}, {-2, -4, 0, InvalidOp},
+      {0, 8, 0, ZeroDivide}, {0, -8, 0, ZeroDivide}, {-3, 0, 0, ZeroDivide},
   };
   for (const TCase& c : cases) {
     const std::string what = "RealRoot(" + std::to_string(c.N) + ", " + std::to_string(c.X) + ")";
     if (c.Failure == TFailure::None) {
       ExpectSameDouble(c.Expected, RealRoot(c.N, c.X), what);
     } else {
-      ExpectFailure(c.Failure, [&] { RealRoot(c.N, c.X); }, what);
+      ExpectFailure(
+          c.Failure, [&] { RealRoot(c.N, c.X); }, what);
     }
   }
 }
@@ -309,9 +316,10 @@ TEST(Factorial, ValuesUpTo170AndOverflowBeyond) {
   EXPECT_EQ(Factorial(5), 120);
   EXPECT_EQ(Factorial(20), 2432902008176640000.0);
   EXPECT_DOUBLE_EQ(Factorial(170), 7.257415615307994e306);
-  for (const std::int64_t n : {std::int64_t{171}, std::int64_t{1000}, std::int64_t{2147483653},
-                               Int64Max}) {
-    ExpectFailure(TFailure::Overflow, [&] { Factorial(n); }, "Factorial " + std::to_string(n));
+  for (const std::int64_t n :
+       {std::int64_t{171}, std::int64_t{1000}, std::int64_t{2147483653}, Int64Max}) {
+    ExpectFailure(
+        TFailure::Overflow, [&] { Factorial(n); }, "Factorial " + std::to_string(n));
   }
 }
 
@@ -321,8 +329,8 @@ TEST(StepFunctions, DeltaAndHeaviside) {
     double Delta, Heaviside;
   };
   const TCase cases[] = {
-      {0.0, 1, 1},  {-0.0, 1, 1},  {1e-300, 0, 1}, {-1e-300, 0, 0},
-      {5, 0, 1},    {-5, 0, 0},    {Inf, 0, 1},    {-Inf, 0, 0},    {NaN, 0, 0},
+      {0.0, 1, 1}, {-0.0, 1, 1}, {1e-300, 0, 1}, {-1e-300, 0, 0}, {5, 0, 1},
+      {-5, 0, 0},  {Inf, 0, 1},  {-Inf, 0, 0},   {NaN, 0, 0},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Delta(c.X), c.Delta) << c.X;
@@ -354,8 +362,10 @@ TEST(SinhCosh, AccurateNearZeroAndOverflowFarOut) {
   EXPECT_DOUBLE_EQ(c, 1.5430806348152437);
   SinhCosh(710, s, c);  // exp(710) itself is beyond the double range
   EXPECT_DOUBLE_EQ(c, 1.1169973830808557e308);
-  ExpectFailure(TFailure::Overflow, [&] { SinhCosh(711, s, c); }, "SinhCosh(711)");
-  ExpectFailure(TFailure::Overflow, [&] { SinhCosh(-800, s, c); }, "SinhCosh(-800)");
+  ExpectFailure(
+      TFailure::Overflow, [&] { SinhCosh(711, s, c); }, "SinhCosh(711)");
+  ExpectFailure(
+      TFailure::Overflow, [&] { SinhCosh(-800, s, c); }, "SinhCosh(-800)");
   SinhCosh(NaN, s, c);
   EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }
@@ -430,8 +440,8 @@ TEST(FloatToFraction, ConvergentsWithTheSignOnTheNumerator) {
 
 TEST(FloatToFraction, StopsAtTheLastConvergentThatFits) {
   // Values whose next convergent needs a denominator beyond 2^63.
-  for (const double x : {5.7021809233960519e-11, 1.0952359588588085e-14,
-                         3.7215312589214809e-09, 2.2896551752200928e-14}) {
+  for (const double x : {5.7021809233960519e-11, 1.0952359588588085e-14, 3.7215312589214809e-09,
+                         2.2896551752200928e-14}) {
     std::int64_t num = 0, den = 0;
     FloatToFraction(x, num, den);
     EXPECT_GT(num, 0) << x;
@@ -451,8 +461,8 @@ TEST(SolveQuadratic, RootsAndNoRoots) {
     double X1, X2;
   };
   const TCase cases[] = {
-      {1, -3, 2, true, 2, 1},    {2, 0, -8, true, 2, -2},  {1, 2, 1, true, -1, -1},
-      {0, 2, -4, true, 2, 2},    {0, 0, 1, false, NaN, NaN}, {1, 0, 1, false, NaN, NaN},
+      {1, -3, 2, true, 2, 1},     {2, 0, -8, true, 2, -2},    {1, 2, 1, true, -1, -1},
+      {0, 2, -4, true, 2, 2},     {0, 0, 1, false, NaN, NaN}, {1, 0, 1, false, NaN, NaN},
       {0, 0, 0, false, NaN, NaN},
   };
   for (const TCase& c : cases) {
@@ -462,8 +472,9 @@ TEST(SolveQuadratic, RootsAndNoRoots) {
     ExpectSameDouble(c.X2, x2, "x2");
   }
   double x1 = 0, x2 = 0;
-  ExpectFailure(TFailure::Overflow, [&] { SolveQuadratic(1, 1e300, 1, x1, x2); },
-                "SolveQuadratic with b*b beyond the range");
+  ExpectFailure(
+      TFailure::Overflow, [&] { SolveQuadratic(1, 1e300, 1, x1, x2); },
+      "SolveQuadratic with b*b beyond the range");
 }
 
 TEST(SolveCubic, ThreeRootsRepeatedRootsAndComplexPairs) {
@@ -510,15 +521,15 @@ TEST(SolveLinear2, CramersRule) {
 }
 
 TEST(SortDescending3, EveryOrderOfDistinctAndEqualValues) {
-  const std::vector<std::vector<double>> sets = {{1, 2, 3}, {1, 2, 2}, {1, 1, 2}, {5, 5, 5},
-                                                 {-Inf, 0, Inf}};
+  const std::vector<std::vector<double>> sets = {
+      {1, 2, 3}, {1, 2, 2}, {1, 1, 2}, {5, 5, 5}, {-Inf, 0, Inf}};
   for (std::vector<double> v : sets) {
     std::sort(v.begin(), v.end());
     do {
       double p = v[0], q = v[1], r = v[2];
       SortDescending3(p, q, r);
-      EXPECT_TRUE(p >= q && q >= r) << v[0] << " " << v[1] << " " << v[2] << " -> " << p << " "
-                                    << q << " " << r;
+      EXPECT_TRUE(p >= q && q >= r)
+          << v[0] << " " << v[1] << " " << v[2] << " -> " << p << " " << q << " " << r;
       std::vector<double> sorted = {r, q, p};
       std::vector<double> original = v;
       std::sort(original.begin(), original.end());

@@ -242,8 +242,8 @@ TEST_F(TPackRulesTest, TheIntegralOfAnAbsoluteValueHoldsAcrossItsRoot) {
 
 TEST_F(TPackRulesTest, FunctionsWithoutARuleKeepRaising) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"sgn(x)", "sgn(1)"},   {"H(x)", "H(1)"},         {"delta(x)", "delta(1)"},
-      {"ceil(x)", "ceil(1)"}, {"floor(x)", "floor(1)"}, {"frac(x)", "frac(1)"},
+      {"sgn(x)", "sgn(1)"},         {"H(x)", "H(1)"},         {"delta(x)", "delta(1)"},
+      {"ceil(x)", "ceil(1)"},       {"floor(x)", "floor(1)"}, {"frac(x)", "frac(1)"},
       {"if{x>0}(x 1)", "if{1}(2)"},
   };
   for (const auto& [text, key] : cases) {
@@ -327,8 +327,7 @@ TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
   EXPECT_EQ(derivatives.FunctionCount(), integrals.FunctionCount());
   EXPECT_EQ(derivatives.GetValues(u"sin", 0, 1)->ClassType(),
             Zovazadidu::TSineDerivative::ClassInfo());
-  EXPECT_EQ(integrals.GetValues(u"sin", 0, 1)->ClassType(),
-            Zovazadidu::TSineIntegral::ClassInfo());
+  EXPECT_EQ(integrals.GetValues(u"sin", 0, 1)->ClassType(), Zovazadidu::TSineIntegral::ClassInfo());
   // Every rule answers its own key: no rule hides behind another of the same key.
   for (const auto& rule : derivatives.FunctionDerivatives()) {
     EXPECT_EQ(derivatives.GetValues(rule->FunctionName(), rule->ParameterCount(), 1), rule.get());

@@ -62,8 +62,8 @@ TEST_F(TPowerTest, SimplifiedPowersKeepTheirValue) {
     for (double x : {-1.7, 0.4, 2.5}) {
       if (x < 0 && std::string(text).find("√") != std::string::npos) continue;
       const TPoint at{{"x", x}};
-      ExpectNear(Evaluate(original, at), Evaluate(tree, at), std::string(text) + " -> " +
-                                                                 Text(tree));
+      ExpectNear(Evaluate(original, at), Evaluate(tree, at),
+                 std::string(text) + " -> " + Text(tree));
     }
   }
 }

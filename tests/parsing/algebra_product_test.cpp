@@ -53,11 +53,13 @@ TEST_F(TAlgebraTest, MakeProductAndMakeDivisionApplyTheirIdentitiesInOrder) {
     const char* quotient;
   };
   const TCase cases[] = {
-      {"0", "x", "0", "0"},         {"0", "∞", "0*∞", "0"},       {"NaN", "0", "NaN", "NaN"},
-      {"x", "NaN", "NaN", "NaN"},   {"1", "x", "x", "1/x"},       {"x", "1", "x", "x"},
-      {"-1", "x", "-x", "-1/x"},    {"x", "-1", "-x", "-x"},      {"-(1)", "x", "-x", "-1/x"},
-      {"x", "-(1)", "-x", "-x"},    {"0", "0", "0", "0/0"},       {"x", "0", "0", "x/0"},
-      {"∞", "0", "∞*0", "∞/0"},     {"a+b", "c", "(a+b)*c", "(a+b)/c"},
+      {"0", "x", "0", "0"},        {"0", "∞", "0*∞", "0"},
+      {"NaN", "0", "NaN", "NaN"},  {"x", "NaN", "NaN", "NaN"},
+      {"1", "x", "x", "1/x"},      {"x", "1", "x", "x"},
+      {"-1", "x", "-x", "-1/x"},   {"x", "-1", "-x", "-x"},
+      {"-(1)", "x", "-x", "-1/x"}, {"x", "-(1)", "-x", "-x"},
+      {"0", "0", "0", "0/0"},      {"x", "0", "0", "x/0"},
+      {"∞", "0", "∞*0", "∞/0"},    {"a+b", "c", "(a+b)*c", "(a+b)/c"},
   };
   // NaN is no text Build reads: the operands are made as literals where they are one.
   const auto node = [](const char* text) {
@@ -116,10 +118,10 @@ TEST_F(TAlgebraTest, IsRationalReadsProductsOfIntegers) {
     bool rational;
     const char* fraction;
   };
-  const TCase cases[] = {{"2*3/4", true, "3/2"},     {"2*x", false, "1/1"},
-                         {"5", false, "1/1"},        {"-6/4", true, "-3/2"},
-                         {"3.000000001/6", true, "1/2"}, {"2.5*2", false, "1/1"},
-                         {"(2*3)", true, "6/1"}};
+  const TCase cases[] = {
+      {"2*3/4", true, "3/2"}, {"2*x", false, "1/1"},          {"5", false, "1/1"},
+      {"-6/4", true, "-3/2"}, {"3.000000001/6", true, "1/2"}, {"2.5*2", false, "1/1"},
+      {"(2*3)", true, "6/1"}};
   for (const TCase& c : cases) {
     TFraction r = TFraction::Create(7);
     EXPECT_EQ(P::IsRational(Tree(c.text).get(), r), c.rational) << c.text;
@@ -128,8 +130,8 @@ TEST_F(TAlgebraTest, IsRationalReadsProductsOfIntegers) {
   TFraction r;
   ExpectRaises<Rtl::EDivByZero>([&] { P::IsRational(Tree("2/0").get(), r); },
                                 "Zero denominator not allowed");
-  ExpectRaises<Rtl::EIntOverflow>(
-      [&] { P::IsRational(Tree("4294967296*4294967296").get(), r); }, "Integer overflow");
+  ExpectRaises<Rtl::EIntOverflow>([&] { P::IsRational(Tree("4294967296*4294967296").get(), r); },
+                                  "Integer overflow");
 }
 
 TEST_F(TAlgebraTest, SplitFractionCopiesBothHalvesAsChains) {
@@ -165,14 +167,10 @@ TEST_F(TAlgebraTest, SplitByVariableSeparatesConstantAndDependentFactors) {
     const char* variable;
   };
   const TCase cases[] = {
-      {"2*x*y/z", "2*y/z", "x"},
-      {"x/y", "1/y", "x"},
-      {"y/x", "y", "1/x"},
+      {"2*x*y/z", "2*y/z", "x"},     {"x/y", "1/y", "x"},         {"y/x", "y", "1/x"},
       {"1/x*y", "y", "1/x"},  // y replaces the leading 1 of the constants
-      {"(-x)*y", "y*(-1)", "x"},
-      {"(-x)*(-x)", "nil", "x*x"},  // two minuses cancel
-      {"(-x)*(-y)", "-y*(-1)", "x"},
-      {"x*x", "nil", "x*x"},
+      {"(-x)*y", "y*(-1)", "x"},     {"(-x)*(-x)", "nil", "x*x"},  // two minuses cancel
+      {"(-x)*(-y)", "-y*(-1)", "x"}, {"x*x", "nil", "x*x"},
   };
   TExpressionContext context(nullptr, nullptr, nullptr);
   for (const TCase& c : cases) {
@@ -195,8 +193,8 @@ TEST_F(TAlgebraTest, SplitByVariableSeparatesConstantAndDependentFactors) {
 
 TEST_F(TAlgebraTest, DerivativesAreBuiltUnsimplified) {
   const std::pair<const char*, const char*> cases[] = {
-      {"3*x", "3*1"},          {"x/y", "1/y"},     {"x*y*x", "1*y*x+x*y*1"},
-      {"a•x×x", "a•1×x+a•x×1"}, {"2*y", "0"},       {"y/z", "0"},
+      {"3*x", "3*1"},           {"x/y", "1/y"}, {"x*y*x", "1*y*x+x*y*1"},
+      {"a•x×x", "a•1×x+a•x×1"}, {"2*y", "0"},   {"y/z", "0"},
   };
   for (const auto& [text, derivative] : cases) {
     EXPECT_EQ(Text(Tree(text)->Derivative(u"x")), derivative) << text;
@@ -210,8 +208,8 @@ TEST_F(TAlgebraTest, ProductAndQuotientRulesHaveTheRightValues) {
     const TExpressionPtr d = f->Derivative(u"x");
     for (const double x : {-2.5, 0.7, 3.0}) {
       const TPoint at{{"x", x}};
-      ExpectNear(Slope(f.get(), at, "x"), Evaluate(d, at), std::string(text) + " at " +
-                                                               std::to_string(x));
+      ExpectNear(Slope(f.get(), at, "x"), Evaluate(d, at),
+                 std::string(text) + " at " + std::to_string(x));
     }
   }
 }
@@ -302,18 +300,45 @@ TEST_F(TAlgebraTest, ExpandStopsAtItsTermBound) {
 TEST_F(TAlgebraTest, SimplificationOfSignsNeutralFactorsAndConstants) {
   const std::pair<const char*, const char*> cases[] = {
       // minus signs
-      {"-1*x", "-x"}, {"-(1)*x", "-x"}, {"-1/x", "-1/x"}, {"x*(-1)", "-x"}, {"x/(-1)", "-x"},
-      {"(a+b)*(-1)", "-(a+b)"}, {"(-a)*(-b)", "a*b"}, {"a*(-b)", "-a*b"}, {"2*(-b)", "-2*b"},
+      {"-1*x", "-x"},
+      {"-(1)*x", "-x"},
+      {"-1/x", "-1/x"},
+      {"x*(-1)", "-x"},
+      {"x/(-1)", "-x"},
+      {"(a+b)*(-1)", "-(a+b)"},
+      {"(-a)*(-b)", "a*b"},
+      {"a*(-b)", "-a*b"},
+      {"2*(-b)", "-2*b"},
       {"(-2)/(-b)", "2/b"},
       // nested products
-      {"a/(b*c)", "a/b/c"}, {"a/(b/c)", "a/b*c"}, {"a•(b*c)", "a•(b*c)"}, {"a/(b•c)", "a/(b•c)"},
+      {"a/(b*c)", "a/b/c"},
+      {"a/(b/c)", "a/b*c"},
+      {"a•(b*c)", "a•(b*c)"},
+      {"a/(b•c)", "a/(b•c)"},
       // zeros and units
-      {"0*x", "0"}, {"0*∞", "0"}, {"0*0/0", "0"}, {"x*0/y", "0"}, {"1*x", "x"}, {"x*1", "x"},
-      {"x/1", "x"}, {"1/x", "1/x"}, {"x•1", "x"},
+      {"0*x", "0"},
+      {"0*∞", "0"},
+      {"0*0/0", "0"},
+      {"x*0/y", "0"},
+      {"1*x", "x"},
+      {"x*1", "x"},
+      {"x/1", "x"},
+      {"1/x", "1/x"},
+      {"x•1", "x"},
       // constants
-      {"2*3", "6"}, {"6/4", "3/2"}, {"2*x/4", "1/2*x"}, {"2*x*3", "6*x"}, {"-2*x/2", "-x"},
-      {"x/2*2", "x"}, {"2*a•3*b", "6*a•b"}, {"x*2", "x*2"}, {"2.000000001*x*3", "6*x"},
-      {"2*x*0.5", "x"}, {"2*x*(-0.5)", "-x"}, {"x*0.3*0.3", "9/100*x"}, {"x*1.23456789*2", "2.46913578*x"},
+      {"2*3", "6"},
+      {"6/4", "3/2"},
+      {"2*x/4", "1/2*x"},
+      {"2*x*3", "6*x"},
+      {"-2*x/2", "-x"},
+      {"x/2*2", "x"},
+      {"2*a•3*b", "6*a•b"},
+      {"x*2", "x*2"},
+      {"2.000000001*x*3", "6*x"},
+      {"2*x*0.5", "x"},
+      {"2*x*(-0.5)", "-x"},
+      {"x*0.3*0.3", "9/100*x"},
+      {"x*1.23456789*2", "2.46913578*x"},
   };
   for (const auto& [text, simplified] : cases) {
     EXPECT_EQ(Text(Simplified(text)), simplified) << text;
@@ -333,9 +358,8 @@ TEST_F(TAlgebraTest, ZeroOverZeroNeverCancelsToOne) {
 
 TEST_F(TAlgebraTest, ASignOutsideTheProductLevelIsRefusedByTheMerge) {
   const TExpressionPtr odd = Chain<P>({"*", "+"}, Var("a"), Var("b"), Var("c"));
-  ExpectRaises<EOperationNotApplicable>(
-      [&] { odd->Simplify(); },
-      "Operation Merge product operands not applicable for +.");
+  ExpectRaises<EOperationNotApplicable>([&] { odd->Simplify(); },
+                                        "Operation Merge product operands not applicable for +.");
 }
 
 // Many factors: a flat product simplifies in about linear time per pass, and the passes that
@@ -344,7 +368,7 @@ TEST_F(TAlgebraTest, LongFlatProductsSimplify) {
   const int n = 10000;
   std::string distinct;
   std::string ones;
-  std::string pairs;  // x0*x0*x1*x1*...: one group of equal bases per two factors
+  std::string pairs;       // x0*x0*x1*x1*...: one group of equal bases per two factors
   std::string cancelling;  // x0/x0*x1/x1*...
   for (int i = 0; i < n; ++i) {
     if (i > 0) {
@@ -375,13 +399,27 @@ namespace {
 
 TEST_F(TAlgebraTest, EqualBasesMergeIntoPowers) {
   const std::pair<const char*, const char*> cases[] = {
-      {"x*y/x", "y"},       {"x*x", "x^2"},         {"x^2*x^3", "x^5"},  {"x^2/x", "x"},
-      {"x/x", "1"},         {"x/x/y", "1/y"},       {"2*x*x", "2*x^2"},  {"(-x)*x", "-(x^2)"},
-      {"y/x^-2", "y*x^2"},  {"x^-1*y", "y/x"},      {"x*x^-2", "1/x"},   {"y*x^-2", "y*x^-2"},
-      {"x•x", "x•x"},       {"a*b*a/b/a", "a"},     {"x*y*x*y", "x^2*y^2"},
-      {"(a+b)*(a+b)", "(a+b)^2"},                   {"x^n/x", "x^(n-1)"},
+      {"x*y/x", "y"},
+      {"x*x", "x^2"},
+      {"x^2*x^3", "x^5"},
+      {"x^2/x", "x"},
+      {"x/x", "1"},
+      {"x/x/y", "1/y"},
+      {"2*x*x", "2*x^2"},
+      {"(-x)*x", "-(x^2)"},
+      {"y/x^-2", "y*x^2"},
+      {"x^-1*y", "y/x"},
+      {"x*x^-2", "1/x"},
+      {"y*x^-2", "y*x^-2"},
+      {"x•x", "x•x"},
+      {"a*b*a/b/a", "a"},
+      {"x*y*x*y", "x^2*y^2"},
+      {"(a+b)*(a+b)", "(a+b)^2"},
+      {"x^n/x", "x^(n-1)"},
       // a factor after "•" that moves to the front joins the merge of the next run
-      {"a•x*a*x", "a^2*x^2"},  {"a*b•b*a*b", "a^2*b^3"},    {"a•(x*y)*a*(x*y)", "a^2*x^2*y^2"},
+      {"a•x*a*x", "a^2*x^2"},
+      {"a*b•b*a*b", "a^2*b^3"},
+      {"a•(x*y)*a*(x*y)", "a^2*x^2*y^2"},
   };
   for (const auto& [text, simplified] : cases) {
     EXPECT_EQ(Text(Simplified(text)), simplified) << text;
@@ -412,8 +450,8 @@ TEST_F(TAlgebraTest, IntegralsOfLinearReciprocalsAndPowers) {
   for (const auto& [text, integral] : cases) {
     EXPECT_EQ(Text(Tree(text, &context)->Integrate(u"x")), integral) << text;
   }
-  const char* checked[] = {"1/(2*x+1)", "1/(3-x)", "3*x^2", "y*x^3/2", "1/(x*x)", "(-x)*(-y)*x",
-                           "x/(4*y)"};
+  const char* checked[] = {"1/(2*x+1)", "1/(3-x)",     "3*x^2",  "y*x^3/2",
+                           "1/(x*x)",   "(-x)*(-y)*x", "x/(4*y)"};
   for (const char* text : checked) {
     const TExpressionPtr f = Tree(text, &context);
     const TExpressionPtr integral = f->Integral(u"x");

@@ -175,8 +175,7 @@ TEST_F(TSumTest, TheLinearFormChecksItsPartsBeforeTakingThem) {
   ExpectRaises<EWrongArgument>([] { TLinearExpression::Extract(Tree("0*x+1").get(), u"x"); },
                                "Linear coefficient must not be 0 Expected Nonzero got 0.");
 
-  const L unit(String(SNotDefined), std::make_unique<TVariableExpression>(u"x"), Lit("1"),
-               nullptr);
+  const L unit(String(SNotDefined), std::make_unique<TVariableExpression>(u"x"), Lit("1"), nullptr);
   EXPECT_EQ(unit.Operands().front().get(), unit.X()) << "1*x is x itself";
   EXPECT_EQ(Text(unit.A()), "1");
   const L negative(String(SNotDefined), std::make_unique<TVariableExpression>(u"x"),

@@ -179,9 +179,8 @@ TEST(CalculusForms, DerivativeOrders) {
     const char* Operand;
   };
   const TOrderCase cases[] = {
-      {"", true, -1, ""},          {"f", true, 1, "f"},        {"²f", true, 2, "f"},
-      {"⁰f", true, 0, "f"},        {"f²", false, 2, "f"},      {"²f", false, 1, "²f"},
-      {"x₂", false, 1, "x₂"},      {"⁹", true, 9, ""},
+      {"", true, -1, ""},    {"f", true, 1, "f"},    {"²f", true, 2, "f"},   {"⁰f", true, 0, "f"},
+      {"f²", false, 2, "f"}, {"²f", false, 1, "²f"}, {"x₂", false, 1, "x₂"}, {"⁹", true, 9, ""},
   };
   for (const TOrderCase& c : cases) {
     String operand = u"stale";

@@ -301,13 +301,13 @@ ZORVAN_DEFINE_CLASS(TDerivedTemplateIntegrator, TTestTemplateIntegrator)
 class TContextTest : public ::testing::Test {
  protected:
   TContextTest()
-      : FSegment(Rtl::TClassSegmentRank::csTest,
-                 {TSinRule::ClassInfo(), TUnrealizedRule::ClassInfo(),
-                  TRaisingQuestionRule::ClassInfo(), TAbstractlyRealizedRule::ClassInfo(),
-                  TGenericRule::ClassInfo(), TRaisingConstructorRule::ClassInfo(),
-                  TSecondSinRule::ClassInfo(), TCosRule::ClassInfo(), TExpIntegral::ClassInfo(),
-                  TStrayIntegrator::ClassInfo(), TLoopingSimplifyIntegrator::ClassInfo(),
-                  TTestTemplateIntegrator::ClassInfo()}) {
+      : FSegment(
+            Rtl::TClassSegmentRank::csTest,
+            {TSinRule::ClassInfo(), TUnrealizedRule::ClassInfo(), TRaisingQuestionRule::ClassInfo(),
+             TAbstractlyRealizedRule::ClassInfo(), TGenericRule::ClassInfo(),
+             TRaisingConstructorRule::ClassInfo(), TSecondSinRule::ClassInfo(),
+             TCosRule::ClassInfo(), TExpIntegral::ClassInfo(), TStrayIntegrator::ClassInfo(),
+             TLoopingSimplifyIntegrator::ClassInfo(), TTestTemplateIntegrator::ClassInfo()}) {
     Log().clear();
   }
   ~TContextTest() override { EXPECT_EQ(LiveRules(), 0) << "a rule outlived its context"; }
@@ -571,8 +571,7 @@ class TRootDerivative : public TParametricFunctionalDerivative {
 class TClampDerivative : public TBiparametricFunctionalDerivative {
  public:
   String FunctionName() const override { return u"clamp"; }
-  TExpressionPtr DerivativeOf(TExpressionPtr a, TExpressionPtr b,
-                              TExpressionPtr u) const override {
+  TExpressionPtr DerivativeOf(TExpressionPtr a, TExpressionPtr b, TExpressionPtr u) const override {
     return TFunctionExpression::CreateBiparametric(u"dclamp", std::move(a), std::move(b),
                                                    std::move(u));
   }
@@ -658,8 +657,7 @@ TEST(RuleBases, DerivativesFollowTheChainRule) {
   } cases[] = {
       {TFunctionExpression::CreateSimple(u"sin", Var("x")), "x", "cos(x)"},
       {TFunctionExpression::CreateSimple(u"sin", Var("y")), "x", "0"},
-      {TFunctionExpression::CreateParametric(u"root", f.Node("3"), Var("x")), "x",
-       "droot{3}(x)"},
+      {TFunctionExpression::CreateParametric(u"root", f.Node("3"), Var("x")), "x", "droot{3}(x)"},
       {TFunctionExpression::CreateBiparametric(u"clamp", Var("a"), Var("b"), Var("x")), "x",
        "dclamp{a b}(x)"},
       {TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("y")), "x", "p1(x y)+0"},
@@ -678,8 +676,8 @@ TEST(RuleBases, ParametersMustNotDependOnTheVariable) {
   ExpressionTest::ExpectRaises<EFunctionDerivativeParameter>(
       [&] { (void)root->Derivative(u"x"); },
       "Function root parameter(s) must not depend on variable for derivation.");
-  const TExpressionPtr clamp = f.InContext(
-      TFunctionExpression::CreateBiparametric(u"clamp", Var("a"), Var("x"), Var("x")));
+  const TExpressionPtr clamp =
+      f.InContext(TFunctionExpression::CreateBiparametric(u"clamp", Var("a"), Var("x"), Var("x")));
   ExpressionTest::ExpectRaises<EFunctionDerivativeParameter>(
       [&] { (void)clamp->Derivative(u"x"); },
       "Function clamp parameter(s) must not depend on variable for derivation.");
@@ -702,11 +700,9 @@ TEST(RuleBases, APartialThatRaisesFreesTheFirstTerm) {
 
 TEST(RuleBases, IntegralsOfTheVariableItself) {
   TRuleFixture f;
-  EXPECT_EQ(Text(f.InContext(TFunctionExpression::CreateSimple(u"exp", Var("x")))
-                     ->Integrate(u"x")),
+  EXPECT_EQ(Text(f.InContext(TFunctionExpression::CreateSimple(u"exp", Var("x")))->Integrate(u"x")),
             "exp(x)");
-  EXPECT_EQ(Text(f.InContext(TFunctionExpression::CreateParametric(u"pw", f.Node("2"),
-                                                                   Var("x")))
+  EXPECT_EQ(Text(f.InContext(TFunctionExpression::CreateParametric(u"pw", f.Node("2"), Var("x")))
                      ->Integrate(u"x")),
             "ipw{2}(x)");
 }

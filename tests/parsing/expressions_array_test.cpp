@@ -74,11 +74,11 @@ TEST_F(TArrayTest, AnItemThatIsNoExpressionFailsTheWholeArray) {
 }
 
 TEST_F(TArrayTest, TheConstructorChecksItemsAndSizesBeforeTakingTheItems) {
-  ExpectRaises<Rtl::EArgumentException>(
-      [] { TVectorExpression(u"[]", TExpressionList{}); }, "Array expression items");
+  ExpectRaises<Rtl::EArgumentException>([] { TVectorExpression(u"[]", TExpressionList{}); },
+                                        "Array expression items");
   TExpressionList three = List(Lit("1"), Lit("2"), Lit("3"));
-  ExpectRaises<Rtl::EArgumentException>(
-      [&] { TMatrixExpression(u"m", std::move(three), 2, 2); }, "Array expression items count");
+  ExpectRaises<Rtl::EArgumentException>([&] { TMatrixExpression(u"m", std::move(three), 2, 2); },
+                                        "Array expression items count");
   ExpectRaises<Rtl::EArgumentException>(
       [&] { TBlockExpression(u"b", std::move(three), 3, -1, -1); }, "Array expression sizes");
   ExpectRaises<Rtl::EArgumentException>(
@@ -114,9 +114,8 @@ TEST_F(TArrayTest, DerivativesAndIntegralsAreTakenItemByItem) {
   const TExpressionPtr block = Tree("[[[x] [y]]]");
   EXPECT_EQ(Text(block->Derivative(u"y")), "[[[0] [1]]]");
   // The first item that has no derivative stops it.
-  ExpectRaises<EFunctionDerivative>(
-      [] { Tree("[x f(x)]")->Derivative(u"x"); },
-      Utf8(EFunctionDerivative::Build(u"f", 0, 1).Message()));
+  ExpectRaises<EFunctionDerivative>([] { Tree("[x f(x)]")->Derivative(u"x"); },
+                                    Utf8(EFunctionDerivative::Build(u"f", 0, 1).Message()));
 
   const TExpressionPtr integral = Tree("[[x 2]]")->Integral(u"x");
   ASSERT_TRUE(dynamic_cast<const TMatrixExpression*>(integral.get()));
@@ -178,10 +177,10 @@ TEST_F(TArrayTest, TheContextIsTheFirstItemsOne) {
 }
 
 TEST_F(TArrayTest, CopiesReadBackIntoTheSameTree) {
-  for (const char* text : {"[a b c]", "[[1 2] [3 4]]", "[[[1 2] [3 4]] [[5 6] [7 8]]]",
-                           "[x+1 -y 2*z]", "-[1 2]", "[1 2]*x", "√[1 2]", "|[a b]|", "[a b]!",
-                           "f([1 2] [3 4])", "v[[1 2]]", "[1 2]+[3 4]-[5 6]", "[1 2]^2",
-                           "[1+2I 3]", "[[True False]]", "[[a] [b]]&[[c] [d]]"}) {
+  for (const char* text :
+       {"[a b c]", "[[1 2] [3 4]]", "[[[1 2] [3 4]] [[5 6] [7 8]]]", "[x+1 -y 2*z]", "-[1 2]",
+        "[1 2]*x", "√[1 2]", "|[a b]|", "[a b]!", "f([1 2] [3 4])", "v[[1 2]]", "[1 2]+[3 4]-[5 6]",
+        "[1 2]^2", "[1+2I 3]", "[[True False]]", "[[a] [b]]&[[c] [d]]"}) {
     const TExpressionPtr tree = Tree(text);
     EXPECT_EQ(Text(tree), text);
     EXPECT_EQ(Text(tree->Copy(false)), text);
@@ -233,10 +232,14 @@ TEST_F(TArrayTest, MakeBuildsLiteralsOfPlainValues) {
   EXPECT_EQ(Text(TMatrixExpression::Make(TRows({TArray<TFloat>{1, 2}, TArray<TFloat>{3, 4}}))),
             "[[1 2] [3 4]]");
   ExpectRaises<EWrongArgument>(
-      [] { TMatrixExpression::Make(TRows({TArray<TFloat>{1, 2}, TArray<TFloat>{3}})); },
+      [] {
+        TMatrixExpression::Make(TRows({TArray<TFloat>{1, 2}, TArray<TFloat>{3}}));
+      },
       "Data for Matrix expression must have rectangular structure Expected 2 got 1.");
   ExpectRaises<Rtl::EArgumentException>(
-      [] { TMatrixExpression::Make(TRows({TArray<TFloat>(), TArray<TFloat>()})); },
+      [] {
+        TMatrixExpression::Make(TRows({TArray<TFloat>(), TArray<TFloat>()}));
+      },
       "Array expression items");
 }
 
@@ -261,11 +264,10 @@ TEST_F(TArrayTest, MakeOfABlockTestsEveryMatrixAndRow) {
       {TLayers({square, TRows({TRow{1, 2}, TRow{3, 4}, TRow{5, 6}})}), "Expected 2 got 3."},
   };
   for (const auto& row : rows) {
-    ExpectRaises<EWrongArgument>([&] { TBlockExpression::Make(row.Values); },
-                                 message + row.Counts);
+    ExpectRaises<EWrongArgument>([&] { TBlockExpression::Make(row.Values); }, message + row.Counts);
   }
-  EXPECT_EQ(Text(TBlockExpression::Make(TArray<TArray<TArray<bool>>>(
-                {TArray<TArray<bool>>({TArray<bool>{true}})}))),
+  EXPECT_EQ(Text(TBlockExpression::Make(
+                TArray<TArray<TArray<bool>>>({TArray<TArray<bool>>({TArray<bool>{true}})}))),
             "[[[True]]]");
 }
 

@@ -106,8 +106,8 @@ TEST_F(TLeafTest, MakersGiveTheirTexts) {
 }
 
 TEST_F(TLeafTest, InfinitiesMadeFromValuesKeepThoseValues) {
-  for (const double x : {std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity()}) {
+  for (const double x :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
     const TExpressionPtr literal = TLiteralExpression::Make(x);
     TFloat value = 0;
     EXPECT_TRUE(TLiteralExpression::GetRealValue(literal.get(), value));
@@ -130,10 +130,17 @@ TEST_F(TLeafTest, ANotANumberLiteralIsNotRebuiltAsAVariable) {
 
 TEST_F(TLeafTest, SimplifySnapsToNamedConstantsAndKeepsOtherTexts) {
   const std::pair<const char*, const char*> cases[] = {
-      {"2.718281828459045", "e"}, {"3.14159265359", "π"}, {"Pi", "π"},
-      {"2.5", "2.5"},             {"2.50", "2.50"},        {"1e3", "1e3"},
-      {"Inf", "Inf"},             {"True", "True"},        {"3+0.00000000001I", "3+0I"},
-      {"0+2I", "2I"},             {"1+2I", "1+2I"},
+      {"2.718281828459045", "e"},
+      {"3.14159265359", "π"},
+      {"Pi", "π"},
+      {"2.5", "2.5"},
+      {"2.50", "2.50"},
+      {"1e3", "1e3"},
+      {"Inf", "Inf"},
+      {"True", "True"},
+      {"3+0.00000000001I", "3+0I"},
+      {"0+2I", "2I"},
+      {"1+2I", "1+2I"},
   };
   for (const auto& [text, simplified] : cases) {
     const TExpressionPtr literal = Lit(text);
@@ -214,9 +221,8 @@ using TStructuredTest = TPointSettings;
 
 // A unary node made a degenerated wrapper of its operand.
 TExpressionPtr Wrapper(TExpressionPtr operand) {
-  auto node = std::make_unique<TUnaryOperatorExpression>(String(SNotDefined), u"-",
-                                                         TOperatorPosition::opPrefix,
-                                                         std::move(operand));
+  auto node = std::make_unique<TUnaryOperatorExpression>(
+      String(SNotDefined), u"-", TOperatorPosition::opPrefix, std::move(operand));
   node->Degenerate();
   return node;
 }
@@ -370,8 +376,7 @@ class TTemplateAnswer : public TFixedIntegrator<TTemplateIntegrator> {
   ZORVAN_CLASS(TTemplateAnswer)
  public:
   using TFixedIntegrator::TFixedIntegrator;
-  std::unique_ptr<TMatchData> MatchTemplate(const TBaseExpression&,
-                                            const String&) const override {
+  std::unique_ptr<TMatchData> MatchTemplate(const TBaseExpression&, const String&) const override {
     return nullptr;
   }
   TExpressionPtr IntegrateMatch(const TBaseExpression&, const TMatchData&,
@@ -405,9 +410,9 @@ using TIntegrateTest = TPointSettings;
 
 TEST_F(TIntegrateTest, ConstantsAndVariablesIntegrateThemselves) {
   TExpressionContext context(nullptr, nullptr, nullptr);
-  const std::pair<const char*, const char*> cases[] = {
-      {"2", "2*x"}, {"1", "x"}, {"y", "y*x"}, {"x", "(1/2)*x^2"}, {"a+b", "(a+b)*x"},
-      {"((x))", "(1/2)*x^2"}};
+  const std::pair<const char*, const char*> cases[] = {{"2", "2*x"},       {"1", "x"},
+                                                       {"y", "y*x"},       {"x", "(1/2)*x^2"},
+                                                       {"a+b", "(a+b)*x"}, {"((x))", "(1/2)*x^2"}};
   for (const auto& [text, integral] : cases) {
     const TExpressionPtr result = Tree(text, &context)->Integral(u"x");
     EXPECT_EQ(Text(result), integral) << text;
@@ -498,8 +503,7 @@ TEST_F(TListTest, DependencyAndConstancy) {
 }
 
 TEST_F(TListTest, DerivativesOfItemsInOrder) {
-  EXPECT_EQ(Texts(TBaseExpression::Derivatives(List({"x", "y", "", "3"}), u"x")),
-            "[1][0][nil][0]");
+  EXPECT_EQ(Texts(TBaseExpression::Derivatives(List({"x", "y", "", "3"}), u"x")), "[1][0][nil][0]");
 }
 
 TEST_F(TListTest, FindCountComparesReconstructedTexts) {

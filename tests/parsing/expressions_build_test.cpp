@@ -97,9 +97,9 @@ TEST_F(TBuildTest, PrimaryTextKeepsBracketsOfStructuredNodesOnly) {
 
 TEST_F(TBuildTest, BracketsArePrintedWhereTheyAreNeeded) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a-(b+c)", "a-(b+c)"}, {"(a+b)*c", "(a+b)*c"}, {"a+(-b)", "a+(-b)"},
-      {"a*(-2)", "a*(-2)"},   {"a+(b*c)", "a+b*c"},   {"a^(-b)", "a^-b"},
-      {"(-a)+b", "-a+b"},     {"((a))", "a"},         {"(a&b)≡c", "(a&b)≡c"},
+      {"a-(b+c)", "a-(b+c)"},     {"(a+b)*c", "(a+b)*c"}, {"a+(-b)", "a+(-b)"},
+      {"a*(-2)", "a*(-2)"},       {"a+(b*c)", "a+b*c"},   {"a^(-b)", "a^-b"},
+      {"(-a)+b", "-a+b"},         {"((a))", "a"},         {"(a&b)≡c", "(a&b)≡c"},
       {"|(|a|)-b|", "|(|a|-b)|"},  // bars do not nest directly
   };
   for (const auto& [text, printed] : cases) EXPECT_EQ(Text(Tree(text)), printed) << text;
@@ -129,8 +129,8 @@ TEST_F(TBuildTest, CreateBinaryExpressionRefusesAnUnknownKindAndKeepsTheLists) {
   ExpectRaises<Rtl::EArgumentException>(
       [&] {
         TStrings two = {u"+", u"+"};
-        TBaseExpression::CreateBinaryExpression(u"", TBinaryOperationType::botSum,
-                                                std::move(two), std::move(operands));
+        TBaseExpression::CreateBinaryExpression(u"", TBinaryOperationType::botSum, std::move(two),
+                                                std::move(operands));
       },
       "Operator-Operand count");
   EXPECT_EQ(operands.size(), 2u);
@@ -208,8 +208,14 @@ TEST_F(TBuildTest, EveryNodeKindTellsItsChildrenInTheOrderOfItsText) {
     const char* text;
     const char* children;
   } rows[] = {
-      {"a", "nil"},       {"2", "nil"},      {"-a", "[a]"},           {"|a+b|", "[a+b]"},
-      {"a*b/c", "[a][b][c]"}, {"a≤b", "[a][b]"}, {"f{p}(q r)", "[p][q][r]"}, {"m[i][2]", "[i][2]"},
+      {"a", "nil"},
+      {"2", "nil"},
+      {"-a", "[a]"},
+      {"|a+b|", "[a+b]"},
+      {"a*b/c", "[a][b][c]"},
+      {"a≤b", "[a][b]"},
+      {"f{p}(q r)", "[p][q][r]"},
+      {"m[i][2]", "[i][2]"},
   };
   for (const auto& row : rows) {
     TStrings children;
@@ -233,12 +239,12 @@ std::string Nest(const std::string& open, const std::string& core, const std::st
 TEST_F(TBuildTest, DeepNestingRaisesAnEngineException) {
   for (const std::string& text :
        {Nest("1+(", "1", ")", 10000), Nest("f(", "x", ")", 10000), Nest("-(", "a", ")", 10000),
-        Nest("√", "x", "", 10000), Nest("", "x", "!", 10000),
-        Nest("|", "x", "|", 10000), Nest("m[", "0", "]", 10000),
-        Nest("sin(", "1", ")", 2000), Nest("if{", "True", "}(True False)", 2000),
-        Nest("if{True}(", "1", " 0)", 2000), Nest("log{", "2", "}(2)", 2000),
-        Nest("root{2}(", "1", ")", 2000), Nest("(", "1", ")+1", 2000),
-        Nest("(f(", "x", "))", 2000), Nest("a+(", "b", ")", 2000), Nest("[", "1", "]", 2000)}) {
+        Nest("√", "x", "", 10000), Nest("", "x", "!", 10000), Nest("|", "x", "|", 10000),
+        Nest("m[", "0", "]", 10000), Nest("sin(", "1", ")", 2000),
+        Nest("if{", "True", "}(True False)", 2000), Nest("if{True}(", "1", " 0)", 2000),
+        Nest("log{", "2", "}(2)", 2000), Nest("root{2}(", "1", ")", 2000),
+        Nest("(", "1", ")+1", 2000), Nest("(f(", "x", "))", 2000), Nest("a+(", "b", ")", 2000),
+        Nest("[", "1", "]", 2000)}) {
     ExpectRaises<EZuvevoru>([&] { Tree(text); }, "Expression nesting too deep");
   }
 }
@@ -272,10 +278,18 @@ TEST_F(TBuildTest, TextsOf255And256LevelsBuildAndOneLevelMoreIsRefused) {
     const char* Inner;
     const char* Close;
   } forms[] = {
-      {"sin(", "1", ")"},   {"(", "1", ")+1"},          {"-(", "a", ")"},
-      {"√", "x", ""},       {"", "x", "!"},             {"|", "x", "|"},
-      {"m[", "0", "]"},     {"if{True}(", "1", " 0)"},  {"if{", "True", "}(True False)"},
-      {"((f((", "x", "))))"}, {"√((", "x", "))"},       {"(1+(", "x", "))"},
+      {"sin(", "1", ")"},
+      {"(", "1", ")+1"},
+      {"-(", "a", ")"},
+      {"√", "x", ""},
+      {"", "x", "!"},
+      {"|", "x", "|"},
+      {"m[", "0", "]"},
+      {"if{True}(", "1", " 0)"},
+      {"if{", "True", "}(True False)"},
+      {"((f((", "x", "))))"},
+      {"√((", "x", "))"},
+      {"(1+(", "x", "))"},
   };
   for (const auto& form : forms) {
     for (const int levels : {255, 256, 257}) {
@@ -352,8 +366,7 @@ class TTextGenerator {
           total += order;
           denominator += Cat({"∂", From(variables), order > 1 ? superscripts[order] : ""});
         }
-        return Cat({"∂", total > 1 ? superscripts[total] : "", Operand(depth), "/",
-                    denominator});
+        return Cat({"∂", total > 1 ? superscripts[total] : "", Operand(depth), "/", denominator});
       }
       case 1: {
         std::string out = Cat({"∫", Chance(6) ? "" : Operand(depth), "∂", Chance(2) ? "t" : "u",
@@ -366,16 +379,16 @@ class TTextGenerator {
         if (operand.find('{') != std::string::npos && !operand.starts_with("(")) {
           operand = Cat({"(", operand, ")"});
         }
-        return Cat({Chance(2) ? "∑" : "∏", operand, "{k=", Operand(depth), ":", Operand(depth),
-                    "}"});
+        return Cat(
+            {Chance(2) ? "∑" : "∏", operand, "{k=", Operand(depth), ":", Operand(depth), "}"});
       }
     }
   }
 
   TPiece Atom(int depth) {
     static const char* const names[] = {"a", "b", "x", "y", "α", "x₁", "v_2", "Z"};
-    static const char* const literals[] = {"2",  "0.5", "10",   "1e-3",  "2.5E+3",
-                                           "π",  "e",   "∞",    "True",  "False",
+    static const char* const literals[] = {"2",  "0.5", "10",   "1e-3", "2.5E+3",
+                                           "π",  "e",   "∞",    "True", "False",
                                            "2I", "-I",  "3+2I", "-4.5", "1-2I"};
     if (Chance(3)) {
       const std::string literal = From(literals);
@@ -402,12 +415,8 @@ class TTextGenerator {
 
   std::string Chain(int depth) {
     static const std::vector<std::vector<const char*>> levels = {
-        {"&", "\\"},
-        {"≡", "≈", "≠", ">", "<", "≥", "≤"},
-        {"+", "-"},
-        {"*", "/", "•", "×"},
-        {"^"},
-        {"←", "→", "↑", "↓", "↔", "↕"},
+        {"&", "\\"}, {"≡", "≈", "≠", ">", "<", "≥", "≤"}, {"+", "-"}, {"*", "/", "•", "×"},
+        {"^"},       {"←", "→", "↑", "↓", "↔", "↕"},
     };
     const std::vector<const char*>& signs = levels[static_cast<std::size_t>(Pick(6))];
     const int count = 2 + Pick(3);
@@ -494,12 +503,11 @@ TEST_F(TBuildTest, TheNestingBoundIsNeverMoreThanTheLevelsBuildTakes) {
     const char* Open;
     const char* Close;
   } wrappers[] = {
-      {"(", ")"},         {"((", "))"},       {"f(", ")"},        {"f(", " y)"},
-      {"g{", "}(1)"},     {"g{(", ")}((1))"}, {"(", ")+1"},       {"1+(", ")"},
-      {"(a+(", "))"},     {"-(", ")"},        {"√(", ")"},        {"√√(", ")"},
-      {"(", ")!"},        {"(", ")!!"},       {"|(", ")|"},       {"m[", "]"},
-      {"m[1][", "]"},     {"(m[", "])"},      {"(f(", "))"},      {"((g{2}(", ")))"},
-      {"(f(x)+(", "))"},  {"(", ")^2"},       {"((f{", "}(x)))"}, {"f((", "))"},
+      {"(", ")"},         {"((", "))"},   {"f(", ")"},        {"f(", " y)"},  {"g{", "}(1)"},
+      {"g{(", ")}((1))"}, {"(", ")+1"},   {"1+(", ")"},       {"(a+(", "))"}, {"-(", ")"},
+      {"√(", ")"},        {"√√(", ")"},   {"(", ")!"},        {"(", ")!!"},   {"|(", ")|"},
+      {"m[", "]"},        {"m[1][", "]"}, {"(m[", "])"},      {"(f(", "))"},  {"((g{2}(", ")))"},
+      {"(f(x)+(", "))"},  {"(", ")^2"},   {"((f{", "}(x)))"}, {"f((", "))"},
   };
   std::mt19937 random(20240611);
   TTextGenerator generator(20240612);
@@ -520,8 +528,8 @@ TEST_F(TBuildTest, TheNestingBoundIsNeverMoreThanTheLevelsBuildTakes) {
   for (const std::string& text :
        {Nest("sin(", "1", ")", 100), Nest("if{", "True", "}(True False)", 100),
         Nest("log{", "2", "}(2)", 100), Nest("root{2}(", "1", ")", 100), Nest("√", "x", "", 100),
-        Nest("", "x", "!", 100), Nest("m[", "0", "]", 100),
-        Nest("(f(", "x", "))", 100), Nest("((", "a", "))", 100)}) {
+        Nest("", "x", "!", 100), Nest("m[", "0", "]", 100), Nest("(f(", "x", "))", 100),
+        Nest("((", "a", "))", 100)}) {
     EXPECT_EQ(Bound(text), Levels(Tree(text).get())) << text.substr(0, 20);
   }
   // A run of bars may close as many bars as it opens: half of them count.

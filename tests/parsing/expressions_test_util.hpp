@@ -7,10 +7,10 @@
 #include <string>
 #include <typeinfo>
 
-#include "expect_raises.hpp"
 #include "core/rtl/format.hpp"
-#include "parsing/syntactic_expressions.hpp"
+#include "expect_raises.hpp"
 #include "parser_text.hpp"
+#include "parsing/syntactic_expressions.hpp"
 
 namespace ExpressionTest {
 

@@ -55,9 +55,9 @@ TEST(Fraction, CreateReducesWithTheSignOnTheNumerator) {
     Int N, D;
     Int Num, Den;
   } cases[] = {
-      {6, -8, -3, 4},     {0, -5, 0, 1},  {-4, -2, 2, 1},      {3, 4, 3, 4},
-      {-1, 1, -1, 1},     {12, 18, 2, 3}, {Min, 2, Min / 2, 1}, {2, Min, -1, -(Min / 2)},
-      {Min, Min, 1, 1},   {Max, Max, 1, 1}, {Min, Max, Min, Max}, {-Max, -1, Max, 1},
+      {6, -8, -3, 4},   {0, -5, 0, 1},    {-4, -2, 2, 1},       {3, 4, 3, 4},
+      {-1, 1, -1, 1},   {12, 18, 2, 3},   {Min, 2, Min / 2, 1}, {2, Min, -1, -(Min / 2)},
+      {Min, Min, 1, 1}, {Max, Max, 1, 1}, {Min, Max, Min, Max}, {-Max, -1, Max, 1},
   };
   for (const auto& c : cases) {
     const F f = F::Create(c.N, c.D);
@@ -166,8 +166,8 @@ TEST(Fraction, FromAndToReals) {
     TFloat X;
     const char* Text;
   } cases[] = {
-      {0.75, "3/4"}, {-2.5, "-5/2"}, {0, "0/1"}, {-0.0, "0/1"}, {3, "3/1"}, {0.1, "1/10"},
-      {-1.0 / 3, "-1/3"}, {Inf, "1/0"}, {-Inf, "-1/0"},
+      {0.75, "3/4"}, {-2.5, "-5/2"},     {0, "0/1"},   {-0.0, "0/1"},  {3, "3/1"},
+      {0.1, "1/10"}, {-1.0 / 3, "-1/3"}, {Inf, "1/0"}, {-Inf, "-1/0"},
   };
   for (const auto& c : cases) EXPECT_EQ(Show(F::Create(c.X)), c.Text) << c.X;
   EXPECT_TRUE(F::Create(std::nan("")).Equals(F::NaN));
@@ -194,8 +194,8 @@ TEST(Fraction, RealsOnEitherSideGiveReals) {
   EXPECT_EQ(F::Create(3, 4) / 3.0, 0.25);
   ExpectFailure<Rtl::EZeroDivide>([&] { (void)(half / 0.0); }, "Floating point division by zero",
                                   "1/2 / 0.0");
-  ExpectFailure<Rtl::EZeroDivide>([] { (void)(1.0 / F::Zero); },
-                                  "Floating point division by zero", "1.0 / 0/1");
+  ExpectFailure<Rtl::EZeroDivide>([] { (void)(1.0 / F::Zero); }, "Floating point division by zero",
+                                  "1.0 / 0/1");
   EXPECT_TRUE(half == 0.5);
   EXPECT_TRUE(0.5 == half);
   EXPECT_TRUE(F::Create(1, 3) == 1.0 / 3);
@@ -227,11 +227,10 @@ TEST(FractionOverloads, DeclaredInOrder) {
     Rtl::PTypeInfo Result;
     Rtl::PTypeInfo MixedResult;
   } groups[] = {
-      {u"&op_Addition", q, r},      {u"&op_Subtraction", q, r},
-      {u"&op_Multiply", q, r},      {u"&op_Division", q, r},
-      {u"&op_Equality", b, b},      {u"&op_Inequality", b, b},
-      {u"&op_GreaterThan", b, b},   {u"&op_LessThan", b, b},
-      {u"&op_GreaterThanOrEqual", b, b}, {u"&op_LessThanOrEqual", b, b},
+      {u"&op_Addition", q, r},        {u"&op_Subtraction", q, r}, {u"&op_Multiply", q, r},
+      {u"&op_Division", q, r},        {u"&op_Equality", b, b},    {u"&op_Inequality", b, b},
+      {u"&op_GreaterThan", b, b},     {u"&op_LessThan", b, b},    {u"&op_GreaterThanOrEqual", b, b},
+      {u"&op_LessThanOrEqual", b, b},
   };
   struct TExpected {
     std::u16string Name;
@@ -258,8 +257,8 @@ TEST(FractionOverloads, DeclaredInOrder) {
 }
 
 /// The overload the operator fallback finds for t and the two operand types; it must exist.
-const Rtl::TOperatorOverload& Lookup(Zuvevoru::TOperatorType t, Rtl::PTypeInfo a,
-                                     Rtl::PTypeInfo b, Rtl::PTypeInfo expectedResult) {
+const Rtl::TOperatorOverload& Lookup(Zuvevoru::TOperatorType t, Rtl::PTypeInfo a, Rtl::PTypeInfo b,
+                                     Rtl::PTypeInfo expectedResult) {
   using Zuvevoru::TUtilities;
   Rtl::PTypeInfo overloader = nullptr;
   Rtl::PTypeInfo res = nullptr;
@@ -282,8 +281,7 @@ TEST(FractionOverloads, InvokedThroughTheOperatorFallback) {
   const TValue third = TValue::From(F::Create(1, 3));
   const TValue quarter = TValue::From(0.25);
 
-  EXPECT_EQ(Show(Call(Lookup(TOperatorType::otAdd, q, q, q), {half, third}).AsType<F>()),
-            "5/6");
+  EXPECT_EQ(Show(Call(Lookup(TOperatorType::otAdd, q, q, q), {half, third}).AsType<F>()), "5/6");
   EXPECT_EQ(Call(Lookup(TOperatorType::otSubtract, r, q, r), {quarter, half}).AsType<TFloat>(),
             -0.25)
       << "a real first: the fraction's type declares it";
@@ -291,8 +289,7 @@ TEST(FractionOverloads, InvokedThroughTheOperatorFallback) {
   EXPECT_TRUE(Call(Lookup(TOperatorType::otGreater, q, q, b), {half, third}).AsType<bool>());
   EXPECT_TRUE(Call(Lookup(TOperatorType::otLess, r, q, b), {quarter, third}).AsType<bool>());
   EXPECT_FALSE(Call(Lookup(TOperatorType::otLess, q, r, b), {third, quarter}).AsType<bool>());
-  EXPECT_TRUE(Call(Lookup(TOperatorType::otIdentically, q, r, b),
-                   {half, TValue::From(0.5)})
+  EXPECT_TRUE(Call(Lookup(TOperatorType::otIdentically, q, r, b), {half, TValue::From(0.5)})
                   .AsType<bool>());
   // The empty value reads as 0/1 for a fraction and 0 for a real.
   EXPECT_EQ(Show(Call(Lookup(TOperatorType::otMultiply, q, q, q), {half, TValue()}).AsType<F>()),
@@ -322,14 +319,17 @@ TEST(FractionOverloads, FailuresPassThrough) {
   ExpectFailure<Zuvevoru::EOperandCount>([&] { (void)Call(add, {half}); },
                                          "Error of operand count. Expected 2 got 1.",
                                          "a binary overload with one operand");
-  ExpectFailure<Rtl::EInvalidCast>([&] { (void)Call(add, {half, TValue::From(0.5)}); },
-                                   "Invalid class typecast", "a real where a fraction is read");
+  ExpectFailure<Rtl::EInvalidCast>(
+      [&] {
+        (void)Call(add, {half, TValue::From(0.5)});
+      },
+      "Invalid class typecast", "a real where a fraction is read");
   // No overload for a pair that the fraction does not declare.
   Rtl::PTypeInfo overloader = nullptr;
   Rtl::PTypeInfo res = nullptr;
-  EXPECT_TRUE(Zuvevoru::TUtilities::GetExplicitBinaryOperator(
-                  TOperatorType::otPower, q, q, overloader, res)
-                  .empty());
+  EXPECT_TRUE(
+      Zuvevoru::TUtilities::GetExplicitBinaryOperator(TOperatorType::otPower, q, q, overloader, res)
+          .empty());
   EXPECT_TRUE(Zuvevoru::TUtilities::GetExplicitBinaryOperator(
                   TOperatorType::otAdd, q, Zuvevoru::BooleanInfo(), overloader, res)
                   .empty());

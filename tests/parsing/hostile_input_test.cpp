@@ -59,9 +59,11 @@ std::size_t AskEverything(std::u16string_view t) {
   String splitters;
   for (const bool check : {false, true}) {
     answers += TParser::SplitMultilevel(t, SumSigns, BracketPairs, u'|', check,
-                                        &TParser::CharacterRules(), splitters).size();
-    answers += TParser::SplitMultilevel(t, BinarySigns, BracketPairs, OutfixSigns, check,
-                                        nullptr, splitters).size();
+                                        &TParser::CharacterRules(), splitters)
+                   .size();
+    answers += TParser::SplitMultilevel(t, BinarySigns, BracketPairs, OutfixSigns, check, nullptr,
+                                        splitters)
+                   .size();
     answers += TParser::SplitMultilevel(t, ProductSigns, BracketPairs, check, splitters).size();
     answers += TParser::SplitMultilevel(t, u' ', BracketPairs, check).size();
   }
@@ -98,12 +100,57 @@ std::size_t AskEverything(std::u16string_view t) {
 
 TEST(HostileInput, SmallMalformedTexts) {
   const String texts[] = {
-      u"", u"(", u")", u"((((", u"))))", u")(", u"]]][[[", u"{(})", u"([)]", u"|||", u"‖",
-      u"a+(b", u"a)+(b", u"+", u"-", u"--", u"+-+-", u"e-", u"1e-", u"I", u"-I", u"+I", u"1+I+",
-      u"∂", u"∂/", u"∂/∂", u"∂∂∂∂∂", u"∫", u"∫∂", u"∫∂{", u"∫∂x{", u"∫∂x{}", u"x{}", u"{}",
-      u"∑{", u"∑}", u"∑{}{}{}{}", u":", u"::::", u"====", u"IF{", u"IF{}()", u"[[[]]]",
-      u"[ [ ] ]", u"f{(}(x)", u"m[[]]", u"\x01\x02\x1F", u"\xFEFF", u"\xFFFF",
-      String(1, char16_t(0xD800)), String(1, char16_t(0xDFFF)),
+      u"",
+      u"(",
+      u")",
+      u"((((",
+      u"))))",
+      u")(",
+      u"]]][[[",
+      u"{(})",
+      u"([)]",
+      u"|||",
+      u"‖",
+      u"a+(b",
+      u"a)+(b",
+      u"+",
+      u"-",
+      u"--",
+      u"+-+-",
+      u"e-",
+      u"1e-",
+      u"I",
+      u"-I",
+      u"+I",
+      u"1+I+",
+      u"∂",
+      u"∂/",
+      u"∂/∂",
+      u"∂∂∂∂∂",
+      u"∫",
+      u"∫∂",
+      u"∫∂{",
+      u"∫∂x{",
+      u"∫∂x{}",
+      u"x{}",
+      u"{}",
+      u"∑{",
+      u"∑}",
+      u"∑{}{}{}{}",
+      u":",
+      u"::::",
+      u"====",
+      u"IF{",
+      u"IF{}()",
+      u"[[[]]]",
+      u"[ [ ] ]",
+      u"f{(}(x)",
+      u"m[[]]",
+      u"\x01\x02\x1F",
+      u"\xFEFF",
+      u"\xFFFF",
+      String(1, char16_t(0xD800)),
+      String(1, char16_t(0xDFFF)),
       u"x" + String(1, char16_t(0xDC00)) + u"+1",
       String(1, char16_t(0xDBFF)) + u"(" + String(1, char16_t(0xD800)) + u")",
       u"I" + String(1, char16_t(0xD800)) + u"I",

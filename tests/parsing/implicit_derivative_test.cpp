@@ -96,8 +96,8 @@ TEST_F(TDerivativeTest, ANodeMadeFromItsPartsPrintsFromThem) {
 }
 
 TEST_F(TDerivativeTest, InChainsAndUnaryOperatorsTheDerivativeIsEnclosedByPrecedence) {
-  for (const char* text : {"2*(∂x/∂y)", "a+∂x/∂y", "(∂x/∂y)^2", "-(∂x/∂y)", "(∂x/∂y)!",
-                           "|(∂x/∂y)|", "(∫x∂x)*2", "a-∫x∂x{0 1}"}) {
+  for (const char* text : {"2*(∂x/∂y)", "a+∂x/∂y", "(∂x/∂y)^2", "-(∂x/∂y)", "(∂x/∂y)!", "|(∂x/∂y)|",
+                           "(∫x∂x)*2", "a-∫x∂x{0 1}"}) {
     EXPECT_EQ(Text(Tree(text)), text);
     EXPECT_EQ(Text(Tree(text)->Copy(false)), text);
   }
@@ -108,8 +108,9 @@ TEST_F(TDerivativeTest, NamesTheOperandsNamesThenItsVariables) {
   TBaseExpression::GetVariableNames(Tree("∂²(a*b)/∂x∂c").get(), names);
   EXPECT_EQ(ParserTest::L(names), "[a][b][x][c]");
   std::vector<std::string> children;
-  Tree("∂(a*b)/∂x")->ForEachChild(
-      [&](const TBaseExpression* child) { children.push_back(Text(child)); });
+  Tree("∂(a*b)/∂x")->ForEachChild([&](const TBaseExpression* child) {
+    children.push_back(Text(child));
+  });
   EXPECT_EQ(children, std::vector<std::string>{"a*b"});
 }
 
@@ -310,7 +311,8 @@ TEST_F(TUserFunctionTest, ConstancyDependenceDerivativeAndIntegralFollowTheFormu
   const TExpressionPtr integral = Tree("sq(x)")->Integrate(u"x");
   ASSERT_TRUE(integral);
   for (const double x : {-1.5, 0.5, 2.0}) {
-    AlgebraTest::ExpectNear(x * x, AlgebraTest::Slope(integral.get(), {{"x", x}}, "x"), Text(integral));
+    AlgebraTest::ExpectNear(x * x, AlgebraTest::Slope(integral.get(), {{"x", x}}, "x"),
+                            Text(integral));
   }
 }
 

@@ -52,8 +52,7 @@ class TImplicitTest : public ExpressionTest::TPointSettings {
     return node ? Text(node->Explicit()) : "?";
   }
   /// Adds the user function name(vars) = formula.
-  void Define(const std::string& name, std::vector<std::string> vars,
-              const std::string& formula) {
+  void Define(const std::string& name, std::vector<std::string> vars, const std::string& formula) {
     TStrings names;
     for (const std::string& v : vars) names.push_back(U(v));
     ASSERT_TRUE(FFunctions.Add(std::make_unique<TFunctionalData>(U(name), names, U(formula))));

@@ -34,10 +34,9 @@ TEST_F(TIntegralTest, ReadsTheFormWithItsPartsAndPrintsItBack) {
   for (const auto& row : rows) {
     const std::unique_ptr<TIntegralExpression> node = Node<TIntegralExpression>(row.text);
     ASSERT_TRUE(node);
-    const std::string parts = Text(node->Operand()) + "|" + Utf8(node->Variable()) + "|" +
-                              (node->HasLimits()
-                                   ? Text(node->Limit1()) + " " + Text(node->Limit2())
-                                   : std::string());
+    const std::string parts =
+        Text(node->Operand()) + "|" + Utf8(node->Variable()) + "|" +
+        (node->HasLimits() ? Text(node->Limit1()) + " " + Text(node->Limit2()) : std::string());
     EXPECT_EQ(parts, row.parts) << row.text;
     EXPECT_EQ(Text(node.get()), row.printed) << row.text;
     EXPECT_EQ(Text(node->Copy(false)), row.printed) << row.text;
@@ -60,8 +59,7 @@ TEST_F(TIntegralTest, ALimitMustNotDependOnTheVariable) {
   TExpressionPtr l2 = Lit("1");
   ExpectRaises<EWrongArgument>(
       [&] {
-        TIntegralExpression(&FContext, u"", std::move(operand), std::move(l1), std::move(l2),
-                            u"x");
+        TIntegralExpression(&FContext, u"", std::move(operand), std::move(l1), std::move(l2), u"x");
       },
       "Implicit Limit MUST NOT depend on the variable Expected const got x.");
   EXPECT_TRUE(operand && l1 && l2);
@@ -205,8 +203,8 @@ TEST_F(TSequenceTest, NoLimitMayDependOnTheIndex) {
     TExpressionPtr l2 = first ? Lit("3") : Var("i");
     ExpectRaises<EWrongArgument>(
         [&] {
-          TImplicitSumExpression(&FContext, u"", std::move(operand), std::move(l1),
-                                 std::move(l2), u"i");
+          TImplicitSumExpression(&FContext, u"", std::move(operand), std::move(l1), std::move(l2),
+                                 u"i");
         },
         first ? "Implicit Limit MUST NOT depend on the variable Expected const got i."
               : "Implicit limit MUST NOT depend on the variable Expected const got i.");
@@ -340,8 +338,9 @@ TEST_F(TSequenceTest, PrintShowsSignOperandIndexLimitsAndTheCachedExplicitForm) 
   EXPECT_EQ(Utf8(tree->Print(1)), head + "  NULL\r");
   dynamic_cast<const TImplicitSumExpression&>(*tree).Explicit();
   EXPECT_EQ(Utf8(tree->Print(1)),
-            head + "    Binary operations (botSum). Count: 1\r      Literal: 1\r    +\r"
-                   "      Literal: 2\r");
+            head +
+                "    Binary operations (botSum). Count: 1\r      Literal: 1\r    +\r"
+                "      Literal: 2\r");
 }
 
 }  // namespace

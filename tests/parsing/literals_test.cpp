@@ -66,37 +66,73 @@ void ExpectLiterals(const Rtl::TFormatSettings& settings,
 
 TEST(Literals, KindAndValueOfEachText) {
   ExpectLiterals(FullStop, {
-      // Booleans in any letter case.
-      {"True", "Boolean true"}, {"tRuE", "Boolean true"}, {"FALSE", "Boolean false"},
-      {"T", "none"},
-      // Reals: signs belong to the literal, words are exact.
-      {"-5", "TFloat -5"}, {"+5", "TFloat 5"}, {"5-", "none"}, {"1", "TFloat 1"},
-      {".5", "TFloat 0.5"}, {"5.", "TFloat 5"}, {" 3 ", "TFloat 3"}, {".", "none"},
-      {"1e-5", "TFloat 1E-5"},
-      {"1e400", "none"}, {"1e-400", "TFloat 0"}, {"1e99999", "none"},
-      {"e", "TFloat e"}, {"E", "none"}, {"2e", "none"}, {"2e1", "TFloat 20"},
-      {"∞", "TFloat INF"}, {"Inf", "TFloat INF"}, {"Infinity", "TFloat INF"},
-      {"-Inf", "none"}, {"INF", "none"}, {"inf", "none"},
-      {"π", "TFloat pi"}, {"Pi", "TFloat pi"}, {"PI", "none"}, {"NaN", "none"},
-      {"1,5", "none"}, {"0x10", "none"}, {"1 000", "none"},
-      // Complex numbers: the unit I after the imaginary part.
-      {"I", "TComplex 0 1"}, {"2I", "TComplex 0 2"}, {"-I", "TComplex 0 -1"},
-      {"+I", "TComplex 0 1"}, {"3-I", "TComplex 3 -1"}, {"1+2I", "TComplex 1 2"},
-      {"-1.5-2I", "TComplex -1.5 -2"}, {"2e-3I", "TComplex 0 0.002"},
-      {"1-2e+3I", "TComplex 1 -2000"}, {"1e-2-3e-4I", "TComplex 0.01 -0.0003"},
-      {"Pi+2I", "TComplex pi 2"}, {"3+1e-13I", "TComplex 3 0"},
-      {"1+2-3I", "none"}, {"2i", "none"}, {"2πI", "none"}, {"xI", "none"}, {"II", "none"},
-      {"", "none"}, {"x", "none"},
-  });
+                               // Booleans in any letter case.
+                               {"True", "Boolean true"},
+                               {"tRuE", "Boolean true"},
+                               {"FALSE", "Boolean false"},
+                               {"T", "none"},
+                               // Reals: signs belong to the literal, words are exact.
+                               {"-5", "TFloat -5"},
+                               {"+5", "TFloat 5"},
+                               {"5-", "none"},
+                               {"1", "TFloat 1"},
+                               {".5", "TFloat 0.5"},
+                               {"5.", "TFloat 5"},
+                               {" 3 ", "TFloat 3"},
+                               {".", "none"},
+                               {"1e-5", "TFloat 1E-5"},
+                               {"1e400", "none"},
+                               {"1e-400", "TFloat 0"},
+                               {"1e99999", "none"},
+                               {"e", "TFloat e"},
+                               {"E", "none"},
+                               {"2e", "none"},
+                               {"2e1", "TFloat 20"},
+                               {"∞", "TFloat INF"},
+                               {"Inf", "TFloat INF"},
+                               {"Infinity", "TFloat INF"},
+                               {"-Inf", "none"},
+                               {"INF", "none"},
+                               {"inf", "none"},
+                               {"π", "TFloat pi"},
+                               {"Pi", "TFloat pi"},
+                               {"PI", "none"},
+                               {"NaN", "none"},
+                               {"1,5", "none"},
+                               {"0x10", "none"},
+                               {"1 000", "none"},
+                               // Complex numbers: the unit I after the imaginary part.
+                               {"I", "TComplex 0 1"},
+                               {"2I", "TComplex 0 2"},
+                               {"-I", "TComplex 0 -1"},
+                               {"+I", "TComplex 0 1"},
+                               {"3-I", "TComplex 3 -1"},
+                               {"1+2I", "TComplex 1 2"},
+                               {"-1.5-2I", "TComplex -1.5 -2"},
+                               {"2e-3I", "TComplex 0 0.002"},
+                               {"1-2e+3I", "TComplex 1 -2000"},
+                               {"1e-2-3e-4I", "TComplex 0.01 -0.0003"},
+                               {"Pi+2I", "TComplex pi 2"},
+                               {"3+1e-13I", "TComplex 3 0"},
+                               {"1+2-3I", "none"},
+                               {"2i", "none"},
+                               {"2πI", "none"},
+                               {"xI", "none"},
+                               {"II", "none"},
+                               {"", "none"},
+                               {"x", "none"},
+                           });
 }
 
 TEST(Literals, TheDecimalSeparatorOfTheSettingsDecides) {
-  ExpectLiterals(Comma, {
-      {"2.5", "none"},  // neither a real nor, through its last character, a complex number
-      {"2,5", "TFloat 2.5"},
-      {"1,5-2,5I", "TComplex 1.5 -2.5"},
-      {"1.5I", "none"},
-  });
+  ExpectLiterals(
+      Comma,
+      {
+          {"2.5", "none"},  // neither a real nor, through its last character, a complex number
+          {"2,5", "TFloat 2.5"},
+          {"1,5-2,5I", "TComplex 1.5 -2.5"},
+          {"1.5I", "none"},
+      });
   double x = 0;
   EXPECT_TRUE(TParser::IsReal(u"2.5", FullStop, x));  // the explicit settings win
   EXPECT_EQ(x, 2.5);
@@ -143,9 +179,14 @@ TEST(Literals, RealConstants) {
     const char* Symbol;  // "" when the value is no constant
   };
   const TConstantCase cases[] = {
-      {3.14159265359, "π"}, {std::numbers::pi, "π"}, {3.1416, ""},
-      {std::numbers::e + 9e-11, "e"}, {std::numbers::e + 2e-10, ""},
-      {NaN, ""}, {Inf, ""}, {0, ""},
+      {3.14159265359, "π"},
+      {std::numbers::pi, "π"},
+      {3.1416, ""},
+      {std::numbers::e + 9e-11, "e"},
+      {std::numbers::e + 2e-10, ""},
+      {NaN, ""},
+      {Inf, ""},
+      {0, ""},
   };
   for (const TConstantCase& c : cases) {
     String symbol = u"stale";
@@ -161,9 +202,18 @@ TEST(Literals, ComplexTexts) {
     const char* Text;
   };
   const TTextCase cases[] = {
-      {{0, 0}, "0I"},     {{0, 1}, "I"},       {{0, -1}, "-I"},         {{0, 2}, "2I"},
-      {{3, 0}, "3+0I"},   {{3, 1}, "3+I"},     {{3, -1}, "3-I"},        {{3, -2.5}, "3-2.5I"},
-      {{-0.0, -0.0}, "0I"}, {{NaN, 1}, "NAN+I"}, {{NaN, NaN}, "NaNI"}, {{0, NaN}, "NANI"},
+      {{0, 0}, "0I"},
+      {{0, 1}, "I"},
+      {{0, -1}, "-I"},
+      {{0, 2}, "2I"},
+      {{3, 0}, "3+0I"},
+      {{3, 1}, "3+I"},
+      {{3, -1}, "3-I"},
+      {{3, -2.5}, "3-2.5I"},
+      {{-0.0, -0.0}, "0I"},
+      {{NaN, 1}, "NAN+I"},
+      {{NaN, NaN}, "NaNI"},
+      {{0, NaN}, "NANI"},
       {{1e20, -1e-7}, "1E20-1E-7I"},
   };
   for (const TTextCase& c : cases) {

@@ -236,7 +236,7 @@ TEST(Parser, FindPairMultilevelPositions) {
       {"ab", 1, Parentheses, false, 0, 0},
       {"(a[)]", 1, Parentheses, false, 1, 0},  // the bracket closes below depth 0
       {"x", 1, Parentheses, false, 0, 0},
-      {"(x)", 3, Parentheses, false, 0, 0},    // fewer than two characters from first on
+      {"(x)", 3, Parentheses, false, 0, 0},  // fewer than two characters from first on
       {"(x)", 0, Parentheses, false, 0, 0},
   };
   for (const TPairCase& c : cases) {
@@ -271,15 +271,14 @@ TEST(Parser, SplittingForms) {
   EXPECT_EQ(L(TParser::SplitMultilevel(u"|a-b|-c", SumSigns, BracketPairs, u'|', true, nullptr,
                                        splitters)),
             "[|a-b|][c]");
-  EXPECT_EQ(L(TParser::SplitMultilevel(U("‖a-b‖-c"), SumSigns, BracketPairs, u'|', true,
-                                       nullptr, splitters)),
+  EXPECT_EQ(L(TParser::SplitMultilevel(U("‖a-b‖-c"), SumSigns, BracketPairs, u'|', true, nullptr,
+                                       splitters)),
             "[‖a][b‖][c]");
   // Without the pair check a text left open at the end keeps its last piece.
   EXPECT_EQ(L(TParser::SplitMultilevel(u"a+(b", SumSigns, BracketPairs, false, splitters)),
             "[a][(b]");
   EXPECT_EQ(L(TParser::SplitMultilevel(u"a+(b", SumSigns, BracketPairs, true, splitters)), "nil");
-  EXPECT_EQ(L(TParser::SplitMultilevel(u"a)+(b", SumSigns, BracketPairs, true, splitters)),
-            "nil");
+  EXPECT_EQ(L(TParser::SplitMultilevel(u"a)+(b", SumSigns, BracketPairs, true, splitters)), "nil");
   EXPECT_EQ(L(TParser::SplitMultilevel(u"", SumSigns, BracketPairs, true, splitters)), "nil");
   // The last character and the end are never put to the rules.
   TCharacterRuleSet veto;
@@ -322,11 +321,11 @@ TEST(Parser, ExponentAndPrefixSigns) {
     bool Prefix;
   };
   const TSignCase cases[] = {
-      {"1e-5", 3, true, false},   {"2.5E+3", 5, true, false}, {"xe-3", 3, false, false},
-      {"1e-", 3, false, false},   {"e-5", 2, false, false},   {"-a", 1, false, true},
-      {"(-a", 2, false, true},    {"[-a", 2, false, true},    {"{-a", 2, false, true},
-      {"a^-b", 3, false, true},   {"a+-b", 3, false, false},  {"a-b", 2, false, false},
-      {"a-b", 0, false, false},   {"a-b", 9, false, false},
+      {"1e-5", 3, true, false}, {"2.5E+3", 5, true, false}, {"xe-3", 3, false, false},
+      {"1e-", 3, false, false}, {"e-5", 2, false, false},   {"-a", 1, false, true},
+      {"(-a", 2, false, true},  {"[-a", 2, false, true},    {"{-a", 2, false, true},
+      {"a^-b", 3, false, true}, {"a+-b", 3, false, false},  {"a-b", 2, false, false},
+      {"a-b", 0, false, false}, {"a-b", 9, false, false},
   };
   for (const TSignCase& c : cases) {
     const String text = U(c.Text);
@@ -340,16 +339,25 @@ TEST(Parser, ExponentAndPrefixSigns) {
 TEST(Parser, CharacterRuleSetAsksItsRulesInOrder) {
   TCharacterRuleSet set;
   std::string asked;
-  set.SetRule(u'-', [&](std::u16string_view, int) { asked += "1"; return true; });
-  set.SetRule(u'-', [&](std::u16string_view, int index) { asked += "2"; return index != 2; });
-  set.SetRule(u'-', [&](std::u16string_view, int) { asked += "3"; return true; });
+  set.SetRule(u'-', [&](std::u16string_view, int) {
+    asked += "1";
+    return true;
+  });
+  set.SetRule(u'-', [&](std::u16string_view, int index) {
+    asked += "2";
+    return index != 2;
+  });
+  set.SetRule(u'-', [&](std::u16string_view, int) {
+    asked += "3";
+    return true;
+  });
   EXPECT_TRUE(set.CheckRules(u'-', u"a-b", 3));
   EXPECT_EQ(asked, "123");
   asked.clear();
   EXPECT_FALSE(set.CheckRules(u'-', u"a-b", 2));
-  EXPECT_EQ(asked, "12");  // the first false answer ends the questions
+  EXPECT_EQ(asked, "12");                        // the first false answer ends the questions
   EXPECT_TRUE(set.CheckRules(u'+', u"a+b", 2));  // no rules
-  set.SetRule(u'+', nullptr);  // adds nothing, so no rule can fail to be callable
+  set.SetRule(u'+', nullptr);                    // adds nothing, so no rule can fail to be callable
   EXPECT_TRUE(set.CheckRules(u'+', u"a+b", 2));
   try {
     set.AddRule(u'-', [](std::u16string_view, int) { return true; });
@@ -397,20 +405,24 @@ TEST(Parser, UnicodeClassesOfNames) {
     bool Digit;
   };
   const TClassCase cases[] = {
-      {u'A', true, true, false},       {u'z', true, false, false},
-      {u'\u00C9', true, true, false},  // É
-      {u'\u00DF', true, false, false}, // ß
-      {u'\u00AA', true, false, false}, // ª, a modifier-like Lo
-      {u'\u01C5', true, false, false}, // ǅ, title case
-      {u'\u02B0', true, false, false}, // ʰ, Lm
-      {u'\u03A3', true, true, false},  // Σ
-      {u'\u03C3', true, false, false}, // σ
-      {u'\u4E2D', true, false, false}, // 中
-      {u'5', false, false, true},      {u'\u0663', false, false, true},  // Arabic-Indic 3
-      {u'\uFF19', false, false, true}, // fullwidth 9
+      {u'A', true, true, false},
+      {u'z', true, false, false},
+      {u'\u00C9', true, true, false},   // É
+      {u'\u00DF', true, false, false},  // ß
+      {u'\u00AA', true, false, false},  // ª, a modifier-like Lo
+      {u'\u01C5', true, false, false},  // ǅ, title case
+      {u'\u02B0', true, false, false},  // ʰ, Lm
+      {u'\u03A3', true, true, false},   // Σ
+      {u'\u03C3', true, false, false},  // σ
+      {u'\u4E2D', true, false, false},  // 中
+      {u'5', false, false, true},
+      {u'\u0663', false, false, true},   // Arabic-Indic 3
+      {u'\uFF19', false, false, true},   // fullwidth 9
       {u'\u00B2', false, false, false},  // superscript two is no decimal digit
-      {u'_', false, false, false},     {u'\u2202', false, false, false},  // ∂
-      {char16_t(0xD835), false, false, false},  {char16_t(0xDC65), false, false, false},
+      {u'_', false, false, false},
+      {u'\u2202', false, false, false},  // ∂
+      {char16_t(0xD835), false, false, false},
+      {char16_t(0xDC65), false, false, false},
       {u'\uFFFF', false, false, false},
   };
   for (const TClassCase& c : cases) {

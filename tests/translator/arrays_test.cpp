@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "expect_raises.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
+#include "expect_raises.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;

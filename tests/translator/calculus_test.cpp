@@ -55,9 +55,9 @@ class TCalculusTest : public ::testing::Test {
 TEST_F(TCalculusTest, DerivativesMatchCentralDifferences) {
   const TCase cases[] = {
       {u"x^3", Everywhere},         {u"2^x", Everywhere},       {u"sin(x)*x", Everywhere},
-      {u"ln(x^2+1)", Everywhere},   {u"√(2*x+1)", Positive},     {u"1/(x+1)", Positive},
-      {u"arctan(x)/x", Everywhere}, {u"tanh(x)^2", Everywhere},  {u"log{2}(x)", Positive},
-      {u"root{3}(x)", Positive},    {u"√x", Positive},           {u"|x|", Everywhere},
+      {u"ln(x^2+1)", Everywhere},   {u"√(2*x+1)", Positive},    {u"1/(x+1)", Positive},
+      {u"arctan(x)/x", Everywhere}, {u"tanh(x)^2", Everywhere}, {u"log{2}(x)", Positive},
+      {u"root{3}(x)", Positive},    {u"√x", Positive},          {u"|x|", Everywhere},
   };
   for (const TCase& c : cases) {
     const String derivative = Tree(c.Text)->Derivative(u"x")->Reconstruct();

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "expect_raises.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
+#include "expect_raises.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
@@ -61,8 +61,7 @@ TEST_F(TImplicitFormulaTest, ASequenceRunsItsIndexThroughTheLimits) {
 }
 
 TEST_F(TImplicitFormulaTest, SequenceFailures) {
-  ExpectRaises<EVariableNotFound>([&] { Result("∑(i^2){i=1:3}"); },
-                                  "Variable NOT found \"i\".");
+  ExpectRaises<EVariableNotFound>([&] { Result("∑(i^2){i=1:3}"); }, "Variable NOT found \"i\".");
   // The index is the translator's own variable, exactly real.
   FTranslator->Add(std::make_unique<TBooleanVariable>(u"k", false));
   ExpectRaises<EIndexType>([&] { Result("∑1{k=1:3}"); },

@@ -76,9 +76,9 @@ class TEquationMaker {
 
   std::string Leaf() {
     static const char* const leaves[] = {
-        "a",   "b",    "c",   "x",    "y",     "0",     "1",     "2",        "3",
-        "5",   "0.5",  "2.5", "10",   "1e308", "1e-308", "1e-320", "0.999999", "170",
-        "171", "1e-13", "709", "710", "π",     "a",     "b",     "x"};
+        "a",   "b",     "c",   "x",   "y",     "0",      "1",      "2",        "3",
+        "5",   "0.5",   "2.5", "10",  "1e308", "1e-308", "1e-320", "0.999999", "170",
+        "171", "1e-13", "709", "710", "π",     "a",      "b",      "x"};
     return OneOf(leaves);
   }
 
@@ -107,14 +107,13 @@ class TEquationMaker {
   std::string Real(int depth) {
     static const char* const sums[] = {"+", "-"};
     static const char* const products[] = {"*", "/"};
-    static const char* const exponents[] = {"2",     "3",      "(0-1)", "(0-2)", "0.5",
+    static const char* const exponents[] = {"2",     "3",       "(0-1)", "(0-2)", "0.5",
                                             "(1/3)", "(0-0.5)", "64",    "65",    "1e9"};
     static const char* const functions[] = {
-        "abs",    "sgn",    "delta",  "H",      "ceil",   "floor",  "frac",   "sin",
-        "cos",    "tan",    "cotan",  "sec",    "cosec",  "arcsin", "arccos", "arctan",
-        "arccot", "arcsec", "arccsc", "sinh",   "cosh",   "tanh",   "coth",   "sech",
-        "cosech", "arsinh", "arcosh", "artanh", "arcoth", "arsech", "arcsch", "ln",
-        "lg",     "lb",     "exp",    "sqrt"};
+        "abs",    "sgn",    "delta",  "H",      "ceil",   "floor",  "frac",   "sin",    "cos",
+        "tan",    "cotan",  "sec",    "cosec",  "arcsin", "arccos", "arctan", "arccot", "arcsec",
+        "arccsc", "sinh",   "cosh",   "tanh",   "coth",   "sech",   "cosech", "arsinh", "arcosh",
+        "artanh", "arcoth", "arsech", "arcsch", "ln",     "lg",     "lb",     "exp",    "sqrt"};
     static const char* const parametric[] = {"log", "root", "pow"};
     if (depth <= 0) return Leaf();
     switch (Pick(10)) {
@@ -146,8 +145,8 @@ class TEquationMaker {
       case 7:
         return Join({OneOf(parametric), "{", Real(depth - 1), "}(", Real(depth - 1), ")"});
       case 8:
-        return Join({"if{", Condition(depth - 1), "}(", Real(depth - 1), " ", Real(depth - 1),
-                     ")"});
+        return Join(
+            {"if{", Condition(depth - 1), "}(", Real(depth - 1), " ", Real(depth - 1), ")"});
       default:
         return Chain(depth, Pick(2) == 0 ? sums : products);
     }
@@ -230,11 +229,14 @@ TEST_F(RealRoadTest, GeneratedEquationsGiveTheSameOutcomeOnBothRoads) {
 }
 
 TEST_F(RealRoadTest, VariablesHoldingOtherValuesGiveWhatTheGeneralRoadGives) {
-  const char* const equations[] = {"a+b",         "a*2-b",        "√a",  "sqrt(a)", "a<b",
-                                   "if{a<1}(a b)", "if{1<2}(a b)", "-a",  "|a|",     "a!",
-                                   "pow{a}(2)",   "a^2",          "?a"};
-  const TValue others[] = {TValue::FromInteger(2), TValue(), TValue::FromString(u"2"),
-                           TValue::FromBoolean(true), TValue::From(TComplex::Create(1)),
+  const char* const equations[] = {"a+b",          "a*2-b",        "√a", "sqrt(a)", "a<b",
+                                   "if{a<1}(a b)", "if{1<2}(a b)", "-a", "|a|",     "a!",
+                                   "pow{a}(2)",    "a^2",          "?a"};
+  const TValue others[] = {TValue::FromInteger(2),
+                           TValue(),
+                           TValue::FromString(u"2"),
+                           TValue::FromBoolean(true),
+                           TValue::From(TComplex::Create(1)),
                            TValue::From(TFloat(3))};
   SetRound(Rounds[0]);
   for (const char* equation : equations) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "expect_raises.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
+#include "expect_raises.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
@@ -124,8 +124,7 @@ TEST_F(SymbolicTest, EvaluateTakesTheTwelveValueTypes) {
   for (const char16_t* name : {u"b", u"c", u"r", u"bv", u"cv", u"rv", u"rm", u"bm", u"rb"}) {
     all.push_back(FTranslator->Get(name));
   }
-  EXPECT_EQ(Utf8(TTranslator::Evaluate(all, FTranslator->Context(),
-                                       u"f(b c r bv cv rv rm bm rb)")),
+  EXPECT_EQ(Utf8(TTranslator::Evaluate(all, FTranslator->Context(), u"f(b c r bv cv rv rm bm rb)")),
             "f(True 1+2I 2.5 [True False] [I] [1 2] [[1 2] [3 4]] [[False]] [[[1] [2]]])");
   // An array without items has no literal: its name stays.
   FTranslator->Add(u"e", TR{});
@@ -185,9 +184,8 @@ TEST_F(SymbolicTest, RepeatedDerivativesAreBounded) {
   ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"sin(x)", u"x", 1000000000); },
                             "Derivative order above 16 for x");
   EXPECT_EQ(FTranslator->Derivative(u"sin(x)", u"x", 16), u"sin(x)");
-  ExpectRaises<EDerivative>(
-      [&] { FTranslator->Derivative(u"sin(x)", TStrings(17, u"x")); },
-      "Derivative order above 16 for x");
+  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"sin(x)", TStrings(17, u"x")); },
+                            "Derivative order above 16 for x");
   // A step that grows the tree past the node bound raises.
   ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"x^x^x", u"x", 9); },
                             "Derivative of order 5 too large: more than 1000 nodes");
@@ -226,13 +224,15 @@ TEST_F(SymbolicTest, IntegrateGivesTheValueOfTheDifference) {
   FTranslator->Add(u"a", 2.0);
   EXPECT_EQ(FTranslator->Integrate(u"x^2", u"x", u"0", u"a").AsFloat(), 8.0 / 3);
   const std::pair<std::array<const char16_t*, 3>, const char*> empty[] = {
-      {{u"", u"0", u"1"}, "expr"}, {{u"x", u"", u"1"}, "x1"}, {{u"x", u"0", u""}, "x2"},
-      {{u"", u"", u""}, "expr"},   {{u"x", u"", u""}, "x1"}};
+      {{u"", u"0", u"1"}, "expr"},
+      {{u"x", u"", u"1"}, "x1"},
+      {{u"x", u"0", u""}, "x2"},
+      {{u"", u"", u""}, "expr"},
+      {{u"x", u"", u""}, "x1"}};
   for (const auto& [texts, argument] : empty) {
     ExpectRaises<ENULLArgument>(
         [&] { FTranslator->Integrate(texts[0], u"x", texts[1], texts[2]); },
-        std::string("NULL argument not allowed. Method - Integrate, argument - ") + argument +
-            ".");
+        std::string("NULL argument not allowed. Method - Integrate, argument - ") + argument + ".");
   }
   ExpectRaises<ENULLArgument>(
       [&] { FTranslator->Integrate(nullptr, nullptr, nullptr, u"x"); },

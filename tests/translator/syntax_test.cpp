@@ -31,8 +31,7 @@ TOutcome CheckOutcome(const String& text) {
     const TSyntaxError& fault = e.Error();
     EXPECT_EQ(fault.Primary(), text);
     EXPECT_EQ(e.Message(), fault.Description());
-    return {Utf8(fault.ClassType()->Name), Utf8(e.Message()), fault.Position1(),
-            fault.Position2()};
+    return {Utf8(fault.ClassType()->Name), Utf8(e.Message()), fault.Position1(), fault.Position2()};
   }
 }
 
@@ -53,8 +52,8 @@ TEST(SyntaxCheck, OutcomeOfEachText) {
       {u"((a+[b", "TParanthesisExpected", "Syntax error. Paranthesis ] expected.", 6, 6},
       {u"a+b)", "TUnexpectedParanthesis",
        "Syntax error. Unexpected paranthesis ). It must be preceeded by (.", 4, 4},
-      {u"(a]", "TParanthesisExpectedButFound",
-       "Syntax error. Paranthesis ) expected but ] found.", 3, 3},
+      {u"(a]", "TParanthesisExpectedButFound", "Syntax error. Paranthesis ) expected but ] found.",
+       3, 3},
       {u"(a]+b)", "TParanthesisExpectedButFound",
        "Syntax error. Paranthesis ) expected but ] found.", 3, 3},
       {u"a)+b)", "TUnexpectedParanthesis",
@@ -179,8 +178,7 @@ TEST(SyntaxLists, APairSetAnswersAsItsListForEveryTwoCharacters) {
       for (const Rtl::Char second : characters) {
         const bool expected = listed.contains({first, second});
         if (set.Contains(first, second) != expected && ++mismatches <= 5) {
-          ADD_FAILURE() << "pair " << int(first) << " " << int(second) << " expected "
-                        << expected;
+          ADD_FAILURE() << "pair " << int(first) << " " << int(second) << " expected " << expected;
         }
       }
     }
@@ -221,9 +219,8 @@ TEST(SyntaxScans, ResultCodesOfTheBracketAndParityScans) {
     SCOPED_TRACE(Utf8(c.Text));
     int index = 0;
     TSymbolPair pair;
-    const int result = c.Parity
-                           ? TSyntax::SymbolParityRule(c.Text, u'|', BracketPairs, index, pair)
-                           : TSyntax::PairsRule(c.Text, BracketPairs, index, pair);
+    const int result = c.Parity ? TSyntax::SymbolParityRule(c.Text, u'|', BracketPairs, index, pair)
+                                : TSyntax::PairsRule(c.Text, BracketPairs, index, pair);
     EXPECT_EQ(result, c.Result);
     EXPECT_EQ(index, c.ErrorIndex);
     if (!c.ErrorPair.empty()) {
@@ -252,10 +249,10 @@ TEST(SyntaxScans, PairListsOfOtherCharactersAndTheirFirstMatch) {
     String ErrorPair;
   };
   const TCase cases[] = {
-      {u"⟨a(b)⟩", angles, 0, -1, u""},   {u"⟨a)", angles, -2, 3, u"⟩)"},
-      {u"a⟩", angles, -1, 2, u"⟨⟩"},     {u"⟨(", angles, 2, 2, u"()"},
-      {u")(", crossed, 2, 2, u"()"},     {u"()", crossed, 2, 2, u")("},
-      {u"(]", shared, -2, 2, u")]"},     {u"(a]", BracketPairs, -2, 3, u")]"},
+      {u"⟨a(b)⟩", angles, 0, -1, u""}, {u"⟨a)", angles, -2, 3, u"⟩)"},
+      {u"a⟩", angles, -1, 2, u"⟨⟩"},   {u"⟨(", angles, 2, 2, u"()"},
+      {u")(", crossed, 2, 2, u"()"},   {u"()", crossed, 2, 2, u")("},
+      {u"(]", shared, -2, 2, u")]"},   {u"(a]", BracketPairs, -2, 3, u")]"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(Utf8(c.Text));

@@ -9,9 +9,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "expect_raises.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
+#include "expect_raises.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
@@ -100,8 +100,8 @@ class TRecordingTranslator : public TTranslator {
 TEST(TranslatorConstruction, CreatorsRunInSlotOrderAndDescendantsPreemptThem) {
   std::vector<std::string> log;
   const auto t = TTranslator::Create<TRecordingTranslator>(&log);
-  EXPECT_EQ(log, (std::vector<std::string>{"variables", "operations", "derivatives",
-                                           "integrals", "functions", "context"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"variables", "operations", "derivatives", "integrals",
+                                           "functions", "context"}));
   // The fields set first were kept: a plain variable set, an operation set with no operators.
   EXPECT_EQ(t->Variables()->ClassType(), TVariableSet::ClassInfo());
   EXPECT_EQ(t->Operations()->ClassType(), TOperationSet::ClassInfo());
@@ -195,26 +195,16 @@ TEST_F(TranslatorTest, CalculatesTheVocabularyEndToEnd) {
   FTranslator->Add(u"x", 2.0);
   FTranslator->Add(u"y", -3.0);
   const std::pair<const char*, const char*> cases[] = {
-      {"1+2*3", "7"},
-      {"1<2", "True"},
-      {"10/4", "2.5"},
-      {"1/3", "0.333333333333333"},
-      {"2^3^2", "64"},
-      {"5!", "120"},
-      {"sqrt(16)", "4"},
-      {"|-3|", "3"},
-      {"|y|+x", "5"},
-      {"1-2+3", "2"},  // typed and folded from the left
-      {"-x+5", "3"},
-      {"√(x*8)", "4"},
-      {"root{3}(27)", "3"},
-      {"(x+y)*(x-y)", "-5"},
-      {"if{x>y}(1 0)", "1"},
-      {"¬(x<y)&(y<x)", "True"},
-      {"?x", "True"},
-      {"#(x≠x)", "0"},
-      {"2.5", "2.5"},
-      {"True", "True"},
+      {"1+2*3", "7"},        {"1<2", "True"},
+      {"10/4", "2.5"},       {"1/3", "0.333333333333333"},
+      {"2^3^2", "64"},       {"5!", "120"},
+      {"sqrt(16)", "4"},     {"|-3|", "3"},
+      {"|y|+x", "5"},        {"1-2+3", "2"},  // typed and folded from the left
+      {"-x+5", "3"},         {"√(x*8)", "4"},
+      {"root{3}(27)", "3"},  {"(x+y)*(x-y)", "-5"},
+      {"if{x>y}(1 0)", "1"}, {"¬(x<y)&(y<x)", "True"},
+      {"?x", "True"},        {"#(x≠x)", "0"},
+      {"2.5", "2.5"},        {"True", "True"},
       {"((((x))))", "2"},
   };
   for (const auto& [equation, expected] : cases) {
@@ -230,17 +220,16 @@ TEST_F(TranslatorTest, FailuresNameTheirFault) {
                                   "Function not found \"sqrt(Boolean)\".");
   ExpectRaises<EFunctionNotFound>([&] { Result("root{3 x}(b x)"); },
                                   "Function not found \"root{TFloat TFloat}(Boolean TFloat)\".");
-  ExpectRaises<EUnaryOperatorNotFound>(
-      [&] { Result("-b"); }, "Unary operator - not found for operand type Boolean.");
+  ExpectRaises<EUnaryOperatorNotFound>([&] { Result("-b"); },
+                                       "Unary operator - not found for operand type Boolean.");
   ExpectRaises<EBinaryOperatorNotFound>(
       [&] { Result("b+x"); }, "Binary operator + not found for operand types Boolean and TFloat.");
   // The running left type: 1<2 is a Boolean, which < does not compare with a real.
   ExpectRaises<EBinaryOperatorNotFound>(
       [&] { Result("1<2<3"); },
       "Binary operator < not found for operand types Boolean and TFloat.");
-  ExpectRaises<ENULLArgument>(
-      [&] { FTranslator->Calculate(String()); },
-      "NULL argument not allowed. Method - Calculate, argument - value.");
+  ExpectRaises<ENULLArgument>([&] { FTranslator->Calculate(String()); },
+                              "NULL argument not allowed. Method - Calculate, argument - value.");
   ExpectRaises<ENULLArgument>(
       [&] { FTranslator->Calculate(static_cast<const TBaseExpression*>(nullptr)); },
       "NULL argument not allowed. Method - Calculate, argument - expr.");
@@ -311,9 +300,8 @@ TEST_F(TranslatorTest, NoneBuildsNone) {
 /// A node that chooses its operator sign freely, so that signs the table lacks reach the
 /// translator.
 TExpressionPtr Unary(const String& sign, TExpressionPtr operand) {
-  return std::make_unique<TUnaryOperatorExpression>(String(SNotDefined), sign,
-                                                    TOperatorPosition::opPrefix,
-                                                    std::move(operand));
+  return std::make_unique<TUnaryOperatorExpression>(
+      String(SNotDefined), sign, TOperatorPosition::opPrefix, std::move(operand));
 }
 TExpressionPtr Lit(const String& text) { return std::make_unique<TLiteralExpression>(text); }
 
