@@ -420,6 +420,8 @@ class TFunctionSet : public Rtl::TObject {
 
  private:
   struct TDictionary {
+    // Provided, so that clang can tell it is default-constructible inside this class already.
+    TDictionary() noexcept {}
     std::vector<std::unique_ptr<TFunction>> Table;
     const TIndex* Index = nullptr;      // Own, or an index that Owner keeps
     std::unique_ptr<TIndex> Own;        // made by the first Add that changes a shared index

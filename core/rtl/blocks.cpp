@@ -45,7 +45,7 @@ void HandBack() noexcept {
   for (std::size_t c = 0; c < ClassCount; ++c) {
     while (TFreeBlock* block = Blocks.Heads[c]) {
       Blocks.Heads[c] = block->Next;
-      ::operator delete(block, ClassSize(c));
+      ::operator delete(block);
     }
     Blocks.Counts[c] = 0;
   }
@@ -82,7 +82,7 @@ void FreeBlock(void* block, std::size_t size) noexcept {
   }
   const std::size_t c = ClassOf(size);
   if (Blocks.Ended || Blocks.Counts[c] >= MaxCachedBlocks) {
-    ::operator delete(block, ClassSize(c));
+    ::operator delete(block);
     return;
   }
   if (!Blocks.Registered) {
