@@ -16,6 +16,8 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
@@ -86,10 +88,34 @@ void Step(F&& f) {
   }
 }
 
+/// The dump of a tree (Print) puts each node on a line of its own, indented by its depth, and
+/// copies each subtree's text once for every level above it, so it costs about its nodes times
+/// the tree's depth squared: an unsimplified derivative of a tall power chain (4,000 nodes 66
+/// levels deep, from 400 characters) dumps 0.7 MB for about a second under the sanitizers, and a
+/// dozen of them pass the time limit of one input. The target dumps a result only while the sum
+/// of its nodes' depths stays within this bound; every result is calculated.
+constexpr std::int64_t MaxDumpedDepths = 50000;
+
+bool Dumped(const Zuvevoru::TBaseExpression* tree) {
+  std::int64_t depths = 0;
+  std::vector<std::pair<const Zuvevoru::TBaseExpression*, std::int64_t>> pending{{tree, 0}};
+  while (!pending.empty()) {
+    const Zuvevoru::TBaseExpression* node = pending.back().first;
+    const std::int64_t depth = pending.back().second;
+    pending.pop_back();
+    depths += depth;
+    if (depths > MaxDumpedDepths) return false;
+    node->ForEachChild([&pending, depth](const Zuvevoru::TBaseExpression* child) {
+      if (child) pending.emplace_back(child, depth + 1);
+    });
+  }
+  return true;
+}
+
 /// A result of the algebra printed and calculated, as a caller would use it.
 void Use(Zuvevoru::TTranslator& t, const Zuvevoru::TBaseExpression* result) {
   if (result == nullptr) return;
-  Step([&] { result->Print(0); });
+  if (Dumped(result)) Step([&] { result->Print(0); });
   Step([&] { Zuvevoru::TUtilities::SafeToString(t.Calculate(result)); });
 }
 
