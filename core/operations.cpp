@@ -102,6 +102,8 @@ class TFunctionPlan {
       f->Initialize();
       fresh->Types.push_back(f->Types());
     }
+    // From now on they share the table's arrays, like the functions of every later set.
+    for (std::size_t k = 0; k < made.size(); ++k) made[k]->Initialize(fresh->Types[k]);
     fresh->Index = TFunctionSet::MakeIndex(made, fresh->Slots);
     const std::lock_guard<std::mutex> guard(FLock);
     if (FTable == nullptr) FTable = fresh;
@@ -232,11 +234,7 @@ void TAutoOperations::RegisterFunctions() {
   }
   const std::shared_ptr<const TFunctionTable> fresh = plan->MakeTable(made);
   std::vector<std::unique_ptr<TFunction>> placed(made.size());
-  for (std::size_t k = 0; k < made.size(); ++k) {
-    // The first set shares the table's arrays too, like every set after it.
-    made[k]->Initialize(fresh->Types[k]);
-    placed[fresh->Slots[k]] = std::move(made[k]);
-  }
+  for (std::size_t k = 0; k < made.size(); ++k) placed[fresh->Slots[k]] = std::move(made[k]);
   set.Fill(std::move(placed), fresh->Index, fresh);
 }
 
