@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "app/length_limit.hpp"
 
@@ -153,6 +154,12 @@ void TBindingController::ShowUnbound(QPlainTextEdit* memo, const QString& text) 
 bool TBindingController::ShowsUnbound(QWidget* control) const {
   const TBinding* binding = Find(control);
   return binding != nullptr && binding->Unbound;
+}
+
+bool TBindingController::HasChanges() const {
+  return std::any_of(FBindings.begin(), FBindings.end(), [](const TBinding& binding) {
+    return binding.Changed && !binding.Unbound && binding.Kind != TKind::Label;
+  });
 }
 
 void TBindingController::DataSetChanged() {

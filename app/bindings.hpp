@@ -38,6 +38,8 @@ class TBindingController : public QObject, public IDataLink {
   /// until the user edits the memo (from then on its text is the field's) or the record changes.
   void ShowUnbound(QPlainTextEdit* memo, const QString& text);
   bool ShowsUnbound(QWidget* control) const;
+  /// True while a control holds an edit not yet written into the record.
+  bool HasChanges() const;
 
   // IDataLink
   void DataSetChanged() override;

@@ -495,10 +495,10 @@ TTableContent TDataSet::Content() const {
   return content;
 }
 
-void TDataSet::RestoreContent(TTableContent content) {
+void TDataSet::RestoreContent(TTableContent content, bool changedSinceSave) {
   CheckActive();
   Load(std::move(content));
-  FChanged = true;
+  FChanged = changedSinceSave;
 }
 
 }  // namespace Zorvan

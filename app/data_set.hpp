@@ -179,9 +179,10 @@ class TDataSet {
   void AddLink(IDataLink* link);
   void RemoveLink(IDataLink* link);
 
-  /// The rows and counter as they are now, and putting them back (undoing a failed change).
+  /// The rows and counter as they are now, and putting them back (undoing a failed change),
+  /// with whether they differ from the file then (ChangedSinceSave as it was).
   TTableContent Content() const;
-  void RestoreContent(TTableContent content);
+  void RestoreContent(TTableContent content, bool changedSinceSave);
 
  private:
   struct TRecord {

@@ -31,6 +31,18 @@ bool TMessageBoxDialogs::AskYesNo(const QString& text) {
               QMessageBox::No) == QMessageBox::Yes;
 }
 
+TSaveAnswer TMessageBoxDialogs::AskSave(const QString& text) {
+  switch (Show(FParent, QMessageBox::Warning, text,
+               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return TSaveAnswer::Save;
+    case QMessageBox::Discard:
+      return TSaveAnswer::Discard;
+    default:
+      return TSaveAnswer::Cancel;
+  }
+}
+
 void TMessageBoxDialogs::Error(const QString& text) {
   Show(FParent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace Zorvan {
 
+/// The answers to the question whether to save changes before they would be lost.
+enum class TSaveAnswer { Save, Discard, Cancel };
+
 class IDialogs {
  public:
   virtual ~IDialogs() = default;
@@ -15,6 +18,8 @@ class IDialogs {
   virtual void Warning(const QString& text) = 0;
   /// A warning with Yes and No buttons; true only on Yes (closing the dialog is No).
   virtual bool AskYesNo(const QString& text) = 0;
+  /// A question with Save, Discard and Cancel buttons; closing the dialog is Cancel.
+  virtual TSaveAnswer AskSave(const QString& text) = 0;
   /// An error that escaped a handler; the program goes on.
   virtual void Error(const QString& text) = 0;
 };
@@ -27,6 +32,7 @@ class TMessageBoxDialogs : public IDialogs {
   void SetParent(QWidget* parent) { FParent = parent; }
   void Warning(const QString& text) override;
   bool AskYesNo(const QString& text) override;
+  TSaveAnswer AskSave(const QString& text) override;
   void Error(const QString& text) override;
 
  private:

@@ -1,19 +1,27 @@
 // Draws the main window with a sample project into a PNG picture, headless:
-//   zorvan_screenshot <picture.png> <styles folder>
-// It works in a fresh temporary folder, so no user's projects are touched.
+//   zorvan_screenshot <picture.png> <styles folder> [--style <name>] [--open-list]
+// --style chooses one of the listed styles as the options window does; --open-list draws the
+// operation list open over the window. It works in a fresh temporary folder, so no user's
+// projects are touched.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 
 #include "app/application.hpp"
+#include "app/set_optns.hpp"
+#include "app/styles.hpp"
 #include "app/zorvan_m.hpp"
 
 namespace {
@@ -25,6 +33,10 @@ class TPrintedDialogs : public Zorvan::IDialogs {
   bool AskYesNo(const QString& text) override {
     Print(text);
     return false;
+  }
+  Zorvan::TSaveAnswer AskSave(const QString& text) override {
+    Print(text);
+    return Zorvan::TSaveAnswer::Cancel;
   }
   void Error(const QString& text) override { Print(text); }
 
@@ -63,14 +75,63 @@ void FillSample(Zorvan::TZorvan1& window) {
   Control<QPushButton>(window, "GoBtn")->click();
 }
 
+// Chooses the style as a click on it in the options window does. False when it is not listed.
+bool ChooseStyle(Zorvan::TSetOptn1& options, const QString& name) {
+  auto* list = Control<QListWidget>(options, "ListBox1");
+  QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+  if (found.isEmpty()) return false;
+  list->setCurrentItem(found.front());
+  options.ListBox1ItemClick(found.front());
+  return true;
+}
+
+// The window, and the operation list open over it when asked: the open list is a window of its
+// own, so it is drawn at its place over the window's picture.
+QPixmap Picture(Zorvan::TZorvan1& window, bool openList) {
+  QApplication::processEvents();  // a style just chosen reaches every control
+  QPixmap shot = window.grab();
+  if (!openList) return shot;
+  auto* list = Control<QComboBox>(window, "CMBOPER");
+  list->showPopup();
+  QApplication::processEvents();
+  QWidget* popup = list->view()->window();
+  QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+  QRect popupArea(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+  QRect whole = area.united(popupArea);
+  QPixmap picture(whole.size());
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.drawPixmap(area.topLeft() - whole.topLeft(), shot);
+  painter.drawPixmap(popupArea.topLeft() - whole.topLeft(), popup->grab());
+  painter.end();
+  list->hidePopup();
+  return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: zorvan_screenshot <picture.png> <styles folder>\n");
+  QString style;
+  bool openList = false;
+  bool usage = argc < 3;
+  for (int i = 3; i < argc && !usage; ++i) {
+    if (std::strcmp(argv[i], "--open-list") == 0) {
+      openList = true;
+    } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
+      style = QString::fromLocal8Bit(argv[++i]);
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::fprintf(stderr,
+                 "usage: zorvan_screenshot <picture.png> <styles folder> [--style <name>] "
+                 "[--open-list]\n");
     return 2;
   }
-  QApplication application(argc, argv);
+  // Qt would take "--style" for a widget style of its own: the arguments are this tool's.
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
   QApplication::setApplicationName("Zorvan");
   Zorvan::SetFormatSettingsFromLocale();
   QString picture = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
@@ -89,7 +150,10 @@ int main(int argc, char** argv) {
     window.show();
     FillSample(window);
     QApplication::processEvents();
-    if (!window.grab().save(picture, "PNG")) {
+    if (!style.isEmpty() && !ChooseStyle(program.SetOptn1(), style)) {
+      std::fprintf(stderr, "zorvan_screenshot: no style %s in the list\n", qPrintable(style));
+      result = 2;
+    } else if (!Picture(window, openList).save(picture, "PNG")) {
       std::fprintf(stderr, "zorvan_screenshot: cannot write %s\n", qPrintable(picture));
       result = 1;
     }

@@ -106,6 +106,7 @@ void TZorvan1::ConnectHandlers() {
   connect(Edit1, &QLineEdit::returnPressed, this,
           [this] { Guard([this] { Edit1KeyDown(Qt::Key_Return); }); });
   on(Edit1, &QLineEdit::textChanged, &TZorvan1::Edit1Change);
+  Edit1->OnRefused = [this](qsizetype size) { Guard([this, size] { Edit1TextRefused(size); }); };
   on(Edit3, &QLineEdit::textChanged, &TZorvan1::Edit3Change);
   on(CMBOPER, &QComboBox::currentIndexChanged, &TZorvan1::CMBOPERChange);
   on(SpinBox1, &QSpinBox::valueChanged, &TZorvan1::SpinBox1Change);
@@ -177,11 +178,15 @@ void TZorvan1::FormShow() {
 }
 
 bool TZorvan1::FormCloseQuery() {
-  if (NEEDSAVE_FLG) {
-    FDialogs.Warning("Click Save Button to Save any changes to File.");
-    return false;
+  if (!NEEDSAVE_FLG) return true;
+  // When the changes cannot be saved, waiting for Save would keep the window open for good.
+  QString why = WhyChangesCannotBeSaved();
+  if (!why.isEmpty()) {
+    return FDialogs.AskYesNo("The changes cannot be saved: " + why +
+                             "\n\nDo you want to close Zorvan without saving them ?");
   }
-  return true;
+  FDialogs.Warning("Click Save Button to Save any changes to File.");
+  return false;
 }
 
 void TZorvan1::closeEvent(QCloseEvent* event) {
@@ -298,6 +303,12 @@ void TZorvan1::CMBOPERChange() {
   }
   Edit1->setText(equation);
   Edit1->setCursorPosition(start + static_cast<int>(entry.size()));
+}
+
+void TZorvan1::Edit1TextRefused(qsizetype size) {
+  FDialogs.Warning("The Equation holds at most " + QString::number(Edit1->maxLength()) +
+                   " characters; the text of " + QString::number(size) +
+                   " characters does not fit and was not put in.");
 }
 
 void TZorvan1::DeleteBtnClick() {

@@ -114,8 +114,24 @@ class TZorvan1 : public QMainWindow {
   void Calculate(const QString& equation);
   void DeleteGridRow();
 
+  /// Text that the equation field refused whole because it would not fit: the user is told.
+  void Edit1TextRefused(qsizetype size);
+
   // Storage helpers.
   QString TablePath(const QString& fileName) const;
+  /// Changes of the project shown that are not in the table files: the equation or the
+  /// description edited, or any other edit of its record (the name, the comment, Go's lines).
+  bool HasUnsavedEdits() const;
+  /// Before the window leaves the project shown: with unsaved edits, asks whether to save them;
+  /// Save saves (raising when that fails), Discard gives them up. False when the user cancels.
+  bool SettleUnsavedEdits();
+  void DiscardEdits();
+  /// Why a save cannot work now (a project table that could not be opened); empty when it can.
+  QString WhyChangesCannotBeSaved() const;
+  /// The creation stamp of the project shown; a new project has none until it is saved.
+  void ShowCreationStamp();
+  /// Selects an entry of the project list without loading it.
+  void SelectListEntry(int index);
   void OpenOrCreate(TDataSet& table, const QString& fileName);
   void DeleteProject();
   /// After a deletion (or a new project discarded): the tables opened again, the lists filled,
@@ -141,6 +157,7 @@ class TZorvan1 : public QMainWindow {
   bool NEEDSAVE_FLG = false;
   QString LASTFIELD;
   bool FShown = false;
+  int FListEntry = -1;  // the project list's entry as it stood before the latest choice
 
   // Controls, owned by the window (Qt parents), top to bottom.
   QToolBar* ToolBar1 = nullptr;

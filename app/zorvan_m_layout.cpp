@@ -16,6 +16,7 @@
 #include "app/equation_edit.hpp"
 #include "app/length_limit.hpp"
 #include "app/named_control.hpp"
+#include "app/operation_list.hpp"
 #include "app/table_defs.hpp"
 #include "app/variable_grid.hpp"
 #include "app/zorvan_m.hpp"
@@ -104,7 +105,7 @@ void TZorvan1::BuildControls() {
   column->addLayout(equation);
   Edit1 = Named(new TEquationEdit(client), "Edit1",
                 "Enter Equation Here. Use Variables defined above. Enter constant here.");
-  CMBOPER = Named(new QComboBox(client), "CMBOPER",
+  CMBOPER = Named(new TOperationList(client), "CMBOPER",
                   "List of supported Operations. Place cursor in position on equation, and "
                   "select or enter operation.");
   for (const char* operation : Operations) CMBOPER->addItem(QString::fromLatin1(operation));

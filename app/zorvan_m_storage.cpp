@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <vector>
 
 #include "app/equation_edit.hpp"
 #include "app/road_steps.hpp"
@@ -139,7 +140,14 @@ void TZorvan1::FillEquationLists() {
     if (name == EQUATION_NAME) selected = CMBFILE->count() - 1;
   }
   CMBFILE->setCurrentIndex(selected);
+  FListEntry = selected;
   if (options) options->setCurrentIndex(selected);
+}
+
+void TZorvan1::SelectListEntry(int index) {
+  QSignalBlocker block(CMBFILE);
+  CMBFILE->setCurrentIndex(index);
+  FListEntry = index;
 }
 
 void TZorvan1::OpenVariables() {
@@ -171,15 +179,80 @@ void TZorvan1::LoadVariables() {
 }
 
 void TZorvan1::CMBFILEChange() {
+  const int previous = FListEntry;
+  FListEntry = CMBFILE->currentIndex();
   if (SKIP_FLG || CMBFILE->count() == 0 || CMBFILE->currentIndex() < 0) return;
-  String name = Trim(CMBFILE->currentText().toStdU16String());
+  const QString chosen = CMBFILE->currentText();
+  // Another project is shown only once the edits of this one are saved or given up; otherwise
+  // the list goes back to the entry it showed.
+  bool goOn = false;
+  try {
+    goOn = SettleUnsavedEdits();
+  } catch (...) {
+    SelectListEntry(previous);
+    throw;
+  }
+  if (!goOn) {
+    SelectListEntry(previous);
+    return;
+  }
+  // A save fills the list anew.
+  if (CMBFILE->currentText() != chosen) SelectListEntry(CMBFILE->findText(chosen));
+  String name = Trim(chosen.toStdU16String());
   if (FHeader.Locate({{u"FileName", name}})) {
     LoadVariables();
-    const TFieldValue& created = FHeader.Value(u"DateCreated");
-    if (!IsNull(created)) Label5->setText(Text(StampToDisplay(FHeader.AsString(u"DateCreated"))));
+    ShowCreationStamp();
     LASTFIELD = "EDIT2";
   }
   NEEDSAVE_FLG = false;
+}
+
+bool TZorvan1::HasUnsavedEdits() const {
+  if (NEEDSAVE_FLG) return true;
+  if (FHeader.State() != TDataSetState::dsEdit && FHeader.State() != TDataSetState::dsInsert) {
+    return false;
+  }
+  return FHeader.Modified() || FHeaderBindings->HasChanges();
+}
+
+bool TZorvan1::SettleUnsavedEdits() {
+  if (!HasUnsavedEdits()) return true;
+  switch (FDialogs.AskSave("Do you want to Save the changes to this Equation - " + Edit2->text() +
+                           " ?")) {
+    case TSaveAnswer::Save:
+      SaveBtnClick();
+      return true;
+    case TSaveAnswer::Discard:
+      DiscardEdits();
+      return true;
+    case TSaveAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TZorvan1::DiscardEdits() {
+  // The record as stored; the controls show it again.
+  if (FHeader.Active()) FHeader.Cancel();
+  FHeaderBindings->DataSetChanged();
+  NEEDSAVE_FLG = false;
+}
+
+QString TZorvan1::WhyChangesCannotBeSaved() const {
+  for (const TDataSet* table : {&FHeader, &FDetail}) {
+    try {
+      table->CheckActive();
+    } catch (const Rtl::Exception& e) {
+      return Text(e.Message());
+    }
+  }
+  return {};
+}
+
+void TZorvan1::ShowCreationStamp() {
+  const bool stored = FHeader.Active() && FHeader.State() != TDataSetState::dsInsert &&
+                      !IsNull(FHeader.Value(u"DateCreated"));
+  Label5->setText(stored ? Text(StampToDisplay(FHeader.AsString(u"DateCreated"))) : QString());
 }
 
 void TZorvan1::CMBFILEExit() { LASTFIELD = "EDIT2"; }
@@ -192,9 +265,11 @@ void TZorvan1::Edit2Exit() {
 
 void TZorvan1::ClearBtnClick() {
   FHeader.CheckActive();
+  if (!SettleUnsavedEdits()) return;
   StrGrid1->SetRowCount(0);
   SpinBox1->setValue(1);
   FHeader.Append();
+  ShowCreationStamp();
   Edit2->setFocus();
 }
 
@@ -238,6 +313,7 @@ void TZorvan1::SaveBtnClick() {
   FillEquationLists();
   // Filling the lists walks the header; the window stays on the project it saved.
   FHeader.GotoBookmark(saved);
+  ShowCreationStamp();
   NEEDSAVE_FLG = false;
 }
 
@@ -256,12 +332,19 @@ void TZorvan1::DeleteProject() {
     ShowProjects();
     return;
   }
-  // Pending edits first become part of the tables, so that a failed deletion can put the tables
-  // back exactly as they were.
-  FHeader.CheckBrowseMode();
+  // The project's pending edits go with it and are never posted: a deletion that fails puts the
+  // tables back as they were (so no file changes that was not saved) and the edits back into
+  // the record.
+  FHeaderBindings->Flush();
   FDetail.CheckBrowseMode();
+  std::vector<TFieldValue> edited;
+  for (int field = 0; field < static_cast<int>(FHeader.Def().Fields.size()); ++field) {
+    edited.push_back(FHeader.Value(field));
+  }
   TTableContent header = FHeader.Content();
   TTableContent detail = FDetail.Content();
+  const bool headerChanged = FHeader.ChangedSinceSave();
+  const bool detailChanged = FDetail.ChangedSinceSave();
   const TFieldValue id = FHeader.Value(u"ID");
   const String filter = FDetail.Filter();
   try {
@@ -272,10 +355,17 @@ void TZorvan1::DeleteProject() {
     // Both files in one transaction: both change or neither does.
     TDataSet::SaveTogether(FHeader, FDetail);
   } catch (const Rtl::Exception& e) {
-    FHeader.RestoreContent(std::move(header));
-    FDetail.RestoreContent(std::move(detail));
+    FHeader.RestoreContent(std::move(header), headerChanged);
+    FDetail.RestoreContent(std::move(detail), detailChanged);
     FDetail.SetFilter(filter);
-    if (!IsNull(id)) FHeader.Locate({{u"ID", id}});
+    if (!IsNull(id) && FHeader.Locate({{u"ID", id}})) {
+      FHeader.Edit();
+      for (int field = 0; field < static_cast<int>(edited.size()); ++field) {
+        if (FHeader.Value(field) != edited[static_cast<size_t>(field)]) {
+          FHeader.SetValue(field, edited[static_cast<size_t>(field)]);
+        }
+      }
+    }
     FDialogs.Warning("The Equation could not be Deleted from Database: " + Text(e.Message()));
     return;
   }
@@ -292,17 +382,19 @@ void TZorvan1::ShowProjects() {
     TSkipping skipping(SKIP_FLG);
     LoadVariables();
   }
+  ShowCreationStamp();
   Edit1->setFocus();
 }
 
 void TZorvan1::CloseTables(bool report) {
+  // Every failure is reported, whatever raised it; closing goes on for the other tables.
   for (TDataSet* table : {&FHeader, &FDetail, &FOptions}) {
     try {
       table->Close();
     } catch (const Rtl::Exception& e) {
       if (report) FDialogs.Error(Text(e.Message()));
-    } catch (const std::exception&) {
-      // Closing goes on for the other tables.
+    } catch (const std::exception& e) {
+      if (report) FDialogs.Error(QString::fromUtf8(e.what()));
     }
   }
 }

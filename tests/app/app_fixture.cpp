@@ -19,6 +19,14 @@ bool TScriptedDialogs::AskYesNo(const QString& text) {
   return answer;
 }
 
+TSaveAnswer TScriptedDialogs::AskSave(const QString& text) {
+  SaveQuestions << text;
+  if (SaveAnswers.empty()) return TSaveAnswer::Cancel;
+  TSaveAnswer answer = SaveAnswers.front();
+  SaveAnswers.pop_front();
+  return answer;
+}
+
 TAppTest::TAppTest() : FSettings(Rtl::TFormatSettings{u'.', u','}) {
   FOldFolder = QDir::currentPath();
   QDir::setCurrent(FFolder.path());

@@ -27,16 +27,19 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace Zorvan::Testing {
 
-/// Records every dialog; Yes/No questions take their answers from a queue (No when it is empty).
+/// Records every dialog; questions take their answers from queues (No, and Cancel, when empty).
 class TScriptedDialogs : public IDialogs {
  public:
   void Warning(const QString& text) override { Warnings << text; }
   bool AskYesNo(const QString& text) override;
+  TSaveAnswer AskSave(const QString& text) override;
   void Error(const QString& text) override { Errors << text; }
 
   std::deque<bool> Answers;
+  std::deque<TSaveAnswer> SaveAnswers;
   QStringList Warnings;
   QStringList Questions;
+  QStringList SaveQuestions;
   QStringList Errors;
 };
 

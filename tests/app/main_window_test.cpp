@@ -1,7 +1,15 @@
 // The main window and the calculation road, driven by control name.
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -10,6 +18,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "app_fixture.hpp"
 
@@ -284,6 +293,119 @@ TEST_F(MainWindowTest, ClosingAfterAnEditWarnsAndStaysOpenUntilSaved) {
   EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
   EXPECT_TRUE(Main().close());
   EXPECT_FALSE(Main().isVisible());
+}
+
+TEST_F(MainWindowTest, AWindowWhoseTablesCannotBeWrittenClosesAfterOneQuestion) {
+  // Regression: with the header table unreadable, closing after an edit asked for a Save that
+  // could not work, and nothing let the window close.
+  ASSERT_TRUE(QDir().mkdir(Path("EqtnHdr.cds")));
+  Start();
+  ASSERT_EQ(Dialogs.Errors.size(), 1);
+  Type("Edit1", "x*3");
+  QTest::keyClick(Find<QWidget>("Edit1"), Qt::Key_Return);
+  ASSERT_TRUE(Main().NeedSaveFlag());
+  const QString question =
+      "The changes cannot be saved: The table EqtnHdr is not open: Cannot read the table file \"" +
+      Path("EqtnHdr.cds") +
+      "\": it is a folder\n\nDo you want to close Zorvan without saving them ?";
+  Dialogs.Answers = {false};
+  Click("QuitBtn");
+  EXPECT_TRUE(Main().isVisible());
+  EXPECT_EQ(Dialogs.Questions, QStringList{question});
+  Dialogs.Answers = {true};
+  EXPECT_TRUE(Main().close());  // what Alt+F4 asks for
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_EQ(Dialogs.Questions, (QStringList{question, question}));
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
+  Stop();
+  EXPECT_TRUE(QFileInfo(Path("EqtnHdr.cds")).isDir());
+}
+
+TEST_F(MainWindowTest, AnEquationTextThatDoesNotFitIsRefusedWholeWithAMessage) {
+  // Regression: a paste longer than the field was cut without a word, and Go calculated the cut
+  // text (a 100 KB paste of 12+12+... answered 804).
+  Start();
+  SetCell(0, 0, "a");
+  SetCell(0, 2, "1");
+  Type("Edit1", "a+1");
+  Go();
+  ASSERT_EQ(Text("Memo1"), "a+1 = 2\n");
+  auto* edit = Find<QLineEdit>("Edit1");
+  QString sum = "12";
+  while (sum.size() < 100000) sum += "+12";
+  auto pasteKeys = [&](const QString& text, bool overAll) {
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    if (overAll) {
+      QTest::keySequence(edit, QKeySequence::SelectAll);
+    } else {
+      edit->end(false);
+    }
+    QTest::keySequence(edit, QKeySequence::Paste);
+  };
+  auto contextMenuPaste = [&](const QString& text) {
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    edit->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(),
+                            edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // The entry that pastes is the one whose shortcut is the paste keys.
+    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().endsWith('\t' + keys)) paste = action;
+    }
+    menu->close();
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+  };
+  // A text dragged from elsewhere: it enters the field, moves over it and is dropped.
+  auto drop = [&](const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = edit->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &move);
+    QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &event);
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Put;
+    qsizetype Size;
+  };
+  const TCase cases[] = {
+      {"the paste keys over all", [&] { pasteKeys(sum, true); }, sum.size()},
+      // 198 characters fit alone, not beside the three there.
+      {"the paste keys at the end", [&] { pasteKeys(QString(198, '1'), false); }, 198},
+      {"the context menu", [&] { contextMenuPaste(sum); }, sum.size()},
+      {"a drop", [&] { drop(sum); }, sum.size()},
+  };
+  for (const TCase& c : cases) {
+    Dialogs.Warnings.clear();
+    c.Put();
+    QApplication::processEvents();
+    EXPECT_EQ(Dialogs.Warnings,
+              QStringList{"The Equation holds at most 200 characters; the text of " +
+                          QString::number(c.Size) + " characters does not fit and was not put in."})
+        << c.Name;
+    EXPECT_EQ(edit->text(), "a+1") << c.Name;
+    EXPECT_EQ(Text("Memo1"), "a+1 = 2\n") << c.Name;
+  }
+  // Go calculates what the user wrote.
+  Go();
+  EXPECT_EQ(Text("Memo1"), "a+1 = 2\na+1 = 2\n");
+  // A text that fits is taken whole, up to the field's last character.
+  Dialogs.Warnings.clear();
+  pasteKeys(QString(200, '1'), true);
+  QApplication::processEvents();
+  EXPECT_EQ(edit->text(), QString(200, '1'));
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty());
 }
 
 TEST_F(MainWindowTest, ChangesOfGridNameAndCommentDoNotAskForASave) {

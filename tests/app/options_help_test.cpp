@@ -1,13 +1,16 @@
 // The options window (styles, the start-up project) and the help window (topics, sizes).
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QScreen>
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/help_win.hpp"
 #include "app/set_optns.hpp"
@@ -164,6 +167,44 @@ TEST_F(OptionsTest, CancelStoresNothingButALaterOkStoresTheChoice) {
   TTableContent content = ReadTableFile(OptionsTable(), Path("Options.cds").toStdU16String());
   ASSERT_EQ(content.Rows.size(), 1u);
   EXPECT_EQ(content.Rows[0][2], TFieldValue(String(u"A")));
+}
+
+TEST_F(OptionsTest, TheOperationListOpensAsWideAsItsWidestEntryUnderEveryStyle) {
+  // Regression: the open list was as narrow as the closed one, so "arccos" showed cut, and its
+  // height was left to the style.
+  CopyStyles();
+  Start();
+  Click("OptnBtn");
+  auto* list = Find<QComboBox>("CMBOPER");
+  QAbstractItemView* view = list->view();
+  for (const QString& style : StyleNames()) {
+    ClickStyle(style);
+    list->showPopup();
+    QWidget* popup = view->window();
+    ASSERT_TRUE(popup->isVisible()) << style.toStdString();
+    int widest = 0;
+    int rowHeight = 0;
+    for (int row = 0; row < list->count(); ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      widest = std::max(widest, view->sizeHintForIndex(index).width());
+      rowHeight = std::max(rowHeight, view->sizeHintForIndex(index).height());
+      EXPECT_LE(view->fontMetrics().horizontalAdvance(list->itemText(row)),
+                view->viewport()->width())
+          << style.toStdString() << " " << list->itemText(row).toStdString();
+    }
+    EXPECT_GE(view->viewport()->width(), widest) << style.toStdString();
+    // The list keeps to the screen and shows every entry that fits there.
+    const QRect screen = list->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(popup->geometry())) << style.toStdString();
+    int shown = 0;
+    for (int row = 0; row < list->count(); ++row) {
+      const QRect item = view->visualRect(list->model()->index(row, 0));
+      if (item.top() >= 0 && item.bottom() < view->viewport()->height()) ++shown;
+    }
+    const int fit = (screen.height() - (popup->height() - view->viewport()->height())) / rowHeight;
+    EXPECT_EQ(shown, std::min(list->count(), fit)) << style.toStdString();
+    list->hidePopup();
+  }
 }
 
 class HelpTest : public TAppTest {

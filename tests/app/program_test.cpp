@@ -28,6 +28,10 @@ class TPrintedDialogs : public IDialogs {
     Print("question: " + text);
     return false;
   }
+  TSaveAnswer AskSave(const QString& text) override {
+    Print("question: " + text);
+    return TSaveAnswer::Cancel;
+  }
   void Error(const QString& text) override { Print("error: " + text); }
 
   static void Print(const QString& line) {

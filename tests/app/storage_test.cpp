@@ -13,8 +13,12 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
 
+#include "app/road_steps.hpp"
 #include "app/set_optns.hpp"
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
@@ -108,6 +112,27 @@ class StorageTest : public TAppTest {
     return files;
   }
 
+  // Puts the project files back as they were.
+  void WriteProjectFiles(const std::map<QString, QByteArray>& files) {
+    for (const auto& [name, bytes] : files) {
+      QFile file(Path(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+      ASSERT_EQ(file.write(bytes), bytes.size()) << name.toStdString();
+    }
+  }
+
+  // Gives a stored project the creation stamp, with the program stopped.
+  void SetStamp(const QString& project, const String& stamp) {
+    TDataSet header(HeaderTable());
+    header.SetFileName(Path("EqtnHdr.cds").toStdU16String());
+    header.Open();
+    ASSERT_TRUE(header.Locate({{u"FileName", project.toStdU16String()}}));
+    header.Edit();
+    header.SetValue(u"DateCreated", stamp);
+    header.Post();
+    header.SaveToFile();
+  }
+
   void ChooseStartUpProject(const QString& name) {
     Click("OptnBtn");
     OptionsList()->setCurrentIndex(OptionsList()->findText(name));
@@ -167,8 +192,11 @@ TEST_F(StorageTest, ChoosingAProjectLoadsItAndClearsTheNeedToSave) {
   SaveProject("B", {{"b", "", "2"}, {"c", "", "3"}});
   Type("Edit1", "b+c");
   ASSERT_TRUE(Main().NeedSaveFlag());
+  Dialogs.SaveAnswers = {TSaveAnswer::Discard};
   auto* list = Find<QComboBox>("CMBFILE");
   list->setCurrentIndex(list->findText("A"));
+  EXPECT_EQ(Dialogs.SaveQuestions,
+            QStringList{"Do you want to Save the changes to this Equation - B ?"});
   EXPECT_EQ(Text("Edit2"), "A");
   EXPECT_EQ(GridNames(), QStringList{"a"});
   EXPECT_FALSE(Main().NeedSaveFlag());
@@ -551,6 +579,198 @@ TEST_F(StorageTest, AFolderInPlaceOfATableFileIsReportedAtStart) {
     ASSERT_TRUE(QFile::rename(file + ".kept", file));
   }
   EXPECT_EQ(QDir(QDir::currentPath()).entryList({"*.unreadable*"}), QStringList{});
+}
+
+TEST_F(StorageTest, LeavingAProjectWithUnsavedEditsAsksAndOnlySaveChangesTheFiles) {
+  // Regression: choosing another project posted the pending edit and closing wrote it, so a
+  // saved project lost its equation and comment without Save (Add the same).
+  const QString comment = QString(95, 'c');
+  Start();
+  SaveProject("Area", {{"a", "", "1"}, {"b", "", "2"}, {"c", "", "3"}});
+  Type("Edit1", "a*b*c");
+  Type("Memo1", comment);
+  Click("SaveBtn");
+  SaveProject("Other", {{"x", "", "1"}});
+  Stop();
+  const std::map<QString, QByteArray> files = ProjectFiles();
+
+  struct TEdit {
+    const char* Name;
+    std::function<void()> Make;
+    QString Equation;  // what the edit leaves
+    QString Comment;
+    bool NeedsSave;  // the close warning's flag
+  };
+  const TEdit edits[] = {
+      {"the equation emptied and Enter",
+       [&] {
+         Type("Edit1", "");
+         QTest::keyClick(Find<QWidget>("Edit1"), Qt::Key_Return);
+       },
+       "", "", true},
+      {"a line of Go", [&] { Go(); }, "a*b*c", "a*b*c = 6\n" + comment, false},
+  };
+  struct TLeave {
+    const char* Name;
+    std::function<void()> Act;
+    QString Shown;  // the project shown afterwards
+  };
+  const TLeave leaves[] = {{"choosing another project", [&] { Choose("Other"); }, "Other"},
+                           {"Add", [&] { Click("ClearBtn"); }, ""}};
+  const TSaveAnswer answers[] = {TSaveAnswer::Save, TSaveAnswer::Discard, TSaveAnswer::Cancel};
+  for (const TEdit& edit : edits) {
+    for (const TLeave& leave : leaves) {
+      for (TSaveAnswer answer : answers) {
+        const std::string name = std::string(edit.Name) + ", " + leave.Name + ", answer " +
+                                 std::to_string(static_cast<int>(answer));
+        WriteProjectFiles(files);
+        Start();
+        Choose("Area");
+        edit.Make();
+        ASSERT_EQ(Text("Memo1"), edit.Comment) << name;
+        Dialogs.SaveQuestions.clear();
+        Dialogs.Warnings.clear();
+        Dialogs.SaveAnswers = {answer};
+        leave.Act();
+        EXPECT_EQ(Dialogs.SaveQuestions,
+                  QStringList{"Do you want to Save the changes to this Equation - Area ?"})
+            << name;
+        EXPECT_TRUE(Dialogs.Errors.isEmpty()) << name;
+        if (answer == TSaveAnswer::Cancel) {
+          // The window stays on the project with the edit, and the list shows it.
+          EXPECT_EQ(Text("Edit2"), "Area") << name;
+          EXPECT_EQ(Text("Edit1"), edit.Equation) << name;
+          EXPECT_EQ(Text("Memo1"), edit.Comment) << name;
+          EXPECT_EQ(Find<QComboBox>("CMBFILE")->currentText(), "Area") << name;
+          EXPECT_EQ(Main().NeedSaveFlag(), edit.NeedsSave) << name;
+        } else {
+          EXPECT_EQ(Text("Edit2"), leave.Shown) << name;
+          EXPECT_FALSE(Main().NeedSaveFlag()) << name;
+        }
+        const bool warned = answer == TSaveAnswer::Cancel && edit.NeedsSave;
+        Click("QuitBtn");
+        EXPECT_EQ(Main().isVisible(), warned) << name;
+        EXPECT_EQ(
+            Dialogs.Warnings,
+            warned ? QStringList{"Click Save Button to Save any changes to File."} : QStringList{})
+            << name;
+        Stop();
+        if (answer != TSaveAnswer::Save) {
+          EXPECT_EQ(ProjectFiles(), files) << name;
+          continue;
+        }
+        // The save path saved the edit.
+        EXPECT_NE(ProjectFiles(), files) << name;
+        Start();
+        Choose("Area");
+        EXPECT_EQ(Text("Edit1"), edit.Equation) << name;
+        EXPECT_EQ(Text("Memo1"), edit.Comment) << name;
+        Stop();
+      }
+    }
+  }
+}
+
+TEST_F(StorageTest, AFailedSaveBeforeLeavingKeepsTheProjectShown) {
+  Start();
+  SaveProject("A", {{"a", "", "1"}});
+  SaveProject("B", {{"b", "", "2"}});
+  Type("Edit3", "changed");
+  SetCell(0, 2, "not a number");
+  Dialogs.SaveAnswers = {TSaveAnswer::Save};
+  Choose("A");
+  EXPECT_EQ(Dialogs.Errors, QStringList{"Invalid value for field 'VarValue'"});
+  EXPECT_EQ(Text("Edit2"), "B");
+  EXPECT_EQ(Text("Edit3"), "changed");
+  EXPECT_EQ(Find<QComboBox>("CMBFILE")->currentText(), "B");
+  EXPECT_TRUE(Main().NeedSaveFlag());
+}
+
+TEST_F(StorageTest, AFailedDeletionPutsTheUnsavedEditsBackAndWritesNothing) {
+  // Regression: a deletion posted the project's pending edits first, and when it failed,
+  // closing wrote them.
+  Start();
+  SaveProject("A", {{"a", "", "1"}});
+  SaveProject("P", {{"p", "", "16"}});
+  Choose("P");
+  Type("Edit3", "not saved");
+  Leave("Edit2");
+  ASSERT_TRUE(QDir().mkdir(Path("EqtnDtl.cds-journal")));  // the transaction cannot start
+  const std::map<QString, QByteArray> files = ProjectFiles();
+  Dialogs.Answers = {true};
+  Click("DeleteBtn");
+  ASSERT_EQ(Dialogs.Warnings.size(), 1);
+  EXPECT_EQ(Text("Edit2"), "P");
+  EXPECT_EQ(Text("Edit3"), "not saved");
+  EXPECT_TRUE(Main().NeedSaveFlag());
+  EXPECT_EQ(Main().ClientDataSet1().AsString(u"FileDesc"), u"not saved");
+  Stop();
+  EXPECT_EQ(ProjectFiles(), files);
+}
+
+TEST_F(StorageTest, TheCreationStampIsThatOfTheProjectShown) {
+  // Regression: after Delete the window showed the next project with the deleted one's stamp,
+  // and after Add the new project showed the previous one's.
+  Start();
+  SaveProject("A", {{"a", "", "1"}});
+  SaveProject("P", {{"p", "", "16"}});
+  SaveProject("Z", {{"z", "", "26"}});
+  Stop();
+  SetStamp("A", u"20240101080001");
+  SetStamp("P", u"20240202090002");
+  SetStamp("Z", u"20240303100003");
+  const std::map<QString, QString> stamps = {
+      {"A", "01/01/2024  08:00:01"}, {"P", "02/02/2024  09:00:02"}, {"Z", "03/03/2024  10:00:03"}};
+  Start();
+  Choose("P");
+  EXPECT_EQ(Text("Label5"), stamps.at("P"));
+  Leave("Edit2");
+  Dialogs.Answers = {true};
+  Click("DeleteBtn");
+  ASSERT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
+  ASSERT_EQ(Text("Edit2"), "Z");
+  EXPECT_EQ(Text("Label5"), stamps.at("Z"));
+
+  Choose("A");
+  EXPECT_EQ(Text("Label5"), stamps.at("A"));
+  Click("ClearBtn");
+  EXPECT_EQ(Text("Label5"), "");
+  // A new project discarded by Delete: the window shows a stored one again, with its stamp.
+  Dialogs.Answers = {true};
+  Leave("Edit2");
+  Click("DeleteBtn");
+  EXPECT_EQ(Text("Edit2"), "Z");
+  EXPECT_EQ(Text("Label5"), stamps.at("Z"));
+  // A new project gets its own stamp once saved.
+  SaveProject("N", {{"n", "", "1"}});
+  const QString stamp = Text("Label5");
+  EXPECT_TRUE(QRegularExpression(R"(^\d\d/\d\d/\d{4}  \d\d:\d\d:\d\d$)").match(stamp).hasMatch())
+      << stamp.toStdString();
+  EXPECT_EQ(stamp, QString::fromStdU16String(
+                       StampToDisplay(Main().ClientDataSet1().AsString(u"DateCreated"))));
+}
+
+TEST_F(StorageTest, ClosingReportsAFailureOfAnyKind) {
+  // Regression: closing the tables dropped a library exception without a word.
+  class TFailingLink : public IDataLink {
+   public:
+    bool Armed = false;
+    void DataSetChanged() override {
+      if (Armed) throw std::runtime_error("the library failed");
+    }
+    void FieldChanged(int) override {}
+    void UpdateData() override {}
+  } link;
+  Start();
+  SaveProject("P", {{"p", "", "1"}});
+  Main().ClientDataSet1().AddLink(&link);
+  link.Armed = true;
+  EXPECT_TRUE(Main().close());
+  Main().ClientDataSet1().RemoveLink(&link);
+  EXPECT_EQ(Dialogs.Errors, QStringList{"the library failed"});
+  // The other tables closed all the same.
+  EXPECT_FALSE(Main().ClientDataSet2().Active());
+  EXPECT_FALSE(Main().ClientDataSet3().Active());
 }
 
 }  // namespace
