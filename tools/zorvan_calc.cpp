@@ -167,7 +167,8 @@ void CheckVariableNames(const TOptions& options) {
       Refuse("--var " + text + ": '" + text + "' is not a valid name");
     }
     if (Zuvevoru::TTranslator::IsLiteralName(name)) {
-      Refuse("--var " + text + ": '" + text + "' is taken: equations read it as a literal");
+      Refuse("--var " + text + ": '" + text + "' is taken: " +
+             (text == "NULL" ? "it stands for no value" : "equations read it as a literal"));
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (options.Variables[j].Name == name) {
