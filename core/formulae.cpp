@@ -403,10 +403,18 @@ TValue TBlockFormula::MakeValue() const {
 
 // --- TImplicitOperatorFormula -------------------------------------------------------------------
 
-TImplicitOperatorFormula::TImplicitOperatorFormula(TFormulaPtr&& explt) {
+TImplicitOperatorFormula::TImplicitOperatorFormula(TFormulaPtr&& explt, TFormulaList&& dropped) {
   if (explt == nullptr) throw ENULLArgument(u"Implicit Operator Formula", u"Explicit");
   SetResultType(explt->ResultType());
   FExplicit = std::move(explt);
+  FDropped = std::move(dropped);
+}
+
+TValue TImplicitOperatorFormula::Calculate() {
+  for (const TFormulaPtr& part : FDropped) {
+    if (part != nullptr) part->Calculate();
+  }
+  return FExplicit->Calculate();
 }
 
 // --- TSequenceFormula ---------------------------------------------------------------------------

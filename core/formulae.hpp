@@ -413,11 +413,16 @@ class TImplicitOperatorFormula : public TStructuredFormula {
 
  public:
   /// Raises ENULLArgument("Implicit Operator Formula", "Explicit") without an explicit form.
-  explicit TImplicitOperatorFormula(TFormulaPtr&& explt);
-  TValue Calculate() override { return FExplicit->Calculate(); }
+  /// dropped: the parts of the operation's operand that the explicit form leaves out (those of
+  /// a derivative's operand free of its variables), each of which must still have a value.
+  explicit TImplicitOperatorFormula(TFormulaPtr&& explt, TFormulaList&& dropped = {});
+  /// The dropped parts first, in order (their values are not used: a failure is the answer),
+  /// then the explicit form.
+  TValue Calculate() override;
 
  private:
   TFormulaPtr FExplicit;
+  TFormulaList FDropped;
 };
 
 /// A sum or product over an index variable running through the integers from one limit to the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,54 @@ bool EnclosesUnderCalculus(const TBaseExpression* opnd, int precedence, std::u16
   }
   return dynamic_cast<const TDerivativeExpression*>(opnd) ||
          dynamic_cast<const TIntegralExpression*>(opnd);
+}
+
+// One superscript digit writes an order: a derivative of a higher total order is written as
+// derivatives of derivatives, the innermost of this many steps each.
+constexpr int LargestWrittenOrder = 9;
+
+// The text of the derivative of operand by vars with orders. Up to LargestWrittenOrder steps in
+// all it is one derivative; beyond, the steps in the order written are cut into nested
+// derivatives, the outermost taking the first ones and the rest: ∂¹⁰f/∂x¹⁰ is written
+// ∂(∂⁹f/∂x⁹)/∂x. Read back and simplified, the nesting merges into this node again (outer
+// variables first), and its value is the same unsimplified.
+String DerivativeText(const String& operand, bool enclose, const TStrings& vars,
+                      const std::vector<int>& orders) {
+  const int total = std::accumulate(orders.begin(), orders.end(), 0);
+  if (total <= LargestWrittenOrder || vars.size() != orders.size()) {
+    return TBuilder::BuildDerivative(operand, enclose, vars, orders);
+  }
+  struct TGroup {
+    TStrings Vars;
+    std::vector<int> Orders;
+  };
+  std::vector<TGroup> groups(1);
+  int room = total - (total - 1) / LargestWrittenOrder * LargestWrittenOrder;
+  for (std::size_t i = 0; i < vars.size(); ++i) {
+    int order = orders[i];
+    if (order <= 0) {
+      groups.back().Vars.push_back(vars[i]);
+      groups.back().Orders.push_back(order);
+      continue;
+    }
+    while (order > 0) {
+      if (room == 0) {
+        groups.emplace_back();
+        room = LargestWrittenOrder;
+      }
+      const int taken = std::min(order, room);
+      groups.back().Vars.push_back(vars[i]);
+      groups.back().Orders.push_back(taken);
+      order -= taken;
+      room -= taken;
+    }
+  }
+  String text =
+      TBuilder::BuildDerivative(operand, enclose, groups.back().Vars, groups.back().Orders);
+  for (auto g = groups.rbegin() + 1; g != groups.rend(); ++g) {
+    text = TBuilder::BuildDerivative(text, true, g->Vars, g->Orders);
+  }
+  return text;
 }
 
 }  // namespace
@@ -208,6 +257,18 @@ int TImplicitOperatorExpression::ReplaceInChildren(const String& vName,
   const int count = ReplaceInOperand(vName, expr);
   if (count > 0) ClearExplicit();
   return count;
+}
+
+int TImplicitOperatorExpression::PutIntoExplicit(const String& vName, const TBaseExpression& expr) {
+  const TBaseExpression* e = ReadExplicit();
+  if (!e) return -1;
+  TExpressionList items;
+  items.push_back(e->Copy(false));
+  const int count = ReplaceInList(items, vName, expr);
+  FOperand = std::move(items.front());  // the former operand is freed here
+  Degenerate();
+  ClearExplicit();
+  return count + 1;
 }
 
 TExpressionPtr TImplicitOperatorExpression::CreateExplicit(bool simplified) const {
@@ -395,7 +456,13 @@ int TDerivativeExpression::ReplaceInChildren(const String& vName, const TBaseExp
   int count = 0;
   if (IndexOf(vName) >= 0) {
     const auto* variable = dynamic_cast<const TVariableExpression*>(&expr);
-    if (!variable) {
+    // A name the node already has would merge two variables into one: put in like a value.
+    const bool renames = variable && (variable->Name() == vName ||
+                                      (IndexOf(variable->Name()) < 0 &&
+                                       (!Operand() || !Operand()->DependsOn(variable->Name()))));
+    if (!renames) {
+      const int put = PutIntoExplicit(vName, expr);
+      if (put >= 0) return put;
       throw EWrongArgument(u"Derivative Variable can be replaced by another variable only",
                            TValue::FromString(u"TVariableExpression"),
                            TValue::FromString(expr.ClassType()->Name));
@@ -416,8 +483,8 @@ String TDerivativeExpression::Reconstruct() const {
   const TDepthGuard guard;
   const String operand = Operand() ? Operand()->Reconstruct() : String();
   if (IsDegenerated()) return operand;
-  return TBuilder::BuildDerivative(operand, EnclosesUnderCalculus(Operand(), Precedence(), operand),
-                                   FVariables, FOrders);
+  return DerivativeText(operand, EnclosesUnderCalculus(Operand(), Precedence(), operand),
+                        FVariables, FOrders);
 }
 
 TExpressionPtr TDerivativeExpression::Derivative(const String& vName) const {
@@ -500,6 +567,26 @@ ZORVAN_DEFINE_CLASS(TImplicitFunctionExpression, TImplicitOperatorExpression)
 
 namespace {
 
+// The names a tree names (variables, bound and differentiation variables), those of the
+// formulas of the user-function calls in it included: the names a temporary name must not take.
+class TTakenNames final : public TExpressionVisitor {
+ public:
+  void Child(const TBaseExpression* child) override {
+    if (!child) return;
+    const TDepthGuard guard;
+    child->VisitParts(*this);
+    // A call's formula is replaced in too, for the names that are no formal variable of it.
+    if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(child)) {
+      Child(call->Operand());
+    }
+  }
+  void Name(const String& name) override { FNames.insert(name); }
+  bool Take(const String& name) { return FNames.insert(name).second; }
+
+ private:
+  std::unordered_set<String> FNames;
+};
+
 TExpressionContext* CheckedArguments(TExpressionContext* ctxt, const TStrings& variables,
                                      const TExpressionList& arguments) {
   if (variables.size() != arguments.size()) {
@@ -559,15 +646,25 @@ void TImplicitFunctionExpression::BuildExplicit() const {
   ClearExplicit();
   if (!Operand()) return;
   // The formal variables become temporary names first, so that an argument that names another
-  // formal variable (f(y x)) is not replaced again when that variable is put in.
+  // formal variable (f(y x)) is not replaced again when that variable is put in. A temporary
+  // name is none of the names of the formula, the arguments and the formal variables, so it
+  // meets nothing of the user's (sub_x_0_, or sub_x_0__ and so on when that one is taken).
+  TTakenNames taken;
+  taken.Child(Operand());
+  for (const TExpressionPtr& argument : FArguments) taken.Child(argument.get());
+  for (const String& v : FVariables) taken.Name(v);
+  TStrings subNames = FSubNames;
+  for (String& name : subNames) {
+    while (!taken.Take(name)) name += u'_';
+  }
   TExpressionList body;
   body.push_back(Operand()->Copy(false));
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
-    ReplaceInList(body, FVariables[i], TVariableExpression(FSubNames[i]));
+    ReplaceInList(body, FVariables[i], TVariableExpression(subNames[i]));
   }
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     const TExpressionPtr argument = ExplicitExpression(FArguments[i].get(), false);
-    if (argument) ReplaceInList(body, FSubNames[i], *argument);
+    if (argument) ReplaceInList(body, subNames[i], *argument);
   }
   SetExplicit(ExplicitExpression(body.front().get(), false));
 }

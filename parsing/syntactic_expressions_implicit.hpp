@@ -89,6 +89,11 @@ class TImplicitOperatorExpression : public TStructuredExpression {
   /// "Explicit: ", then the cached explicit form's Print or "NULL" after prefix, for Print.
   String PrintExplicit(int level, const String& prefix) const;
   TExpressionPtr& MutableOperand() { return FOperand; }
+  /// A value put in for a variable that the node differentiates or integrates by (the node is a
+  /// function of it): a copy of the explicit form with expr put in for vName becomes the operand
+  /// and the node stands for it (Degenerate). The replacements plus one for the node; -1, and
+  /// nothing changed, when the node has no explicit form.
+  int PutIntoExplicit(const String& vName, const TBaseExpression& expr);
 
  private:
   TExpressionPtr FOperand;
@@ -134,7 +139,9 @@ class TDerivativeExpression : public TImplicitOperatorExpression {
   void MergeNested() override;
   /// By a variable of which the operand is free: the node becomes 0.
   void ReduceConstant() override;
-  /// A derivative variable may only be renamed (EWrongArgument for anything but a variable).
+  /// A derivative variable is renamed by a variable the node does not name yet; any other
+  /// expression put in for it makes the node its explicit form with that expression put in
+  /// (PutIntoExplicit; EWrongArgument when there is no explicit form).
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
   String Reconstruct() const override;
   TExpressionPtr Derivative(const String& vName) const override;
@@ -236,6 +243,9 @@ class TImplicitLimitExpression : public TImplicitOperatorExpression {
   virtual void SimplifyLimits();
   /// Replaces vName in both limits; the count (0 without limits).
   virtual int ReplaceInLimits(const String& vName, const TBaseExpression& expr);
+  /// The variable has no free occurrence in the node (a sum, a product, a definite integral):
+  /// nothing in the operand is replaced for it.
+  virtual bool BindsVariable() const { return true; }
 
   // --- overrides ---
   /// The operand's context, else limit 1's, else limit 2's.
@@ -246,7 +256,10 @@ class TImplicitLimitExpression : public TImplicitOperatorExpression {
   bool IsDegenerated() const override { return FVariable.empty(); }
   /// SimplifyLimits, then the steps of every implicit node.
   void Simplify() override;
-  /// The bound variable may only be renamed (EWrongArgument for anything but a variable).
+  /// A bound variable (BindsVariable) is replaced in the limits only, whatever replaces it.
+  /// The variable of an indefinite integral is renamed by a variable the node does not name
+  /// yet; any other expression put in for it makes the node its explicit form with that
+  /// expression put in (PutIntoExplicit; EWrongArgument when there is no explicit form).
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
   /// A node of the same class with the same variable and plain copies of the limits.
   TExpressionPtr BuildSame(TExpressionPtr opnd) const override;
@@ -291,6 +304,8 @@ class TIntegralExpression : public TImplicitLimitExpression {
   void MergeNested() override;
   /// ∫0∂x becomes 0.
   void ReduceConstant() override;
+  /// Only with limits: an indefinite integral is a function of its variable.
+  bool BindsVariable() const override { return HasLimits(); }
   String Reconstruct() const override;
   String Print(int level) const override;
   String ToString() const override;

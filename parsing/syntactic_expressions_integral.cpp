@@ -122,8 +122,19 @@ void TImplicitLimitExpression::Simplify() {
 int TImplicitLimitExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
   int count = 0;
   if (!FVariable.empty() && vName == FVariable) {
+    if (BindsVariable()) {
+      // The operand's occurrences are the node's own; only the limits stand outside it.
+      count = ReplaceInLimits(vName, expr);
+      if (count > 0) ClearExplicit();
+      return count;
+    }
     const auto* variable = dynamic_cast<const TVariableExpression*>(&expr);
-    if (!variable) {
+    // A name the operand already has would merge two variables into one: put in like a value.
+    const bool renames = variable && (variable->Name() == vName || !Operand() ||
+                                      !Operand()->DependsOn(variable->Name()));
+    if (!renames) {
+      const int put = PutIntoExplicit(vName, expr);
+      if (put >= 0) return put;
       throw EWrongArgument(u"Implicit Variable can be replaced by another variable only",
                            TValue::FromString(u"TVariableExpression"),
                            TValue::FromString(expr.ClassType()->Name));

@@ -1,6 +1,5 @@
 // Zuvevoru.Syntactic.Expressions, implicit aspect: the sum and the product of an operand over the
 // integers of an index, their expansion into a chain and its bound.
-#include <limits>
 #include <utility>
 
 #include "core/rtl/checked_float.hpp"
@@ -18,16 +17,9 @@ String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(l
 
 std::int64_t TermCount(int a, int b) { return std::int64_t{b} - a + 1; }
 
-// x within the integer tolerance of an integer of the 32-bit signed range, its lowest included.
-bool IsIntegerLimit(TFloat x, std::int32_t& n) {
-  std::int64_t wide = 0;
-  if (!TUtilities::IsInteger(x, wide) || wide < std::numeric_limits<std::int32_t>::min() ||
-      wide > std::numeric_limits<std::int32_t>::max()) {
-    return false;
-  }
-  n = static_cast<std::int32_t>(wide);
-  return true;
-}
+// x within the integer tolerance of an integer of at most 2147483647 in magnitude: the 32-bit
+// integer test of the value model, which the calculation of a sequence applies to its limits.
+bool IsIntegerLimit(TFloat x, std::int32_t& n) { return TUtilities::IsInteger(x, n); }
 
 // The nodes the expansions below the outermost implicit operation on this thread may still
 // make: the sequences in an operand expand once per term of the sequence around them, and every

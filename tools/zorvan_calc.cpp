@@ -157,7 +157,7 @@ Rtl::TFormatSettings ReadSeparator(std::string_view text) {
 }
 
 /// Every --var name must be one that an equation reads as that variable: a valid name that no
-/// literal takes (e, I, True, ...; read under the separator of the equations), given once.
+/// literal takes (e, I, True, NULL, ...; read under the separator of the equations), given once.
 void CheckVariableNames(const TOptions& options) {
   const Rtl::TScopedFormatSettings settings(options.Settings);
   for (std::size_t i = 0; i < options.Variables.size(); ++i) {
@@ -166,8 +166,9 @@ void CheckVariableNames(const TOptions& options) {
     if (!Zuvevoru::TParser::IsValidName(name)) {
       Refuse("--var " + text + ": '" + text + "' is not a valid name");
     }
-    if (Zuvevoru::TParser::IsLiteral(name)) {
-      Refuse("--var " + text + ": '" + text + "' is taken: equations read it as a literal");
+    if (Zuvevoru::TTranslator::IsLiteralName(name)) {
+      Refuse("--var " + text + ": '" + text + "' is taken: " +
+             (text == "NULL" ? "it stands for no value" : "equations read it as a literal"));
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (options.Variables[j].Name == name) {

@@ -28,6 +28,48 @@ void FreeLastFirst(TFormulaList& list) {
   while (!list.empty()) list.pop_back();
 }
 
+/// The parts of a derivative's operand that its explicit form drops: the largest subtrees free
+/// of the derivative's variables, literals left out. A derivative has a value only where its
+/// operand has one, so these are calculated with it (∂(1/0)/∂x has none; ∂(c)/∂x names c). The
+/// walk goes through a user function's call into its explicit form; a sum, product or integral
+/// over a variable of its own is no part, nor is a tree that holds one (its formula would ask
+/// for its index where the explicit form asks for nothing).
+class TDroppedParts {
+ public:
+  explicit TDroppedParts(const TStrings& vars) : FVars(vars) {}
+
+  /// Collects the parts of e; true when e itself is free of the variables and holds no bound
+  /// node (it is then the one part for all of it).
+  bool Walk(const TBaseExpression* e) {
+    if (e == nullptr) return true;
+    const TDepthGuard guard;
+    if (const auto* limit = dynamic_cast<const TImplicitLimitExpression*>(e);
+        limit != nullptr && !limit->IsDegenerated()) {
+      return false;
+    }
+    const std::size_t first = FParts.size();
+    bool plain = true;
+    if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(e)) {
+      plain = Walk(call->Explicit());
+    } else {
+      e->ForEachChild([&](const TBaseExpression* child) { plain = Walk(child) && plain; });
+    }
+    if (!plain) return false;
+    for (const String& v : FVars) {
+      if (e->DependsOn(v)) return false;
+    }
+    FParts.resize(first);  // e stands for the parts found below it
+    if (dynamic_cast<const TLiteralExpression*>(e) == nullptr) FParts.push_back(e);
+    return true;
+  }
+
+  const std::vector<const TBaseExpression*>& Parts() const { return FParts; }
+
+ private:
+  const TStrings& FVars;
+  std::vector<const TBaseExpression*> FParts;
+};
+
 }  // namespace
 
 // --- construction -------------------------------------------------------------------------------
@@ -159,6 +201,16 @@ TValue TTranslator::LiteralValue(const String& value, PTypeInfo& atype) {
     return TValue::From(x);
   }
   throw EUnknownLiteral(value);
+}
+
+bool TTranslator::IsLiteralName(std::u16string_view name) {
+  return name == SNullLiteral || TParser::IsLiteral(name);
+}
+
+String TTranslator::LiteralNameMessage(std::u16string_view name) {
+  const String invalid = EInvalidName(String(name)).Message();
+  if (name == SNullLiteral) return invalid + u" It stands for no value.";
+  return invalid + u" Equations read it as a literal.";
 }
 
 // --- formulas -----------------------------------------------------------------------------------
@@ -333,11 +385,19 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   if (const auto* sequence = dynamic_cast<const TImplicitSequenceExpression*>(&e)) {
     return BuildSequence(*sequence);
   }
+  TFormulaList dropped;
+  if (const auto* d = dynamic_cast<const TDerivativeExpression*>(&e); d && !d->IsDegenerated()) {
+    TDroppedParts parts(d->Variables());
+    parts.Walk(d->Operand());
+    for (const TBaseExpression* part : parts.Parts()) {
+      dropped.push_back(BuildExpressionFormula(part));
+    }
+  }
   TFormulaPtr formula = BuildExpressionFormula(e.Explicit());
   if (formula == nullptr) {
     throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
   }
-  return std::make_unique<TImplicitOperatorFormula>(std::move(formula));
+  return std::make_unique<TImplicitOperatorFormula>(std::move(formula), std::move(dropped));
 }
 
 TFormulaPtr TTranslator::BuildSequence(const TImplicitSequenceExpression& e) {

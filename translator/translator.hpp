@@ -114,6 +114,13 @@ class TTranslator : public Rtl::TObject {
   /// type; otherwise the first literal evaluator that reads it; otherwise the reals that the
   /// literal makers write and no evaluator reads ("NaN", "-∞"). EUnknownLiteral otherwise.
   static TValue LiteralValue(const String& value, PTypeInfo& atype);
+  /// Equations read the name as a literal, never as a variable: a literal evaluator takes it
+  /// (e, π, Pi, I, True, False, Inf, ...), or it is "NULL", the empty value.
+  static bool IsLiteralName(std::u16string_view name);
+  /// The message that refuses a literal name (IsLiteralName) as the name of a variable, a FOR
+  /// variable or a function parameter: "Invalid name - e. Equations read it as a literal.",
+  /// "Invalid name - NULL. It stands for no value."
+  static String LiteralNameMessage(std::u16string_view name);
 
   /// The formula tree of an expression tree, which is neither changed nor taken; none for
   /// none. Every name, function and operator is resolved here; a failure leaves no formula.

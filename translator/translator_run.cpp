@@ -234,6 +234,11 @@ bool TTranslator::RunAssignment(const String& name, std::span<const String> inde
     msg = Formatted(msgVariableAssigned, {left, TUtilities::SafeToString(value)});
     return true;
   }
+  // Equations would read such a variable as the literal; NULL on the right removes a variable.
+  if (IsLiteralName(name)) {
+    msg = LiteralNameMessage(name);
+    return false;
+  }
   if (right == SNull) {
     if (v != nullptr) {
       Delete(name);
@@ -322,6 +327,10 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
   msg.clear();
   if (!TParser::IsValidName(v)) {
     msg = Formatted(msgInvalidName, {v});
+    return false;
+  }
+  if (IsLiteralName(v)) {
+    msg = LiteralNameMessage(v);
     return false;
   }
   // The loop variable must hold reals; the statement may remove it or put another variable in

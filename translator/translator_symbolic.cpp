@@ -2,6 +2,7 @@
 // substitution of values, variable names, derivatives, integrals) and the user functions.
 #include <utility>
 
+#include "core/messages.hpp"
 #include "core/rtl/string.hpp"
 #include "core/utilities.hpp"
 #include "parsing/syntactic_parser.hpp"
@@ -225,11 +226,15 @@ bool TTranslator::AddFunction(const String& aName, const String& f, std::span<co
   if (!TParser::IsValidName(aName)) throw EInvalidName(aName);
   for (std::size_t i = 0; i < vars.size(); ++i) {
     if (!TParser::IsValidName(vars[i])) throw EInvalidName(vars[i]);
+    // The body would read such a parameter as its literal, never as the argument.
+    if (IsLiteralName(vars[i])) throw EZuvevoru(LiteralNameMessage(vars[i]));
     for (std::size_t j = i + 1; j < vars.size(); ++j) {
       if (vars[j] == vars[i]) throw EZuvevoru(u"Duplicated variable name: " + vars[i] + u".");
     }
   }
   CheckSyntax(f);
+  // A body that builds no tree has no value to give: refused like one that is no expression.
+  if (f.empty()) throw EZuvevoru(String(Message(TMessage::msgEmptyFormula)));
   if (FFunctions->GetData(aName)) throw EZuvevoru(u"Function '" + aName + u"' already exists.");
   return FFunctions->Add(
       std::make_unique<TFunctionalData>(aName, TStrings(vars.begin(), vars.end()), f));

@@ -3,6 +3,8 @@
 // the explicit derivative and of the user-function bodies Build reads, and the report forms.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "implicit_fixture.hpp"
 
 namespace {
@@ -62,6 +64,49 @@ TEST_F(TDerivativeTest, ReadsTheFormWithItsVariablesAndPrintsItBack) {
     EXPECT_EQ(Text(d->Copy(false)), row.printed) << row.text;
     EXPECT_EQ(d->Context(), &FContext);
   }
+}
+
+// Fault: a derivative whose orders passed 9 could not be printed ("Derivative order Expected 9
+// got 10."), so the tenth derivative of a ninth had no text. One superscript digit writes an
+// order: beyond 9 steps the text nests derivatives of at most 9 steps, which reads back as the
+// same derivative and merges into it again.
+TEST_F(TDerivativeTest, OrdersAbove9PrintAsNestedDerivatives) {
+  const struct {
+    const char* text;
+    const char* variables;  // after Simplify merged the nesting
+    const char* printed;
+  } rows[] = {
+      {"∂(∂⁹(x^12)/∂x⁹)/∂x", "x(10)", "∂(∂⁹x^12/∂x⁹)/∂x"},
+      {"∂⁵(∂⁹(x^20)/∂x⁹)/∂x⁵", "x(14)", "∂⁵(∂⁹x^20/∂x⁹)/∂x⁵"},
+      {"∂⁹(∂⁷(x^20)/∂x⁷)/∂x⁹", "x(16)", "∂⁷(∂⁹x^20/∂x⁹)/∂x⁷"},
+      {"∂⁵(∂⁸(x^9*y^5)/∂x⁸)/∂y⁵", "y(5) x(8)", "∂⁴(∂⁹(x^9*y^5)/∂y∂x⁸)/∂y⁴"},
+      {"∂(∂⁹(x*y)/∂x⁹)/∂y", "y(1) x(9)", "∂(∂⁹(x*y)/∂x⁹)/∂y"},
+  };
+  for (const auto& row : rows) {
+    TExpressionPtr tree = Tree(row.text);
+    tree->Simplify();
+    const auto* d = dynamic_cast<const TDerivativeExpression*>(tree.get());
+    ASSERT_TRUE(d) << row.text;
+    EXPECT_EQ(Denominator(*d), row.variables) << row.text;
+    const std::string printed = Text(d);
+    EXPECT_EQ(printed, row.printed) << row.text;
+    TExpressionPtr back = Tree(printed);
+    back->Simplify();
+    EXPECT_EQ(Denominator(dynamic_cast<const TDerivativeExpression&>(*back)), row.variables)
+        << printed;
+    EXPECT_EQ(Text(back), printed) << printed;
+    for (const double x : {0.5, 1.5}) {
+      const auto value = [&](const TBaseExpression* t) {
+        return Evaluate(TBaseExpression::ExplicitExpression(t, false), {{"x", x}, {"y", 2}});
+      };
+      EXPECT_DOUBLE_EQ(value(Tree(printed).get()), value(d)) << printed << " at " << x;
+    }
+  }
+  // The derivative of a ninth derivative is the tenth.
+  const TExpressionPtr tenth = Tree("∂⁹(x^12)/∂x⁹")->Derivative(u"x");
+  EXPECT_EQ(Text(tenth), "∂(∂⁹x^12/∂x⁹)/∂x");
+  EXPECT_DOUBLE_EQ(Evaluate(TBaseExpression::ExplicitExpression(tenth.get(), false), {{"x", 2}}),
+                   479001600.0 / 2 * 4);  // 12!/2!·x²
 }
 
 TEST_F(TDerivativeTest, BuildRefusesAFormWithoutOperandOrContextOrWithOrdersThatDoNotAddUp) {
@@ -221,7 +266,10 @@ TEST_F(TDerivativeTest, IntegralLowersTheOrderOrGoesInside) {
   EXPECT_DOUBLE_EQ(Evaluate(kept->Operand(), {{"x", 2}, {"y", 3}}), 6);  // y·x²/2
 }
 
-TEST_F(TDerivativeTest, ReplacingRenamesAVariableOnlyByAVariable) {
+// Fault: a value put in for a derivative variable raised "Derivative Variable can be replaced by
+// another variable only" (EVALUATE{x}(∂(x^2)/∂x) with x defined). The derivative is a function
+// of its variable: it takes the value in its explicit form, as the calculation does.
+TEST_F(TDerivativeTest, ReplacingRenamesAVariableOrPutsAValueIntoTheExplicitForm) {
   TExpressionPtr tree = Tree("∂(x*y)/∂x");
   auto& d = dynamic_cast<TDerivativeExpression&>(*tree);
   EXPECT_EQ(Text(d.Explicit()), "y");
@@ -230,11 +278,32 @@ TEST_F(TDerivativeTest, ReplacingRenamesAVariableOnlyByAVariable) {
   EXPECT_EQ(Text(d.Explicit()), "3");  // the former form was dropped
   EXPECT_EQ(d.ReplaceInChildren(u"x", *Var("u")), 2);
   EXPECT_EQ(Text(tree), "∂(u*3)/∂u");
+  EXPECT_EQ(d.ReplaceInChildren(u"u", *Lit("2")), 1);
+  EXPECT_TRUE(d.IsDegenerated());
+  EXPECT_EQ(Text(tree), "3");
+  const struct {
+    const char* text;
+    const char* by;
+    const char* replaced;
+  } rows[] = {
+      {"∂(x^2)/∂x", "2", "2*2"},
+      {"∂(x^2*y)/∂x", "y", "2*y*y"},  // a name the node has would merge two variables: put in
+      {"∂(x^2*y)/∂x", "u", "∂(u^2*y)/∂u"},
+      {"∂²(x^2*y)/∂x∂y", "3", "2*3"},
+  };
+  for (const auto& row : rows) {
+    TExpressionList t;
+    t.push_back(Tree(row.text));
+    const TExpressionPtr by = std::isdigit(row.by[0]) ? Lit(row.by) : Var(row.by);
+    EXPECT_GT(TStructuredExpression::ReplaceInList(t, u"x", *by), 0) << row.text;
+    EXPECT_EQ(Text(t.front()), row.replaced) << row.text;
+  }
+  // Without an explicit form (every order 0) nothing takes the value.
+  TExpressionPtr zero = Tree("∂⁰x/∂x⁰");
   ExpectRaises<EWrongArgument>(
-      [&] { d.ReplaceInChildren(u"u", *Lit("2")); },
+      [&] { dynamic_cast<TDerivativeExpression&>(*zero).ReplaceInChildren(u"x", *Lit("2")); },
       "Derivative Variable can be replaced by another variable only Expected "
       "TVariableExpression got TLiteralExpression.");
-  EXPECT_EQ(Text(tree), "∂(u*3)/∂u");
 }
 
 TEST_F(TDerivativeTest, PrintShowsTheCachedExplicitFormOnly) {
@@ -280,6 +349,30 @@ TEST_F(TUserFunctionTest, TheExplicitFormPutsTheArgumentsInAllAtOnce) {
   EXPECT_EQ(ExplicitOf("p(y 3)"), "y+2*3");
   EXPECT_EQ(ExplicitOf("c(y)"), "2*z");  // a formula without its variable is copied
   EXPECT_EQ(ExplicitOf("p(f(a b) 1)"), "(a+b)+2*1");
+}
+
+// Fault: the temporary names of the substitution (sub_x_0_, ...) are valid names, so a formula
+// or an argument that named one was replaced with the formal variable: f(x)=x+sub_x_0_ gave
+// f(2) = 2+2. A temporary name now takes none of the names of the formula, the arguments, the
+// formulas of the calls in them and the formal variables.
+TEST_F(TUserFunctionTest, TemporaryNamesMeetNoNameOfTheCall) {
+  Define("f", {"x"}, "x+sub_x_0_");
+  Define("g", {"x", "y"}, "x+2*y");
+  Define("h", {"t"}, "t*sub_x_0__");
+  Define("k", {"x"}, "h(x)+sub_x_0_");
+  Define("m", {"sub_y_1_", "y"}, "sub_y_1_-y");
+  const struct {
+    const char* text;
+    const char* explicitForm;
+  } rows[] = {
+      {"f(2)", "2+sub_x_0_"},
+      {"g(sub_y_1_ 1)", "sub_y_1_+2*1"},
+      {"g(1 sub_x_0_)", "1+2*sub_x_0_"},
+      {"g(sub_y_1_ sub_x_0_)", "sub_y_1_+2*sub_x_0_"},
+      {"k(3)", "3*sub_x_0__+sub_x_0_"},  // the formula of a call in the formula counts too
+      {"m(a b)", "a-b"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ExplicitOf(row.text), row.explicitForm) << row.text;
 }
 
 TEST_F(TUserFunctionTest, ArgumentsMustMatchTheVariables) {

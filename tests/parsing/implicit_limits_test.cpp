@@ -4,6 +4,8 @@
 // the report forms.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "implicit_fixture.hpp"
 
 namespace {
@@ -127,17 +129,44 @@ TEST_F(TIntegralTest, SimplifyReducesZeroAndUndoesADerivative) {
   EXPECT_TRUE(dynamic_cast<const TIntegralExpression&>(*zero).IsDegenerated());
 }
 
-TEST_F(TIntegralTest, TheBoundVariableIsRenamedOnlyByAVariable) {
+// Fault: replacing the variable of an integral by a value raised "Implicit Variable can be
+// replaced by another variable only"; the variable of a definite integral is bound and the one
+// of an indefinite integral takes the value in the antiderivative.
+TEST_F(TIntegralTest, ADefiniteIntegralKeepsItsVariableAnIndefiniteOneTakesAValue) {
   TExpressionPtr tree = Tree("∫(x*y)∂x{0 a}");
   auto& node = dynamic_cast<TIntegralExpression&>(*tree);
-  EXPECT_EQ(node.ReplaceInChildren(u"x", *Var("u")), 2);
-  EXPECT_EQ(Text(tree), "∫(u*y)∂u{0 a}");
+  EXPECT_EQ(node.ReplaceInChildren(u"x", *Var("u")), 0);
+  EXPECT_EQ(node.ReplaceInChildren(u"x", *Lit("2")), 0);
+  EXPECT_EQ(Text(tree), "∫(x*y)∂x{0 a}");
   EXPECT_EQ(node.ReplaceInChildren(u"a", *Lit("2")), 1);
-  EXPECT_EQ(Text(tree), "∫(u*y)∂u{0 2}");
-  ExpectRaises<EWrongArgument>(
-      [&] { node.ReplaceInChildren(u"u", *Lit("2")); },
-      "Implicit Variable can be replaced by another variable only Expected "
-      "TVariableExpression got TLiteralExpression.");
+  EXPECT_EQ(node.ReplaceInChildren(u"y", *Lit("3")), 1);
+  EXPECT_EQ(Text(tree), "∫(x*3)∂x{0 2}");
+  EXPECT_DOUBLE_EQ(Evaluate(node.Explicit(), {}), 6);
+  const struct {
+    const char* text;
+    const char* by;
+    int count;
+    const char* replaced;  // the text after the replacement; empty: look at the value
+    double value;          // the value at y = 3
+  } rows[] = {
+      {"∫(x*y)∂x", "u", 2, "∫(u*y)∂u", 0},  // a new name renames the variable
+      {"∫(x*y)∂x", "y", 2, "", 13.5},       // a name it has: x²y/2 at x = y = 3
+      {"∫(x*y)∂x", "2", 2, "", 6},          // a value: x²y/2 at x = 2
+      {"∫∂x", "2", 2, "", 2},
+  };
+  for (const auto& row : rows) {
+    TExpressionPtr t = Tree(row.text);
+    const TExpressionPtr by = std::isdigit(row.by[0]) ? Lit(row.by) : Var(row.by);
+    EXPECT_EQ(dynamic_cast<TIntegralExpression&>(*t).ReplaceInChildren(u"x", *by), row.count)
+        << row.text;
+    if (*row.replaced) {
+      EXPECT_EQ(Text(t), row.replaced) << row.text;
+    } else {
+      EXPECT_DOUBLE_EQ(Evaluate(TBaseExpression::ExplicitExpression(t.get(), false), {{"y", 3}}),
+                       row.value)
+          << row.text;
+    }
+  }
 }
 
 TEST_F(TIntegralTest, PrintShowsOperandVariableLimitsAndTheCachedExplicitForm) {
@@ -267,7 +296,10 @@ TEST_F(TSequenceTest, SimplifyReducesAConstantOperandToItsValue) {
       {"∑(-1.5){i=0:1}", "-3"},
       {"∑π{i=1:3}", "3*π"},
       {"∏e{i=1:2}", "e^2"},
-      {"∑5{i=-2147483648:2147483647}", "21474836480"},
+      {"∑5{i=-2147483647:2147483647}", "21474836475"},
+      // Fault: -2147483648 passed as a limit here while the calculation refuses it (the 32-bit
+      // integer test bounds the magnitude by 2147483647): no integral limits, no value.
+      {"∑5{i=-2147483648:2147483647}", "∑5{i=-2147483648:2147483647}"},
       {"∑(i^2){i=1:3}", "∑(i^2){i=1:3}"},  // the operand is no constant: the explicit form is 14
       {"∑5{i=1:n}", "∑5{i=1:n}"},
       {"∑5{i=3:1}", "∑5{i=3:1}"},
@@ -317,17 +349,27 @@ TEST_F(TSequenceTest, DerivativesAndIntegralsGoThroughTheSumButNotThroughALimit)
       "∫∏(x^2){i=1:1}∂x at 3");
 }
 
-TEST_F(TSequenceTest, TheIndexIsRenamedOnlyByAVariable) {
+// Fault: replacing a name that a sum binds raised "Implicit Variable can be replaced by another
+// variable only", so an outer sum over i could not expand an inner one over i. Only the free
+// occurrences are replaced: the index of a sum is its own.
+TEST_F(TSequenceTest, TheIndexIsTheSequencesOwn) {
   TExpressionPtr tree = Tree("∑(i*x){i=1:n}");
   auto& node = dynamic_cast<TImplicitSumExpression&>(*tree);
-  EXPECT_EQ(node.ReplaceInChildren(u"i", *Var("k")), 2);
+  EXPECT_EQ(node.ReplaceInChildren(u"i", *Var("k")), 0);
+  EXPECT_EQ(node.ReplaceInChildren(u"i", *Lit("2")), 0);
   EXPECT_EQ(node.ReplaceInChildren(u"n", *Lit("3")), 1);
-  EXPECT_EQ(Text(tree), "∑(k*x){k=1:3}");
+  EXPECT_EQ(Text(tree), "∑(i*x){i=1:3}");
   EXPECT_EQ(Text(node.Explicit()), "1*x+2*x+3*x");
-  ExpectRaises<EWrongArgument>(
-      [&] { node.ReplaceInChildren(u"k", *Lit("2")); },
-      "Implicit Variable can be replaced by another variable only Expected "
-      "TVariableExpression got TLiteralExpression.");
+  const struct {
+    const char* text;
+    const char* explicitForm;
+  } rows[] = {
+      {"∑(∑i{i=1:2}){i=1:2}", "(1+2)+(1+2)"},
+      {"∑(i+∑i{i=1:2}){i=1:2}", "(1+(1+2))+(2+(1+2))"},
+      {"∏(∑(i*j){i=1:2}){j=1:2}", "(1*1+2*1)*(1*2+2*2)"},
+      {"∑(∫(i*t)∂i{0 1}){i=1:2}", "(t*((1/2)*1^2)-t*((1/2)*0^2))+(t*((1/2)*1^2)-t*((1/2)*0^2))"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ExplicitOf(row.text), row.explicitForm) << row.text;
 }
 
 TEST_F(TSequenceTest, PrintShowsSignOperandIndexLimitsAndTheCachedExplicitForm) {

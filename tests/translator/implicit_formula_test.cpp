@@ -107,6 +107,43 @@ TEST_F(TImplicitFormulaTest, OtherImplicitNodesAreCalculatedThroughTheirExplicit
   EXPECT_EQ(d.Explicit(), e);
 }
 
+// Fault: a derivative dropped the parts of its operand free of its variable, so ∂(c)/∂x with c
+// unknown, ∂(1/0)/∂x and ∂(ln(0-1))/∂x answered 0. Those parts are calculated with it now; a sum
+// over an index of its own is no such part (its formula would ask for the index).
+TEST_F(TImplicitFormulaTest, ADerivativeHasAValueOnlyWhereTheOperandsPartsHaveOne) {
+  FTranslator->Functions()->Add(std::make_unique<TFunctionalData>(u"f", TStrings{u"a"}, u"a+c"));
+  const struct {
+    const char* text;
+    const char* value;  // the value, or the message
+  } rows[] = {
+      {"∂(undefinedname)/∂x", "Variable NOT found \"undefinedname\"."},
+      {"∂(x+c)/∂x", "Variable NOT found \"c\"."},
+      {"∂(f(x))/∂x", "Variable NOT found \"c\"."},  // through the call's explicit form
+      {"∂(1/0)/∂x", "Floating point division by zero"},
+      {"∂(ln(0-1))/∂x", "Invalid floating point operation"},
+      {"∂(x^2+n/(n-3))/∂x", "Floating point division by zero"},
+      {"∂²(x^2*y+1/0)/∂x∂y", "Floating point division by zero"},
+      {"∂(x^2+sqrt(n))/∂x", "4"},
+      {"∂(x*∑i{i=1:3})/∂x", "6"},  // no index variable i: the sums stay out
+      {"∂(x+sin(∑i{i=1:3}))/∂x", "1"},
+      {"∂(x+∂(n^2)/∂n)/∂x", "1"},
+  };
+  for (const auto& row : rows) {
+    std::string outcome;
+    try {
+      outcome = Result(row.text);
+    } catch (const Rtl::Exception& e) {
+      outcome = Rtl::ToUtf8(e.Message());
+    }
+    EXPECT_EQ(outcome, row.value) << row.text;
+  }
+  // The parts are calculated with the formula, at the variables' values then.
+  const auto formula = FTranslator->BuildFormula(u"∂(x^2+1/(n-3))/∂x");
+  ExpectRaises<Rtl::EZeroDivide>([&] { formula->Calculate(); }, "Floating point division by zero");
+  FTranslator->Get(u"n")->SetValue(Rtl::TValue::From(4.0));
+  EXPECT_EQ(formula->Calculate().AsFloat(), 4.0);
+}
+
 TEST_F(TImplicitFormulaTest, ANodeWithoutExplicitFormIsReported) {
   ExpectRaises<ENULLArgument>(
       [&] { Result("∂⁰x/∂x⁰"); },

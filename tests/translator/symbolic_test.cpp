@@ -87,6 +87,43 @@ TEST_F(SymbolicTest, EvaluatePutsValuesInPlaceOfNames) {
   EXPECT_EQ(FTranslator->Calculate(negative).AsFloat(), 4) << Utf8(negative);
 }
 
+// Fault: a value put in for a derivative's or an integral's variable raised "... can be replaced
+// by another variable only", and so did one for an index or the variable of a definite
+// integral, which are bound. Bound names stay; a derivative or an indefinite integral takes the
+// value in its explicit form, as the calculation does.
+TEST_F(SymbolicTest, EvaluateOverCalculusFormsAgreesWithTheCalculation) {
+  FTranslator->Add(u"x", 2.0);
+  FTranslator->Add(u"i", 5.0);
+  FTranslator->Add(u"y", 0.5);
+  std::vector<TVariable*> values = {FTranslator->Get(u"x"), FTranslator->Get(u"i")};
+  const struct {
+    const char16_t* text;
+    const char16_t* evaluated;
+  } rows[] = {
+      {u"∂(x^2)/∂x", u"2*2"},
+      {u"∂(x^2*y)/∂y", u"∂(2^2*y)/∂y"},
+      {u"y+∂(x^3)/∂x", u"y+3*2^2"},
+      {u"∫x^2∂x{0 1}", u"∫x^2∂x{0 1}"},
+      {u"∫(x*t)∂t{0 x}", u"∫(2*t)∂t{0 2}"},
+      {u"∑(i*x){i=1:3}", u"∑(i*2){i=1:3}"},
+      {u"i+∑(∑i{i=1:2}){i=1:2}", u"5+∑(∑i{i=1:2}){i=1:2}"},
+  };
+  for (const auto& row : rows) {
+    const String text = TTranslator::Evaluate(values, FTranslator->Context(), row.text);
+    EXPECT_EQ(Utf8(text), Utf8(row.evaluated)) << Utf8(row.text);
+    EXPECT_DOUBLE_EQ(FTranslator->Calculate(text).AsFloat(),
+                     FTranslator->Calculate(row.text).AsFloat())
+        << Utf8(row.text);
+  }
+  // The root itself may become its explicit form.
+  TExpressionPtr tree = Tree(u"∫x^2∂x");
+  ASSERT_TRUE(TTranslator::Evaluate(values, tree));
+  EXPECT_DOUBLE_EQ(FTranslator->Calculate(tree.get()).AsFloat(), 8.0 / 3);
+  // A bound name alone replaces nothing.
+  TExpressionPtr bound = Tree(u"∑(i^2){i=1:3}");
+  EXPECT_FALSE(TTranslator::Evaluate(values, bound));
+}
+
 TEST_F(SymbolicTest, EvaluateReplacesTheRootThroughItsHandle) {
   FTranslator->Add(u"x", 3.0);
   std::vector<TVariable*> x = {FTranslator->Get(u"x")};
@@ -263,6 +300,54 @@ TEST_F(SymbolicTest, AddFunctionChecksInOrder) {
   EXPECT_TRUE(FTranslator->AddFunction(u"c", u"2", TStrings{}));
   EXPECT_TRUE(FTranslator->AddFunction(u"g", u"f(t)+c()", TStrings{u"t"}));
   EXPECT_EQ(FTranslator->Calculate(u"g(3)").AsFloat(), 11);
+}
+
+// Fault: an empty body was accepted; the call then had no explicit form, so DERIVATIVE reported
+// success with an empty text and INTEGRAL answered g(x)*x.
+TEST_F(SymbolicTest, AnEmptyBodyIsRefused) {
+  ExpectRaises<EZuvevoru>([&] { FTranslator->AddFunction(u"g", u"", TStrings{u"x"}); },
+                          "Empty formula.");
+  EXPECT_EQ(FTranslator->Functions()->Count(), 0);
+  EXPECT_EQ(FTranslator->Functions()->GetData(u"g"), nullptr);
+}
+
+// Fault: a parameter named as a literal (e, I, ...) was accepted, and the body read it as the
+// literal, never as the argument: g(e)=e+1 gave g(5) = 3.718...
+TEST_F(SymbolicTest, LiteralNamesAreRefusedAsParameters) {
+  const struct {
+    const char16_t* name;
+    bool literal;
+  } rows[] = {
+      {u"e", true},         {u"π", true},     {u"Pi", true},    {u"I", true},
+      {u"True", true},      {u"false", true}, {u"Inf", true},   {u"Infinity", true},
+      {u"NULL", true},      {u"x", false},    {u"E", false},    {u"pi", false},
+      {u"INF", false},      {u"NaN", false},  {u"Null", false}, {u"e1", false},
+      {u"sub_x_0_", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(TTranslator::IsLiteralName(row.name), row.literal) << Utf8(row.name);
+    if (!row.literal) continue;
+    const std::string why = std::u16string_view(row.name) == u"NULL"
+                                ? " It stands for no value."
+                                : " Equations read it as a literal.";
+    ExpectRaises<EZuvevoru>(
+        [&] {
+          FTranslator->AddFunction(u"g", u"x+1", TStrings{u"x", row.name});
+        },
+        "Invalid name - " + Utf8(row.name) + "." + why);
+  }
+  // The name checks come in their order: an invalid name first, a duplicate after.
+  ExpectRaises<EInvalidName>(
+      [&] {
+        FTranslator->AddFunction(u"g", u"1", TStrings{u"2e", u"e"});
+      },
+      "Invalid name - 2e.");
+  ExpectRaises<EZuvevoru>(
+      [&] {
+        FTranslator->AddFunction(u"g", u"1", TStrings{u"e", u"e"});
+      },
+      "Invalid name - e. Equations read it as a literal.");
+  EXPECT_EQ(FTranslator->Functions()->Count(), 0);
 }
 
 TEST_F(SymbolicTest, RemoveAndClearFunctions) {
