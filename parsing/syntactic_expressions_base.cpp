@@ -525,6 +525,14 @@ bool TLiteralExpression::IsInteger(const TBaseExpression* expr, std::int64_t& x)
   return false;
 }
 
+bool TLiteralExpression::IsIntegerUpToRounding(const TBaseExpression* expr, std::int64_t& x) {
+  x = 0;
+  TFloat value = 0;
+  if (IsRealValue(expr, value) && TUtilities::IsIntegerUpToRounding(value, x)) return true;
+  x = 0;
+  return false;
+}
+
 // --- TVariableExpression ------------------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TVariableExpression, TSimpleExpression)

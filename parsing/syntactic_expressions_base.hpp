@@ -358,6 +358,9 @@ class TLiteralExpression : public TSimpleExpression {
   static bool IsRealValue(const TBaseExpression* expr, TFloat& x);
   /// IsRealValue and within IntegerTolerance of an integer, put in x (0 otherwise).
   static bool IsInteger(const TBaseExpression* expr, std::int64_t& x);
+  /// IsRealValue and an integer up to rounding (TUtilities::IsIntegerUpToRounding), put in x (0
+  /// otherwise): the test of the folds that turn a literal into an integer.
+  static bool IsIntegerUpToRounding(const TBaseExpression* expr, std::int64_t& x);
 };
 
 /// A variable, kept as its name.
