@@ -85,6 +85,12 @@ bool LiteralReal(const TBaseExpression* value, TFloat& x) {
 
 bool Within(TFloat x, TFloat target) { return std::fabs(x - target) < ConstantTolerance; }
 
+// x is the integer n up to rounding: a factor or exponent 1.00000000001 is no 1.
+bool IsRoundingOf(TFloat x, std::int64_t n) {
+  std::int64_t whole = 0;
+  return TUtilities::IsIntegerUpToRounding(x, whole) && whole == n;
+}
+
 }  // namespace
 
 // --- TDepthGuard --------------------------------------------------------------------------------
@@ -444,12 +450,12 @@ bool TLiteralExpression::IsZero(const TBaseExpression* value) {
 bool TLiteralExpression::IsUnit(const TBaseExpression* value) {
   const TLiteralExpression* literal = AsLiteral(value);
   TFloat x = 0;
-  return literal && (literal->Value() == u"1" || (LiteralReal(value, x) && Within(x, 1)));
+  return literal && (literal->Value() == u"1" || (LiteralReal(value, x) && IsRoundingOf(x, 1)));
 }
 
 bool TLiteralExpression::IsNegation(const TBaseExpression* value) {
   TFloat x = 0;
-  return LiteralReal(value, x) && Within(x, -1);
+  return LiteralReal(value, x) && IsRoundingOf(x, -1);
 }
 
 bool TLiteralExpression::IsEuler(const TBaseExpression* value) {
