@@ -4,6 +4,9 @@
 // its value; it becomes an integer only where it is one up to the rounding that made it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -81,6 +84,34 @@ TEST_F(TFoldingTest, SimplifiedNearIntegersKeepTheValueOfTheOriginal) {
                   std::fabs(Evaluate(original, at)) * 1e-14)
           << text << " -> " << Text(simplified);
     }
+  }
+}
+
+TEST_F(TFoldingTest, RandomConstantProductsKeepTheirValueWhenFolded) {
+  const char* constants[] = {"3",     "0.5",   "2.000000001", "1e-11",         "6.674e-11",
+                             "3e-9",  "7",     "1e9",         "1.00000000001", "0.99999999999",
+                             "2e-20", "0.3",   "12345",       "4.000000004",   "1e-5",
+                             "(-2)",  "0.125", "31725355904", "1.5e-30",       "(-0.999999999)"};
+  const char* signs[] = {"*", "/"};
+  std::mt19937 random(20240611);
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const std::size_t factors = 2 + pick(4);
+    const std::size_t at = pick(factors + 1);  // where x stands
+    std::string text;
+    for (std::size_t k = 0; k <= factors; ++k) {
+      if (k > 0) text += signs[pick(2)];
+      text += k == at ? "x" : constants[pick(std::size(constants))];
+    }
+    const TExpressionPtr original = Tree(text);
+    const TExpressionPtr simplified = Simplified(text);
+    const TPoint point{{"x", 1.7}};
+    const double expected = Evaluate(original, point);
+    if (!std::isfinite(expected) || expected == 0) continue;  // out of the range of doubles
+    EXPECT_NEAR(Evaluate(simplified, point), expected, std::fabs(expected) * 1e-13)
+        << text << " -> " << Text(simplified);
   }
 }
 
