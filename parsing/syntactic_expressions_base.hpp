@@ -326,7 +326,9 @@ class TLiteralExpression : public TSimpleExpression {
   String ToString() const override;
 
   // --- class-level tests: true only for a node that is itself a literal (no look-through); the
-  // real value is what TParser::IsReal reads from Value; tolerances compare strictly.
+  // real value is what TParser::IsReal reads from Value; IsUnit and IsNegation take 1 and -1 up
+  // to rounding (TUtilities::IsIntegerUpToRounding), IsEuler and IsPi compare strictly within
+  // ConstantTolerance.
   static bool IsZero(const TBaseExpression* value);
   static bool IsUnit(const TBaseExpression* value);
   static bool IsNegation(const TBaseExpression* value);
