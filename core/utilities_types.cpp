@@ -2,6 +2,7 @@
 #include "core/utilities_types.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "core/exceptions.hpp"
 #include "core/zovazadidu_base.hpp"
@@ -129,11 +130,24 @@ bool TTypeUtilities::IsInteger(TFloat value, std::int32_t& ivalue) {
   return true;
 }
 
+bool TTypeUtilities::IsIntegerUpToRounding(TFloat value, std::int64_t& ivalue) {
+  ivalue = 0;
+  const TFloat v = std::fabs(value);
+  if (!(v < 9223372036854775808.0)) return false;  // also NaN
+  const TFloat r = std::round(value);
+  if (std::fabs(value - r) > IntegerRoundingUnits * std::numeric_limits<TFloat>::epsilon() * v) {
+    return false;
+  }
+  ivalue = static_cast<std::int64_t>(r);
+  return true;
+}
+
 bool TTypeUtilities::IsFraction(TFloat value, std::int64_t& num, std::int64_t& den) {
   num = 0;
   den = 1;
   if (!std::isfinite(value) || !(std::fabs(value) < 9223372036854775808.0)) return false;
   Zovazadidu::FloatToFraction(value, num, den);
+  if (num == 0 && value != 0) return false;  // a tiny value is no fraction 0/1
   return num >= -FractionBound && num <= FractionBound && den >= -FractionBound &&
          den <= FractionBound && den != 0;
 }

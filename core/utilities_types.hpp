@@ -38,9 +38,14 @@ struct TTypeUtilities {
   static bool IsInteger(TFloat value, std::int64_t& ivalue);
   /// The same with the 32-bit bound 2147483647.
   static bool IsInteger(TFloat value, std::int32_t& ivalue);
+  /// value is an integer below 2^63 in magnitude up to the rounding of the arithmetic that made
+  /// it (within IntegerRoundingUnits times epsilon of its magnitude): the test for folding a
+  /// constant into an integer literal. 0 is the integer 0; no other value comes to 0.
+  static bool IsIntegerUpToRounding(TFloat value, std::int64_t& ivalue);
   /// The continued-fraction approximation of value has numerator and denominator within
   /// FractionBound. num and den are set in both cases; NaN, infinities and magnitudes beyond
-  /// 64-bit integers answer false.
+  /// 64-bit integers answer false, and so does a value other than 0 whose approximation is 0/1
+  /// (a magnitude below 2^-63).
   static bool IsFraction(TFloat value, std::int64_t& num, std::int64_t& den);
   /// Each value as an integer; the first that is none raises EIntegerValue("Integer coversion").
   static std::vector<std::int64_t> ToIntegers64(const std::vector<TFloat>& values);

@@ -56,5 +56,9 @@ inline PTypeInfo ComplexBlockInfo() { return Rtl::TypeInfoOf<TArray<TArray<TArra
 inline constexpr TFloat IntegerTolerance = 1e-8;
 inline constexpr TFloat ConstantTolerance = 1e-10;
 inline constexpr TFloat ApproximationTolerance = 1e-14;
+/// How far, in units of the machine epsilon times the value, a folded constant may lie from an
+/// integer and still become that integer's literal: the rounding of the few operations that made
+/// it (0.1*10, 1/3*3), never a real difference such as 6.000000003 or 2e-11.
+inline constexpr TFloat IntegerRoundingUnits = 4;
 
 }  // namespace Zuvevoru

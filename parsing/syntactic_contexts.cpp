@@ -207,15 +207,6 @@ TExpressionPtr ParameterCopy(const TFunctionExpression& f, std::size_t index, bo
   return CopyOf(f.Parameters(), index, simplified, u"Parameter");
 }
 
-/// a + b as a plain sum chain; consumes both.
-// To become TSumExpression::MakeSum.
-TExpressionPtr SumOf(TExpressionPtr a, TExpressionPtr b) {
-  TExpressionList terms;
-  terms.push_back(std::move(a));
-  terms.push_back(std::move(b));
-  return std::make_unique<TSumExpression>(String(SNotDefined), TStrings{u"+"}, std::move(terms));
-}
-
 }  // namespace
 
 // --- derivative rule bases ---------------------------------------------------------------------
@@ -258,7 +249,7 @@ TExpressionPtr TBicompositeFunctionalDerivative::Derivative(const TFunctionExpre
   TExpressionPtr second = TFunctionExpression::ChainRule(
       &afunction, 1, [this](const TFunctionExpression& f) { return SecondOuterDerivative(f); },
       vName);
-  return SumOf(std::move(first), std::move(second));
+  return TSumExpression::MakeSum(std::move(first), std::move(second));
 }
 
 TExpressionPtr TBinaryFunctionalDerivative::FirstOuterDerivative(

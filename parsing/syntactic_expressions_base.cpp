@@ -85,6 +85,12 @@ bool LiteralReal(const TBaseExpression* value, TFloat& x) {
 
 bool Within(TFloat x, TFloat target) { return std::fabs(x - target) < ConstantTolerance; }
 
+// x is the integer n up to rounding: a factor or exponent 1.00000000001 is no 1.
+bool IsRoundingOf(TFloat x, std::int64_t n) {
+  std::int64_t whole = 0;
+  return TUtilities::IsIntegerUpToRounding(x, whole) && whole == n;
+}
+
 }  // namespace
 
 // --- TDepthGuard --------------------------------------------------------------------------------
@@ -444,12 +450,12 @@ bool TLiteralExpression::IsZero(const TBaseExpression* value) {
 bool TLiteralExpression::IsUnit(const TBaseExpression* value) {
   const TLiteralExpression* literal = AsLiteral(value);
   TFloat x = 0;
-  return literal && (literal->Value() == u"1" || (LiteralReal(value, x) && Within(x, 1)));
+  return literal && (literal->Value() == u"1" || (LiteralReal(value, x) && IsRoundingOf(x, 1)));
 }
 
 bool TLiteralExpression::IsNegation(const TBaseExpression* value) {
   TFloat x = 0;
-  return LiteralReal(value, x) && Within(x, -1);
+  return LiteralReal(value, x) && IsRoundingOf(x, -1);
 }
 
 bool TLiteralExpression::IsEuler(const TBaseExpression* value) {
@@ -521,6 +527,14 @@ bool TLiteralExpression::IsInteger(const TBaseExpression* expr, std::int64_t& x)
   x = 0;
   TFloat value = 0;
   if (IsRealValue(expr, value) && TUtilities::IsInteger(value, x)) return true;
+  x = 0;
+  return false;
+}
+
+bool TLiteralExpression::IsIntegerUpToRounding(const TBaseExpression* expr, std::int64_t& x) {
+  x = 0;
+  TFloat value = 0;
+  if (IsRealValue(expr, value) && TUtilities::IsIntegerUpToRounding(value, x)) return true;
   x = 0;
   return false;
 }

@@ -326,7 +326,9 @@ class TLiteralExpression : public TSimpleExpression {
   String ToString() const override;
 
   // --- class-level tests: true only for a node that is itself a literal (no look-through); the
-  // real value is what TParser::IsReal reads from Value; tolerances compare strictly.
+  // real value is what TParser::IsReal reads from Value; IsUnit and IsNegation take 1 and -1 up
+  // to rounding (TUtilities::IsIntegerUpToRounding), IsEuler and IsPi compare strictly within
+  // ConstantTolerance.
   static bool IsZero(const TBaseExpression* value);
   static bool IsUnit(const TBaseExpression* value);
   static bool IsNegation(const TBaseExpression* value);
@@ -358,6 +360,9 @@ class TLiteralExpression : public TSimpleExpression {
   static bool IsRealValue(const TBaseExpression* expr, TFloat& x);
   /// IsRealValue and within IntegerTolerance of an integer, put in x (0 otherwise).
   static bool IsInteger(const TBaseExpression* expr, std::int64_t& x);
+  /// IsRealValue and an integer up to rounding (TUtilities::IsIntegerUpToRounding), put in x (0
+  /// otherwise): the test of the folds that turn a literal into an integer.
+  static bool IsIntegerUpToRounding(const TBaseExpression* expr, std::int64_t& x);
 };
 
 /// A variable, kept as its name.

@@ -272,7 +272,7 @@ void TPowerExpression::RemoveNeutral() {
       TLiteralExpression::IsRealValue(operands[1].get(), y)) {
     // (-u)^n is u^n for an even n.
     std::int64_t n = 0;
-    if (TUtilities::IsInteger(y, n) && n % 2 == 0 && (n >= 2 || n <= -2)) {
+    if (TUtilities::IsIntegerUpToRounding(y, n) && n % 2 == 0 && (n >= 2 || n <= -2)) {
       TExpressionList minus = static_cast<TUnaryOperatorExpression&>(*operands[0]).Release();
       operands[0] = std::move(minus.front());
       operands[1] = TLiteralExpression::Make(n);
@@ -316,7 +316,7 @@ const TSumExpression* ExpandableSum(const TBaseExpression* base, const TBaseExpr
                                     std::int64_t& n) {
   const auto* sum = dynamic_cast<const TSumExpression*>(base->This());
   if (!sum || sum->OperationCount() < 1) return nullptr;
-  if (!TLiteralExpression::IsInteger(exponent->This(), n) || n < 2) return nullptr;
+  if (!TLiteralExpression::IsIntegerUpToRounding(exponent->This(), n) || n < 2) return nullptr;
   const std::size_t terms = sum->Operands().size();
   std::size_t count = 1;
   for (std::int64_t i = 0; i < n; ++i) {

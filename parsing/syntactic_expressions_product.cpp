@@ -277,7 +277,7 @@ bool TProductExpression::IsRational(const TBaseExpression* expr, TFraction& r) {
   values.reserve(operands.size());
   for (const TExpressionPtr& operand : operands) {
     std::int64_t n = 0;
-    if (!TLiteralExpression::IsInteger(operand.get(), n)) return false;
+    if (!TLiteralExpression::IsIntegerUpToRounding(operand.get(), n)) return false;
     values.push_back(n);
   }
   // Exact products of 64-bit integers through fractions, which detect overflow.

@@ -80,7 +80,7 @@ class TProductExpression : public TBinaryOperationsExpression {
                                       const String& sign);
   /// ((m0·m1)·m2)... with MakeProduct; nil for no multipliers.
   static TExpressionPtr SimplifyProduct(TExpressionList multipliers);
-  /// expr's This is a product of integer literals (within 1e-8): r is their exact fraction.
+  /// expr's This is a product of integer literals (up to rounding): r is their exact fraction.
   /// Otherwise false with r = 1. expr is not consumed. Raises Rtl::EDivByZero "Zero
   /// denominator not allowed" for divisors that multiply to 0, and Rtl::EIntOverflow when the
   /// numerator or denominator leaves 64 bits.

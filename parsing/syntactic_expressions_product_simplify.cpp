@@ -654,10 +654,10 @@ bool TProductExpression::AbsorbNegation() {
 
 namespace {
 
-// The value of a real factor, snapped to an integer within the integer tolerance.
+// The value of a real factor, an integer where it is one up to rounding.
 TFloat SnappedValue(TFloat v) {
   std::int64_t n = 0;
-  return TUtilities::IsInteger(v, n) ? static_cast<TFloat>(n) : v;
+  return TUtilities::IsIntegerUpToRounding(v, n) ? static_cast<TFloat>(n) : v;
 }
 
 }  // namespace
@@ -678,6 +678,16 @@ void TProductExpression::FoldConstants() {
   std::vector<TFate> fates(n, TFate::Stays);
   TFloat numerator = 1;
   TFloat denominator = 1;
+  TFloat finiteNumerator = 1;  // the numerator's finite factors alone
+  bool infiniteAbove = false;
+  const auto multiplyAbove = [&](TFloat v) {
+    numerator *= v;
+    if (std::isinf(v)) {
+      infiniteAbove = true;
+    } else {
+      finiteNumerator *= v;
+    }
+  };
   {
     bool hasNext = false;
     String next;  // the sign joining operand q to the part kept after it
@@ -687,14 +697,14 @@ void TProductExpression::FoldConstants() {
         const TFloat v = SnappedValue(values[q]);
         const TType t = q == 0 ? TType::otMultiply : SignType(before);
         if (t == TType::otMultiply) {
-          numerator *= v;
+          multiplyAbove(v);
           fates[q] = TFate::Above;
         } else if (t == TType::otDivide) {
           denominator *= v;
           fates[q] = TFate::Below;
         } else if (t == TType::otDot || t == TType::otCross) {
           if (hasNext && SignType(next) == TType::otMultiply) {
-            numerator *= v;
+            multiplyAbove(v);
             fates[q] = TFate::AboveWithNext;
           }
         } else {
@@ -712,9 +722,12 @@ void TProductExpression::FoldConstants() {
     }
   }
   // A zero divisor, or a coefficient beyond the reals, is not folded: 0/0 stays 0/0, and 2/0
-  // and 1e200*1e200 keep the error their calculation raises.
+  // and 1e200*1e200 keep the error their calculation raises. An infinite factor folds where the
+  // calculation gives an infinity without error: ∞*2 is ∞, while ∞*0 and ∞/∞ (NaN) stay, and so
+  // does ∞*1e200*1e200, whose finite factors overflow.
   const TFloat x = numerator / denominator;
-  if (denominator == 0 || !std::isfinite(x)) return;
+  const bool infinite = std::isinf(x) && infiniteAbove && std::isfinite(finiteNumerator);
+  if (denominator == 0 || (!std::isfinite(x) && !infinite)) return;
 
   // Remove the folded operands (operand 0 stays in any case).
   {
@@ -748,7 +761,7 @@ void TProductExpression::FoldConstants() {
   bool negativeUnit = false;
   bool fraction = false;
   TExpressionPtr coefficient;
-  if (TUtilities::IsInteger(x, whole)) {
+  if (TUtilities::IsIntegerUpToRounding(x, whole)) {
     if (whole == 1 || whole == -1) {
       unit = true;
       negativeUnit = whole == -1;

@@ -371,7 +371,8 @@ void TUnaryOperatorExpression::SimplifySquareRoot() {
   }
   TFloat r = 0;
   std::int64_t n = 0;
-  if (TLiteralExpression::IsRealValue(operand, r) && r > 0 && TUtilities::IsInteger(r, n)) {
+  if (TLiteralExpression::IsRealValue(operand, r) && r > 0 &&
+      TUtilities::IsIntegerUpToRounding(r, n)) {
     // An exact square only: √(10^16+1) is within any tolerance of 10^8 but is not 10^8.
     const TFloat root = std::round(std::sqrt(r));
     if (root * root == std::round(r) && TUtilities::IsInteger(root, n)) {

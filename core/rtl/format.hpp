@@ -36,9 +36,12 @@ String FloatToStr(double x);
 
 /// A decimal number under the settings: optional leading blanks, an optional sign, digits with
 /// at most one decimal separator (at least one digit in all), an optional exponent (e or E, an
-/// optional sign, at least one digit; beyond 1024 counts as 1024), optional trailing blanks.
-/// A value beyond the double range is refused; one too small becomes 0 or a subnormal.
-/// On failure x is left unchanged.
+/// optional sign, at least one digit), optional trailing blanks. The value is the correctly
+/// rounded double of the whole text, however many digits it has. A value beyond the double
+/// range is refused, except one that passes the largest double by less than half a unit of its
+/// last written digit (the printed text of a value near it, 1.79769313486232E308), which reads
+/// as the largest double; one too small becomes 0 or a subnormal. On failure x is left
+/// unchanged.
 bool TryStrToFloat(std::u16string_view text, double& x, const TFormatSettings& settings);
 
 }  // namespace Rtl

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/rtl/format.hpp"
 
@@ -73,6 +75,94 @@ TEST(TryStrToFloat, DecimalNumbers) {
     double x = -123;
     EXPECT_EQ(TryStrToFloat(c.Text, x, Dot()), c.Ok) << ToUtf8(c.Text);
     EXPECT_EQ(x, c.Ok ? c.Value : -123) << ToUtf8(c.Text);
+  }
+}
+
+// The written exponent was clamped to 1024 before the digits were counted, and leading zeros
+// counted as digits: long texts read as the wrong power of ten or were refused.
+TEST(TryStrToFloat, LongTextsReadAsTheCorrectlyRoundedDoubleOfTheirValue) {
+  const std::u16string zeros730(730, u'0');
+  const std::u16string zeros1000(1000, u'0');
+  // 1 + 2^-53, exactly halfway between 1 and the next double: ties go to the even 1, anything
+  // above goes up, however far down the excess is written.
+  const std::u16string half = u"1.00000000000000011102230246251565404236316680908203125";
+  struct {
+    const char* Name;
+    std::u16string Text;
+    bool Ok;
+    double Value;
+  } cases[] = {
+      {"730 zeros after the point, e1030", u"0." + zeros730 + u"1e1030", true, 1e299},
+      {"722 zeros before e-1030", u"1" + std::u16string(722, u'0') + u"e-1030", true, 1e-308},
+      {"400 leading zeros, e-399", std::u16string(400, u'0') + u"1e-399", true, 0},
+      {"400 leading zeros, e-300", std::u16string(400, u'0') + u"1e-300", true, 1e-300},
+      {"1000 zeros after the point, e1001", u"0." + zeros1000 + u"1e1001", true, 1},
+      {"1000 zeros after the point, e1310", u"0." + zeros1000 + u"1e1310", false, 0},
+      {"a thousand digits", u"1" + zeros1000, false, 0},
+      {"a subnormal written long", u"0." + zeros730 + u"5e407", true, 5e-324},
+      {"an exact tie", half, true, 1},
+      {"a tie passed far down", half + zeros1000 + u"1", true, std::nextafter(1.0, 2.0)},
+      {"a huge exponent", u"1e99999999999999999999999", false, 0},
+      {"a huge negative exponent", u"-1e-99999999999999999999999", true, -0.0},
+      {"zero with a huge exponent", u"0e99999999999999999999999", true, 0},
+      {"beyond the range", u"1e309", false, 0},
+  };
+  for (const auto& c : cases) {
+    double x = -123;
+    EXPECT_EQ(TryStrToFloat(c.Text, x, Dot()), c.Ok) << c.Name;
+    EXPECT_EQ(x, c.Ok ? c.Value : -123) << c.Name;
+    if (c.Ok) {
+      EXPECT_EQ(std::signbit(x), std::signbit(c.Value)) << c.Name;
+    }
+  }
+}
+
+// The four largest doubles printed as 1.79769313486232E308, which was refused as beyond the
+// range: a text that passes the largest double by less than half a unit of its last written
+// digit reads as the largest double.
+TEST(TryStrToFloat, TextsJustAboveTheLargestDoubleReadAsIt) {
+  const double largest = std::numeric_limits<double>::max();
+  struct {
+    const char16_t* Text;
+    bool Ok;
+    double Value;
+  } cases[] = {
+      {u"1.79769313486232E308", true, largest},
+      {u"-1.79769313486232E308", true, -largest},
+      {u"1.7976931348623158e308", true, largest},  // rounds to it anyway
+      {u"1.797693134862316E308", true, largest},   // 0.3 of its last digit above
+      {u"2E308", true, largest},
+      {u"1.79769313486233E308", false, 0},   // 1.4 of its last digit above
+      {u"1.797693134862317E308", false, 0},  // 1.3 of its last digit above
+      {u"1.7976931348623159e308", false, 0},
+      {u"1.797693134862320000E308", false, 0},  // every written digit counts
+      {u"3E308", false, 0},
+      {u"1E309", false, 0},
+  };
+  for (const auto& c : cases) {
+    double x = -123;
+    EXPECT_EQ(TryStrToFloat(c.Text, x, Dot()), c.Ok) << ToUtf8(c.Text);
+    EXPECT_EQ(x, c.Ok ? c.Value : -123) << ToUtf8(c.Text);
+  }
+}
+
+TEST(TryStrToFloat, ThePrintedTextOfEveryFiniteValueReadsBackNearIt) {
+  std::vector<double> values;
+  double v = std::numeric_limits<double>::max();
+  for (int i = 0; i < 8; ++i, v = std::nextafter(v, 0.0)) values.push_back(v);
+  for (int e = -1074; e <= 1023; ++e) {
+    values.push_back(std::ldexp(1.0, e));
+    values.push_back(std::ldexp(1.9999999999999998, e));
+  }
+  for (const double value : values) {
+    for (const double signedValue : {value, -value}) {
+      const String text = FloatToStrGeneral(signedValue, Dot());
+      double x = 0;
+      ASSERT_TRUE(TryStrToFloat(text, x, Dot())) << ToUtf8(text);
+      // 15 digits keep the value to half a unit of the fifteenth, subnormals to their spacing.
+      EXPECT_LE(std::fabs(x - signedValue), std::fabs(signedValue) * 5e-15 + 5e-324)
+          << ToUtf8(text);
+    }
   }
 }
 

@@ -155,6 +155,42 @@ TEST(TypeUtilities, IsInteger) {
   }
 }
 
+// Folding turned every value within 1e-8 of an integer into that integer, 2e-11 into 0: the
+// folding test allows only the rounding of the arithmetic that made a value.
+TEST(TypeUtilities, IsIntegerUpToRounding) {
+  const double ulp3 = std::nextafter(3.0, 4.0) - 3.0;
+  struct {
+    const char* Name;
+    double Value;
+    bool Is;
+    std::int64_t Int;
+  } cases[] = {
+      {"an integer", 6, true, 6},
+      {"zero", 0, true, 0},
+      {"minus zero", -0.0, true, 0},
+      {"negative", -12, true, -12},
+      {"a rounding of 3 above", 3 + 2 * ulp3, true, 3},
+      {"a rounding of 3 below", 3 - 2 * ulp3, true, 3},
+      {"0.1*10", 0.1 * 10, true, 1},
+      {"1/3*3", 1.0 / 3 * 3, true, 1},
+      {"far beyond the rounding", 3 + 64 * ulp3, false, 0},
+      {"6.000000003", 6.000000003, false, 0},
+      {"2.999999999", 2.999999999, false, 0},
+      {"2e-11", 2e-11, false, 0},
+      {"the smallest subnormal", 5e-324, false, 0},
+      {"a half", 0.5, false, 0},
+      {"2^62", 4611686018427387904.0, true, 4611686018427387904LL},
+      {"2^63", 9223372036854775808.0, false, 0},
+      {"NaN", std::nan(""), false, 0},
+      {"infinity", std::numeric_limits<double>::infinity(), false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int64_t n = -1;
+    EXPECT_EQ(TTypeUtilities::IsIntegerUpToRounding(c.Value, n), c.Is) << c.Name;
+    EXPECT_EQ(n, c.Int) << c.Name;
+  }
+}
+
 TEST(TypeUtilities, IsFraction) {
   std::int64_t num = 0, den = 0;
   EXPECT_TRUE(TTypeUtilities::IsFraction(0.75, num, den));
@@ -165,6 +201,14 @@ TEST(TypeUtilities, IsFraction) {
   EXPECT_EQ(den, 2);
   EXPECT_FALSE(TTypeUtilities::IsFraction(1.0 / 10007, num, den));  // denominator above 10000
   EXPECT_FALSE(TTypeUtilities::IsFraction(std::sqrt(2.0), num, den));
+  // A value too small for the continued fraction's first step came out as 0/1: folding made
+  // 2e-20 the literal 0.
+  for (double v : {2e-20, -1e-300, 5e-324}) {
+    EXPECT_FALSE(TTypeUtilities::IsFraction(v, num, den)) << v;
+  }
+  EXPECT_TRUE(TTypeUtilities::IsFraction(0, num, den));
+  EXPECT_EQ(num, 0);
+  EXPECT_EQ(den, 1);
   // Never raises, whatever the value.
   for (double v : {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 1e19}) {
     EXPECT_FALSE(TTypeUtilities::IsFraction(v, num, den)) << v;

@@ -118,10 +118,14 @@ TEST_F(TAlgebraTest, IsRationalReadsProductsOfIntegers) {
     bool rational;
     const char* fraction;
   };
-  const TCase cases[] = {
-      {"2*3/4", true, "3/2"}, {"2*x", false, "1/1"},          {"5", false, "1/1"},
-      {"-6/4", true, "-3/2"}, {"3.000000001/6", true, "1/2"}, {"2.5*2", false, "1/1"},
-      {"(2*3)", true, "6/1"}};
+  const TCase cases[] = {{"2*3/4", true, "3/2"},
+                         {"2*x", false, "1/1"},
+                         {"5", false, "1/1"},
+                         {"-6/4", true, "-3/2"},
+                         {"3.000000001/6", false, "1/1"},
+                         {"2.5*2", false, "1/1"},
+                         {"(2*3)", true, "6/1"},
+                         {"3.0000000000000004/6", true, "1/2"}};
   for (const TCase& c : cases) {
     TFraction r = TFraction::Create(7);
     EXPECT_EQ(P::IsRational(Tree(c.text).get(), r), c.rational) << c.text;
@@ -334,7 +338,7 @@ TEST_F(TAlgebraTest, SimplificationOfSignsNeutralFactorsAndConstants) {
       {"x/2*2", "x"},
       {"2*a•3*b", "6*a•b"},
       {"x*2", "x*2"},
-      {"2.000000001*x*3", "6*x"},
+      {"2.000000001*x*3", "6.000000003*x"},  // within 1e-8 of 6 was folded into 6
       {"2*x*0.5", "x"},
       {"2*x*(-0.5)", "-x"},
       {"x*0.3*0.3", "9/100*x"},

@@ -660,8 +660,9 @@ TEST(RuleBases, DerivativesFollowTheChainRule) {
       {TFunctionExpression::CreateParametric(u"root", f.Node("3"), Var("x")), "x", "droot{3}(x)"},
       {TFunctionExpression::CreateBiparametric(u"clamp", Var("a"), Var("b"), Var("x")), "x",
        "dclamp{a b}(x)"},
-      {TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("y")), "x", "p1(x y)+0"},
-      {TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("y")), "y", "0+p2(x y)"},
+      // The two chain-rule terms were joined by a plain sum, keeping a zero term: p1(x y)+0.
+      {TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("y")), "x", "p1(x y)"},
+      {TFunctionExpression::CreateBinary(u"atan2", Var("x"), Var("y")), "y", "p2(x y)"},
   };
   for (auto& c : cases) {
     const TExpressionPtr call = f.InContext(std::move(c.Call));

@@ -35,9 +35,14 @@ TEST_F(TLeafTest, LiteralTestsReadTheTextAndTheRealValue) {
       {"IsZero", &TLiteralExpression::IsZero, "-0", true},
       {"IsZero", &TLiteralExpression::IsZero, "1e-12", false},  // exact comparison
       {"IsZero", &TLiteralExpression::IsZero, "False", false},
-      {"IsUnit", &TLiteralExpression::IsUnit, "0.99999999999", true},
+      // 1 and -1 up to rounding only: a factor 0.99999999999 was dropped as a 1.
+      {"IsUnit", &TLiteralExpression::IsUnit, "0.99999999999", false},
       {"IsUnit", &TLiteralExpression::IsUnit, "1.0000000002", false},
-      {"IsNegation", &TLiteralExpression::IsNegation, "-1.00000000001", true},
+      {"IsUnit", &TLiteralExpression::IsUnit, "1.0000000000000002", true},
+      {"IsUnit", &TLiteralExpression::IsUnit, "1.0", true},
+      {"IsNegation", &TLiteralExpression::IsNegation, "-1.00000000001", false},
+      {"IsNegation", &TLiteralExpression::IsNegation, "-0.9999999999999999", true},
+      {"IsNegation", &TLiteralExpression::IsNegation, "-1", true},
       {"IsNegation", &TLiteralExpression::IsNegation, "1", false},
       {"IsPi", &TLiteralExpression::IsPi, "π", true},
       {"IsPi", &TLiteralExpression::IsPi, "Pi", true},
