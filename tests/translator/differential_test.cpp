@@ -282,6 +282,7 @@ class TChecker {
       Put(p);
       const TOutcome expected = Value(*original);
       if (!expected.Value) continue;
+      ++Counts["points with a value"];
       for (const char* name : {"simplify", "explicit", "evaluate", "d/dx", "d/dy"}) {
         if ((!road.empty() && road != name) ||
             std::any_of(found.begin(), found.end(),
@@ -300,6 +301,7 @@ class TChecker {
         TRoadText fresh;
         TRoadText& r = once ? texts[name] : fresh;
         if (!r.Done) Answer(r, name, text, p);
+        ++Counts[name];
         TMismatch m{name, "", p, wanted, "\"" + Rtl::ToUtf8(r.Text) + "\"", r.Error};
         if (!r.Error.empty()) {
           if (IsWorkBound(r.Error)) continue;
@@ -318,7 +320,7 @@ class TChecker {
           continue;
         }
         if (!Agree(*want, *got.Value, slope ? FSlopeTolerance : 0)) {
-          if (IllConditioned(formula, p, *expected.Value)) continue;
+          if (IllConditioned(Text(formula), p, *expected.Value)) continue;
           if (slope && WithinNoise(*original, *r.Formula, p, name[3] == 'x', *want, *got.Value)) {
             continue;
           }
@@ -330,6 +332,9 @@ class TChecker {
     }
     return found;
   }
+
+  /// How many points had a value, and how many checks each road had.
+  std::map<std::string, long long> Counts;
 
  private:
   /// A road's text, whether it reads back, and its formula.
@@ -350,28 +355,39 @@ class TChecker {
     return false;
   }
 
-  /// The formula with every number moved by a relative nudge (1e-14 is twice the rounding of
-  /// the 15 digits that texts print numbers with).
-  static TNode Nudged(TNode n, double nudge) {
-    char* end = nullptr;
-    const double v = std::strtod(n.Form.c_str(), &end);
-    if (n.Parts.empty() && !n.Form.empty() && *end == '\0') n.Form = Number(v * (1 + nudge));
-    for (TNode& part : n.Parts) part = Nudged(std::move(part), nudge);
-    return n;
+  /// The text with every number (and π) moved by a relative nudge; 1e-14 is twice the rounding
+  /// of the 15 digits that texts print numbers with.
+  static std::string Nudged(const std::string& text, double nudge) {
+    std::string s;
+    for (std::size_t k = 0; k < text.size();) {
+      if (text.compare(k, 2, "π") == 0) {
+        s += "(" + Number(3.141592653589793 * (1 + nudge)) + ")";
+        k += 2;
+      } else if (std::isdigit(static_cast<unsigned char>(text[k]))) {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str() + k, &end);
+        s += Number(v * (1 + nudge));
+        k = static_cast<std::size_t>(end - text.c_str());
+      } else {
+        s += text[k++];
+      }
+    }
+    return s;
   }
 
-  /// Whether the value at p moves by more than a relative 1e-10 when the numbers of the formula
-  /// and the point move by 1e-14 up or down: then a text that prints its numbers with 15 digits
-  /// cannot be held to 1e-9 (tan(1/3e-9) prints as tan(333333333.333333), floor(pow{2}(7^0.5))
-  /// as floor(pow{2}(2.64575131106459)), which is 6). A nudged formula without a value tells
-  /// nothing.
-  bool IllConditioned(const TNode& formula, TPoint p, double value) {
+  /// Whether the value at p moves by more than half the tolerance of Agree when the numbers of
+  /// the formula and the point move by 1e-14 up or down: then a text that prints its numbers with
+  /// 15 digits cannot be held to it, nor can a text that only computes in another order
+  /// (tan(1/3e-9) prints as tan(333333333.333333), floor(pow{2}(7^0.5)) as
+  /// floor(pow{2}(2.64575131106459)), which is 6; cotan(3^(18*√3)) has no digit left). A nudged
+  /// formula without a value tells nothing.
+  bool IllConditioned(const std::string& formula, TPoint p, double value) {
     for (const double nudge : {1e-14, -1e-14}) {
-      const std::shared_ptr<TFormula> nudged = Build(Rtl::FromUtf8(Text(Nudged(formula, nudge))));
+      const std::shared_ptr<TFormula> nudged = Build(Rtl::FromUtf8(Nudged(formula, nudge)));
       if (!nudged) continue;
       Put({p.X * (1 + nudge), p.Y * (1 + nudge)});
       const TOutcome moved = Value(*nudged);
-      if (moved.Value && std::fabs(*moved.Value - value) > 1e-10 * std::fabs(value) + 1e-13) {
+      if (moved.Value && std::fabs(*moved.Value - value) > 5e-10 * std::fabs(value) + 5e-13) {
         return true;
       }
     }
@@ -590,6 +606,7 @@ TEST_P(DifferentialTest, SymbolicRoadsAgreeWithTheEquation) {
     const std::string text = Text(formula);
     const std::vector<TMismatch> ms = checker.Check(formula, Points, "");
     if (!ms.empty()) ++mismatched;
+    const auto counted = checker.Counts;  // the checks of shrinking do not count
     for (const TMismatch& m : ms) {
       const TNode shrunk = budget > 0 ? Shrink(formula, m, checker, budget) : formula;
       const std::string small = Text(shrunk);
@@ -599,6 +616,7 @@ TEST_P(DifferentialTest, SymbolicRoadsAgreeWithTheEquation) {
       TFound& f = found[m.Kind()][small];
       if (f.Times++ == 0) f = {again.empty() ? m : again.front(), small, text, 1};
     }
+    checker.Counts = counted;
   }
   std::ostringstream report;
   long long distinct = 0;
@@ -624,8 +642,9 @@ TEST_P(DifferentialTest, SymbolicRoadsAgreeWithTheEquation) {
     }
   }
   std::cout << count << " formulas, " << mismatched << " with mismatches, " << distinct
-            << " distinct reproducers\n"
-            << report.str();
+            << " distinct reproducers; checks:";
+  for (const auto& [what, n] : checker.Counts) std::cout << " " << what << " " << n;
+  std::cout << "\n" << report.str();
   if (found.empty()) return;
   if (strict) {
     ADD_FAILURE() << distinct << " distinct mismatches (above)";
