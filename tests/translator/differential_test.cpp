@@ -355,9 +355,9 @@ class TChecker {
     return false;
   }
 
-  /// The text with every number (and π) moved by a relative nudge; 1e-14 is twice the rounding
-  /// of the 15 digits that texts print numbers with.
-  static std::string Nudged(const std::string& text, double nudge) {
+  /// The text with every number (and π) moved by a relative nudge, or every number but the
+  /// integers; 1e-14 is twice the rounding of the 15 digits that texts print numbers with.
+  static std::string Nudged(const std::string& text, double nudge, bool integers) {
     std::string s;
     for (std::size_t k = 0; k < text.size();) {
       if (text.compare(k, 2, "π") == 0) {
@@ -366,8 +366,9 @@ class TChecker {
       } else if (std::isdigit(static_cast<unsigned char>(text[k]))) {
         char* end = nullptr;
         const double v = std::strtod(text.c_str() + k, &end);
-        s += Number(v * (1 + nudge));
-        k = static_cast<std::size_t>(end - text.c_str());
+        const std::size_t next = static_cast<std::size_t>(end - text.c_str());
+        s += integers || v != std::floor(v) ? Number(v * (1 + nudge)) : text.substr(k, next - k);
+        k = next;
       } else {
         s += text[k++];
       }
@@ -382,13 +383,18 @@ class TChecker {
   /// floor(pow{2}(2.64575131106459)), which is 6; cotan(3^(18*√3)) has no digit left). A nudged
   /// formula without a value tells nothing.
   bool IllConditioned(const std::string& formula, TPoint p, double value) {
-    for (const double nudge : {1e-14, -1e-14}) {
-      const std::shared_ptr<TFormula> nudged = Build(Rtl::FromUtf8(Nudged(formula, nudge)));
-      if (!nudged) continue;
-      Put({p.X * (1 + nudge), p.Y * (1 + nudge)});
-      const TOutcome moved = Value(*nudged);
-      if (moved.Value && std::fabs(*moved.Value - value) > 5e-10 * std::fabs(value) + 5e-13) {
-        return true;
+    // Every number, then every number but the integers (whose nudge leaves x^2 without a value
+    // at a negative x).
+    for (const bool integers : {true, false}) {
+      for (const double nudge : {1e-14, -1e-14}) {
+        const std::shared_ptr<TFormula> nudged =
+            Build(Rtl::FromUtf8(Nudged(formula, nudge, integers)));
+        if (!nudged) continue;
+        Put({p.X * (1 + nudge), p.Y * (1 + nudge)});
+        const TOutcome moved = Value(*nudged);
+        if (moved.Value && std::fabs(*moved.Value - value) > 5e-10 * std::fabs(value) + 5e-13) {
+          return true;
+        }
       }
     }
     return false;
