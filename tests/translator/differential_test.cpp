@@ -7,7 +7,8 @@
 //                                 with x and y put in (relative 1e-9);
 //   d/dx, d/dy                    the value of Derivative's text and a Richardson-extrapolated
 //                                 central difference of the equation's value (see Slope);
-//   reads back                    each of those texts builds again and prints as itself.
+//   reads back                    each of those texts passes the syntax check, builds again and
+//                                 prints as itself.
 // A check that cannot tell is left out: a slope where the equation is not smooth within the
 // steps, a value that the 15 digits of printed numbers cannot hold to 1e-9 (see IllConditioned,
 // WithinNoise and Slope), and a refusal by one of the engine's bounds on the work of one input.
@@ -274,8 +275,9 @@ class TChecker {
   std::vector<TMismatch> Check(const TNode& formula, std::span<const TPoint> points,
                                const std::string& road) {
     const String text = Rtl::FromUtf8(Text(formula));
-    const std::shared_ptr<TFormula> original = Build(text);
     std::vector<TMismatch> found;
+    if (!ReadBack(text, false).empty()) return found;  // the equation is refused as it is typed
+    const std::shared_ptr<TFormula> original = Build(text);
     if (!original) return found;
     std::map<std::string, TRoadText> texts;  // the texts of the roads that do not hang on the point
     for (const TPoint& p : points) {
@@ -306,6 +308,7 @@ class TChecker {
         if (!r.Error.empty()) {
           if (IsWorkBound(r.Error)) continue;
           m.How = r.Raised ? "raises" : "reads back";
+          if (!r.Raised) m.Expected = "a text that passes the syntax check and prints as itself";
           if (r.Raised) m.Answer = "no text";
           found.push_back(m);
           continue;
@@ -473,9 +476,12 @@ class TChecker {
     }
   }
 
-  /// Empty when text builds again and prints as itself, else what went wrong.
-  std::string ReadBack(const String& text) {
+  /// Empty when text passes the syntax check, builds again and prints as itself (or only passes
+  /// the check, when not itself), else what went wrong.
+  std::string ReadBack(const String& text, bool itself = true) {
     try {
+      TTranslator::CheckSyntax(text);  // as the main window and the interpreter read it
+      if (!itself) return "";
       const TExpressionPtr tree = TBaseExpression::Build(FTranslator->Context(), text);
       const String again = tree ? tree->Reconstruct() : String();
       return again == text ? "" : "prints as \"" + Rtl::ToUtf8(again) + "\"";
