@@ -19,7 +19,7 @@
 //   ZORVAN_DIFF_FORMULAS  the number of formulas of each of the four shards (750 by default);
 //   ZORVAN_DIFF_SEED      the seed of the generator (1 by default; shard k takes 4 seed + k);
 //   ZORVAN_DIFF_SHRINK    how many checks the shrinking of all mismatches may take together
-//                         (20000 by default; 0 prints the formulas as generated);
+//                         (5000 a shard by default; 0 prints the formulas as generated);
 //   ZORVAN_DIFF_SHOW      how many reproducers of each kind of mismatch are printed, the
 //                         shortest first (3 by default, all when strict);
 //   ZORVAN_DIFF_STRICT    1: the mismatches fail the test; otherwise they are printed and the
@@ -601,7 +601,7 @@ TEST_P(DifferentialTest, SymbolicRoadsAgreeWithTheEquation) {
   const long long count = Setting("ZORVAN_DIFF_FORMULAS", 750);
   const bool strict = Setting("ZORVAN_DIFF_STRICT", 0) != 0;
   const long long shown = Setting("ZORVAN_DIFF_SHOW", strict ? 1000000 : 3);
-  long long budget = Setting("ZORVAN_DIFF_SHRINK", 20000);
+  long long budget = Setting("ZORVAN_DIFF_SHRINK", 5000);
   TGenerator generator(static_cast<std::uint64_t>(Setting("ZORVAN_DIFF_SEED", 1) * 4 + GetParam()));
   TChecker checker;
 
