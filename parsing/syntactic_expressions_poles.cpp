@@ -1,0 +1,305 @@
+// Zuvevoru.Syntactic.Expressions, implicit aspect: the points at which an integrand has no value
+// that can be found exactly, so that a definite integral F(b) - F(a) is given only where the
+// integrand has a value on the whole of [a, b].
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <utility>
+
+#include "core/utilities.hpp"
+#include "parsing/syntactic_expressions.hpp"
+
+namespace Zuvevoru {
+
+namespace {
+
+using TType = TOperatorType;
+
+// c[0] + c[1]·x + c[2]·x², numeric coefficients.
+using TPolynomial = std::array<TFloat, 3>;
+using TMaybePolynomial = std::optional<TPolynomial>;
+
+int Degree(const TPolynomial& p) { return p[2] != 0 ? 2 : p[1] != 0 ? 1 : 0; }
+
+TMaybePolynomial Finite(const TPolynomial& p) {
+  for (const TFloat c : p) {
+    if (!std::isfinite(c)) return std::nullopt;
+  }
+  return p;
+}
+
+TMaybePolynomial Times(const TPolynomial& a, const TPolynomial& b) {
+  if (Degree(a) + Degree(b) > 2) return std::nullopt;
+  TPolynomial r{};
+  for (int i = 0; i <= 2; ++i) {
+    for (int j = 0; i + j <= 2; ++j) r[i + j] += a[i] * b[j];
+  }
+  return Finite(r);
+}
+
+TMaybePolynomial PolynomialOf(const TBaseExpression* e, const String& vName);
+
+TMaybePolynomial SumOf(const TBinaryOperationsExpression& sum, const String& vName) {
+  TPolynomial r{};
+  for (std::size_t i = 0; i < sum.Operands().size(); ++i) {
+    const TMaybePolynomial term = PolynomialOf(sum.Operands()[i].get(), vName);
+    if (!term) return std::nullopt;
+    const bool minus = i > 0 && sum.Operators()[i - 1] == TUtilities::GetOperatorSign(TType::otSubtract);
+    for (int k = 0; k <= 2; ++k) r[k] += minus ? -(*term)[k] : (*term)[k];
+  }
+  return Finite(r);
+}
+
+TMaybePolynomial ProductOf(const TBinaryOperationsExpression& product, const String& vName) {
+  TPolynomial r{1, 0, 0};
+  for (std::size_t i = 0; i < product.Operands().size(); ++i) {
+    const TMaybePolynomial factor = PolynomialOf(product.Operands()[i].get(), vName);
+    if (!factor) return std::nullopt;
+    const bool divide =
+        i > 0 && product.Operators()[i - 1] == TUtilities::GetOperatorSign(TType::otDivide);
+    if (!divide) {
+      const TMaybePolynomial next = Times(r, *factor);
+      if (!next) return std::nullopt;
+      r = *next;
+      continue;
+    }
+    // Only a number divides a polynomial into one.
+    if (Degree(*factor) > 0 || (*factor)[0] == 0) return std::nullopt;
+    for (TFloat& c : r) c /= (*factor)[0];
+  }
+  return Finite(r);
+}
+
+TMaybePolynomial PowerOf(const TBinaryOperationsExpression& power, const String& vName) {
+  if (power.OperationCount() != 1) return std::nullopt;
+  const TMaybePolynomial base = PolynomialOf(power.Operands()[0].get(), vName);
+  const TMaybePolynomial exponent = PolynomialOf(power.Operands()[1].get(), vName);
+  if (!base || !exponent || Degree(*exponent) > 0) return std::nullopt;
+  const TFloat n = (*exponent)[0];
+  if (Degree(*base) == 0) {
+    const TFloat value = std::pow((*base)[0], n);
+    if (!std::isfinite(value)) return std::nullopt;
+    return TPolynomial{value, 0, 0};
+  }
+  if (n != 0 && n != 1 && n != 2) return std::nullopt;
+  TPolynomial r{1, 0, 0};
+  for (int i = 0; i < static_cast<int>(n); ++i) {
+    const TMaybePolynomial next = Times(r, *base);
+    if (!next) return std::nullopt;
+    r = *next;
+  }
+  return r;
+}
+
+// e as a polynomial of degree at most 2 in vName with numeric coefficients; none for anything
+// else (another name, a call, a higher degree). An empty vName reads numbers only.
+TMaybePolynomial PolynomialOf(const TBaseExpression* e, const String& vName) {
+  const TDepthGuard guard;
+  e = ExpressionDetail::Innermost(e);
+  if (!e) return std::nullopt;
+  TFloat x = 0;
+  if (TLiteralExpression::GetRealValue(e, x)) {
+    if (!std::isfinite(x)) return std::nullopt;
+    return TPolynomial{x, 0, 0};
+  }
+  if (!vName.empty() && TVariableExpression::IsVariable(e, vName)) return TPolynomial{0, 1, 0};
+  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
+    const TMaybePolynomial u = PolynomialOf(unary->Operand(), vName);
+    if (!u) return std::nullopt;
+    switch (unary->OperatorType()) {
+      case TType::otMinus:
+        return TPolynomial{-(*u)[0], -(*u)[1], -(*u)[2]};
+      case TType::otAbsolute:
+        if (Degree(*u) > 0) return std::nullopt;
+        return TPolynomial{std::fabs((*u)[0]), 0, 0};
+      case TType::otSquareRoot:
+        if (Degree(*u) > 0 || !((*u)[0] >= 0)) return std::nullopt;
+        return TPolynomial{std::sqrt((*u)[0]), 0, 0};
+      default:
+        return std::nullopt;
+    }
+  }
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e);
+  if (!chain || chain->Operands().empty()) return std::nullopt;
+  switch (chain->BinaryType()) {
+    case TBinaryOperationType::botSum:
+      return SumOf(*chain, vName);
+    case TBinaryOperationType::botProduct:
+      return ProductOf(*chain, vName);
+    case TBinaryOperationType::botPower:
+      return PowerOf(*chain, vName);
+    default:
+      return std::nullopt;
+  }
+}
+
+TFloat ValueAt(const TPolynomial& p, TFloat x) { return p[0] + x * (p[1] + x * p[2]); }
+
+// A point of [lo, hi] (finite, lo <= hi) where p equals v; none when there is none. p is
+// continuous, so v is reached exactly when it lies between the least and the largest value of p
+// there, which for a degree of at most 2 are at the ends and at the vertex.
+std::optional<TFloat> Reaches(const TPolynomial& p, TFloat v, TFloat lo, TFloat hi) {
+  const TFloat atLo = ValueAt(p, lo) - v;
+  const TFloat atHi = ValueAt(p, hi) - v;
+  if (atLo == 0) return lo;
+  if (atHi == 0) return hi;
+  const int degree = Degree(p);
+  if (degree == 0) return std::nullopt;
+  bool crosses = (atLo < 0) != (atHi < 0);
+  if (degree == 1) {
+    if (!crosses) return std::nullopt;
+    return std::clamp((v - p[0]) / p[1], lo, hi);
+  }
+  const TFloat vertex = -p[1] / (2 * p[2]);
+  if (!crosses && vertex > lo && vertex < hi) {
+    const TFloat atVertex = ValueAt(p, vertex) - v;
+    crosses = atVertex == 0 || (atVertex < 0) != (atLo < 0);
+  }
+  if (!crosses) return std::nullopt;
+  const TFloat d = std::sqrt(std::max<TFloat>(0, p[1] * p[1] - 4 * p[2] * (p[0] - v)));
+  for (const TFloat root : {(-p[1] - d) / (2 * p[2]), (-p[1] + d) / (2 * p[2])}) {
+    if (root >= lo && root <= hi) return root;
+  }
+  return std::clamp(vertex, lo, hi);  // a root that rounding put just outside
+}
+
+// A point of [lo, hi] where p is zero; the ends may be infinite.
+std::optional<TFloat> ZeroOf(const TPolynomial& p, TFloat lo, TFloat hi) {
+  if (Degree(p) == 0) {
+    if (p[0] != 0) return std::nullopt;
+    return std::isfinite(lo) ? lo : std::isfinite(hi) ? hi : 0;
+  }
+  if (std::isfinite(lo) && std::isfinite(hi)) return Reaches(p, 0, lo, hi);
+  const auto inRange = [&](TFloat x) -> std::optional<TFloat> {
+    if (std::isfinite(x) && x >= lo && x <= hi) return x;
+    return std::nullopt;
+  };
+  if (Degree(p) == 1) return inRange(-p[0] / p[1]);
+  const TFloat discriminant = p[1] * p[1] - 4 * p[2] * p[0];
+  if (discriminant < 0) return std::nullopt;
+  const TFloat d = std::sqrt(discriminant);
+  if (auto root = inRange((-p[1] - d) / (2 * p[2]))) return root;
+  return inRange((-p[1] + d) / (2 * p[2]));
+}
+
+// A point of [lo, hi] (finite) where p is offset + k·π for an integer k: a pole of tan and sec
+// (offset π/2) or of cotan and cosec (offset 0).
+std::optional<TFloat> PeriodicPoleOf(const TPolynomial& p, TFloat offset, TFloat lo, TFloat hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return std::nullopt;
+  TFloat least = std::min(ValueAt(p, lo), ValueAt(p, hi));
+  TFloat largest = std::max(ValueAt(p, lo), ValueAt(p, hi));
+  if (Degree(p) == 2) {
+    const TFloat vertex = -p[1] / (2 * p[2]);
+    if (vertex > lo && vertex < hi) {
+      least = std::min(least, ValueAt(p, vertex));
+      largest = std::max(largest, ValueAt(p, vertex));
+    }
+  }
+  constexpr TFloat pi = std::numbers::pi_v<TFloat>;
+  const TFloat k = std::ceil((least - offset) / pi);
+  const TFloat pole = offset + k * pi;
+  if (!std::isfinite(pole) || pole > largest) return std::nullopt;
+  return Reaches(p, pole, lo, hi);
+}
+
+// The first point found where e has no value: the walk of FindPole.
+class TPoleSearch {
+ public:
+  TPoleSearch(const String& vName, TFloat lo, TFloat hi) : FName(vName), FLo(lo), FHi(hi) {}
+
+  std::optional<TFloat> Search(const TBaseExpression* e) {
+    const TDepthGuard guard;
+    e = ExpressionDetail::Innermost(e);
+    if (!e) return std::nullopt;
+    if (auto pole = Own(e)) return pole;
+    std::optional<TFloat> found;
+    e->ForEachChild([&](const TBaseExpression* child) {
+      if (!found && child) found = Search(child);
+    });
+    return found;
+  }
+
+ private:
+  std::optional<TFloat> Zero(const TBaseExpression* u) {
+    const TMaybePolynomial p = PolynomialOf(u, FName);
+    if (!p) return std::nullopt;
+    return ZeroOf(*p, FLo, FHi);
+  }
+
+  std::optional<TFloat> Periodic(const TBaseExpression* u, TFloat offset) {
+    const TMaybePolynomial p = PolynomialOf(u, FName);
+    if (!p) return std::nullopt;
+    return PeriodicPoleOf(*p, offset, FLo, FHi);
+  }
+
+  static bool IsNegativeNumber(const TBaseExpression* e) {
+    const TMaybePolynomial p = PolynomialOf(e, String());
+    return p && (*p)[0] < 0;
+  }
+
+  // The points where the node itself has no value, its children aside.
+  std::optional<TFloat> Own(const TBaseExpression* e) {
+    if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e)) {
+      const TExpressionList& operands = chain->Operands();
+      if (chain->BinaryType() == TBinaryOperationType::botProduct) {
+        const String divide = TUtilities::GetOperatorSign(TType::otDivide);
+        for (std::size_t i = 1; i < operands.size(); ++i) {
+          if (chain->Operators()[i - 1] != divide) continue;
+          if (auto pole = Zero(operands[i].get())) return pole;
+        }
+      } else if (chain->BinaryType() == TBinaryOperationType::botPower &&
+                 chain->OperationCount() == 1 && IsNegativeNumber(operands[1].get())) {
+        return Zero(operands[0].get());
+      }
+      return std::nullopt;
+    }
+    const auto* call = dynamic_cast<const TFunctionExpression*>(e);
+    if (!call || call->ArgumentCount() != 1) return std::nullopt;
+    const TBaseExpression* u = call->Arguments().front().get();
+    const String& name = call->Name();
+    constexpr TFloat halfPi = std::numbers::pi_v<TFloat> / 2;
+    if (call->ParameterCount() == 0) {
+      if (name == u"ln" || name == u"lg" || name == u"lb" || name == u"coth" ||
+          name == u"cosech") {
+        return Zero(u);
+      }
+      if (name == u"tan" || name == u"sec") return Periodic(u, halfPi);
+      if (name == u"cotan" || name == u"cosec") return Periodic(u, 0);
+      return std::nullopt;
+    }
+    if (call->ParameterCount() != 1) return std::nullopt;
+    const TBaseExpression* p = call->Parameters().front().get();
+    if (name == u"log") return Zero(u);
+    if ((name == u"pow" || name == u"root") && IsNegativeNumber(p)) return Zero(u);
+    return std::nullopt;
+  }
+
+  const String& FName;
+  TFloat FLo;
+  TFloat FHi;
+};
+
+}  // namespace
+
+std::optional<TFloat> ExpressionDetail::ConstantValue(const TBaseExpression* e) {
+  const TMaybePolynomial p = PolynomialOf(e, String());
+  if (!p) return std::nullopt;
+  return (*p)[0];
+}
+
+std::optional<TFloat> ExpressionDetail::FindPole(const TBaseExpression& f, const String& vName,
+                                                 TFloat a, TFloat b) {
+  if (std::isnan(a) || std::isnan(b)) return std::nullopt;
+  return TPoleSearch(vName, std::min(a, b), std::max(a, b)).Search(&f);
+}
+
+void ExpressionDetail::CheckPoles(const TBaseExpression& f, const String& vName, TFloat a,
+                                  TFloat b, const String& text) {
+  if (const std::optional<TFloat> pole = FindPole(f, vName, a, b)) {
+    throw EDefiniteIntegral(text, vName, TValue::From(*pole));
+  }
+}
+
+}  // namespace Zuvevoru
