@@ -46,7 +46,8 @@ TMaybePolynomial SumOf(const TBinaryOperationsExpression& sum, const String& vNa
   for (std::size_t i = 0; i < sum.Operands().size(); ++i) {
     const TMaybePolynomial term = PolynomialOf(sum.Operands()[i].get(), vName);
     if (!term) return std::nullopt;
-    const bool minus = i > 0 && sum.Operators()[i - 1] == TUtilities::GetOperatorSign(TType::otSubtract);
+    const bool minus =
+        i > 0 && sum.Operators()[i - 1] == TUtilities::GetOperatorSign(TType::otSubtract);
     for (int k = 0; k <= 2; ++k) r[k] += minus ? -(*term)[k] : (*term)[k];
   }
   return Finite(r);
@@ -261,8 +262,7 @@ class TPoleSearch {
     const String& name = call->Name();
     constexpr TFloat halfPi = std::numbers::pi_v<TFloat> / 2;
     if (call->ParameterCount() == 0) {
-      if (name == u"ln" || name == u"lg" || name == u"lb" || name == u"coth" ||
-          name == u"cosech") {
+      if (name == u"ln" || name == u"lg" || name == u"lb" || name == u"coth" || name == u"cosech") {
         return Zero(u);
       }
       if (name == u"tan" || name == u"sec") return Periodic(u, halfPi);
@@ -295,8 +295,8 @@ std::optional<TFloat> ExpressionDetail::FindPole(const TBaseExpression& f, const
   return TPoleSearch(vName, std::min(a, b), std::max(a, b)).Search(&f);
 }
 
-void ExpressionDetail::CheckPoles(const TBaseExpression& f, const String& vName, TFloat a,
-                                  TFloat b, const String& text) {
+void ExpressionDetail::CheckPoles(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
+                                  const String& text) {
   if (const std::optional<TFloat> pole = FindPole(f, vName, a, b)) {
     throw EDefiniteIntegral(text, vName, TValue::From(*pole));
   }
