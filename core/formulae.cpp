@@ -550,9 +550,9 @@ void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
   std::vector<TValue> watched = Watch(a, b);
   if (!FChecked.empty() && SameReals(watched, FChecked)) return;
   FChecked.clear();
-  if (FCheck) FCheck(a, b);
+  const bool settled = FCheck && FCheck(a, b);
   TVariable* v = FIntegrand.Variable.get();
-  if (FIntegrand.Formula && v && std::isfinite(a) && std::isfinite(b)) {
+  if (!settled && FIntegrand.Formula && v && std::isfinite(a) && std::isfinite(b)) {
     const std::int64_t points = FIntegrand.Varies ? Intervals + 1 : 1;
     const TTermScope scope(points, true);
     for (std::int64_t k = 0; k < points; ++k) {

@@ -436,13 +436,18 @@ TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const S
 /// literals, signs, sums, products, quotients and powers of numbers; none for anything else.
 std::optional<TFloat> ConstantValue(const TBaseExpression* e);
 /// A point between a and b (either order; ends included, an end may be infinite) where f has no
-/// value by vName, found exactly: a zero of a divisor, of the base of a negative power, of the
-/// argument of ln, lg, lb, log, coth or cosech, of the argument of pow or root with a negative
-/// parameter, or a pole of tan, sec, cotan or cosec, where that argument is a polynomial of
-/// degree at most 2 in vName with numeric coefficients; none when no such point is found.
-std::optional<TFloat> FindPole(const TBaseExpression& f, const String& vName, TFloat a, TFloat b);
-/// Raises EDefiniteIntegral (text, vName, the point) where FindPole finds a point.
-void CheckPoles(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
+/// value by vName, found exactly where the form shows it: a zero of a divisor, of the base of a
+/// negative power, of the argument of coth or cosech; a point where the argument of ln, lg, lb
+/// or log is not positive, where that of √, sqrt, an even root or a fractional power is
+/// negative; a pole of tan, sec, cotan or cosec; each where that argument is a polynomial of
+/// degree at most 2 in vName with numeric coefficients. None when no such point is found;
+/// complete (when given) says whether every node of f was one whose points without a value the
+/// search finds, so that f has a value wherever no point was found.
+std::optional<TFloat> FindPole(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
+                               bool* complete = nullptr);
+/// Raises EDefiniteIntegral (text, vName, the point) where FindPole finds a point; else answers
+/// whether the search was complete.
+bool CheckPoles(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
                 const String& text);
 
 /// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third

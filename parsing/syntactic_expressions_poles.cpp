@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -205,7 +206,28 @@ std::optional<TFloat> PeriodicPoleOf(const TPolynomial& p, TFloat offset, TFloat
   return Reaches(p, pole, lo, hi);
 }
 
-// The first point found where e has no value: the walk of FindPole.
+// The least value of p over [lo, hi] (finite) and a point where it is taken.
+std::pair<TFloat, TFloat> Least(const TPolynomial& p, TFloat lo, TFloat hi) {
+  std::pair<TFloat, TFloat> least{ValueAt(p, lo), lo};
+  const auto take = [&](TFloat x) {
+    const TFloat y = ValueAt(p, x);
+    if (y < least.first) least = {y, x};
+  };
+  take(hi);
+  if (Degree(p) == 2) {
+    const TFloat vertex = -p[1] / (2 * p[2]);
+    if (vertex > lo && vertex < hi) take(vertex);
+  }
+  return least;
+}
+
+bool IsWhole(TFloat x) { return std::isfinite(x) && x == std::trunc(x); }
+
+// The first point found where e has no value: the walk of FindPole. Complete stays true while
+// every node met is one whose points without a value the walk finds: literals and names, sums,
+// products and quotients, powers with a numeric exponent or a positive numeric base, signs,
+// bars and roots, and the real functions it knows, over arguments that are polynomials of
+// degree at most 2 wherever the function has points without a value.
 class TPoleSearch {
  public:
   TPoleSearch(const String& vName, TFloat lo, TFloat hi) : FName(vName), FLo(lo), FHi(hi) {}
@@ -222,63 +244,159 @@ class TPoleSearch {
     return found;
   }
 
+  bool Complete() const { return FComplete; }
+
  private:
-  std::optional<TFloat> Zero(const TBaseExpression* u) {
-    const TMaybePolynomial p = PolynomialOf(u, FName);
+  enum class TDomain {
+    dmZero,      // no value where u = 0
+    dmNegative,  // no value where u < 0
+    dmPositive,  // a value only where u > 0
+  };
+
+  std::optional<TFloat> Unknown() {
+    FComplete = false;
+    return std::nullopt;
+  }
+
+  TMaybePolynomial Argument(const TBaseExpression* u) {
+    TMaybePolynomial p = PolynomialOf(u, FName);
+    if (!p) FComplete = false;
+    return p;
+  }
+
+  // A point where u is outside the domain.
+  std::optional<TFloat> Outside(const TBaseExpression* u, TDomain domain) {
+    const TMaybePolynomial p = Argument(u);
     if (!p) return std::nullopt;
-    return ZeroOf(*p, FLo, FHi);
+    if (domain == TDomain::dmZero) return ZeroOf(*p, FLo, FHi);
+    if (!std::isfinite(FLo) || !std::isfinite(FHi)) {
+      if (Degree(*p) > 0) return Unknown();
+      if (domain == TDomain::dmNegative ? (*p)[0] < 0 : (*p)[0] <= 0) return FLo;
+      return std::nullopt;
+    }
+    const auto [least, at] = Least(*p, FLo, FHi);
+    if (domain == TDomain::dmNegative ? least < 0 : least <= 0) return at;
+    return std::nullopt;
   }
 
   std::optional<TFloat> Periodic(const TBaseExpression* u, TFloat offset) {
-    const TMaybePolynomial p = PolynomialOf(u, FName);
+    const TMaybePolynomial p = Argument(u);
     if (!p) return std::nullopt;
+    if (Degree(*p) > 0 && (!std::isfinite(FLo) || !std::isfinite(FHi))) return Unknown();
     return PeriodicPoleOf(*p, offset, FLo, FHi);
   }
 
-  static bool IsNegativeNumber(const TBaseExpression* e) {
-    const TMaybePolynomial p = PolynomialOf(e, String());
-    return p && (*p)[0] < 0;
+  // The points without a value of u^n for a number n: none for a whole n >= 0.
+  std::optional<TFloat> PowerDomain(const TBaseExpression* u, TFloat n) {
+    if (IsWhole(n) && n >= 0) return std::nullopt;
+    if (IsWhole(n)) return Outside(u, TDomain::dmZero);
+    return Outside(u, n > 0 ? TDomain::dmNegative : TDomain::dmPositive);
+  }
+
+  std::optional<TFloat> Chain(const TBinaryOperationsExpression& chain) {
+    const TExpressionList& operands = chain.Operands();
+    const TStrings& signs = chain.Operators();
+    switch (chain.BinaryType()) {
+      case TBinaryOperationType::botSum:
+        return std::nullopt;
+      case TBinaryOperationType::botProduct: {
+        const String times = TUtilities::GetOperatorSign(TType::otMultiply);
+        const String divide = TUtilities::GetOperatorSign(TType::otDivide);
+        for (std::size_t i = 1; i < operands.size(); ++i) {
+          if (signs[i - 1] == divide) {
+            if (auto pole = Outside(operands[i].get(), TDomain::dmZero)) return pole;
+          } else if (signs[i - 1] != times) {
+            FComplete = false;
+          }
+        }
+        return std::nullopt;
+      }
+      case TBinaryOperationType::botPower: {
+        if (chain.OperationCount() != 1) return Unknown();
+        if (const std::optional<TFloat> n = ExpressionDetail::ConstantValue(operands[1].get())) {
+          return PowerDomain(operands[0].get(), *n);
+        }
+        // c^g for a number c > 0 has a value wherever g has one.
+        const std::optional<TFloat> c = ExpressionDetail::ConstantValue(operands[0].get());
+        if (!c || !(*c > 0)) return Unknown();
+        return std::nullopt;
+      }
+      default:
+        return Unknown();
+    }
+  }
+
+  std::optional<TFloat> Unary(const TUnaryOperatorExpression& unary) {
+    switch (unary.OperatorType()) {
+      case TType::otMinus:
+      case TType::otAbsolute:
+        return std::nullopt;
+      case TType::otSquareRoot:
+        return Outside(unary.Operand(), TDomain::dmNegative);
+      default:
+        return Unknown();
+    }
+  }
+
+  std::optional<TFloat> Call(const TFunctionExpression& call) {
+    if (call.ArgumentCount() != 1) return Unknown();
+    const TBaseExpression* u = call.Arguments().front().get();
+    const String& name = call.Name();
+    constexpr TFloat halfPi = std::numbers::pi_v<TFloat> / 2;
+    if (call.ParameterCount() == 0) {
+      static constexpr std::u16string_view everywhere[] = {
+          u"sin",    u"cos", u"exp", u"sinh", u"cosh", u"tanh",  u"sech", u"arctan", u"arccot",
+          u"arsinh", u"abs", u"sgn", u"H",    u"ceil", u"floor", u"frac", u"delta"};
+      if (std::find(std::begin(everywhere), std::end(everywhere), name) != std::end(everywhere)) {
+        return std::nullopt;
+      }
+      if (name == u"ln" || name == u"lg" || name == u"lb") return Outside(u, TDomain::dmPositive);
+      if (name == u"sqrt") return Outside(u, TDomain::dmNegative);
+      if (name == u"coth" || name == u"cosech") return Outside(u, TDomain::dmZero);
+      if (name == u"tan" || name == u"sec") return Periodic(u, halfPi);
+      if (name == u"cotan" || name == u"cosec") return Periodic(u, 0);
+      return Unknown();
+    }
+    if (call.ParameterCount() != 1) return Unknown();
+    const std::optional<TFloat> p =
+        ExpressionDetail::ConstantValue(call.Parameters().front().get());
+    if (!p) return Unknown();
+    if (name == u"log") {
+      if (!(*p > 0) || *p == 1) return Unknown();
+      return Outside(u, TDomain::dmPositive);
+    }
+    if (name == u"pow") return PowerDomain(u, *p);
+    if (name == u"root" && IsWhole(*p) && *p != 0) {
+      // An odd root takes a negative u too; an even one does not.
+      const bool odd = std::fmod(*p, 2) != 0;
+      if (*p > 0) return odd ? std::nullopt : Outside(u, TDomain::dmNegative);
+      return Outside(u, odd ? TDomain::dmZero : TDomain::dmPositive);
+    }
+    return Unknown();
   }
 
   // The points where the node itself has no value, its children aside.
   std::optional<TFloat> Own(const TBaseExpression* e) {
+    if (const auto* literal = dynamic_cast<const TLiteralExpression*>(e)) {
+      TFloat x = 0;
+      if (!TLiteralExpression::GetRealValue(literal, x)) FComplete = false;
+      return std::nullopt;
+    }
+    if (dynamic_cast<const TVariableExpression*>(e)) return std::nullopt;
     if (const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e)) {
-      const TExpressionList& operands = chain->Operands();
-      if (chain->BinaryType() == TBinaryOperationType::botProduct) {
-        const String divide = TUtilities::GetOperatorSign(TType::otDivide);
-        for (std::size_t i = 1; i < operands.size(); ++i) {
-          if (chain->Operators()[i - 1] != divide) continue;
-          if (auto pole = Zero(operands[i].get())) return pole;
-        }
-      } else if (chain->BinaryType() == TBinaryOperationType::botPower &&
-                 chain->OperationCount() == 1 && IsNegativeNumber(operands[1].get())) {
-        return Zero(operands[0].get());
-      }
-      return std::nullopt;
+      return Chain(*chain);
     }
-    const auto* call = dynamic_cast<const TFunctionExpression*>(e);
-    if (!call || call->ArgumentCount() != 1) return std::nullopt;
-    const TBaseExpression* u = call->Arguments().front().get();
-    const String& name = call->Name();
-    constexpr TFloat halfPi = std::numbers::pi_v<TFloat> / 2;
-    if (call->ParameterCount() == 0) {
-      if (name == u"ln" || name == u"lg" || name == u"lb" || name == u"coth" || name == u"cosech") {
-        return Zero(u);
-      }
-      if (name == u"tan" || name == u"sec") return Periodic(u, halfPi);
-      if (name == u"cotan" || name == u"cosec") return Periodic(u, 0);
-      return std::nullopt;
+    if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
+      return Unary(*unary);
     }
-    if (call->ParameterCount() != 1) return std::nullopt;
-    const TBaseExpression* p = call->Parameters().front().get();
-    if (name == u"log") return Zero(u);
-    if ((name == u"pow" || name == u"root") && IsNegativeNumber(p)) return Zero(u);
-    return std::nullopt;
+    if (const auto* call = dynamic_cast<const TFunctionExpression*>(e)) return Call(*call);
+    return Unknown();
   }
 
   const String& FName;
   TFloat FLo;
   TFloat FHi;
+  bool FComplete = true;
 };
 
 }  // namespace
@@ -290,16 +408,22 @@ std::optional<TFloat> ExpressionDetail::ConstantValue(const TBaseExpression* e) 
 }
 
 std::optional<TFloat> ExpressionDetail::FindPole(const TBaseExpression& f, const String& vName,
-                                                 TFloat a, TFloat b) {
+                                                 TFloat a, TFloat b, bool* complete) {
+  if (complete) *complete = false;
   if (std::isnan(a) || std::isnan(b)) return std::nullopt;
-  return TPoleSearch(vName, std::min(a, b), std::max(a, b)).Search(&f);
+  TPoleSearch search(vName, std::min(a, b), std::max(a, b));
+  std::optional<TFloat> pole = search.Search(&f);
+  if (complete) *complete = search.Complete();
+  return pole;
 }
 
-void ExpressionDetail::CheckPoles(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
+bool ExpressionDetail::CheckPoles(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
                                   const String& text) {
-  if (const std::optional<TFloat> pole = FindPole(f, vName, a, b)) {
+  bool complete = false;
+  if (const std::optional<TFloat> pole = FindPole(f, vName, a, b, &complete)) {
     throw EDefiniteIntegral(text, vName, TValue::From(*pole));
   }
+  return complete;
 }
 
 }  // namespace Zuvevoru

@@ -403,10 +403,11 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
     integrand.Formula = nullptr;  // no points to try: the explicit form answers
   }
   auto check = [f, x, text, watched = integrand.Watched](TFloat a, TFloat b) {
-    if (watched.empty()) return ExpressionDetail::CheckPoles(*f, x, a, b, text);
-    if (const TExpressionPtr known = WithValues(*f, watched)) {
-      ExpressionDetail::CheckPoles(*known, x, a, b, text);
-    }
+    // The other names' values are put in only where the form alone does not settle it.
+    if (ExpressionDetail::CheckPoles(*f, x, a, b, text)) return true;
+    if (watched.empty()) return false;
+    const TExpressionPtr known = WithValues(*f, watched);
+    return known && ExpressionDetail::CheckPoles(*known, x, a, b, text);
   };
   return std::make_unique<TDefiniteIntegralFormula>(std::move(explt), std::move(limit1),
                                                     std::move(limit2), std::move(integrand),
