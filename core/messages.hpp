@@ -1,4 +1,4 @@
-// Zuvevoru.Messages: the engine's message table of 68 fixed texts ("%s" marks a place), each
+// Zuvevoru.Messages: the engine's message table of 69 fixed texts ("%s" marks a place), each
 // named; the number of a text is its name's value.
 #pragma once
 

@@ -63,10 +63,10 @@ TEST_F(TPoleTest, PointsWithoutAValueAreFoundFromTheForm) {
       {"root{2}(x)", -1, 1, -1, true},
       {"pow{-1}(x)", -1, 1, 0, true},
       {"x^3+sin(x)*exp(x)-|x|", -10, 10, None, true},
-      {"1/0", 2, 3, 2, true},           // a part free of x without a value
-      {"1/y", 2, 3, None, false},       // depends on y: not known here
-      {"1/(x-y)", 0, 1, None, false},   // the same
-      {"1/sin(x)", -1, 1, None, false}, // not a polynomial: the points must tell
+      {"1/0", 2, 3, 2, true},            // a part free of x without a value
+      {"1/y", 2, 3, None, false},        // depends on y: not known here
+      {"1/(x-y)", 0, 1, None, false},    // the same
+      {"1/sin(x)", -1, 1, None, false},  // not a polynomial: the points must tell
       {"arcsin(x)", -2, 1, None, false},
       {"x!", 0, 1, None, false},
       {"1/x", -Inf, -1, None, true},
@@ -77,7 +77,8 @@ TEST_F(TPoleTest, PointsWithoutAValueAreFoundFromTheForm) {
                  std::to_string(row.B));
     const TExpressionPtr f = Tree(row.Text);
     bool complete = false;
-    const std::optional<TFloat> point = ExpressionDetail::FindPole(*f, u"x", row.A, row.B, &complete);
+    const std::optional<TFloat> point =
+        ExpressionDetail::FindPole(*f, u"x", row.A, row.B, &complete);
     if (std::isnan(row.Point)) {
       EXPECT_FALSE(point) << *point;
       EXPECT_EQ(complete, row.Complete);
@@ -93,7 +94,7 @@ TEST_F(TPoleTest, LimitsAreNumbersWhereTheirFormIsOne) {
     const char* Text;
     double Value;  // None: no number
   } rows[] = {
-      {"-1", -1}, {"π/2", Pi / 2}, {"2*3-1", 5}, {"-(2^3)", -8}, {"e", std::exp(1.0)},
+      {"-1", -1}, {"π/2", Pi / 2}, {"2*3-1", 5}, {"-(2^3)", -8},   {"e", std::exp(1.0)},
       {"√4", 2},  {"|-3|", 3},     {"a", None},  {"sin(1)", None}, {"1/0", None},
   };
   for (const auto& row : rows) {
@@ -118,8 +119,9 @@ TEST_F(TPoleTest, ADefiniteIntegralAcrossAPoleHasNoExplicitForm) {
        "Definite integral not defined: \"tan(x)\" has no value at x=1.5707963267949."},
       {"∫(tan(t))∂t{1 π}",
        "Definite integral not defined: \"tan(t)\" has no value at t=1.5707963267949."},
-      {"∫(1/(2*x+1))∂x{-1 0}", "Definite integral not defined: \"1/(2*x+1)\" has no value at "
-                               "x=-0.5."},
+      {"∫(1/(2*x+1))∂x{-1 0}",
+       "Definite integral not defined: \"1/(2*x+1)\" has no value at "
+       "x=-0.5."},
       {"∫(1/x^2)∂x{1 2}", ""},
       {"∫(tan(x))∂x{0 1}", ""},
       {"∫(1/x)∂x{a b}", ""},  // symbolic limits: the calculation checks them

@@ -72,10 +72,10 @@ TEST_F(CalculusValuesTest, SimplifiedPowersKeepTheValueOfANegativeBase) {
   // Regression: x^a^b was merged into x^(a*b) for a symbolic exponent, so with x = -2, y = 2
   // and z = 0.5 the simplified (x^y)^z gave -2 where the power is 2; √(x^y) was halved alike.
   const char* const texts[] = {
-      "(x^y)^z",     "x^y^z*w",     "((x^y)^z)^2",     "(x^y)^2",      "(x^2)^y",
-      "(x^2)^(y*z)", "√(x^y)",      "√(x^y)^z",        "√(x^2)",       "√(x^6)",
-      "(x^3)^(1/3)", "(x^y)^0.5",   "(x^0.5)^y",       "x^y^2^0.5",    "((-1)^y)^0.5",
-      "(-x)^y^z",    "(x^2)^y^z",   "(|x|^y)^z",       "((x^y)^z)^y",  "(x^2)^0.5*(x^y)^z",
+      "(x^y)^z",     "x^y^z*w",   "((x^y)^z)^2", "(x^y)^2",     "(x^2)^y",
+      "(x^2)^(y*z)", "√(x^y)",    "√(x^y)^z",    "√(x^2)",      "√(x^6)",
+      "(x^3)^(1/3)", "(x^y)^0.5", "(x^0.5)^y",   "x^y^2^0.5",   "((-1)^y)^0.5",
+      "(-x)^y^z",    "(x^2)^y^z", "(|x|^y)^z",   "((x^y)^z)^y", "(x^2)^0.5*(x^y)^z",
   };
   int negative = 0;  // points with a negative base where the power has a value
   for (const char* text : texts) {
@@ -87,9 +87,9 @@ TEST_F(CalculusValuesTest, SimplifiedPowersKeepTheValueOfANegativeBase) {
       const double original = ValueOf(U(text));
       if (std::isnan(original)) return;  // where it has no value anything may be answered
       if (x < 0) ++negative;
-      ExpectSame(original, ValueOf(simplified),
-                 "at x=" + std::to_string(x) + " y=" + std::to_string(y) +
-                     " z=" + std::to_string(z));
+      ExpectSame(
+          original, ValueOf(simplified),
+          "at x=" + std::to_string(x) + " y=" + std::to_string(y) + " z=" + std::to_string(z));
     });
   }
   EXPECT_GT(negative, 200);
@@ -119,7 +119,7 @@ TEST_F(CalculusValuesTest, PowersOfProductsSplitOnlyWhereEveryValueStays) {
     const char* Text;
     bool Expands;
   } rows[] = {
-      {"(x*y)^z", false},   {"(x*y)^0.5", false}, {"(x*y)^2", true},
+      {"(x*y)^z", false},   {"(x*y)^0.5", false},  {"(x*y)^2", true},
       {"(x*y/w)^-3", true}, {"(|x|*y^2)^z", true}, {"(x^2*√y)^z", true},
   };
   for (const auto& row : rows) {
@@ -189,12 +189,10 @@ TEST_F(CalculusValuesTest, DefiniteIntegralsNeedAValueOnTheWholeInterval) {
     EXPECT_EQ(Utf8(answer), row.Answer) << row.Text;
   }
   // The symbolic operations refuse as well, where the limits are numbers.
-  ExpectRaises<EDefiniteIntegral>(
-      [&] { FTranslator->Explicit(u"∫(1/x)∂x{-1 1}"); },
-      "Definite integral not defined: \"1/x\" has no value at x=0.");
-  ExpectRaises<EDefiniteIntegral>(
-      [&] { FTranslator->Integral(u"1/x", u"x", u"-1", u"1"); },
-      "Definite integral not defined: \"1/x\" has no value at x=0.");
+  ExpectRaises<EDefiniteIntegral>([&] { FTranslator->Explicit(u"∫(1/x)∂x{-1 1}"); },
+                                  "Definite integral not defined: \"1/x\" has no value at x=0.");
+  ExpectRaises<EDefiniteIntegral>([&] { FTranslator->Integral(u"1/x", u"x", u"-1", u"1"); },
+                                  "Definite integral not defined: \"1/x\" has no value at x=0.");
   ExpectRaises<EDefiniteIntegral>(
       [&] { FTranslator->Integrate(u"tan(x)", u"x", u"0", u"2"); },
       "Definite integral not defined: \"tan(x)\" has no value at x=1.5707963267949.");
