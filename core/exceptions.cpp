@@ -133,6 +133,9 @@ EOperationForbidden::EOperationForbidden(const String& op, PTypeInfo p1, PTypeIn
 EExpressionIntegral::EExpressionIntegral(const String& expr)
     : EIntegral(Fill(msgExpressionIntegral, {expr})) {}
 
+EDefiniteIntegral::EDefiniteIntegral(const String& expr, const String& vName, const TValue& at)
+    : EIntegral(Fill(msgDefiniteIntegral, {expr, vName, TConverterUtilities::SafeToString(at)})) {}
+
 EExpressionTypeIntegral::EExpressionTypeIntegral(const String& atype, const String& expr)
     : EIntegral(Fill(msgExpressionTypeIntegral, {atype, expr})) {}
 

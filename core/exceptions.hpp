@@ -178,6 +178,13 @@ class EExpressionIntegral : public EIntegral {
   explicit EExpressionIntegral(const String& expr);
 };
 
+/// A definite integral whose integrand has no value at a point of the interval: "Definite
+/// integral not defined: "1/x" has no value at x=0."
+class EDefiniteIntegral : public EIntegral {
+ public:
+  EDefiniteIntegral(const String& expr, const String& vName, const TValue& at);
+};
+
 class EExpressionTypeIntegral : public EIntegral {
  public:
   EExpressionTypeIntegral(const String& atype, const String& expr);

@@ -2,6 +2,8 @@
 #include "core/formulae.hpp"
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <limits>
 
 #include "core/exceptions.hpp"
@@ -22,6 +24,7 @@ ZORVAN_DEFINE_CLASS(TVectorFormula, TArrayFormula)
 ZORVAN_DEFINE_CLASS(TMatrixFormula, TArrayFormula)
 ZORVAN_DEFINE_CLASS(TBlockFormula, TArrayFormula)
 ZORVAN_DEFINE_CLASS(TImplicitOperatorFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TDefiniteIntegralFormula, TStructuredFormula)
 ZORVAN_DEFINE_CLASS(TSequenceFormula, TStructuredFormula)
 
 namespace {
@@ -447,15 +450,19 @@ struct TTermBudget {
 };
 thread_local TTermBudget termBudget;
 
-/// Enters one sequence calculation: the outermost one starts the budget, each takes its terms
-/// from it.
+/// Enters one sequence calculation, or the points a definite integral tries: the outermost one
+/// starts the budget, each takes its terms from it.
 class TTermScope {
  public:
-  explicit TTermScope(std::int64_t terms) {
+  explicit TTermScope(std::int64_t terms, bool points = false) {
     if (termBudget.Depth == 0) termBudget.Left = TSequenceFormula::TermLimit;
     if (terms > termBudget.Left) {
-      throw EZuvevoru(u"Implicit sequence too long: more than " +
-                      Rtl::IntToStr(TSequenceFormula::TermLimit) + u" terms.");
+      const String limit = Rtl::IntToStr(TSequenceFormula::TermLimit);
+      if (points) {
+        throw EZuvevoru(u"Definite integral not checked: more than " + limit +
+                        u" terms and points in one calculation.");
+      }
+      throw EZuvevoru(u"Implicit sequence too long: more than " + limit + u" terms.");
     }
     termBudget.Left -= terms;
     ++termBudget.Depth;
@@ -493,6 +500,94 @@ class TValueRestorer {
 };
 
 }  // namespace
+
+// --- TDefiniteIntegralFormula -------------------------------------------------------------------
+
+TDefiniteIntegralFormula::TDefiniteIntegralFormula(TFormulaPtr&& explt, TFormulaPtr&& lim1,
+                                                   TFormulaPtr&& lim2, TIntegrand&& integrand,
+                                                   TExactCheck check, String text)
+    : FCheck(std::move(check)), FText(std::move(text)) {
+  const String method = u"Definite Integral Formula";
+  if (explt == nullptr) throw ENULLArgument(method, u"Explicit");
+  if (lim1 == nullptr) throw ENULLArgument(method, u"Limit 1");
+  if (lim2 == nullptr) throw ENULLArgument(method, u"Limit 2");
+  SetResultType(explt->ResultType());
+  FExplicit = std::move(explt);
+  FLimit1 = std::move(lim1);
+  FLimit2 = std::move(lim2);
+  FIntegrand = std::move(integrand);
+}
+
+TValue TDefiniteIntegralFormula::Calculate() {
+  const TValue a = FLimit1->Calculate();
+  const TValue b = FLimit2->Calculate();
+  // Limits of another kind have no interval to check; the explicit form answers for them.
+  if (a.Kind() == Rtl::TTypeKind::tkFloat && b.Kind() == Rtl::TTypeKind::tkFloat) {
+    Check(a.RawFloat(), b.RawFloat());
+  }
+  return FExplicit->Calculate();
+}
+
+std::vector<TValue> TDefiniteIntegralFormula::Watch(TFloat a, TFloat b) const {
+  std::vector<TValue> values{TValue::From(a), TValue::From(b)};
+  for (const TVariable* v : FIntegrand.Watched) values.push_back(v->Value());
+  return values;
+}
+
+namespace {
+
+/// The same reals (bit for bit) in the same places; anything else counts as changed.
+bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i].Kind() != Rtl::TTypeKind::tkFloat || y[i].Kind() != Rtl::TTypeKind::tkFloat ||
+        x[i].TypeInfo() != y[i].TypeInfo()) {
+      return false;
+    }
+    if (std::bit_cast<std::uint64_t>(x[i].RawFloat()) !=
+        std::bit_cast<std::uint64_t>(y[i].RawFloat())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
+  std::vector<TValue> watched = Watch(a, b);
+  if (!FChecked.empty() && SameReals(watched, FChecked)) return;
+  FChecked.clear();
+  const bool settled = FCheck && FCheck(a, b);
+  TVariable* v = FIntegrand.Variable.get();
+  if (!settled && FIntegrand.Formula && v && std::isfinite(a) && std::isfinite(b)) {
+    const std::int64_t points = FIntegrand.Varies ? Intervals + 1 : 1;
+    const TTermScope scope(points, true);
+    for (std::int64_t k = 0; k < points; ++k) {
+      // The ends exactly, then the points between; the middle of a symmetric interval is 0.
+      const TFloat t = k == 0 ? a
+                       : k == Intervals
+                           ? b
+                           : a + (b - a) * static_cast<TFloat>(k) / static_cast<TFloat>(Intervals);
+      v->SetValue(TValue::From(t));
+      bool has = false;
+      try {
+        const TValue y = FIntegrand.Formula->Calculate();
+        has = y.Kind() != Rtl::TTypeKind::tkFloat || std::isfinite(y.RawFloat());
+      } catch (const EIntegerValue&) {
+        has = false;  // no value there: x! at x = 0.5
+      } catch (const ENonnegativeValue&) {
+        has = false;
+      } catch (const EZuvevoru&) {
+        throw;  // the engine's other refusals (a budget, a missing name) stay what they are
+      } catch (const Rtl::Exception&) {
+        has = false;  // the arithmetic's: 1/0, ln(0), √-1
+      }
+      if (!has) throw EDefiniteIntegral(FText, v->Name(), TValue::From(t));
+    }
+  }
+  FChecked = std::move(watched);
+}
 
 TValue TSequenceFormula::Calculate() {
   const std::int32_t a = IndexOf(FLimit1->Calculate());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -423,6 +424,52 @@ class TImplicitOperatorFormula : public TStructuredFormula {
  private:
   TFormulaPtr FExplicit;
   TFormulaList FDropped;
+};
+
+/// A definite integral: the value of its explicit form F(b) - F(a), given only where the
+/// integrand has a value on the whole of [a, b]. Before each calculation the limits are worked
+/// out; where they are reals, the exact check (the poles that can be found by formula) runs,
+/// then, unless it settled the question, the integrand is tried at both limits and at the
+/// points that cut the interval into Intervals equal parts (at one point where it does not
+/// depend on the variable). A point where
+/// it raises or has no finite real value raises EDefiniteIntegral. The points count against the
+/// rounds of the sequences of the calculation (MaxSequenceRounds). A check that passed is not
+/// made again while the limits and the values of the watched variables stay as they were.
+class TDefiniteIntegralFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TDefiniteIntegralFormula)
+
+ public:
+  /// Raises where the integrand has no value between the two limits (either order); answers
+  /// true where that settles that it has one everywhere else, so that no points are tried.
+  using TExactCheck = std::function<bool(TFloat a, TFloat b)>;
+  /// The parts of the integrand: its formula over the variable (nil: no points are tried),
+  /// whether it depends on it, and the variables of the calculation it reads.
+  struct TIntegrand {
+    TFormulaPtr Formula;
+    std::unique_ptr<TVariable> Variable;
+    bool Varies = true;
+    std::vector<const TVariable*> Watched;
+  };
+  static constexpr int Intervals = IntegrandCheckIntervals;
+
+  /// Raises ENULLArgument ("Definite Integral Formula", "Explicit", "Limit 1" or "Limit 2")
+  /// for a missing part. text is the integrand's text for the messages.
+  TDefiniteIntegralFormula(TFormulaPtr&& explt, TFormulaPtr&& lim1, TFormulaPtr&& lim2,
+                           TIntegrand&& integrand, TExactCheck check, String text);
+  TValue Calculate() override;
+
+ private:
+  void Check(TFloat a, TFloat b);
+  /// The values that decide the check, as they are now.
+  std::vector<TValue> Watch(TFloat a, TFloat b) const;
+
+  TFormulaPtr FExplicit;
+  TFormulaPtr FLimit1;
+  TFormulaPtr FLimit2;
+  TIntegrand FIntegrand;
+  TExactCheck FCheck;
+  String FText;
+  std::vector<TValue> FChecked;
 };
 
 /// A sum or product over an index variable running through the integers from one limit to the

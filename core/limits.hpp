@@ -81,6 +81,12 @@ inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 /// in one calculation: ten million rounds take about a second; a range of the whole 32-bit span
 /// is refused before its first round.
 inline constexpr std::int64_t MaxSequenceRounds = 10'000'000;
+/// The equal parts into which a definite integral cuts its interval to try its integrand at
+/// every end of them (257 points), where the form of the integrand does not settle that it has
+/// a value on the whole interval: a few hundred cheap calculations, drawn from the rounds above,
+/// so that integrals inside sequences stay within them; the check is made again only when the
+/// limits or the values the integrand reads change.
+inline constexpr int IntegrandCheckIntervals = 256;
 
 // --- the statement interpreter -------------------------------------------------------------------
 

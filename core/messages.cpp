@@ -80,7 +80,8 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
     u"IF condition %s must return Boolean type but got %s.",
     u"IF: %s=%s, running %s.",
     u"Range value %s must be of Real type but got %s.",
-    u"Range values must be in ascending order but got %s and %s."};
+    u"Range values must be in ascending order but got %s and %s.",
+    u"Definite integral not defined: \"%s\" has no value at %s=%s."};
 
 }  // namespace
 

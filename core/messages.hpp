@@ -1,4 +1,4 @@
-// Zuvevoru.Messages: the engine's message table of 68 fixed texts ("%s" marks a place), each
+// Zuvevoru.Messages: the engine's message table of 69 fixed texts ("%s" marks a place), each
 // named; the number of a text is its name's value.
 #pragma once
 
@@ -75,11 +75,12 @@ enum class TMessage : int {
   msgIfConditionType = 64,              // IF condition %s must return Boolean type but got %s.
   msgIfRunning = 65,                    // IF: %s=%s, running %s.
   msgRangeValueType = 66,               // Range value %s must be of Real type but got %s.
-  msgRangeOrder = 67,  // Range values must be in ascending order but got %s and %s.
+  msgRangeOrder = 67,        // Range values must be in ascending order but got %s and %s.
+  msgDefiniteIntegral = 68,  // Definite integral not defined: \"%s\" has no value at %s=%s.
 };
 
-inline constexpr int MessageCount = 68;
-static_assert(static_cast<int>(TMessage::msgRangeOrder) + 1 == MessageCount);
+inline constexpr int MessageCount = 69;
+static_assert(static_cast<int>(TMessage::msgDefiniteIntegral) + 1 == MessageCount);
 
 /// The text of the table named m; the empty text for a value outside the table.
 std::u16string_view Message(TMessage m);

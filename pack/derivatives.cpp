@@ -41,6 +41,11 @@ ZORVAN_DEFINE_CLASS(TDecimalLogarithmDerivative, TPackSimpleDerivative)
 ZORVAN_DEFINE_CLASS(TBinaryLogarithmDerivative, TPackSimpleDerivative)
 ZORVAN_DEFINE_CLASS(TSquareRootDerivative, TPackSimpleDerivative)
 ZORVAN_DEFINE_CLASS(TAbsoluteDerivative, TPackSimpleDerivative)
+ZORVAN_DEFINE_CLASS(TSignDerivative, TPackSimpleDerivative)
+ZORVAN_DEFINE_CLASS(THeavisideDerivative, TPackSimpleDerivative)
+ZORVAN_DEFINE_CLASS(TCeilingDerivative, TPackSimpleDerivative)
+ZORVAN_DEFINE_CLASS(TFloorDerivative, TPackSimpleDerivative)
+ZORVAN_DEFINE_CLASS(TFractionalPartDerivative, TPackSimpleDerivative)
 ZORVAN_DEFINE_CLASS(TLogarithmDerivative, TPackParametricDerivative)
 ZORVAN_DEFINE_CLASS(TNthRootDerivative, TPackParametricDerivative)
 ZORVAN_DEFINE_CLASS(TPowerDerivative, TPackParametricDerivative)
@@ -214,6 +219,16 @@ TExpressionPtr TSquareRootDerivative::DerivativeOf(TExpressionPtr u) const {
 TExpressionPtr TAbsoluteDerivative::DerivativeOf(TExpressionPtr u) const {
   return Call(u"sgn", std::move(u));
 }
+
+TExpressionPtr TSignDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
+
+TExpressionPtr THeavisideDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
+
+TExpressionPtr TCeilingDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
+
+TExpressionPtr TFloorDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
+
+TExpressionPtr TFractionalPartDerivative::DerivativeOf(TExpressionPtr) const { return Num(1); }
 
 TExpressionPtr TNthRootDerivative::DerivativeOf(TExpressionPtr p, TExpressionPtr u) const {
   // Through the root itself rather than u^(1/n - 1): an odd root of a negative u stays real.

@@ -266,6 +266,49 @@ class TAbsoluteDerivative : public TPackSimpleDerivative {
   TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
 };
 
+/// The step functions are constant between their jumps, so their derivative is 0 there (1 for
+/// frac); at a jump it is given the value of both sides, as |u|' = sgn u is 0 at u = 0.
+
+/// d/du sgn u = 0
+class TSignDerivative : public TPackSimpleDerivative {
+  ZORVAN_CLASS(TSignDerivative)
+ public:
+  String FunctionName() const override { return u"sgn"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
+};
+
+/// d/du H u = 0
+class THeavisideDerivative : public TPackSimpleDerivative {
+  ZORVAN_CLASS(THeavisideDerivative)
+ public:
+  String FunctionName() const override { return u"H"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
+};
+
+/// d/du ceil u = 0
+class TCeilingDerivative : public TPackSimpleDerivative {
+  ZORVAN_CLASS(TCeilingDerivative)
+ public:
+  String FunctionName() const override { return u"ceil"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
+};
+
+/// d/du floor u = 0
+class TFloorDerivative : public TPackSimpleDerivative {
+  ZORVAN_CLASS(TFloorDerivative)
+ public:
+  String FunctionName() const override { return u"floor"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
+};
+
+/// d/du frac u = 1
+class TFractionalPartDerivative : public TPackSimpleDerivative {
+  ZORVAN_CLASS(TFractionalPartDerivative)
+ public:
+  String FunctionName() const override { return u"frac"; }
+  TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
+};
+
 /// d/du log{b} u = 1/(u·ln b)
 class TLogarithmDerivative : public TPackParametricDerivative {
   ZORVAN_CLASS(TLogarithmDerivative)

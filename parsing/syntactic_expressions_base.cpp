@@ -138,9 +138,15 @@ TExpressionPtr TBaseExpression::Derivative(const String&) const {
   throw EDerivative(u"Derivative not defined for " + Reconstruct());
 }
 
+const TBaseExpression* ExpressionDetail::Innermost(const TBaseExpression* e) {
+  while (e && e->This() != e) e = e->This();
+  return e;
+}
+
 TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
   const TDepthGuard guard;
-  const TBaseExpression* t = This();
+  // Every degenerated wrapper stands for its child: √(x^2) simplifies to |x| inside two.
+  const TBaseExpression* t = ExpressionDetail::Innermost(this);
   if (!t->DependsOn(vName)) {
     TExpressionPtr result = ProductOf(t->Copy(false), std::make_unique<TVariableExpression>(vName));
     if (TExpressionContext* ctx = Context()) result->WriteContext(ctx);

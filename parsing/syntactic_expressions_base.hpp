@@ -403,6 +403,8 @@ int NestingLevels(std::u16string_view text);
 /// The real value of a literal text: what TParser::IsReal reads, and minus infinity for a minus
 /// sign before an infinity text (-∞, the text Make writes for it). x is unchanged on failure.
 bool ReadLiteralReal(std::u16string_view text, TFloat& x);
+/// The node that stands for e, through any number of degenerated wrappers.
+const TBaseExpression* Innermost(const TBaseExpression* e);
 }  // namespace ExpressionDetail
 
 // --- literal makers -----------------------------------------------------------------------------

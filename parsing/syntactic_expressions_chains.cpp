@@ -29,18 +29,12 @@ bool IsUnaryMinus(const TBaseExpression* e) {
   return unary && !unary->IsDegenerated() && unary->OperatorType() == TOperatorType::otMinus;
 }
 
-// The node that stands for e, through any number of degenerated wrappers.
-const TBaseExpression* Innermost(const TBaseExpression* e) {
-  while (e && e->This() != e) e = e->This();
-  return e;
-}
-
 // The chain's text begins with a minus or a literal that is no plain real, which after a sign
 // of a looser chain would break the split of that chain: x+(-a*b), x+(-2^b*c).
 bool StartsNegative(const TBinaryOperationsExpression& chain) {
   const TDepthGuard guard;
   if (chain.Operands().empty()) return false;
-  const TBaseExpression* first = Innermost(chain.Operands().front().get());
+  const TBaseExpression* first = ExpressionDetail::Innermost(chain.Operands().front().get());
   if (!first || chain.MustEnclose(0, first)) return false;  // the text begins with "("
   if (IsUnaryMinus(first)) return true;
   if (const auto* literal = dynamic_cast<const TLiteralExpression*>(first)) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -300,8 +301,10 @@ class TIntegralExpression : public TImplicitLimitExpression {
   void BuildExplicit() const override;
   TExpressionPtr Derivative(const String& vName) const override;
   TExpressionPtr OwnIntegral(const String& vName) const override;
-  /// ∫(∂²f/∂x²)∂x becomes a wrapper of ∂f/∂x.
-  void MergeNested() override;
+  /// Nothing: ∫(∂f/∂x)∂x is not undone into f, whose part free of x integrating the derivative
+  /// does not give back (∫(∂(y+x)/∂x)∂x is x on the explicit road, as any integral is made), so
+  /// the simplified form keeps the value of the explicit one.
+  void MergeNested() override {}
   /// ∫0∂x becomes 0.
   void ReduceConstant() override;
   /// Only with limits: an indefinite integral is a function of its variable.
@@ -443,6 +446,24 @@ void CheckDerivativeSteps(std::size_t taken, int more, const String& vName);
 /// and the budget of MaxExpansionNodes, past which it raises EDerivative. None when a step gives
 /// none. The steps are checked with CheckDerivativeSteps first.
 TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> steps);
+
+/// The value of a tree that is a number, as the limits of an integral often are (-1, π/2, 2*3):
+/// literals, signs, sums, products, quotients and powers of numbers; none for anything else.
+std::optional<TFloat> ConstantValue(const TBaseExpression* e);
+/// A point between a and b (either order; ends included, an end may be infinite) where f has no
+/// value by vName, found exactly where the form shows it: a zero of a divisor, of the base of a
+/// negative power, of the argument of coth or cosech; a point where the argument of ln, lg, lb
+/// or log is not positive, where that of √, sqrt, an even root or a fractional power is
+/// negative; a pole of tan, sec, cotan or cosec; each where that argument is a polynomial of
+/// degree at most 2 in vName with numeric coefficients. None when no such point is found;
+/// complete (when given) says whether every node of f was one whose points without a value the
+/// search finds, so that f has a value wherever no point was found.
+std::optional<TFloat> FindPole(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
+                               bool* complete = nullptr);
+/// Raises EDefiniteIntegral (text, vName, the point) where FindPole finds a point; else answers
+/// whether the search was complete.
+bool CheckPoles(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
+                const String& text);
 
 /// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third
 /// argument.

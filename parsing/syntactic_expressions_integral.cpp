@@ -234,6 +234,13 @@ void TIntegralExpression::BuildExplicit() const {
     SetExplicit(std::move(antiderivative));
     return;
   }
+  // F(b) - F(a) only where the integrand has a value between the limits.
+  const std::optional<TFloat> a = ExpressionDetail::ConstantValue(Limit1());
+  const std::optional<TFloat> b = ExpressionDetail::ConstantValue(Limit2());
+  if (a && b) {
+    ExpressionDetail::CheckPoles(*f, Variable(), *a, *b,
+                                 Operand() ? Operand()->Reconstruct() : String(u"1"));
+  }
   TExpressionPtr upper = antiderivative->Copy(false);
   TExpressionPtr atLower = Substituted(std::move(antiderivative), Variable(), *Limit1());
   TExpressionPtr atUpper = Substituted(std::move(upper), Variable(), *Limit2());
@@ -256,28 +263,6 @@ TExpressionPtr TIntegralExpression::OwnIntegral(const String& vName) const {
   if (IsDegenerated()) return Operand() ? Operand()->Integrate(vName) : nullptr;
   const TBaseExpression* e = ReadExplicit();
   return e ? e->Integrate(vName) : nullptr;
-}
-
-void TIntegralExpression::MergeNested() {
-  if (HasLimits() || IsDegenerated() || !Operand()) return;
-  auto* derivative = dynamic_cast<TDerivativeExpression*>(MutableOperand()->This());
-  // An order 0 is no derivative for the integral to undo.
-  if (!derivative || derivative->IsDegenerated() || derivative->Variables().size() != 1 ||
-      derivative->Variables().front() != Variable() || derivative->Orders().front() <= 0) {
-    return;
-  }
-  TStrings vars = derivative->Variables();
-  std::vector<int> orders = derivative->Orders();
-  TExpressionContext* ctx = derivative->Context();
-  TExpressionPtr taken = derivative->ReleaseDegenerated();
-  MutableOperand().reset();  // the former operand, the emptied derivative node with it
-  Degenerate();
-  if (TDerivativeExpression::DecreaseOrder(0, vars, orders)) {
-    MutableOperand() = std::move(taken);
-  } else {
-    MutableOperand() = std::make_unique<TDerivativeExpression>(
-        ctx, String(SNotDefined), std::move(taken), std::move(vars), std::move(orders));
-  }
 }
 
 void TIntegralExpression::ReduceConstant() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,13 @@ TExpressionPtr TPowerExpression::OwnIntegral(const String& vName) const {
   // No depth guard of its own: Integrate holds the one of this level.
   const TExpressionList& operands = Operands();
   if (operands.size() > 2) {
-    const TExpressionPtr combined = WithContext(CombineExponents(), Context());
-    return combined->Integrate(vName);
+    // Through the exponents merged as simplifying merges them, where that keeps the value for
+    // a negative base too; a chain that stays one (x^a^b) has no rule.
+    const TExpressionPtr merged = WithContext(Copy(false), Context());
+    merged->Simplify();
+    const auto* chain = dynamic_cast<const TPowerExpression*>(merged->This());
+    if (chain && chain->OperationCount() > 1) return nullptr;
+    return merged->Integrate(vName);
   }
   if (operands.size() != 2) return nullptr;
   const TBaseExpression* x = operands[0].get();
@@ -172,9 +178,41 @@ bool IsNumericValue(const TBaseExpression* e, TFloat& x) {
   return true;
 }
 
-bool IsEvenInteger(TFloat x) {
-  std::int64_t n = 0;
-  return TUtilities::IsInteger(x, n) && n % 2 == 0;
+// A whole number, tested exactly: merging exponents and splitting powers must keep the value
+// of RealPower, which takes a negative base only to an exact integer.
+bool IsWhole(TFloat x) { return std::isfinite(x) && x == std::trunc(x); }
+
+bool IsEven(TFloat x) { return IsWhole(x) && std::fmod(x, 2) == 0; }
+
+// A finite numeric exponent, put in x.
+bool IsFiniteValue(const TBaseExpression* e, TFloat& x) {
+  return e && IsNumericValue(e->This(), x) && std::isfinite(x);
+}
+
+// (W^p)^q is W^(p*q) for every W that has a value, q being e: an integer q, or a p (put in
+// value, present) that is no integer, is odd, or is even with an even product. The cases in
+// which W itself is known to be non-negative are the caller's.
+bool MergesForEveryBase(const std::optional<TFloat>& p, const TBaseExpression* q) {
+  TFloat y = 0;
+  const bool numeric = IsFiniteValue(q, y);
+  if (numeric && IsWhole(y)) return true;
+  if (!p) return false;
+  if (!IsEven(*p)) return true;  // W^p has the sign of W, or is defined for W >= 0 only
+  return numeric && IsEven(*p * y);
+}
+
+std::optional<TFloat> FiniteValueOf(const TBaseExpression* e) {
+  TFloat x = 0;
+  if (IsFiniteValue(e, x)) return x;
+  return std::nullopt;
+}
+
+std::optional<TFloat> TimesValue(const std::optional<TFloat>& p, const TBaseExpression* q) {
+  const std::optional<TFloat> y = FiniteValueOf(q);
+  if (!p || !y) return std::nullopt;
+  const TFloat product = *p * *y;
+  if (!std::isfinite(product)) return std::nullopt;
+  return product;
 }
 
 }  // namespace
@@ -206,40 +244,63 @@ bool TPowerExpression::FlattenRun() {
   return false;
 }
 
-bool TPowerExpression::NeedsAbsoluteBase() const {
-  // ((x^e1)^e2)... equals x^(e1*e2*...) for a negative x too unless a numeric even power is
-  // raised to a product that is not an even integer: (x^2)^(1/2) is |x|, not x. A symbolic
-  // exponent after such a power counts as not even.
-  const TExpressionList& operands = Operands();
-  if (operands.size() < 3) return false;
-  if (TUnaryOperatorExpression::IsUnary(operands.front().get(), TType::otAbsolute)) return false;
-  TFloat product = 1;
-  bool even = false;
-  for (std::size_t i = 1; i < operands.size(); ++i) {
-    TFloat e = 0;
-    if (!IsNumericValue(operands[i].get(), e)) return even;
-    product *= e;
-    if (i + 1 < operands.size() && IsEvenInteger(product)) even = true;
-  }
-  return even && !IsEvenInteger(product);
-}
-
 void TPowerExpression::Flatten() {
   const TDepthGuard guard;
   if (IsDegenerated() || Operands().empty()) return;
   for (int run = 0; run < MaxPowerFlattenRuns && FlattenRun(); ++run) {
     MergeDegeneratedOperands();
   }
-  if (NeedsAbsoluteBase()) {
-    TExpressionPtr& base = MutableOperands().front();
-    base = TUnaryOperatorExpression::Abs(std::move(base));
-    base->Simplify();
-  }
 }
 
 void TPowerExpression::ClearTo(TExpressionPtr value) {
   DestroyOperations();
   MutableOperands().push_back(std::move(value));
+}
+
+bool TPowerExpression::MergeExponents() {
+  // Runs of exponents become one product where that holds for every value of the base:
+  // x^2^3 is x^6 and x^(1/2)^y is x^(1/2*y) for any x; x^2^(1/2) is |x|, x^2^y is |x|^(2*y);
+  // x^a^b stays, for (x^a)^b is no x^(a*b) when x < 0 and a is even.
+  TExpressionList& operands = MutableOperands();
+  TExpressionList exponents(std::make_move_iterator(operands.begin() + 1),
+                            std::make_move_iterator(operands.end()));
+  operands.resize(1);
+  bool nonNegative = IsNonNegative(operands.front().get());  // the chain so far
+  std::vector<TExpressionList> runs;
+  for (std::size_t i = 0; i < exponents.size();) {
+    const bool first = runs.empty();
+    TExpressionList run;
+    std::optional<TFloat> p = FiniteValueOf(exponents[i].get());
+    run.push_back(std::move(exponents[i++]));
+    for (; i < exponents.size(); ++i) {
+      if (!nonNegative && !MergesForEveryBase(p, exponents[i].get())) {
+        // An even power of the base itself is its absolute value's: (x^2)^y is |x|^(2*y).
+        if (!first || !p || !IsEven(*p)) break;
+        TExpressionPtr& base = operands.front();
+        base = TUnaryOperatorExpression::Abs(std::move(base));
+        base->Simplify();
+        nonNegative = true;
+      }
+      p = TimesValue(p, exponents[i].get());
+      run.push_back(std::move(exponents[i]));
+    }
+    // An even or fractional power is non-negative wherever it has a value.
+    if (p && (!IsWhole(*p) || IsEven(*p))) nonNegative = true;
+    runs.push_back(std::move(run));
+  }
+  for (TExpressionList& run : runs) {
+    const bool merged = run.size() > 1;
+    TExpressionPtr exponent = MakeBinary(std::move(run), SignOf(TType::otMultiply));
+    if (merged) {
+      exponent->Simplify();
+      // The product may have come to 0 or 1: x^2^(1/2) is |x|^1.
+      if (TLiteralExpression::IsZero(exponent->This())) return false;
+      if (TLiteralExpression::IsUnit(exponent->This())) continue;
+    }
+    operands.push_back(std::move(exponent));
+  }
+  MutableOperators().assign(operands.size() - 1, SignOf(TType::otPower));
+  return true;
 }
 
 void TPowerExpression::RemoveNeutral() {
@@ -254,19 +315,7 @@ void TPowerExpression::RemoveNeutral() {
   for (std::size_t i = operands.size(); i-- > 1;) {
     if (TLiteralExpression::IsUnit(operands[i].get())) DeleteNextOperand(static_cast<int>(i) - 1);
   }
-  if (signs.size() > 1) {
-    // x^a^b is x^(a*b).
-    TExpressionList exponents(std::make_move_iterator(operands.begin() + 1),
-                              std::make_move_iterator(operands.end()));
-    operands.resize(1);
-    signs.resize(1);
-    operands.push_back(MakeBinary(std::move(exponents), SignOf(TType::otMultiply)));
-    operands.back()->Simplify();
-    // The product may have come to 0 or 1: x^2^(1/2) is x^1.
-    const TBaseExpression* merged = operands[1]->This();
-    if (TLiteralExpression::IsZero(merged)) return ClearTo(MakeUnit());
-    if (TLiteralExpression::IsUnit(merged)) return DeleteNextOperand(0);
-  }
+  if (signs.size() > 1 && !MergeExponents()) return ClearTo(MakeUnit());
   TFloat y = 0;
   if (signs.size() == 1 && TUnaryOperatorExpression::IsUnary(operands[0].get(), TType::otMinus) &&
       TLiteralExpression::IsRealValue(operands[1].get(), y)) {
@@ -293,6 +342,10 @@ void TPowerExpression::FoldConstants() {
     bool multiplied = false;
     for (std::size_t i = 1; i + 1 < Operands().size(); ++i) {
       if (!flags[i] || !flags[i + 1]) continue;
+      // Only where (W^a)^b is W^(a*b) whatever W is: (W^2)^(1/2) is |W|, not W.
+      const std::optional<TFloat> a =
+          std::isfinite(values[i]) ? std::optional<TFloat>(values[i]) : std::nullopt;
+      if (!MergesForEveryBase(a, Operands()[i + 1].get())) continue;
       const TFloat product = Rtl::Multiply(values[i], values[i + 1]);
       MutableOperands()[i + 1] = TLiteralExpression::Make(product);
       DeleteOperand(static_cast<int>(i));
@@ -326,9 +379,18 @@ const TSumExpression* ExpandableSum(const TBaseExpression* base, const TBaseExpr
   return sum;
 }
 
-const TProductExpression* ExpandableProduct(const TBaseExpression* base) {
+// The product (ab...)^n splits into a^n b^n ... for every value of the factors: n an integer,
+// or every factor non-negative ((-1*-1)^(1/2) is 1, (-1)^(1/2) has no value). Nil otherwise.
+const TProductExpression* ExpandableProduct(const TBaseExpression* base,
+                                            const TBaseExpression* exponent) {
   const auto* product = dynamic_cast<const TProductExpression*>(base->This());
-  return product && product->OperationCount() >= 1 ? product : nullptr;
+  if (!product || product->OperationCount() < 1) return nullptr;
+  TFloat n = 0;
+  if (IsFiniteValue(exponent, n) && IsWhole(n)) return product;
+  for (const TExpressionPtr& factor : product->Operands()) {
+    if (!TPowerExpression::IsNonNegative(factor.get())) return nullptr;
+  }
+  return product;
 }
 
 }  // namespace
@@ -339,7 +401,8 @@ bool TPowerExpression::CanExpand() const {
   if (OperationCount() != 1) return false;
   const TBaseExpression* base = Operands()[0].get();
   std::int64_t n = 0;
-  return ExpandableProduct(base) || ExpandableSum(base, Operands()[1].get(), n);
+  const TBaseExpression* exponent = Operands()[1].get();
+  return ExpandableProduct(base, exponent) || ExpandableSum(base, exponent, n);
 }
 
 TExpressionPtr TPowerExpression::Expand() const {
@@ -349,7 +412,7 @@ TExpressionPtr TPowerExpression::Expand() const {
     const TBaseExpression* base = Operands()[0].get();
     const TBaseExpression* exponent = Operands()[1].get();
     std::int64_t n = 0;
-    if (const TProductExpression* product = ExpandableProduct(base)) {
+    if (const TProductExpression* product = ExpandableProduct(base, exponent)) {
       // (a*b/c)^n is a^n*b^n/c^n.
       TExpressionList factors;
       for (const TExpressionPtr& factor : product->Operands()) {
@@ -410,7 +473,52 @@ TExpressionPtr TPowerExpression::MakeSquareRoot(TExpressionPtr value) {
   return MakePower(std::move(value), MakeOneHalf());
 }
 
+bool TPowerExpression::IsNonNegative(const TBaseExpression* value) {
+  if (!value) return false;
+  const TDepthGuard guard;
+  const TBaseExpression* e = value->This();
+  TFloat x = 0;
+  if (TLiteralExpression::GetRealValue(e, x)) return x >= 0;
+  if (TUnaryOperatorExpression::IsUnary(e, TType::otAbsolute) ||
+      TUnaryOperatorExpression::IsUnary(e, TType::otSquareRoot)) {
+    return true;
+  }
+  if (const auto* call = dynamic_cast<const TFunctionExpression*>(e)) {
+    const String& name = call->Name();
+    return call->ParameterCount() == 0 && call->ArgumentCount() == 1 &&
+           (name == u"abs" || name == u"sqrt" || name == u"exp");
+  }
+  const auto* power = dynamic_cast<const TPowerExpression*>(e);
+  if (!power || power->OperationCount() < 1) return false;
+  // An even or fractional power has no negative value; a power of what has none neither.
+  const std::optional<TFloat> p = FiniteValueOf(power->Operands().back().get());
+  if (p && (!IsWhole(*p) || IsEven(*p))) return true;
+  return IsNonNegative(power->Operands().front().get());
+}
+
+bool TPowerExpression::MergesExponents(const TBaseExpression* base, const TBaseExpression* a,
+                                       const TBaseExpression* b, bool& absoluteBase) {
+  absoluteBase = false;
+  const std::optional<TFloat> p = FiniteValueOf(a);
+  if (IsNonNegative(base) || MergesForEveryBase(p, b)) return true;
+  absoluteBase = p && IsEven(*p);
+  return absoluteBase;
+}
+
 namespace {
+
+// f simplifies to 0: an operation chain or a sign that cancels (y-y, 0*y, -(y-y)) is tested on
+// a simplified copy, so that the derivative is still built from f as it is written; anything
+// else as it stands.
+bool IsIdenticallyZero(const TBaseExpression& f) {
+  const TBaseExpression* t = ExpressionDetail::Innermost(&f);
+  if (!dynamic_cast<const TBinaryOperationsExpression*>(t) &&
+      !dynamic_cast<const TUnaryOperatorExpression*>(t)) {
+    return TLiteralExpression::IsZero(t);
+  }
+  const TExpressionPtr simplified = f.Copy(true);
+  return simplified && TLiteralExpression::IsZero(ExpressionDetail::Innermost(simplified.get()));
+}
 
 // The chain a*b*c of three factors, as the derivative of a power writes its terms.
 TExpressionPtr ThreeFactors(TExpressionPtr a, TExpressionPtr b, TExpressionPtr c) {
@@ -461,6 +569,9 @@ TExpressionPtr TPowerExpression::PowerDerivative(TExpressionPtr f, TExpressionPt
   const bool fDepends = f->DependsOn(vName);
   const bool gDepends = g->DependsOn(vName);
   if (!fDepends && !gDepends) return MakeZero();
+  // A base that is 0 whatever the variables are ((y-y)^x) makes 0^g, whose derivative is 0
+  // wherever it has a value; its ln(0) and 0^(g-1) would have none.
+  if (IsIdenticallyZero(*f)) return MakeZero();
   if (!fDepends) {
     if (TLiteralExpression::IsUnit(f.get())) return MakeZero();
     TExpressionPtr gDerivative = g->Derivative(vName);

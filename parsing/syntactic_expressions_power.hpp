@@ -27,13 +27,14 @@ class TPowerExpression : public TBinaryOperationsExpression {
   /// botPower.
   TBinaryOperationType ReadBinaryType() const override;
   /// Splices a power base into the chain ((x^a)^b is x^a^b) and turns a square-root base into
-  /// the exponent 1/2; where an even integer exponent would be halved below an even one, the
-  /// base becomes |x|, so that the value stays right for a negative x.
+  /// the exponent 1/2.
   void Flatten() override;
-  /// Bases 1 and exponents 0 give 1, exponents 1 go, several exponents multiply into one, even
-  /// powers of a negation lose the minus.
+  /// Bases 1 and exponents 0 give 1, exponents 1 go, exponents multiply into one where that
+  /// keeps the value for a negative base too (x^2^3 is x^6, x^2^y is |x|^(2*y), x^a^b stays),
+  /// even powers of a negation lose the minus.
   void RemoveNeutral() override;
-  /// A numeric base and exponent are evaluated, adjacent numeric exponents multiplied.
+  /// A numeric base and exponent are evaluated, adjacent numeric exponents multiplied where
+  /// that keeps the value whatever the power below them is.
   void FoldConstants() override;
   /// An operand can expand, or the power is (ab...)^n, or (a+b...)^n with an integer n above 1
   /// whose expansion stays within MaxExpansionTerms terms.
@@ -54,14 +55,24 @@ class TPowerExpression : public TBinaryOperationsExpression {
   static TExpressionPtr MakeSquare(TExpressionPtr value);
   /// value^(1/2); 0, 1, ∞ and NaN give themselves.
   static TExpressionPtr MakeSquareRoot(TExpressionPtr value);
+  /// value is non-negative wherever it has a value: a number >= 0, |u|, √u, abs, sqrt and exp
+  /// of one argument, an even or fractional power, a power of such a base.
+  static bool IsNonNegative(const TBaseExpression* value);
+  /// (base^a)^b equals base^(a*b) for every value of the parts where the first has one; where
+  /// it does with |base| for base (a even), absoluteBase says so. base may be nil: nothing
+  /// known of it.
+  static bool MergesExponents(const TBaseExpression* base, const TBaseExpression* a,
+                              const TBaseExpression* b, bool& absoluteBase);
   /// The derivative of f^g by vName in every case of dependence; unsimplified.
   static TExpressionPtr PowerDerivative(TExpressionPtr f, TExpressionPtr g, const String& vName);
 
  private:
   /// One run of Flatten; whether it changed anything.
   bool FlattenRun();
-  /// Merging the exponents would lose the sign of a negative base: x^2^(1/2) is |x|.
-  bool NeedsAbsoluteBase() const;
+  /// Multiplies runs of exponents into one where that keeps the value for every base (an
+  /// integer outer exponent, a base known to be non-negative, an odd or fractional inner one;
+  /// an even inner one with the base in bars); false when a product came to 0 (the chain is 1).
+  bool MergeExponents();
   /// The chain becomes the single operand value.
   void ClearTo(TExpressionPtr value);
   /// x^y for an exponent that depends on vName.

@@ -41,6 +41,21 @@ TExpressionPtr FixedPoint(const TBaseExpression* expr, TExpressionPtr (*zeroValu
   return nullptr;
 }
 
+// text holds an outfix bar inside brackets, or anywhere when text itself is to be enclosed.
+bool HasBarInBrackets(std::u16string_view text, bool enclosed) {
+  int depth = enclosed ? 1 : 0;
+  for (const Rtl::Char c : text) {
+    if (c == u'(' || c == u'[' || c == u'{') {
+      ++depth;
+    } else if (c == u')' || c == u']' || c == u'}') {
+      --depth;
+    } else if (depth > 0 && OutfixSigns.find(c) != TCharList::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool IsLeafOfCall(const TBaseExpression* opnd) {
   return dynamic_cast<const TVariableExpression*>(opnd) ||
          dynamic_cast<const TIndexingExpression*>(opnd) ||
@@ -179,6 +194,12 @@ String TUnaryOperatorExpression::Reconstruct() const {
   const bool enclose = FPosition == TOperatorPosition::opOutfix && FOperand
                            ? OutfixEncloses(operand)
                            : MustEnclose(FOperand.get());
+  // A bar inside brackets inside bars reads as the end of the outer pair (|(|x|+1)| does not
+  // read back): such an absolute value is written as the call of abs, which has its value.
+  if (FPosition == TOperatorPosition::opOutfix && OperatorType() == TType::otAbsolute &&
+      HasBarInBrackets(operand, enclose)) {
+    return TBuilder::BuildFunction(u"abs", {}, {operand});
+  }
   return TBuilder::BuildUnaryOperation(FSign, operand, FPosition, enclose);
 }
 
@@ -366,7 +387,13 @@ void TUnaryOperatorExpression::SimplifySquareRoot() {
   }
   if (auto* power = dynamic_cast<TPowerExpression*>(FOperand.get());
       power && power->OperationCount() == 1) {
-    HalveExponent(*power);
+    // √(x^y) is (x^y)^(1/2): halved only where the power merges its exponents.
+    bool absoluteBase = false;
+    const TExpressionPtr half = MakeOneHalf();
+    if (TPowerExpression::MergesExponents(power->Operands()[0].get(), power->Operands()[1].get(),
+                                          half.get(), absoluteBase)) {
+      HalveExponent(*power, absoluteBase);
+    }
     return;
   }
   TFloat r = 0;
@@ -382,16 +409,13 @@ void TUnaryOperatorExpression::SimplifySquareRoot() {
   }
 }
 
-void TUnaryOperatorExpression::HalveExponent(TPowerExpression& power) {
-  // √(x^y) = x^(y·1/2), except that √(x^(2k)) for an odd k is |x|^k: halving an even exponent
-  // into an odd one would change the value for a negative x.
+void TUnaryOperatorExpression::HalveExponent(TPowerExpression& power, bool absoluteBase) {
+  // √(x^y) = x^(y·1/2), and √(x^(2k)) for an odd k is |x|^k: halving an even exponent into an
+  // odd one would change the value for a negative x.
   TExpressionList operands = power.Release();
   TExpressionPtr base = std::move(operands[0]);
   TExpressionPtr exponent = std::move(operands[1]);
-  TFloat y = 0;
-  std::int64_t half = 0;
-  if (TLiteralExpression::IsRealValue(exponent.get(), y) && TUtilities::IsInteger(y / 2, half) &&
-      half % 2 != 0 && !IsUnary(base.get(), TType::otAbsolute)) {
+  if (absoluteBase) {
     base = Abs(std::move(base));
     base->Simplify();
   }

@@ -90,9 +90,9 @@ class TUnaryOperatorExpression : public TStructuredExpression {
   /// u·|u|/(2·a) for a linear operand u = a·x + b; nil otherwise.
   TExpressionPtr AbsoluteIntegral(const String& vName) const;
   void SimplifySquareRoot();
-  /// √(x^y) becomes x^(y·1/2) (|x| for the base where y is 2k with an odd k); the node then
-  /// stands for the power.
-  void HalveExponent(TPowerExpression& power);
+  /// √(x^y) becomes x^(y·1/2), |x|^(y·1/2) with absoluteBase (y is 2k with an odd k, or
+  /// even); the node then stands for the power.
+  void HalveExponent(TPowerExpression& power, bool absoluteBase);
   void SimplifyAbsolute();
 
   String FSign;

@@ -175,6 +175,7 @@ void TTranslator::DeleteAll() {
 }
 
 TVariable* TTranslator::FindVariable(const String& name) const {
+  if (FBound.Variable != nullptr && name == FBound.Name) return FBound.Variable;
   if (TVariable* v = Get(name)) return v;
   return GlobalVariables().Values(name);
 }
@@ -397,7 +398,80 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   if (formula == nullptr) {
     throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
   }
+  if (const auto* integral = dynamic_cast<const TIntegralExpression*>(&e);
+      integral && !integral->IsDegenerated() && integral->HasLimits()) {
+    return BuildDefiniteIntegral(*integral, std::move(formula));
+  }
   return std::make_unique<TImplicitOperatorFormula>(std::move(formula), std::move(dropped));
+}
+
+namespace {
+
+/// f with every name of names that has a real value now put in as that number, simplified, so
+/// that the poles that depend on those values can be found; nil when that cannot be made.
+TExpressionPtr WithValues(const TBaseExpression& f, const std::vector<const TVariable*>& names) {
+  try {
+    TExpressionList items;
+    items.push_back(f.Copy(false));
+    for (const TVariable* v : names) {
+      const TValue value = v->Value();
+      if (value.Kind() != Rtl::TTypeKind::tkFloat) continue;
+      TStructuredExpression::ReplaceInList(items, v->Name(),
+                                           *TLiteralExpression::Make(value.RawFloat()));
+    }
+    items.front()->Simplify();
+    return std::move(items.front());
+  } catch (const Rtl::Exception&) {
+    return nullptr;  // the values make no number of it: the points and the explicit form tell
+  }
+}
+
+}  // namespace
+
+TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFormulaPtr explt) {
+  const String method = u"Build definite integral formula";
+  TFormulaPtr limit1 = BuildExpressionFormula(e.Limit1());
+  if (limit1 == nullptr) throw ENULLArgument(method, u"Limit 1");
+  TFormulaPtr limit2 = BuildExpressionFormula(e.Limit2());
+  if (limit2 == nullptr) throw ENULLArgument(method, u"Limit 2");
+  // The integrand as it was integrated: simplified, calculus forms made explicit.
+  std::shared_ptr<const TBaseExpression> f(
+      e.Operand() ? TBaseExpression::ExplicitExpression(e.Operand(), true) : MakeUnit());
+  const String x = e.Variable();
+  const String text = e.Operand() ? e.Operand()->Reconstruct() : String(u"1");
+  TDefiniteIntegralFormula::TIntegrand integrand;
+  integrand.Varies = f->DependsOn(x);
+  TStrings names;
+  TBaseExpression::GetVariableNames(f.get(), names);
+  for (const String& name : names) {
+    if (name == x) continue;
+    if (const TVariable* v = FindVariable(name)) integrand.Watched.push_back(v);
+  }
+  integrand.Variable = std::make_unique<TRealVariable>(x);
+  try {
+    // x stands for the integral's own variable while the integrand is built, whatever the
+    // translator holds under that name.
+    const TBoundName outer = std::exchange(FBound, TBoundName{x, integrand.Variable.get()});
+    try {
+      integrand.Formula = BuildExpressionFormula(f.get());
+    } catch (...) {
+      FBound = outer;
+      throw;
+    }
+    FBound = outer;
+  } catch (const Rtl::Exception&) {
+    integrand.Formula = nullptr;  // no points to try: the explicit form answers
+  }
+  auto check = [f, x, text, watched = integrand.Watched](TFloat a, TFloat b) {
+    // The other names' values are put in only where the form alone does not settle it.
+    if (ExpressionDetail::CheckPoles(*f, x, a, b, text)) return true;
+    if (watched.empty()) return false;
+    const TExpressionPtr known = WithValues(*f, watched);
+    return known && ExpressionDetail::CheckPoles(*known, x, a, b, text);
+  };
+  return std::make_unique<TDefiniteIntegralFormula>(std::move(explt), std::move(limit1),
+                                                    std::move(limit2), std::move(integrand),
+                                                    std::move(check), text);
 }
 
 TFormulaPtr TTranslator::BuildSequence(const TImplicitSequenceExpression& e) {

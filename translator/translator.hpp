@@ -271,6 +271,17 @@ class TTranslator : public Rtl::TObject {
   /// explicit form.
   TFormulaPtr BuildImplicit(const TImplicitOperatorExpression& e);
   TFormulaPtr BuildSequence(const TImplicitSequenceExpression& e);
+  /// A definite integral: its explicit form, given where its integrand has a value between the
+  /// limits (TDefiniteIntegralFormula).
+  TFormulaPtr BuildDefiniteIntegral(const TIntegralExpression& e, TFormulaPtr explt);
+
+  /// A name that stands for a variable of its own while a formula is built (the variable of an
+  /// integral, over which its integrand is tried); none when Variable is nil.
+  struct TBoundName {
+    String Name;
+    TVariable* Variable = nullptr;
+  };
+  TBoundName FBound;
 
   /// The levels of Run now running, and the FOR rounds the outermost command has run.
   int FRunDepth = 0;

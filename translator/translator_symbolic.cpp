@@ -1,5 +1,6 @@
 // Zuvevoru.Translator: the symbolic operations on equation text (simplification, explicit forms,
 // substitution of values, variable names, derivatives, integrals) and the user functions.
+#include <optional>
 #include <utility>
 
 #include "core/messages.hpp"
@@ -185,6 +186,10 @@ TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExp
   if (!expr || !x1 || !x2) return nullptr;
   TExpressionPtr f = Integral(expr, vName);
   if (!f) return nullptr;
+  // F(x2) - F(x1) only where the integrand has a value between the limits.
+  const std::optional<TFloat> a = ExpressionDetail::ConstantValue(x1);
+  const std::optional<TFloat> b = ExpressionDetail::ConstantValue(x2);
+  if (a && b) ExpressionDetail::CheckPoles(*expr, vName, *a, *b, expr->Reconstruct());
   f->Simplify();
   TExpressionPtr g = f->Copy(false);
   ReplaceInTree(f, vName, *x1);

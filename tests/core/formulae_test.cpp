@@ -576,6 +576,95 @@ TEST_F(SequenceTest, NestedSequencesShareOneTermBudget) {
   EXPECT_EQ(fits.Calculate().RawFloat(), 12.0);
 }
 
+// --- definite integrals -------------------------------------------------------------------------
+
+/// A definite integral of value 42 over limits read from a and b, whose integrand 1/(t - pole)
+/// over its own variable t logs each point it is tried at.
+class DefiniteIntegralTest : public SequenceTest {
+ protected:
+  std::unique_ptr<TDefiniteIntegralFormula> Make(bool varies = true,
+                                                 TDefiniteIntegralFormula::TExactCheck check = {}) {
+    TDefiniteIntegralFormula::TIntegrand integrand;
+    auto t = std::make_unique<TRealVariable>(u"t");
+    TFormulaPtr shifted = Chain({&Op.Subtract}, List(Read(*t), Read(Pole)));
+    TFormulaPtr reciprocal = Chain({&Op.Divide}, List(Real(1), std::move(shifted)));
+    integrand.Formula =
+        Chain({&Op.Add}, List(Probe(TValue::From(0.0), Log, "f"), std::move(reciprocal)));
+    integrand.Variable = std::move(t);
+    integrand.Varies = varies;
+    integrand.Watched = {&Pole};
+    return std::make_unique<TDefiniteIntegralFormula>(
+        Real(42), Read(A), Read(B), std::move(integrand), std::move(check), u"1/(t-p)");
+  }
+
+  TLog Log;
+  TRealVariable A{u"a", 0};
+  TRealVariable B{u"b", 1};
+  TRealVariable Pole{u"p", 5};
+};
+
+TEST_F(DefiniteIntegralTest, TheIntegrandIsTriedAtBothLimitsAndBetweenOnce) {
+  // Regression: F(b) - F(a) was given over an interval where the integrand has no value.
+  const auto integral = Make();
+  EXPECT_EQ(integral->Calculate().RawFloat(), 42);
+  EXPECT_EQ(Log.size(), std::size_t{TDefiniteIntegralFormula::Intervals + 1});
+  EXPECT_EQ(integral->Calculate().RawFloat(), 42);  // nothing changed: not tried again
+  EXPECT_EQ(Log.size(), std::size_t{TDefiniteIntegralFormula::Intervals + 1});
+  Pole.SetValue(TValue::From(6.0));  // a variable the integrand reads
+  B.SetValue(TValue::From(2.0));
+  integral->Calculate();
+  EXPECT_EQ(Log.size(), std::size_t{2 * (TDefiniteIntegralFormula::Intervals + 1)});
+  Log.clear();
+  Make(false)->Calculate();  // an integrand free of its variable: one point
+  EXPECT_EQ(Log.size(), 1u);
+  Log.clear();
+  Make(true, [](TFloat, TFloat) { return true; })->Calculate();  // the form settled it
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(DefiniteIntegralTest, APointWithoutAValueRefusesTheIntegral) {
+  const auto integral = Make();
+  Pole.SetValue(TValue::From(0.25));  // one of the points: 0.25 = 64/256
+  const auto raising = Make(true, [](TFloat a, TFloat) -> bool {
+    throw EDefiniteIntegral(u"1/(t-p)", u"t", TValue::From(a));
+  });
+  ExpectRefusals({
+      {"a pole among the points", [&] { integral->Calculate(); }, Class<EDefiniteIntegral>(),
+       u"Definite integral not defined: \"1/(t-p)\" has no value at t=0.25."},
+      {"the exact check first", [&] { raising->Calculate(); }, Class<EDefiniteIntegral>(),
+       u"Definite integral not defined: \"1/(t-p)\" has no value at t=0."},
+  });
+  EXPECT_TRUE(Log.size() <= std::size_t{TDefiniteIntegralFormula::Intervals + 1});
+  // Once the pole has gone the same formula answers.
+  Pole.SetValue(TValue::From(-1.0));
+  EXPECT_EQ(integral->Calculate().RawFloat(), 42);
+}
+
+TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {
+  // The integral as the term of a sequence whose terms leave fewer than its points.
+  TSequenceFormula crowded =
+      Over(Make(), Real(1), Real(TSequenceFormula::TermLimit - 100), &Op.Add);
+  ExpectRefusals({{"past the budget", [&] { crowded.Calculate(); }, Class<EZuvevoru>(),
+                   u"Definite integral not checked: more than 10000000 terms and points in "
+                   u"one calculation."}});
+  EXPECT_TRUE(Log.empty());
+  // Three terms over unchanged limits try the points once; over limits read from the index,
+  // once a term.
+  TSequenceFormula same = Over(Make(), Real(1), Real(3), &Op.Add);
+  EXPECT_EQ(same.Calculate().RawFloat(), 126);
+  EXPECT_EQ(Log.size(), std::size_t{TDefiniteIntegralFormula::Intervals + 1});
+  Log.clear();
+  TDefiniteIntegralFormula::TIntegrand integrand;
+  integrand.Variable = std::make_unique<TRealVariable>(u"t");
+  integrand.Formula = Probe(TValue::From(1.0), Log, "f");
+  TSequenceFormula moving =
+      Over(std::make_unique<TDefiniteIntegralFormula>(Real(1), Real(0), Read(I),
+                                                      std::move(integrand), nullptr, u"1"),
+           Real(1), Real(3), &Op.Add);
+  EXPECT_EQ(moving.Calculate().RawFloat(), 3);
+  EXPECT_EQ(Log.size(), std::size_t{3 * (TDefiniteIntegralFormula::Intervals + 1)});
+}
+
 TEST_F(SequenceTest, ConstructionRefusals) {
   TBooleanVariable flag(u"flag", false);
   const String method =

@@ -31,6 +31,7 @@ TEST(MessageTable, TextsAreFixed) {
       {msgUnexpectedParenthesis, 38, u"Unexpected paranthesis %s. It must be preceeded by %s."},
       {msgIndexedVariableExpected, 60, u"Indexed variable expexted."},
       {msgRangeOrder, 67, u"Range values must be in ascending order but got %s and %s."},
+      {msgDefiniteIntegral, 68, u"Definite integral not defined: \"%s\" has no value at %s=%s."},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(static_cast<int>(row.Name), row.Number);
@@ -133,6 +134,9 @@ TEST(ExceptionFamily, ComposedMessages) {
       {"EExpressionTypeIntegral",
        Compose<EExpressionTypeIntegral>(String(u"TFactorial"), String(u"x!")),
        u"Integral not defined for TFactorial expression type (x!)."},
+      {"EDefiniteIntegral",
+       Compose<EDefiniteIntegral>(String(u"1/x"), String(u"x"), TValue::From(TFloat(-0.5))),
+       u"Definite integral not defined: \"1/x\" has no value at x=-0.5."},
   };
   for (const auto& c : cases) EXPECT_EQ(Rtl::ToUtf8(c.Make()), Rtl::ToUtf8(c.Expected)) << c.Name;
 }
@@ -140,6 +144,7 @@ TEST(ExceptionFamily, ComposedMessages) {
 TEST(ExceptionFamily, EveryClassIsAnEngineException) {
   EXPECT_THROW(throw EIndexCount(1, 2), EWrongArgument);
   EXPECT_THROW(throw EExpressionIntegral(u"x"), EIntegral);
+  EXPECT_THROW(throw EDefiniteIntegral(u"x", u"x", TValue()), EIntegral);
   EXPECT_THROW(throw EVariableNotFound(u"x"), EZuvevoru);
   EXPECT_THROW(throw EZuvevoru(u"x"), Rtl::Exception);
 }

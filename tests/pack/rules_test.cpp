@@ -163,14 +163,53 @@ TEST_F(TPackRulesTest, EveryTableIntegralDifferentiatesBackToItsFunction) {
   }
 }
 
+/// The step functions: a derivative rule and no integral. Points away from their jumps.
+const std::vector<TRuleCase>& StepCases() {
+  static const std::vector<TRuleCase> cases = {
+      {"sgn", {-2, -0.5, 0.3, 1.7}},    {"H", {-2, -0.5, 0.3, 1.7}},
+      {"ceil", {-1.5, -0.5, 0.3, 1.7}}, {"floor", {-1.5, -0.5, 0.3, 1.7}},
+      {"frac", {-1.5, -0.5, 0.3, 1.7}},
+  };
+  return cases;
+}
+
+TEST_F(TPackRulesTest, StepFunctionsDifferentiateToTheSlopeOfTheirSteps) {
+  // Regression: sgn, H, ceil, floor and frac had no derivative rule, so a second derivative
+  // through |x| (|x|' = sgn(x)) failed. Their derivative is 0 (1 for frac) between the jumps,
+  // and the same value at a jump, as |x|' = sgn(x) is 0 at 0.
+  for (const TRuleCase& c : StepCases()) {
+    for (const auto& [text, points] : Applications(c)) CheckDerivative(text, points);
+  }
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"sgn(x)", "0"}, {"H(x)", "0"}, {"ceil(x)", "0"}, {"floor(x)", "0"}, {"frac(x)", "1"}};
+  for (const auto& [text, derivative] : texts) {
+    TExpressionPtr d = Tree(text)->Derivative(u"x");
+    d->Simplify();
+    EXPECT_EQ(Utf8(d->Reconstruct()), derivative) << text;
+    for (const TFloat jump : {0.0, 1.0, -2.0}) EXPECT_EQ(At(*d, jump), std::stod(derivative));
+  }
+  EXPECT_EQ(FTranslator->Derivative(u"|x|", u"x", 2), u"0");
+  const String second = FTranslator->Derivative(u"∂(|x|)/∂x", u"x");
+  for (const TFloat x : {-1.5, 0.0, 2.0}) {
+    FTranslator->Get(u"x")->SetValue(TValue::From(x));
+    EXPECT_EQ(FTranslator->Calculate(second).AsFloat(), 0) << Utf8(second) << " at " << x;
+  }
+}
+
 TEST_F(TPackRulesTest, TheCasesReachEveryRuleOfThePack) {
   // A rule left out of the cases would go unchecked; a case without a rule would have failed
   // above already.
-  std::set<std::pair<std::string, int>> tested;
-  for (const TRuleCase& c : RuleCases()) {
-    const std::size_t brace = c.Function.find('{');
-    tested.insert({c.Function.substr(0, brace), brace == std::string::npos ? 0 : 1});
-  }
+  const auto keys = [](const std::vector<TRuleCase>& cases) {
+    std::set<std::pair<std::string, int>> tested;
+    for (const TRuleCase& c : cases) {
+      const std::size_t brace = c.Function.find('{');
+      tested.insert({c.Function.substr(0, brace), brace == std::string::npos ? 0 : 1});
+    }
+    return tested;
+  };
+  const std::set<std::pair<std::string, int>> tested = keys(RuleCases());
+  std::set<std::pair<std::string, int>> differentiated = tested;
+  differentiated.merge(keys(StepCases()));
   std::set<std::pair<std::string, int>> derivatives;
   for (const auto& rule : FTranslator->Derivatives()->FunctionDerivatives()) {
     derivatives.insert({Utf8(rule->FunctionName()), rule->ParameterCount()});
@@ -179,7 +218,7 @@ TEST_F(TPackRulesTest, TheCasesReachEveryRuleOfThePack) {
   for (const auto& rule : FTranslator->Integrals()->FunctionIntegrals()) {
     integrals.insert({Utf8(rule->FunctionName()), rule->ParameterCount()});
   }
-  EXPECT_EQ(derivatives, tested);
+  EXPECT_EQ(derivatives, differentiated);
   EXPECT_EQ(integrals, tested);
 }
 
@@ -248,11 +287,13 @@ TEST_F(TPackRulesTest, FunctionsWithoutARuleKeepRaising) {
   };
   for (const auto& [text, key] : cases) {
     SCOPED_TRACE(text);
-    ExpectRaises<EFunctionDerivative>(
-        [&] { Tree(text)->Derivative(u"x"); },
-        "Derivative not defined for function " + key +
-            ".\rDerivative can be calculated for the argument(s) not depending on the "
-            "variable.");
+    if (key.starts_with("delta") || key.starts_with("if")) {
+      ExpectRaises<EFunctionDerivative>(
+          [&] { Tree(text)->Derivative(u"x"); },
+          "Derivative not defined for function " + key +
+              ".\rDerivative can be calculated for the argument(s) not depending on the "
+              "variable.");
+    }
     ExpectRaises<EFunctionIntegral>(
         [&] { Tree(text)->Integral(u"x"); },
         "Integral not defined for function " + key +
@@ -324,7 +365,9 @@ TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
   }
   EXPECT_EQ(rules, derivatives.FunctionCount() + integrals.FunctionCount())
       << "the contexts hold the pack's rules and nothing else";
-  EXPECT_EQ(derivatives.FunctionCount(), integrals.FunctionCount());
+  // The step functions have a derivative rule and no integral.
+  EXPECT_EQ(derivatives.FunctionCount(),
+            integrals.FunctionCount() + static_cast<int>(StepCases().size()));
   EXPECT_EQ(derivatives.GetValues(u"sin", 0, 1)->ClassType(),
             Zovazadidu::TSineDerivative::ClassInfo());
   EXPECT_EQ(integrals.GetValues(u"sin", 0, 1)->ClassType(), Zovazadidu::TSineIntegral::ClassInfo());

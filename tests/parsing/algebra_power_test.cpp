@@ -27,7 +27,8 @@ using TPowerTest = ExpressionTest::TPointSettings;
 TEST_F(TPowerTest, SimplificationMergesExponentsAndFoldsConstants) {
   const std::pair<const char*, const char*> cases[] = {
       {"((x^2)^3)", "x^6"},
-      {"(x^a)^b", "x^(a*b)"},
+      // (x^a)^b is no x^(a*b) for a negative x: with x = -2, a = 2, b = 1/2 it is 2, not -2
+      {"(x^a)^b", "x^a^b"},
       {"x^2^3", "x^6"},
       {"x^0", "1"},
       {"1^x", "1"},
@@ -157,7 +158,8 @@ TEST_F(TPowerTest, RootsAndBarsOfLinearFormsDifferentiateAndIntegrateByValue) {
 TEST_F(TPowerTest, ExpandMultipliesOutProductsAndSums) {
   const std::pair<const char*, const char*> cases[] = {
       {"(a*b)^2", "a^2*b^2"},
-      {"(a*b/c)^n", "a^n*b^n/c^n"},
+      {"(a*b/c)^3", "a^3*b^3/c^3"},
+      {"(|a|*√b)^n", "|a|^n*√b^n"},
       {"(a+b)^2", "a^2+a*b+b*a+b^2"},
   };
   for (const auto& [text, expanded] : cases) {
@@ -165,7 +167,9 @@ TEST_F(TPowerTest, ExpandMultipliesOutProductsAndSums) {
     EXPECT_TRUE(As<P>(power).CanExpand()) << text;
     EXPECT_EQ(Text(As<P>(power).Expand()), expanded) << text;
   }
-  for (const char* text : {"(a+b)^x", "(a+b)^1.5", "(a+b)^1", "a^2", "(a+b)^-2"}) {
+  // (a*b)^n is no a^n*b^n for two negative factors and a fractional n.
+  for (const char* text :
+       {"(a+b)^x", "(a+b)^1.5", "(a+b)^1", "a^2", "(a+b)^-2", "(a*b/c)^n", "(a*b)^0.5"}) {
     const TExpressionPtr power = Tree(text);
     EXPECT_FALSE(As<P>(power).CanExpand()) << text;
     EXPECT_EQ(As<P>(power).Expand(), nullptr) << text;

@@ -97,10 +97,17 @@ TEST_F(TBuildTest, PrimaryTextKeepsBracketsOfStructuredNodesOnly) {
 
 TEST_F(TBuildTest, BracketsArePrintedWhereTheyAreNeeded) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a-(b+c)", "a-(b+c)"},     {"(a+b)*c", "(a+b)*c"}, {"a+(-b)", "a+(-b)"},
-      {"a*(-2)", "a*(-2)"},       {"a+(b*c)", "a+b*c"},   {"a^(-b)", "a^-b"},
-      {"(-a)+b", "-a+b"},         {"((a))", "a"},         {"(a&b)≡c", "(a&b)≡c"},
-      {"|(|a|)-b|", "|(|a|-b)|"},  // bars do not nest directly
+      {"a-(b+c)", "a-(b+c)"},
+      {"(a+b)*c", "(a+b)*c"},
+      {"a+(-b)", "a+(-b)"},
+      {"a*(-2)", "a*(-2)"},
+      {"a+(b*c)", "a+b*c"},
+      {"a^(-b)", "a^-b"},
+      {"(-a)+b", "-a+b"},
+      {"((a))", "a"},
+      {"(a&b)≡c", "(a&b)≡c"},
+      // Bars inside brackets inside bars would read as the end of the outer pair: abs instead.
+      {"|(|a|)-b|", "abs(|a|-b)"},
   };
   for (const auto& [text, printed] : cases) EXPECT_EQ(Text(Tree(text)), printed) << text;
 }

@@ -59,12 +59,19 @@ TEST_F(TUnaryTest, ReconstructEnclosesWhatWouldReadBackOtherwise) {
       {"|-x|", [] { return Out("||", Pre("-", X())); }},
       {"‖x‖", [] { return Out("‖‖", X()); }},
       {"|(a/b)|", [] { return Out("||", Chain<TProductExpression>({"/"}, A(), Var("b"))); }},
-      // Bars pair up by counting: ||-x|| would read as || and -x||.
-      {"|(|-x|)|", [] { return Out("||", Out("||", Pre("-", X()))); }},
-      {"|(|a|+b)|",
+      // Bars pair up by counting: ||-x|| would read as || and -x||; and a bar inside brackets
+      // inside bars would read as the end of the outer pair: the absolute value is abs there.
+      {"abs(|-x|)", [] { return Out("||", Out("||", Pre("-", X()))); }},
+      {"abs(|a|+b)",
        [] { return Out("||", Chain<TSumExpression>({"+"}, Out("||", A()), Var("b"))); }},
       {"‖(|x|)‖", [] { return Out("‖‖", Out("||", X())); }},
-      {"|f(|x|)|", [] { return Out("||", Call("f", Out("||", X()))); }},
+      {"abs(f(|x|))", [] { return Out("||", Call("f", Out("||", X()))); }},
+      {"abs(a/b+|x|)",
+       [] {
+         return Out("||",
+                    Chain<TSumExpression>({"+"}, Chain<TProductExpression>({"/"}, A(), Var("b")),
+                                          Out("||", X())));
+       }},
   };
   for (const TTextCase& c : cases) EXPECT_EQ(Text(c.Make()), c.Expected);
 }
@@ -120,7 +127,10 @@ TEST_F(TUnaryTest, SquareRootOfAPowerHalvesAnExponentThatKeepsTheValue) {
       // √(x^2) is |x| and √(x^6) is |x|^3: halving would change the value of a negative x.
       {"√(x^2)", "|x|"},
       {"√(x^6)", "|x|^3"},
-      {"√(x^n)", "x^(n/2)"},
+      // √(x^n) is no x^(n/2) for a negative x and an even n: it stays.
+      {"√(x^n)", "√(x^n)"},
+      {"√(|x|^n)", "|x|^(n/2)"},
+      {"√(x^(1/3))", "x^(1/6)"},
   };
   for (const auto& [text, simplified] : cases) EXPECT_EQ(Simplified(text), simplified) << text;
 }

@@ -194,8 +194,8 @@ TEST_F(TDerivativeTest, ExplicitFormFailures) {
       "NULL argument not allowed. Method - Derivative expression Update, argument - Context.");
   // A function without a derivative rule: the rule's failure passes on.
   ExpectRaises<EFunctionDerivative>(
-      [&] { ExplicitOf("∂(sgn(x))/∂x"); },
-      "Derivative not defined for function sgn(1).\rDerivative can be calculated for the "
+      [&] { ExplicitOf("∂(delta(x))/∂x"); },
+      "Derivative not defined for function delta(1).\rDerivative can be calculated for the "
       "argument(s) not depending on the variable.");
   // Orders that merges pile up, and trees that grow with every order, are refused.
   ExpectRaises<EDerivative>([&] { Simplified("∂(∂⁹(∂⁹(x^30)/∂x⁹)/∂x⁹)/∂x"); },

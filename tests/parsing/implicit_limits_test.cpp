@@ -110,15 +110,17 @@ TEST_F(TIntegralTest, DerivativeUndoesTheIndefiniteIntegralElseUsesTheExplicitFo
   EXPECT_DOUBLE_EQ(Evaluate(twice, {{"x", 2}, {"y", 3}}), 9);  // x²·y²/4
 }
 
-TEST_F(TIntegralTest, SimplifyReducesZeroAndUndoesADerivative) {
+TEST_F(TIntegralTest, SimplifyReducesZeroAndKeepsTheIntegralOfADerivative) {
   const struct {
     const char* text;
     const char* simplified;
   } rows[] = {
       {"∫0∂x", "0"},
       {"∫0∂x{a b}", "0"},
-      {"∫(∂²(x*y)/∂x²)∂x", "∂(x*y)/∂x"},
-      {"∫(∂(x*y)/∂x)∂x", "x*y"},
+      // Undone into ∂(x*y)/∂x and x*y these would differ from the explicit forms, 0 and y*x,
+      // by what is free of x.
+      {"∫(∂²(x*y)/∂x²)∂x", "∫(∂²(x*y)/∂x²)∂x"},
+      {"∫(∂(x*y)/∂x)∂x", "∫(∂(x*y)/∂x)∂x"},
       {"∫(∂(x*y)/∂x)∂x{0 1}", "∫(∂(x*y)/∂x)∂x{0 1}"},  // a definite integral keeps its form
       {"∫(∂(x*y)/∂y)∂x", "∫(∂(x*y)/∂y)∂x"},
       {"∫(∂⁰(x*y)/∂x⁰)∂x", "∫(∂⁰(x*y)/∂x⁰)∂x"},  // an order 0 is no derivative

@@ -374,14 +374,20 @@ TEST(InterpreterReports, DerivativeRulesAreCalledOverTheirNames) {
   EXPECT_EQ(Cells(lines[0]), (std::vector<std::string>{"Function", "Derivative"}));
   bool sine = false;
   bool logarithm = false;
+  std::vector<std::vector<std::string>> steps;
   for (const std::string& line : lines) {
     const std::vector<std::string> cells = Cells(line);
     ASSERT_EQ(cells.size(), 2u) << line;
     sine = sine || cells == std::vector<std::string>{"sin(x)", "cos(x)"};
     logarithm = logarithm || cells == std::vector<std::string>{"log{a}(x)", "1/x/ln(a)"};
+    if (cells[1] == "0" || cells[1] == "1") steps.push_back(cells);
   }
   EXPECT_TRUE(sine);
   EXPECT_TRUE(logarithm);
+  // The step functions, after abs, in the order of their module.
+  const std::vector<std::vector<std::string>> expected = {
+      {"sgn(x)", "0"}, {"H(x)", "0"}, {"ceil(x)", "0"}, {"floor(x)", "0"}, {"frac(x)", "1"}};
+  EXPECT_EQ(steps, expected);
 }
 
 TEST(InterpreterReports, TheTranslatorReportHoldsItsSets) {

@@ -224,7 +224,7 @@ TEST_F(SymbolicTest, RepeatedDerivativesAreBounded) {
   ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"sin(x)", TStrings(17, u"x")); },
                             "Derivative order above 16 for x");
   // A step that grows the tree past the node bound raises.
-  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"x^x^x", u"x", 9); },
+  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"x^(x*x)", u"x", 9); },
                             "Derivative of order 5 too large: more than 1000 nodes");
 }
 

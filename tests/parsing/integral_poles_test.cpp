@@ -1,0 +1,163 @@
+// The points where an integrand has no value that a definite integral finds from its form alone
+// (zeros of divisors and of bases of negative powers, the domains of logarithms and roots, the
+// poles of tan, sec, cotan and cosec, over polynomial arguments of degree up to 2), whether that
+// search settles the question, the numbers that limits are, and the explicit forms that refuse
+// an interval holding such a point. Also the integration of nodes that stand for their child
+// through several wrappers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "implicit_fixture.hpp"
+
+namespace {
+
+using namespace ImplicitTest;
+using AlgebraTest::ExpectNear;
+using TPoleTest = TImplicitTest;
+
+constexpr double None = std::numeric_limits<double>::quiet_NaN();
+constexpr double Pi = std::numbers::pi;
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+TEST_F(TPoleTest, PointsWithoutAValueAreFoundFromTheForm) {
+  // Regression: F(b) - F(a) was answered across a pole (∫(1/x^2)∂x{-1 1} gave -2).
+  const struct {
+    const char* Text;
+    double A, B;
+    double Point;   // None: no point found
+    bool Complete;  // the search settles that there is no other
+  } rows[] = {
+      {"1/x^2", -1, 1, 0, true},
+      {"x^-2", -1, 1, 0, true},
+      {"1/x", 1, -1, 0, true},  // either order
+      {"1/x", 1, 2, None, true},
+      {"1/x", 0, 1, 0, true},  // an end counts
+      {"3/(2*x-1)+x^2", 0, 1, 0.5, true},
+      {"1/(x^2-2)", 0, 2, std::sqrt(2.0), true},
+      {"1/(x^2+1)", -5, 5, None, true},
+      {"1/((x-1)*(x-3))", 1.5, 2.5, None, true},
+      {"1/((x-1)*(x-3))", 1.5, 3.5, 3, true},
+      {"1/(x-x)", 2, 3, 2, true},  // zero everywhere: the first end
+      {"tan(x)", 0, 2, Pi / 2, true},
+      {"tan(x)", 1, 2, Pi / 2, true},
+      {"tan(x)", 0, 1, None, true},
+      {"sec(2*x+1)", 0, 0.5, (Pi / 2 - 1) / 2, true},
+      {"cotan(x)", 1, 4, Pi, true},
+      {"cosec(x)", -1, 1, 0, true},
+      {"tan(x^2)", 1, 1.3, std::sqrt(Pi / 2), true},
+      {"coth(x)", -1, 1, 0, true},
+      {"ln(x)", -1, 1, -1, true},  // not positive at -1 already
+      {"ln(x)", 0, 1, 0, true},
+      {"ln(x)", 0.5, 2, None, true},
+      {"log{2}(x-3)", 0, 4, 0, true},
+      {"√x", -1, 1, -1, true},
+      {"sqrt(1-x^2)", -1, 1, None, true},
+      {"x^0.5", -2, 1, -2, true},
+      {"x^-0.5", 0, 1, 0, true},
+      {"root{3}(x)", -1, 1, None, true},  // an odd root takes a negative x
+      {"root{2}(x)", -1, 1, -1, true},
+      {"pow{-1}(x)", -1, 1, 0, true},
+      {"x^3+sin(x)*exp(x)-|x|", -10, 10, None, true},
+      {"1/0", 2, 3, 2, true},            // a part free of x without a value
+      {"1/y", 2, 3, None, false},        // depends on y: not known here
+      {"1/(x-y)", 0, 1, None, false},    // the same
+      {"1/sin(x)", -1, 1, None, false},  // not a polynomial: the points must tell
+      {"arcsin(x)", -2, 1, None, false},
+      {"x!", 0, 1, None, false},
+      {"1/x", -Inf, -1, None, true},
+      {"1/x", -Inf, Inf, 0, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.Text) + " over " + std::to_string(row.A) + " " +
+                 std::to_string(row.B));
+    const TExpressionPtr f = Tree(row.Text);
+    bool complete = false;
+    const std::optional<TFloat> point =
+        ExpressionDetail::FindPole(*f, u"x", row.A, row.B, &complete);
+    if (std::isnan(row.Point)) {
+      EXPECT_FALSE(point) << *point;
+      EXPECT_EQ(complete, row.Complete);
+    } else {
+      ASSERT_TRUE(point);
+      EXPECT_NEAR(*point, row.Point, 1e-12);
+    }
+  }
+}
+
+TEST_F(TPoleTest, LimitsAreNumbersWhereTheirFormIsOne) {
+  const struct {
+    const char* Text;
+    double Value;  // None: no number
+  } rows[] = {
+      {"-1", -1}, {"π/2", Pi / 2}, {"2*3-1", 5}, {"-(2^3)", -8},   {"e", std::exp(1.0)},
+      {"√4", 2},  {"|-3|", 3},     {"a", None},  {"sin(1)", None}, {"1/0", None},
+  };
+  for (const auto& row : rows) {
+    const std::optional<TFloat> value = ExpressionDetail::ConstantValue(Tree(row.Text).get());
+    if (std::isnan(row.Value)) {
+      EXPECT_FALSE(value) << row.Text;
+    } else {
+      ASSERT_TRUE(value) << row.Text;
+      EXPECT_NEAR(*value, row.Value, 1e-15) << row.Text;
+    }
+  }
+}
+
+TEST_F(TPoleTest, ADefiniteIntegralAcrossAPoleHasNoExplicitForm) {
+  const struct {
+    const char* Text;
+    const char* Message;  // empty: the explicit form stands
+  } rows[] = {
+      {"∫(1/x^2)∂x{-1 1}", "Definite integral not defined: \"1/x^2\" has no value at x=0."},
+      {"∫(1/x)∂x{-1 1}", "Definite integral not defined: \"1/x\" has no value at x=0."},
+      {"∫(tan(x))∂x{0 2}",
+       "Definite integral not defined: \"tan(x)\" has no value at x=1.5707963267949."},
+      {"∫(tan(t))∂t{1 π}",
+       "Definite integral not defined: \"tan(t)\" has no value at t=1.5707963267949."},
+      {"∫(1/(2*x+1))∂x{-1 0}",
+       "Definite integral not defined: \"1/(2*x+1)\" has no value at "
+       "x=-0.5."},
+      {"∫(1/x^2)∂x{1 2}", ""},
+      {"∫(tan(x))∂x{0 1}", ""},
+      {"∫(1/x)∂x{a b}", ""},  // symbolic limits: the calculation checks them
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Text);
+    const TExpressionPtr tree = Tree(row.Text);
+    const auto& node = dynamic_cast<const TIntegralExpression&>(*tree);
+    if (*row.Message) {
+      ExpectRaises<EDefiniteIntegral>([&] { node.Explicit(); }, row.Message);
+    } else {
+      EXPECT_NE(node.Explicit(), nullptr);
+    }
+  }
+}
+
+TEST_F(TPoleTest, IntegrationLooksThroughEveryWrapper) {
+  // Regression: √(x^2) simplifies to |x| inside two degenerated wrappers, and Integrate looked
+  // through one only ("Integral cannot be evaluated for "|x|" expression.").
+  TExpressionPtr root = Tree("√(x^2)");
+  root->Simplify();
+  EXPECT_EQ(Text(root), "|x|");
+  EXPECT_NE(root->This(), ExpressionDetail::Innermost(root.get()));
+  const TExpressionPtr integral = root->Integrate(u"x");
+  ASSERT_NE(integral, nullptr);
+  // Wrappers stacked by hand: a degenerated sign over a degenerated root over |x-1|.
+  TExpressionPtr root2 = TUnaryOperatorExpression::Sqrt(Tree("|x-1|"));
+  dynamic_cast<TUnaryOperatorExpression&>(*root2).Degenerate();
+  const TExpressionPtr stacked = std::make_unique<TUnaryOperatorExpression>(
+      String(SNotDefined), String(), TOperatorPosition::opPrefix, std::move(root2));
+  const TExpressionPtr twice = stacked->Integrate(u"x");
+  ASSERT_NE(twice, nullptr);
+  for (double x : {-1.0, 0.5, 2.0}) {
+    ExpectNear(std::fabs(x), AlgebraTest::Slope(integral.get(), {{"x", x}}, "x"), Text(integral));
+    ExpectNear(std::fabs(x - 1), AlgebraTest::Slope(twice.get(), {{"x", x}}, "x"), Text(twice));
+  }
+}
+
+}  // namespace
