@@ -11,6 +11,7 @@
 #include "core/base_assemblies.hpp"
 #include "core/syntactic_builder.hpp"
 #include "parsing/syntactic_expressions_calls.hpp"
+#include "parsing/syntactic_expressions_implicit.hpp"
 #include "parsing/syntactic_expressions_sum.hpp"
 
 namespace Zuvevoru {
@@ -358,7 +359,11 @@ std::unique_ptr<TSubstituteData> TMatchSubstituteIntegrator::Substitute(const TB
   data->match = std::move(match);
   data->f = &expr;
   data->x = vName;
-  data->u = NewVariableName(vName);
+  // The integrand's own names stay its own: the new variable is none of them.
+  ExpressionDetail::TTakenNames taken;
+  taken.Child(&expr);
+  taken.Name(vName);
+  data->u = taken.Fresh(NewVariableName(vName));
   CompleteSubstitution(*data);
   return data;
 }

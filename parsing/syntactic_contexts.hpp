@@ -324,7 +324,8 @@ class TMatchSubstituteIntegrator : public TSubstituteIntegrator {
 
  public:
   /// MatchSubstitution; nil gives nil; else the data over the match, expr, vName and a new
-  /// variable name, completed by CompleteSubstitution.
+  /// variable name (NewVariableName, with '_' appended while expr names it), completed by
+  /// CompleteSubstitution.
   std::unique_ptr<TSubstituteData> Substitute(const TBaseExpression& expr,
                                               const String& vName) const override;
   virtual std::unique_ptr<TMatchData> MatchSubstitution(const TBaseExpression& expr,
@@ -333,8 +334,8 @@ class TMatchSubstituteIntegrator : public TSubstituteIntegrator {
   virtual void CompleteSubstitution(TMatchSubstituteData& data) const = 0;
 };
 
-/// "subst___" + x + "_" + a process-wide count that starts at 0 and grows by one per call:
-/// a variable name that no equation uses.
+/// "subst___" + x + "_" + a process-wide count that starts at 0 and grows by one per call. An
+/// equation may hold such a name too: a substitution makes it fresh against its integrand.
 String NewVariableName(const String& x);
 
 // --- registries ---------------------------------------------------------------------------------

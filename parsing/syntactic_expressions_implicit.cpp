@@ -259,9 +259,13 @@ int TImplicitOperatorExpression::ReplaceInChildren(const String& vName,
   return count;
 }
 
-int TImplicitOperatorExpression::PutIntoExplicit(const String& vName, const TBaseExpression& expr) {
+int TImplicitOperatorExpression::PutIntoExplicit(const String& vName, const TBaseExpression& expr,
+                                                 std::u16string_view refusal) {
   const TBaseExpression* e = ReadExplicit();
-  if (!e) return -1;
+  if (!e) {
+    throw EWrongArgument(String(refusal), TValue::FromString(u"TVariableExpression"),
+                         TValue::FromString(expr.ClassType()->Name));
+  }
   TExpressionList items;
   items.push_back(e->Copy(false));
   const int count = ReplaceInList(items, vName, expr);
@@ -269,6 +273,17 @@ int TImplicitOperatorExpression::PutIntoExplicit(const String& vName, const TBas
   Degenerate();
   ClearExplicit();
   return count + 1;
+}
+
+bool TImplicitOperatorExpression::Captures(const String& vName, const TBaseExpression& expr,
+                                           std::span<const String> bound) const {
+  if (std::none_of(bound.begin(), bound.end(),
+                   [&](const String& v) { return v != vName && expr.DependsOn(v); })) {
+    return false;
+  }
+  ExpressionDetail::TTakenNames names;
+  names.Child(this);
+  return names.Has(vName);
 }
 
 TExpressionPtr TImplicitOperatorExpression::CreateExplicit(bool simplified) const {
@@ -453,6 +468,14 @@ void TDerivativeExpression::ReduceConstant() {
 }
 
 int TDerivativeExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
+  const auto putIn = [&] {
+    return PutIntoExplicit(vName, expr,
+                           u"Derivative Variable can be replaced by another variable only");
+  };
+  // The node is a function of its variables: a name of expr that is one of them must not be
+  // taken for the variable differentiated by, so expr goes into the explicit form, where the
+  // variables are free (∂(x*y^2)/∂y with y put in for x is 2*y*y).
+  if (IndexOf(vName) < 0 && Captures(vName, expr, FVariables)) return putIn();
   int count = 0;
   if (IndexOf(vName) >= 0) {
     const auto* variable = dynamic_cast<const TVariableExpression*>(&expr);
@@ -460,13 +483,7 @@ int TDerivativeExpression::ReplaceInChildren(const String& vName, const TBaseExp
     const bool renames = variable && (variable->Name() == vName ||
                                       (IndexOf(variable->Name()) < 0 &&
                                        (!Operand() || !Operand()->DependsOn(variable->Name()))));
-    if (!renames) {
-      const int put = PutIntoExplicit(vName, expr);
-      if (put >= 0) return put;
-      throw EWrongArgument(u"Derivative Variable can be replaced by another variable only",
-                           TValue::FromString(u"TVariableExpression"),
-                           TValue::FromString(expr.ClassType()->Name));
-    }
+    if (!renames) return putIn();
     for (String& v : FVariables) {
       if (v == vName && variable->Name() != vName) {
         v = variable->Name();
@@ -538,6 +555,21 @@ bool TDerivativeExpression::DecreaseOrder(int vn, TStrings& vars, std::vector<in
 
 namespace ExpressionDetail {
 
+void TTakenNames::Child(const TBaseExpression* child) {
+  if (!child) return;
+  const TDepthGuard guard;
+  child->VisitParts(*this);
+  // A call's formula is replaced in too, for the names that are no formal variable of it.
+  if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(child)) {
+    Child(call->Operand());
+  }
+}
+
+String TTakenNames::Fresh(String name) {
+  while (!FNames.insert(name).second) name += u'_';
+  return name;
+}
+
 std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap) {
   std::int64_t count = 0;
   std::vector<const TBaseExpression*> pending;
@@ -566,26 +598,6 @@ bool EnclosedLiteral(const TLiteralExpression& literal) { return SignedOrComplex
 ZORVAN_DEFINE_CLASS(TImplicitFunctionExpression, TImplicitOperatorExpression)
 
 namespace {
-
-// The names a tree names (variables, bound and differentiation variables), those of the
-// formulas of the user-function calls in it included: the names a temporary name must not take.
-class TTakenNames final : public TExpressionVisitor {
- public:
-  void Child(const TBaseExpression* child) override {
-    if (!child) return;
-    const TDepthGuard guard;
-    child->VisitParts(*this);
-    // A call's formula is replaced in too, for the names that are no formal variable of it.
-    if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(child)) {
-      Child(call->Operand());
-    }
-  }
-  void Name(const String& name) override { FNames.insert(name); }
-  bool Take(const String& name) { return FNames.insert(name).second; }
-
- private:
-  std::unordered_set<String> FNames;
-};
 
 TExpressionContext* CheckedArguments(TExpressionContext* ctxt, const TStrings& variables,
                                      const TExpressionList& arguments) {
@@ -649,14 +661,12 @@ void TImplicitFunctionExpression::BuildExplicit() const {
   // formal variable (f(y x)) is not replaced again when that variable is put in. A temporary
   // name is none of the names of the formula, the arguments and the formal variables, so it
   // meets nothing of the user's (sub_x_0_, or sub_x_0__ and so on when that one is taken).
-  TTakenNames taken;
+  ExpressionDetail::TTakenNames taken;
   taken.Child(Operand());
   for (const TExpressionPtr& argument : FArguments) taken.Child(argument.get());
   for (const String& v : FVariables) taken.Name(v);
   TStrings subNames = FSubNames;
-  for (String& name : subNames) {
-    while (!taken.Take(name)) name += u'_';
-  }
+  for (String& name : subNames) name = taken.Fresh(std::move(name));
   TExpressionList body;
   body.push_back(Operand()->Copy(false));
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
@@ -695,10 +705,26 @@ bool TImplicitFunctionExpression::DependsOn(const String& vName) const {
 
 int TImplicitFunctionExpression::ReplaceInChildren(const String& vName,
                                                    const TBaseExpression& expr) {
-  int count = ReplaceInList(FArguments, vName, expr);
+  int count = 0;
   if (std::find(FVariables.begin(), FVariables.end(), vName) == FVariables.end()) {
+    // A formal variable that expr names takes a fresh name in the formula first, so that no
+    // argument is put in for that name of expr: with f(y)=y+x, f(2) with y put in for x is 2+y.
+    if (Operand() && Captures(vName, expr, FVariables)) {
+      ExpressionDetail::TTakenNames taken;
+      taken.Child(this);
+      taken.Child(&expr);
+      taken.Name(vName);
+      for (const String& v : FVariables) taken.Name(v);
+      for (String& v : FVariables) {
+        if (!expr.DependsOn(v)) continue;
+        String fresh = taken.Fresh(v);
+        count += ReplaceInOperand(v, TVariableExpression(fresh)) + 1;
+        v = std::move(fresh);
+      }
+    }
     count += ReplaceInOperand(vName, expr);
   }
+  count += ReplaceInList(FArguments, vName, expr);
   if (count > 0) ClearExplicit();
   return count;
 }

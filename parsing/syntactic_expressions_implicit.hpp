@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/limits.hpp"
@@ -92,9 +93,15 @@ class TImplicitOperatorExpression : public TStructuredExpression {
   TExpressionPtr& MutableOperand() { return FOperand; }
   /// A value put in for a variable that the node differentiates or integrates by (the node is a
   /// function of it): a copy of the explicit form with expr put in for vName becomes the operand
-  /// and the node stands for it (Degenerate). The replacements plus one for the node; -1, and
-  /// nothing changed, when the node has no explicit form.
-  int PutIntoExplicit(const String& vName, const TBaseExpression& expr);
+  /// and the node stands for it (Degenerate). The replacements plus one for the node. Without
+  /// an explicit form nothing changes and EWrongArgument (refusal, "TVariableExpression", the
+  /// class of expr) is raised.
+  int PutIntoExplicit(const String& vName, const TBaseExpression& expr,
+                      std::u16string_view refusal);
+  /// Putting expr in for vName would capture a name of expr: expr depends on one of the names
+  /// bound here (the variables the node binds or differentiates by) and the node names vName.
+  bool Captures(const String& vName, const TBaseExpression& expr,
+                std::span<const String> bound) const;
 
  private:
   TExpressionPtr FOperand;
@@ -141,8 +148,9 @@ class TDerivativeExpression : public TImplicitOperatorExpression {
   /// By a variable of which the operand is free: the node becomes 0.
   void ReduceConstant() override;
   /// A derivative variable is renamed by a variable the node does not name yet; any other
-  /// expression put in for it makes the node its explicit form with that expression put in
-  /// (PutIntoExplicit; EWrongArgument when there is no explicit form).
+  /// expression put in for it, and an expression that depends on a derivative variable put in
+  /// for another name of the node (Captures), makes the node its explicit form with that
+  /// expression put in (PutIntoExplicit; EWrongArgument when there is no explicit form).
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
   String Reconstruct() const override;
   TExpressionPtr Derivative(const String& vName) const override;
@@ -198,7 +206,8 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   void BuildExplicit() const override;
   bool IsConstant() const override;
   bool DependsOn(const String& vName) const override;
-  /// In the arguments; in the formula only for a name that is no formal variable.
+  /// In the arguments; in the formula only for a name that is no formal variable, and there a
+  /// formal variable that expr depends on is renamed to a fresh name first (Captures).
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
   TExpressionPtr BuildSame(TExpressionPtr opnd) const override;
   /// The explicit form's; nil without one.
@@ -257,9 +266,11 @@ class TImplicitLimitExpression : public TImplicitOperatorExpression {
   bool IsDegenerated() const override { return FVariable.empty(); }
   /// SimplifyLimits, then the steps of every implicit node.
   void Simplify() override;
-  /// A bound variable (BindsVariable) is replaced in the limits only, whatever replaces it.
-  /// The variable of an indefinite integral is renamed by a variable the node does not name
-  /// yet; any other expression put in for it makes the node its explicit form with that
+  /// A bound variable (BindsVariable) is replaced in the limits only, whatever replaces it;
+  /// when expr, put in for another name of the node, depends on it (Captures), it takes a
+  /// fresh name first. The variable of an indefinite integral is renamed by a variable the node
+  /// does not name yet; any other expression put in for it, and an expression that depends on
+  /// it put in for another name of the node, makes the node its explicit form with that
   /// expression put in (PutIntoExplicit; EWrongArgument when there is no explicit form).
   int ReplaceInChildren(const String& vName, const TBaseExpression& expr) override;
   /// A node of the same class with the same variable and plain copies of the limits.
@@ -420,6 +431,21 @@ class TImplicitProductExpression : public TImplicitSequenceExpression {
 };
 
 namespace ExpressionDetail {
+
+/// The names trees name: their variables, the variables their nodes bind or differentiate by,
+/// and those of the formulas of the user-function calls in them (a replacement reaches into a
+/// call's formula too). A name made by Fresh meets none of them.
+class TTakenNames final : public TExpressionVisitor {
+ public:
+  void Child(const TBaseExpression* child) override;
+  void Name(const String& name) override { FNames.insert(name); }
+  bool Has(const String& name) const { return FNames.contains(name); }
+  /// name, with '_' appended as often as it takes to be none of the names; taken from then on.
+  String Fresh(String name);
+
+ private:
+  std::unordered_set<String> FNames;
+};
 
 /// The nodes of the tree (each node once, nil children not counted), counted up to cap + 1: a
 /// larger tree answers cap + 1.

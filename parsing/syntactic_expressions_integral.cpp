@@ -1,5 +1,6 @@
 // Zuvevoru.Syntactic.Expressions, implicit aspect: the base of the nodes that bind a variable
 // between two limits, and the integral node.
+#include <span>
 #include <utility>
 
 #include "core/syntactic_builder.hpp"
@@ -120,7 +121,26 @@ void TImplicitLimitExpression::Simplify() {
 }
 
 int TImplicitLimitExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
+  const auto putIn = [&] {
+    return PutIntoExplicit(vName, expr,
+                           u"Implicit Variable can be replaced by another variable only");
+  };
   int count = 0;
+  if (!FVariable.empty() && vName != FVariable &&
+      Captures(vName, expr, std::span<const String>(&FVariable, 1))) {
+    // An indefinite integral is a function of its variable: expr goes into the explicit form,
+    // where the variable is free.
+    if (!BindsVariable()) return putIn();
+    // A bound variable that expr names takes a fresh name first: ∑(x*i){i=1:2} with i put in
+    // for x is ∑(i*i_){i_=1:2}, not ∑(i*i){i=1:2}.
+    ExpressionDetail::TTakenNames taken;
+    taken.Child(this);
+    taken.Child(&expr);
+    taken.Name(vName);
+    String fresh = taken.Fresh(FVariable);
+    count += ReplaceInOperand(FVariable, TVariableExpression(fresh)) + 1;
+    FVariable = std::move(fresh);
+  }
   if (!FVariable.empty() && vName == FVariable) {
     if (BindsVariable()) {
       // The operand's occurrences are the node's own; only the limits stand outside it.
@@ -132,13 +152,7 @@ int TImplicitLimitExpression::ReplaceInChildren(const String& vName, const TBase
     // A name the operand already has would merge two variables into one: put in like a value.
     const bool renames = variable && (variable->Name() == vName || !Operand() ||
                                       !Operand()->DependsOn(variable->Name()));
-    if (!renames) {
-      const int put = PutIntoExplicit(vName, expr);
-      if (put >= 0) return put;
-      throw EWrongArgument(u"Implicit Variable can be replaced by another variable only",
-                           TValue::FromString(u"TVariableExpression"),
-                           TValue::FromString(expr.ClassType()->Name));
-    }
+    if (!renames) return putIn();
     if (variable->Name() != FVariable) {
       FVariable = variable->Name();
       ++count;

@@ -273,6 +273,64 @@ class TSubstitutedTemplateIntegrator : public TTemplateIntegrator {
   }
 };
 
+/// A call k(a b) of two arguments has no integral of its own: its rule answers none.
+class TNoIntegralOfTwo : public TTestIntegral {
+ public:
+  TNoIntegralOfTwo() : TTestIntegral(u"k") {}
+  int ArgumentCount() const override { return 2; }
+};
+
+bool IsCallOfK(const TBaseExpression& expr, const String& vName) {
+  const auto* call = dynamic_cast<const TFunctionExpression*>(&expr);
+  return call && call->Name() == u"k" && call->ArgumentCount() == 2 &&
+         TVariableExpression::IsVariable(call->Arguments().front().get(), vName);
+}
+
+/// Substitutes u for x in k(x c), with g = w: the integrand is k(u c), the rest of the call
+/// carried over as it is.
+class TCallSubstituteIntegrator : public TMatchSubstituteIntegrator {
+  ZORVAN_CLASS(TCallSubstituteIntegrator)
+ public:
+  static bool IsRealized() { return true; }
+  std::unique_ptr<TMatchData> MatchSubstitution(const TBaseExpression& expr,
+                                                const String& vName) const override {
+    if (!IsCallOfK(expr, vName) || vName.rfind(u"subst___", 0) == 0) return nullptr;
+    return std::make_unique<TTestMatch>();
+  }
+  void CompleteSubstitution(TMatchSubstituteData& data) const override {
+    data.g = Var("w");
+    data.h = Var("h");
+  }
+  TExpressionPtr SubstitutedIntegrand(const TSubstituteData& data) const override {
+    TExpressionList items;
+    items.push_back(data.f->Copy(false));
+    TStructuredExpression::ReplaceInList(items, data.x, TVariableExpression(data.u));
+    items.front()->WriteContext(data.f->Context());
+    return std::move(items.front());
+  }
+};
+
+/// Integrates k(u c) by a substituted variable u to u*c when c is free of u (a constant factor
+/// then).
+class TCallTemplateIntegrator : public TTemplateIntegrator {
+  ZORVAN_CLASS(TCallTemplateIntegrator)
+ public:
+  static bool IsRealized() { return true; }
+  std::unique_ptr<TMatchData> MatchTemplate(const TBaseExpression& expr,
+                                            const String& vName) const override {
+    if (!IsCallOfK(expr, vName) || vName.rfind(u"subst___", 0) != 0) return nullptr;
+    const auto& call = dynamic_cast<const TFunctionExpression&>(expr);
+    if (call.Arguments().back()->DependsOn(vName)) return nullptr;
+    return std::make_unique<TTestMatch>();
+  }
+  TExpressionPtr IntegrateMatch(const TBaseExpression& expr, const TMatchData&,
+                                const String& vName) const override {
+    const auto& call = dynamic_cast<const TFunctionExpression&>(expr);
+    return TProductExpression::MakeProduct(std::make_unique<TVariableExpression>(vName),
+                                           call.Arguments().back()->Copy(false));
+  }
+};
+
 /// Of no family: never asked.
 class TStrayIntegrator : public TIntegrator {
   ZORVAN_CLASS(TStrayIntegrator)
@@ -294,6 +352,8 @@ ZORVAN_DEFINE_CLASS(TTestTemplateIntegrator, TTemplateIntegrator)
 ZORVAN_DEFINE_CLASS(TLoopingSimplifyIntegrator, TSimplifyIntegrator)
 ZORVAN_DEFINE_CLASS(TTestSubstituteIntegrator, TMatchSubstituteIntegrator)
 ZORVAN_DEFINE_CLASS(TSubstitutedTemplateIntegrator, TTemplateIntegrator)
+ZORVAN_DEFINE_CLASS(TCallSubstituteIntegrator, TMatchSubstituteIntegrator)
+ZORVAN_DEFINE_CLASS(TCallTemplateIntegrator, TTemplateIntegrator)
 ZORVAN_DEFINE_CLASS(TStrayIntegrator, TIntegrator)
 ZORVAN_DEFINE_CLASS(TDerivedTemplateIntegrator, TTestTemplateIntegrator)
 
@@ -525,6 +585,42 @@ TEST_F(TContextTest, SubstitutionIntegratesInTheNewVariableAndWritesBack) {
   EXPECT_EQ(Text(f.Opaque("x")->Integrate(u"x")), "w");
   EXPECT_NE(Utf8(TTestSubstituteIntegrator::lastName), name) << "a new name each time";
   EXPECT_EQ(LiveRules(), 0) << "match and substitution data are freed";
+}
+
+// Regression: the substitution's new variable subst___x_N could be a name the integrand already
+// held, which was then taken for the new variable (k(u u) has no integral) and written back as g.
+TEST_F(TContextTest, SubstitutionsNewVariableIsNoNameOfTheIntegrand) {
+  TIntegrationFixture f;
+  f.Integrals.Add(std::make_unique<TNoIntegralOfTwo>());
+  f.Integrals.Add(std::make_unique<TCallSubstituteIntegrator>());
+  f.Integrals.Add(std::make_unique<TCallTemplateIntegrator>());
+  // "@" stands for the name the substitution makes next.
+  struct TCase {
+    const char* name;
+    const char* integrand;
+    const char* integral;
+  };
+  const TCase cases[] = {
+      {"a constant of another name", "k(x c)", "w*c"},
+      {"a constant of that name", "k(x @)", "w*@"},
+      {"that name in a call of the integrand", "k(x sin(@))", "w*sin(@)"},
+      {"that name and the next fresh one", "k(x @*@_)", "w*(@*@_)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string last = Utf8(NewVariableName(u"x"));
+    const std::string next = "subst___x_" + std::to_string(std::stol(last.substr(10)) + 1);
+    const auto put = [&](std::string text) {
+      for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+        text.replace(at, 1, next);
+      }
+      return text;
+    };
+    const TExpressionPtr integrand = ExpressionTest::Tree(put(c.integrand), &f.Context);
+    ASSERT_NE(integrand, nullptr);
+    EXPECT_EQ(Text(integrand->Integrate(u"x")), put(c.integral));
+  }
+  EXPECT_EQ(LiveRules(), 1) << "the context's rule only: every match is freed";
 }
 
 TEST_F(TContextTest, NestedIntegratorsStopAtTheirBound) {

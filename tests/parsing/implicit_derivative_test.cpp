@@ -375,6 +375,41 @@ TEST_F(TUserFunctionTest, TemporaryNamesMeetNoNameOfTheCall) {
   for (const auto& row : rows) EXPECT_EQ(ExplicitOf(row.text), row.explicitForm) << row.text;
 }
 
+// Fault: a name of an argument that the formula binds was taken for the formula's own
+// variable: with q(x)=∑(x*i){i=1:2}, q(i) became ∑(i*i){i=1:2}, 5 at i = 1 where q(1) is 3;
+// likewise an integral's variable, a derivative's (d(y) for d(x)=∂(x*y^2)/∂y became
+// ∂(y*y^2)/∂y, 27 at y = 3 where d(3) is 18), and the formal variable of a call in the formula
+// (with f(y)=y+c and g(c)=f(2), g(y) became 2+2). Every call now has the formula's value with
+// the argument's value put in.
+TEST_F(TUserFunctionTest, NoBoundNameOfTheFormulaCapturesANameOfAnArgument) {
+  Define("q", {"x"}, "∑(x*i){i=1:2}");
+  Define("p", {"x"}, "∑(∑(x*i*j){j=1:2}){i=1:2}");
+  Define("r", {"x"}, "∫(x*t)∂t{0 1}");
+  Define("s", {"x"}, "∫(x*t)∂t");
+  Define("d", {"x"}, "∂(x*y^2)/∂y");
+  Define("d2", {"x"}, "∂²(x*y*t)/∂y∂t");
+  Define("f", {"y"}, "y+c");
+  Define("g", {"c"}, "f(2)");
+  Define("m", {"x", "i"}, "x*∑(x*i){i=1:2}+i");
+  const AlgebraTest::TPoint at = {{"i", 1}, {"j", 2}, {"t", 2}, {"y", 3}};
+  const struct {
+    const char* call;
+    double value;  // at the point above
+  } rows[] = {
+      {"q(i)", 3},    {"q(i+j)", 9}, {"q(1)", 3},       {"p(i*j)", 18},
+      {"p(j)", 18},   {"r(t)", 1},   {"r(2*t)", 2},     {"s(t)", 4},
+      {"s(t*y)", 12}, {"d(y)", 18},  {"d(y*t)", 36},    {"d(∂(y^2)/∂y)", 36},
+      {"d2(y*t)", 6}, {"g(y)", 5},   {"g(c)", 2 + 0.5}, {"m(i j)", 5},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.call);
+    const TExpressionPtr e = TBaseExpression::ExplicitExpression(Tree(row.call).get(), false);
+    AlgebraTest::TPoint point = at;
+    point["c"] = 0.5;
+    EXPECT_DOUBLE_EQ(Evaluate(e, point), row.value) << Text(e);
+  }
+}
+
 TEST_F(TUserFunctionTest, ArgumentsMustMatchTheVariables) {
   TExpressionPtr body = Var("x");
   TExpressionList arguments;

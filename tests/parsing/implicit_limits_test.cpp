@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <string>
 
 #include "implicit_fixture.hpp"
 
@@ -372,6 +374,47 @@ TEST_F(TSequenceTest, TheIndexIsTheSequencesOwn) {
       {"∑(∫(i*t)∂i{0 1}){i=1:2}", "(t*((1/2)*1^2)-t*((1/2)*0^2))+(t*((1/2)*1^2)-t*((1/2)*0^2))"},
   };
   for (const auto& row : rows) EXPECT_EQ(ExplicitOf(row.text), row.explicitForm) << row.text;
+}
+
+// Fault: an expression put in for another name of a sum, a product or a definite integral went
+// in as it was, so its own names that the node binds were taken for the bound variable: x put
+// in as i made ∑(x*i){i=1:2} the sum ∑(i*i){i=1:2} (5 at i = 1, where i*1+i*2 is 3). The
+// bound variable takes a name fresh against the node and the expression first; an indefinite
+// integral, a function of its variable, takes the expression in its explicit form instead.
+TEST_F(TSequenceTest, NoBoundVariableCapturesANameOfWhatIsPutIn) {
+  const struct {
+    const char* text;
+    const char* name;
+    const char* by;
+    const char* replaced;  // the text afterwards; empty: an explicit form without a text to pin
+    double value;          // the explicit form's value at i = 1, j = 2, t = 2, i_ = 5 (NaN: none)
+  } rows[] = {
+      {"∑(x*i){i=1:2}", "x", "i", "∑(i*i_){i_=1:2}", 3},
+      {"∏(x+i){i=1:2}", "x", "2*i", "∏(2*i+i_){i_=1:2}", 12},
+      {"∑(x*i*i_){i=1:2}", "x", "i", "∑(i*i__*i_){i__=1:2}", 15},
+      {"∑(x*i){i=1:2}", "x", "i+i_", "∑((i+i_)*i__){i__=1:2}", 18},
+      {"∑(∑(x*i*j){j=1:2}){i=1:2}", "x", "i*j", "∑(∑((i*j)*i_*j_){j_=1:2}){i_=1:2}", 18},
+      {"∑(∑(x*i){i=1:2}){j=1:2}", "x", "i", "∑(∑(i*i_){i_=1:2}){j=1:2}", 6},
+      {"∑(x*i){i=1:2}", "x", "∑i{i=1:3}", "∑(∑i{i=1:3}*i){i=1:2}", 18},  // a bound i of its own
+      {"∑(y*i){i=1:2}", "x", "i", "∑(y*i){i=1:2}", std::nan("")},        // nothing put in
+      {"∑(x*i){i=1:n}", "n", "2*i", "∑(x*i_){i_=1:2*i}", std::nan("")},  // a limit is outside
+      {"∫(x*t)∂t{0 1}", "x", "t", "∫(t*t_)∂t_{0 1}", 1},
+      {"∫(x*t)∂t", "x", "t", "", 4},  // x*t²/2 at x = t
+      {"∫(x*t)∂t", "x", "∫t∂t", "", 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.text) + " with " + row.by + " for " + row.name);
+    TExpressionPtr t = Tree(row.text);
+    const TExpressionPtr by = Tree(row.by);
+    auto& node = dynamic_cast<TImplicitLimitExpression&>(*t);
+    EXPECT_EQ(node.ReplaceInChildren(U(row.name), *by) > 0, std::string(row.text) != row.replaced);
+    if (*row.replaced) {
+      EXPECT_EQ(Text(t), row.replaced);
+    }
+    if (std::isnan(row.value)) continue;
+    const TExpressionPtr e = TBaseExpression::ExplicitExpression(t.get(), false);
+    EXPECT_DOUBLE_EQ(Evaluate(e, {{"i", 1}, {"j", 2}, {"t", 2}, {"i_", 5}}), row.value);
+  }
 }
 
 TEST_F(TSequenceTest, PrintShowsSignOperandIndexLimitsAndTheCachedExplicitForm) {

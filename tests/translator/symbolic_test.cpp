@@ -302,6 +302,57 @@ TEST_F(SymbolicTest, AddFunctionChecksInOrder) {
   EXPECT_EQ(FTranslator->Calculate(u"g(3)").AsFloat(), 11);
 }
 
+// Fault: a call put its argument into the formula as it was, so a name of the argument that the
+// formula binds (a sum's index, an integral's or a derivative's variable, the formal variable of
+// a call in it) was taken for the formula's own: with q(x)=∑(x*i){i=1:2} and i = 1, q(i)
+// answered 5 where q(1) is 3, and so did every road over it. Each road now gives the call the
+// function's value at the argument's value.
+TEST_F(SymbolicTest, EveryRoadGivesACallTheValueAtItsArgument) {
+  FTranslator->AddFunction(u"q", u"∑(x*i){i=1:2}", TStrings{u"x"});
+  FTranslator->AddFunction(u"r", u"∫(x*t)∂t{0 1}", TStrings{u"x"});
+  FTranslator->AddFunction(u"s", u"∫(x*t)∂t", TStrings{u"x"});
+  FTranslator->AddFunction(u"d", u"∂(x*y^2)/∂y", TStrings{u"x"});
+  FTranslator->AddFunction(u"f", u"y+c", TStrings{u"y"});
+  FTranslator->AddFunction(u"g", u"f(2)", TStrings{u"c"});
+  FTranslator->Add(u"i", 1.0);
+  FTranslator->Add(u"t", 2.0);
+  FTranslator->Add(u"y", 3.0);
+  const struct {
+    const char16_t* call;
+    const char16_t* atValue;  // the call with the argument's value written in
+    const char16_t* variable;
+    double value;
+  } rows[] = {
+      {u"q(i)", u"q(1)", u"i", 3}, {u"q(2*i)", u"q(2)", u"i", 6}, {u"r(t)", u"r(2)", u"t", 1},
+      {u"s(t)", u"s(2)", u"t", 4}, {u"d(y)", u"d(3)", u"y", 18},  {u"d(y^2)", u"d(9)", u"y", 54},
+      {u"g(y)", u"g(3)", u"y", 5},
+  };
+  const auto valueOf = [&](const String& text) { return FTranslator->Calculate(text).AsFloat(); };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf8(row.call));
+    EXPECT_DOUBLE_EQ(valueOf(row.atValue), row.value);
+    EXPECT_DOUBLE_EQ(valueOf(row.call), row.value);
+    EXPECT_DOUBLE_EQ(valueOf(FTranslator->Simplify(row.call)), row.value);
+    EXPECT_DOUBLE_EQ(valueOf(FTranslator->Explicit(row.call)), row.value);
+    // The derivative and the antiderivative by the variable, against the call's slope and value.
+    const String derivative = FTranslator->Derivative(row.call, row.variable);
+    const String integral = FTranslator->Integral(row.call, row.variable);
+    TVariable* v = FTranslator->Get(row.variable);
+    const double x = v->Value().AsFloat();
+    const double h = 1e-5;
+    const auto slope = [&](const String& text) {
+      v->SetValue(Rtl::TValue::From(x + h));
+      const double up = valueOf(text);
+      v->SetValue(Rtl::TValue::From(x - h));
+      const double down = valueOf(text);
+      v->SetValue(Rtl::TValue::From(x));
+      return (up - down) / (2 * h);
+    };
+    EXPECT_NEAR(valueOf(derivative), slope(row.call), 1e-6 * row.value) << Utf8(derivative);
+    EXPECT_NEAR(slope(integral), row.value, 1e-6 * row.value) << Utf8(integral);
+  }
+}
+
 // Fault: an empty body was accepted; the call then had no explicit form, so DERIVATIVE reported
 // success with an empty text and INTEGRAL answered g(x)*x.
 TEST_F(SymbolicTest, AnEmptyBodyIsRefused) {
