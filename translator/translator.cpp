@@ -30,6 +30,9 @@ void FreeLastFirst(TFormulaList& list) {
 
 }  // namespace
 
+TranslatorDetail::TWorkScope::TWorkScope(std::int64_t rounds)
+    : FRounds(rounds), FNodes(/*counting=*/false) {}
+
 // --- construction -------------------------------------------------------------------------------
 
 TTranslator::~TTranslator() {
@@ -168,6 +171,8 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
   // Build bounds what it reads, but factories may make deeper trees: the walk and the
   // formula tree it makes stay within the same depth.
   TDepthGuard guard;
+  // Within an explicit form, the formula's nodes count as the expansion's.
+  ExpressionDetail::TExpansionScope::CountNode();
   // The order matters: the first class that matches decides, descendants included. The test
   // walks the class descriptors' parent links (pointer comparisons): dynamic_cast on every node
   // and every candidate class cost a noticeable share of a long equation's road.
@@ -333,7 +338,11 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   if (const auto* sequence = dynamic_cast<const TImplicitSequenceExpression*>(&e)) {
     return BuildSequence(*sequence);
   }
-  TFormulaPtr formula = BuildExpressionFormula(e.Explicit());
+  TFormulaPtr formula;
+  {
+    const ExpressionDetail::TExpansionScope expansion;
+    formula = BuildExpressionFormula(e.Explicit());
+  }
   if (formula == nullptr) {
     throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
   }
@@ -377,6 +386,7 @@ TFormulaList TTranslator::BuildExpressionList(std::span<const TExpressionPtr> li
 }
 
 TFormulaPtr TTranslator::BuildFormula(const String& value) {
+  const TranslatorDetail::TWorkScope work;
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   return BuildExpressionFormula(tree.get());
 }
@@ -399,6 +409,7 @@ TFormulaListPtr TTranslator::BuildFormulaList(const TStrings* values) {
 }
 
 TValue TTranslator::Calculate(const String& value) {
+  const TranslatorDetail::TWorkScope work;
   const TFormulaPtr formula = BuildFormula(value);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"value");
   return formula->Calculate();
@@ -406,6 +417,7 @@ TValue TTranslator::Calculate(const String& value) {
 
 TValue TTranslator::Calculate(const TBaseExpression* expr) {
   if (expr == nullptr) throw ENULLArgument(u"Calculate", u"expr");
+  const TranslatorDetail::TWorkScope work;
   const TFormulaPtr formula = BuildExpressionFormula(expr);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"expr");
   return formula->Calculate();

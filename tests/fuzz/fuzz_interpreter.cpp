@@ -20,12 +20,12 @@ namespace {
 
 using Rtl::String;
 
-/// A translator whose commands run fewer FOR rounds, so that a loop over the slowest
+/// A translator whose commands run fewer rounds, so that a loop over the slowest
 /// statements still ends within the fuzzer's time limit for one input; the bound itself and
 /// the count over nested loops are the same code as with the full bound.
 class TFuzzTranslator : public Zuvevoru::TTranslator {
  public:
-  explicit TFuzzTranslator(TCreateKey key) : TTranslator(key) { FMaxRunRounds = 200; }
+  explicit TFuzzTranslator(TCreateKey key) : TTranslator(key) { FMaxRunRounds = 1000000; }
 };
 
 [[noreturn]] void Finding(const char* what) {
