@@ -63,16 +63,18 @@ inline constexpr std::int64_t MaxSequenceTerms = 1000;
 /// fourfold per order) and its simplification, the integrals, whose limits copy the
 /// antiderivative (nested definite integrals double at every level). Every node made counts,
 /// also those freed again, so the bound is on the work, not only on the result. A formula of
-/// tens of thousands of nodes still differentiates; the budget is made within a fraction of a
-/// second and some tens of MB. Past it the node's construction raises EZuvevoru naming what
-/// was expanding, and a sequence whose expansion would not fit has no explicit form.
+/// tens of thousands of nodes still differentiates (sin(x)+...+sin(x)^6000, 48 000 nodes, takes
+/// some 140 000), the sixth derivative of x^x too (some 140 000); the whole budget is spent in
+/// a few tenths of a second and some tens of MB. Past it the node's construction raises
+/// EZuvevoru naming what was expanding, and a sequence whose expansion would not fit has no
+/// explicit form.
 inline constexpr std::int64_t MaxExpansionNodes = 250000;
 /// The characters of text that count as one node made in MaxExpansionNodes: the text a node
 /// writes of its parts (to compare subexpressions, or to copy a tree, which reads its text
-/// back) and the text each level of reading reads. A character costs about a sixteenth of a
-/// node; simplifying or copying a tree writes and reads the text of every subexpression, so a
-/// deep tree costs far more than its nodes.
-inline constexpr std::size_t ExpansionTextPerNode = 16;
+/// back) and the text each level of reading reads. Writing or reading a character costs about
+/// an eighth of making a node; simplifying or copying a tree writes and reads the text of every
+/// subexpression, so a deep tree costs far more than its nodes.
+inline constexpr std::size_t ExpansionTextPerNode = 8;
 /// The nodes of MaxExpansionNodes that each step of a derivative counts besides the nodes and
 /// the text it makes: a step simplifies its result, which walks even a small tree many times
 /// over, so a derivative whose steps never give 0 (of sin(x), of an order near 2^31) ends within

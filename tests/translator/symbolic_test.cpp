@@ -199,7 +199,7 @@ TEST_F(SymbolicTest, RepeatedDerivativesAreBoundedByTheirNodes) {
                             "Derivative of order 7 too large: more than 250000 nodes in all");
   }
   ExpectRaises<EZuvevoru>([&] { FTranslator->Derivative(u"sin(x)", u"x", 2147483647); },
-                          "Derivative of order 3687 too large: more than 250000 nodes in all");
+                          "Derivative of order 3684 too large: more than 250000 nodes in all");
 }
 
 TEST_F(SymbolicTest, OrderOneOfEveryFormIsTheSingleDerivative) {
