@@ -304,6 +304,7 @@ namespace {
 struct TExpansionBudget {
   int Scopes = 0;
   int Counting = 0;
+  std::int64_t Limit = 0;
   std::int64_t Left = 0;
   std::size_t Text = 0;    // characters written not yet counted as a node
   std::int64_t Floor = 0;  // where the innermost allowance ends; 0 without one
@@ -320,9 +321,10 @@ class EAllowanceSpent : public EZuvevoru {
 
 }  // namespace
 
-TExpansionScope::TExpansionScope(bool counting) {
+TExpansionScope::TExpansionScope(bool counting, std::int64_t limit) {
   if (GExpansion.Scopes++ == 0) {
-    GExpansion.Left = MaxExpansionNodes;
+    GExpansion.Limit = limit;
+    GExpansion.Left = limit;
     GExpansion.Text = 0;
     GExpansion.Named = false;
   }
@@ -357,7 +359,7 @@ void TExpansionScope::Count(std::int64_t nodes) {
   }
   GExpansion.Left = -1;  // spent: every later node raises too
   const String lead = GExpansion.Named ? GExpansion.Lead : String(u"Expression too large:");
-  throw EZuvevoru(lead + u" more than " + Rtl::IntToStr(MaxExpansionNodes) + u" nodes in all");
+  throw EZuvevoru(lead + u" more than " + Rtl::IntToStr(GExpansion.Limit) + u" nodes in all");
 }
 
 TExpansionSubject::TExpansionSubject(String lead) : FNames(!GExpansion.Named) {

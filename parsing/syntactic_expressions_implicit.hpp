@@ -419,8 +419,9 @@ std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap);
 /// hold a scope that does not count) has one budget for all the expansions in it.
 class TExpansionScope {
  public:
-  /// counting: whether the nodes made while the scope lasts count.
-  explicit TExpansionScope(bool counting = true);
+  /// counting: whether the nodes made while the scope lasts count; limit: the nodes the budget
+  /// starts with when this scope is the outermost.
+  explicit TExpansionScope(bool counting = true, std::int64_t limit = MaxExpansionNodes);
   ~TExpansionScope();
   TExpansionScope(const TExpansionScope&) = delete;
   TExpansionScope& operator=(const TExpansionScope&) = delete;
@@ -444,7 +445,7 @@ class TExpansionScope {
 
 /// What an expansion makes while it lasts, for the message of a spent budget: the outermost
 /// subject open names it ("User function \"f\" expands into", "Derivative of order 3 too
-/// large:"), and the message goes on " more than 500000 nodes in all".
+/// large:"), and the message goes on " more than 250000 nodes in all" (the budget's limit).
 class TExpansionSubject {
  public:
   explicit TExpansionSubject(String lead);

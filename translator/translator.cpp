@@ -30,8 +30,8 @@ void FreeLastFirst(TFormulaList& list) {
 
 }  // namespace
 
-TranslatorDetail::TWorkScope::TWorkScope(std::int64_t rounds)
-    : FRounds(rounds), FNodes(/*counting=*/false) {}
+TranslatorDetail::TWorkScope::TWorkScope(std::int64_t rounds, std::int64_t nodes)
+    : FRounds(rounds), FNodes(/*counting=*/false, nodes) {}
 
 // --- construction -------------------------------------------------------------------------------
 
@@ -386,7 +386,7 @@ TFormulaList TTranslator::BuildExpressionList(std::span<const TExpressionPtr> li
 }
 
 TFormulaPtr TTranslator::BuildFormula(const String& value) {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   return BuildExpressionFormula(tree.get());
 }
@@ -409,7 +409,7 @@ TFormulaListPtr TTranslator::BuildFormulaList(const TStrings* values) {
 }
 
 TValue TTranslator::Calculate(const String& value) {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TFormulaPtr formula = BuildFormula(value);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"value");
   return formula->Calculate();
@@ -417,7 +417,7 @@ TValue TTranslator::Calculate(const String& value) {
 
 TValue TTranslator::Calculate(const TBaseExpression* expr) {
   if (expr == nullptr) throw ENULLArgument(u"Calculate", u"expr");
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TFormulaPtr formula = BuildExpressionFormula(expr);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"expr");
   return formula->Calculate();

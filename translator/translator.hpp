@@ -32,7 +32,9 @@ namespace TranslatorDetail {
 /// within another shares the outer one's.
 class TWorkScope {
  public:
-  explicit TWorkScope(std::int64_t rounds = MaxCalculationRounds);
+  /// The limits of the two budgets when this is the outermost operation.
+  explicit TWorkScope(std::int64_t rounds = MaxCalculationRounds,
+                      std::int64_t nodes = MaxExpansionNodes);
 
  private:
   TRoundsScope FRounds;
@@ -266,9 +268,12 @@ class TTranslator : public Rtl::TObject {
   std::unique_ptr<TIntegralContext> FIntegrals;
   std::unique_ptr<TFunctionalContext> FFunctions;
   std::unique_ptr<TExpressionContext> FEContext;
-  /// The rounds one outermost command may run (MaxCalculationRounds): the terms of its sums and
-  /// products and its FOR rounds together; a descendant may lower it.
+  /// The budgets of one outermost operation (a Calculate, a symbolic operation, a command of
+  /// Run; TranslatorDetail::TWorkScope): the rounds of its sums, products and FOR loops
+  /// together (MaxCalculationRounds) and the nodes of its expansions (MaxExpansionNodes); a
+  /// descendant may lower them.
   std::int64_t FMaxRunRounds = MaxCalculationRounds;
+  std::int64_t FMaxExpansionNodes = MaxExpansionNodes;
 
  private:
   /// A plain name in the own set, then in the outer scope; none when in neither.

@@ -110,7 +110,7 @@ bool TTranslator::Run(const String& command, String& msg) {
   if (command == SNull) return true;
   try {
     const TRunLevel level(FRunDepth);
-    const TranslatorDetail::TWorkScope work(FMaxRunRounds);
+    const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
     String sName;
     TStrings prms;
     TStrings args;
@@ -356,7 +356,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
                          String& msg) {
   // Called on its own, the loop is the outermost command: a level of Run, with its own count
   // of rounds.
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds);
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   if (FRunDepth == 0) {
     const TRunLevel level(FRunDepth);
     return RunFor(v, a, b, statement, msg);

@@ -95,13 +95,13 @@ String DerivativeSteps(const TBaseExpression* tree, std::span<const String> vars
 // --- simplification, explicit forms, substitution -----------------------------------------------
 
 String TTranslator::Simplify(const String& value) const {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), value);
   return tree ? tree->Reconstruct() : value;
 }
 
 String TTranslator::Explicit(const String& value) const {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   if (!tree) return value;
   const TExpressionPtr e = TBaseExpression::ExplicitExpression(tree.get(), false);
@@ -151,26 +151,26 @@ TStrings TTranslator::VariableNames(TExpressionContext* context, const String& v
 
 TExpressionPtr TTranslator::Derivative(const TBaseExpression* expr, const String& vName) const {
   if (!expr) return nullptr;
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const int order = 1;
   return ExpressionDetail::DerivativeSteps(expr, {&vName, 1}, {&order, 1});
 }
 
 String TTranslator::Derivative(const String& formula, const String& vName) const {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return tree ? TextOf(Derivative(tree.get(), vName).get()) : String();
 }
 
 String TTranslator::Derivative(const String& formula, const String& vName, int order) const {
   if (order < 0) throw ENonnegativeValue(u"N-th derivative");
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return DerivativeSteps(tree.get(), {&vName, 1}, {&order, 1});
 }
 
 String TTranslator::Derivative(const String& formula, std::span<const String> vNames) const {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return DerivativeSteps(tree.get(), vNames, std::vector<int>(vNames.size(), 1));
 }
@@ -179,13 +179,13 @@ String TTranslator::Derivative(const String& formula, std::span<const String> vN
 
 TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const String& vName) const {
   if (!expr) return nullptr;
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const ExpressionDetail::TExpansionScope expansion;
   return Simplified(expr->Integral(vName));
 }
 
 String TTranslator::Integral(const String& formula, const String& vName) const {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return tree ? TextOf(Integral(tree.get(), vName).get()) : String();
 }
@@ -193,7 +193,7 @@ String TTranslator::Integral(const String& formula, const String& vName) const {
 TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExpression* x1,
                                      const TBaseExpression* x2, const String& vName) const {
   if (!expr || !x1 || !x2) return nullptr;
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const ExpressionDetail::TExpansionScope expansion;
   TExpressionPtr f = Integral(expr, vName);
   if (!f) return nullptr;
@@ -208,7 +208,7 @@ TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExp
 
 String TTranslator::Integral(const String& formula, const String& vName, const String& x1,
                              const String& x2) const {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   const TExpressionPtr t1 = SimplifiedTree(FEContext.get(), x1);
   const TExpressionPtr t2 = SimplifiedTree(FEContext.get(), x2);
@@ -217,7 +217,7 @@ String TTranslator::Integral(const String& formula, const String& vName, const S
 
 TValue TTranslator::Integrate(const TBaseExpression* expr, const TBaseExpression* x1,
                               const TBaseExpression* x2, const String& vName) {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr d = Integral(expr, x1, x2, vName);
   if (!d) throw ENULLArgument(u"Integrate", u"integral");
   return Calculate(d.get());
@@ -225,7 +225,7 @@ TValue TTranslator::Integrate(const TBaseExpression* expr, const TBaseExpression
 
 TValue TTranslator::Integrate(const String& formula, const String& vName, const String& x1,
                               const String& x2) {
-  const TranslatorDetail::TWorkScope work;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), formula);
   if (!tree) throw ENULLArgument(u"Integrate", u"expr");
   const TExpressionPtr t1 = TBaseExpression::Build(FEContext.get(), x1);

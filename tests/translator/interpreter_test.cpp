@@ -11,10 +11,12 @@
 
 #include "core/limits.hpp"
 #include "core/variables_standard.hpp"
+#include "expect_raises.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
 using Rtl::String;
+using TestSupport::ExpectRaises;
 
 namespace {
 
@@ -238,12 +240,15 @@ TEST_F(InterpreterTest, PrintGivesTheReports) {
 
 // --- bounds -------------------------------------------------------------------------------------
 
-/// A translator whose commands run at most Rounds rounds, so that the bounds show on small
-/// loops; the count is the same code as with the full bound.
-template <std::int64_t Rounds>
+/// A translator whose operations run at most Rounds rounds and expand at most Nodes nodes, so
+/// that the bounds show on small loops; the counts are the same code as with the full bounds.
+template <std::int64_t Rounds, std::int64_t Nodes = MaxExpansionNodes>
 class TRoundsTranslator : public TTranslator {
  public:
-  explicit TRoundsTranslator(TCreateKey key) : TTranslator(key) { FMaxRunRounds = Rounds; }
+  explicit TRoundsTranslator(TCreateKey key) : TTranslator(key) {
+    FMaxRunRounds = Rounds;
+    FMaxExpansionNodes = Nodes;
+  }
 };
 
 class RoundsTest : public InterpreterTest {
@@ -359,6 +364,21 @@ TEST_F(InterpreterTest, NestedCallsAndIntegralsEndAtTheBudgetOfNodes) {
       {"∫(∫(∫(sin(x))∂x{a b})∂x{a b})∂x{a b}", true,
        "∫(∫(∫(sin(x))∂x{a b})∂x{a b})∂x{a b}=0.45969769413186"},
   });
+}
+
+TEST_F(InterpreterTest, ADescendantMayLowerTheBudgetOfNodes) {
+  FTranslator = TTranslator::Create<TRoundsTranslator<MaxCalculationRounds, 1000>>();
+  std::string eight = "x";
+  for (int i = 0; i < 8; ++i) eight = "f(" + eight + ")";
+  Session({{"x=1", true, "Variable created. x=1"},
+           {"f(x)=x*x", true, "Function created. f(x)->x*x"},
+           {"f(f(x))", true, "f(f(x))=1"},
+           {eight.c_str(), false, "User function \"f\" expands into more than 1000 nodes in all"},
+           {"∂⁹(x^x)/∂x⁹", false, "Derivative of order 4 too large: more than 1000 nodes in all"}});
+  ExpectRaises<EZuvevoru>([&] { FTranslator->Calculate(U(eight)); },
+                          "User function \"f\" expands into more than 1000 nodes in all");
+  ExpectRaises<EZuvevoru>([&] { FTranslator->Derivative(u"x^x", u"x", 9); },
+                          "Derivative of order 4 too large: more than 1000 nodes in all");
 }
 
 TEST_F(InterpreterTest, ReportsKeepTheirFirstMillionCharacters) {
