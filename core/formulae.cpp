@@ -442,35 +442,14 @@ TSequenceFormula::TSequenceFormula(TFormulaPtr&& operand, TVariable* v, TFormula
 
 namespace {
 
-/// The terms still allowed to the outermost sequence being calculated, shared with the
-/// sequences nested in it; one tree is calculated by one thread at a time.
-struct TTermBudget {
-  int Depth = 0;
+/// The rounds left to the outermost calculation on this thread: its scopes open, the limit it
+/// started with and the rounds left of it.
+struct TRoundsBudget {
+  int Scopes = 0;
+  std::int64_t Limit = 0;
   std::int64_t Left = 0;
 };
-thread_local TTermBudget termBudget;
-
-/// Enters one sequence calculation, or the points a definite integral tries: the outermost one
-/// starts the budget, each takes its terms from it.
-class TTermScope {
- public:
-  explicit TTermScope(std::int64_t terms, bool points = false) {
-    if (termBudget.Depth == 0) termBudget.Left = TSequenceFormula::TermLimit;
-    if (terms > termBudget.Left) {
-      const String limit = Rtl::IntToStr(TSequenceFormula::TermLimit);
-      if (points) {
-        throw EZuvevoru(u"Definite integral not checked: more than " + limit +
-                        u" terms and points in one calculation.");
-      }
-      throw EZuvevoru(u"Implicit sequence too long: more than " + limit + u" terms.");
-    }
-    termBudget.Left -= terms;
-    ++termBudget.Depth;
-  }
-  ~TTermScope() { --termBudget.Depth; }
-  TTermScope(const TTermScope&) = delete;
-  TTermScope& operator=(const TTermScope&) = delete;
-};
+thread_local TRoundsBudget roundsBudget;
 
 /// Gives a variable back its value when the scope ends, on every way out.
 class TValueRestorer {
@@ -562,7 +541,8 @@ void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
   TVariable* v = FIntegrand.Variable.get();
   if (!settled && FIntegrand.Formula && v && std::isfinite(a) && std::isfinite(b)) {
     const std::int64_t points = FIntegrand.Varies ? Intervals + 1 : 1;
-    const TTermScope scope(points, true);
+    const TRoundsScope scope;
+    TRoundsScope::Take(points);
     for (std::int64_t k = 0; k < points; ++k) {
       // The ends exactly, then the points between; the middle of a symmetric interval is 0.
       const TFloat t = k == 0 ? a
@@ -589,6 +569,33 @@ void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
   FChecked = std::move(watched);
 }
 
+// --- TRoundsScope -------------------------------------------------------------------------------
+
+TRoundsScope::TRoundsScope(std::int64_t limit) {
+  if (roundsBudget.Scopes++ > 0) return;
+  roundsBudget.Limit = limit;
+  roundsBudget.Left = limit;
+}
+
+TRoundsScope::~TRoundsScope() { --roundsBudget.Scopes; }
+
+bool TRoundsScope::TryTake(std::int64_t n) {
+  if (roundsBudget.Scopes == 0 || n > roundsBudget.Left) return false;
+  roundsBudget.Left -= n;
+  return true;
+}
+
+void TRoundsScope::Take(std::int64_t n) {
+  if (!TryTake(n)) throw EZuvevoru(Refusal());
+}
+
+String TRoundsScope::Refusal() {
+  return u"Too many rounds: one calculation runs at most " + Rtl::IntToStr(roundsBudget.Limit) +
+         u" rounds of sums, products and FOR loops together.";
+}
+
+// --- TSequenceFormula ---------------------------------------------------------------------------
+
 TValue TSequenceFormula::Calculate() {
   const std::int32_t a = IndexOf(FLimit1->Calculate());
   const std::int32_t b = IndexOf(FLimit2->Calculate());
@@ -596,7 +603,8 @@ TValue TSequenceFormula::Calculate() {
     throw EWrongArgument(u"Implicit sequence Limit1 > Limit2", TValue::FromInteger(b),
                          TValue::FromInteger(a));
   }
-  const TTermScope scope(std::int64_t{b} - a + 1);
+  const TRoundsScope scope;
+  TRoundsScope::Take(std::int64_t{b} - a + 1);
   TValueRestorer restorer(FVariable);
   TValue result = Combine(a, b);
   restorer.Restore();

@@ -433,7 +433,7 @@ class TImplicitOperatorFormula : public TStructuredFormula {
 /// points that cut the interval into Intervals equal parts (at one point where it does not
 /// depend on the variable). A point where
 /// it raises or has no finite real value raises EDefiniteIntegral. The points count against the
-/// rounds of the sequences of the calculation (MaxSequenceRounds). A check that passed is not
+/// rounds of the sequences of the calculation (MaxCalculationRounds). A check that passed is not
 /// made again while the limits and the values of the watched variables stay as they were.
 class TDefiniteIntegralFormula : public TStructuredFormula {
   ZORVAN_CLASS(TDefiniteIntegralFormula)
@@ -472,15 +472,36 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   std::vector<TValue> FChecked;
 };
 
+/// The rounds one outermost calculation may run on this thread (MaxCalculationRounds): every
+/// term of every sequence formula under it and every FOR round of the interpreter take theirs
+/// from one count. The outermost scope starts the count with its limit; the scopes within it,
+/// a sequence nested in another, a Calculate inside a command, share it.
+class TRoundsScope {
+ public:
+  /// limit: the rounds the count starts with when this scope is the outermost.
+  explicit TRoundsScope(std::int64_t limit = MaxCalculationRounds);
+  ~TRoundsScope();
+  TRoundsScope(const TRoundsScope&) = delete;
+  TRoundsScope& operator=(const TRoundsScope&) = delete;
+
+  /// Takes n rounds from the count of the scope open; false, taking none, when fewer are left
+  /// (or no scope is open).
+  static bool TryTake(std::int64_t n);
+  /// TryTake, raising EZuvevoru (Refusal) when it fails.
+  static void Take(std::int64_t n);
+  /// The message of a refused round: "Too many rounds: one calculation runs at most ... ".
+  static String Refusal();
+};
+
 /// A sum or product over an index variable running through the integers from one limit to the
 /// other: operand(a) op operand(a+1) op ... op operand(b), with no neutral element.
 class TSequenceFormula : public TStructuredFormula {
   ZORVAN_CLASS(TSequenceFormula)
 
  public:
-  /// The terms that one sequence, the sequences nested in its operand included, may combine in
-  /// one calculation (MaxSequenceRounds).
-  static constexpr std::int64_t TermLimit = MaxSequenceRounds;
+  /// The terms that one calculation may combine, the sequences nested in one another and the
+  /// FOR rounds around them together (MaxCalculationRounds, TRoundsScope).
+  static constexpr std::int64_t TermLimit = MaxCalculationRounds;
 
   /// Tests in this order, with the method text "Implicit Sequence Formula": operand ("Operand"),
   /// lim1 ("Limit 1"), lim2 ("Limit 2"), op ("Operator") and v ("Variable") present, else
@@ -489,8 +510,9 @@ class TSequenceFormula : public TStructuredFormula {
   TSequenceFormula(TFormulaPtr&& operand, TVariable* v, TFormulaPtr&& lim1, TFormulaPtr&& lim2,
                    const TBinaryOperator* op);
   /// The limits are read as reals and must be 32-bit integers, else EIndexValue; a > b raises
-  /// EWrongArgument("Implicit sequence Limit1 > Limit2", b, a); more terms than TermLimit left
-  /// raise EZuvevoru. The index variable holds its earlier value again on every way out.
+  /// EWrongArgument("Implicit sequence Limit1 > Limit2", b, a); more terms than the rounds
+  /// left (TRoundsScope) raise EZuvevoru before the first term. The index variable holds its
+  /// earlier value again on every way out.
   TValue Calculate() override;
 
  private:

@@ -52,24 +52,34 @@ inline constexpr int MaxIntegratorNesting = 16;
 
 // --- calculus nodes ------------------------------------------------------------------------------
 
-/// The most single steps (the sum of the orders) a derivative's explicit form takes: merged
-/// derivatives may ask for any order. Beyond it the explicit form raises EDerivative.
-inline constexpr int MaxDerivativeSteps = 16;
-/// The most nodes a step of a derivative's explicit form may leave once simplified (four times
-/// as many before): each step may multiply the tree (the n-th derivative of x^x grows about
-/// fourfold per order) and simplifying a large tree is slow. The bound is this or four times the
-/// operand's nodes, whichever is larger; past it the explicit form raises EDerivative. The steps
-/// also draw on the budget of MaxExpansionNodes below.
-inline constexpr std::int64_t MaxDerivativeNodes = 1000;
 /// The most terms one sum or product over an index expands into; a wider range has no explicit
 /// form, as a range with symbolic limits has none (the translator evaluates it from its parts).
 inline constexpr std::int64_t MaxSequenceTerms = 1000;
-/// The most nodes the expansions and derivative steps below one outermost implicit operation
-/// (an explicit form built, a Simplify) make in all, an expansion counting its terms times the
-/// operand's nodes: the sequences in an operand expand once per term of the sequence around
-/// them, and each step of a derivative simplifies them anew. Past it a sequence has no explicit
-/// form and a derivative raises EDerivative.
-inline constexpr std::int64_t MaxExpansionNodes = 5000;
+/// The most nodes the expansions of one outermost operation (a Calculate, a symbolic operation,
+/// a command of the interpreter; else the outermost explicit form built or Simplify) make in
+/// all: the bodies of user functions read for calls and the calls' explicit forms, which copy
+/// an argument once per use of its variable (nested calls double at every level), the sums and
+/// products expanded, every step of a derivative (the n-th derivative of x^x grows about
+/// fourfold per order) and its simplification, the integrals, whose limits copy the
+/// antiderivative (nested definite integrals double at every level). Every node made counts,
+/// also those freed again, so the bound is on the work, not only on the result. A formula of
+/// tens of thousands of nodes still differentiates (sin(x)+...+sin(x)^6000, 48 000 nodes, takes
+/// some 140 000), the sixth derivative of x^x too (some 140 000); the whole budget is spent in
+/// a few tenths of a second and some tens of MB. Past it the node's construction raises
+/// EZuvevoru naming what was expanding, and a sequence whose expansion would not fit has no
+/// explicit form.
+inline constexpr std::int64_t MaxExpansionNodes = 250000;
+/// The characters of text that count as one node made in MaxExpansionNodes: the text a node
+/// writes of its parts (to compare subexpressions, or to copy a tree, which reads its text
+/// back) and the text each level of reading reads. Writing or reading a character costs about
+/// an eighth of making a node; simplifying or copying a tree writes and reads the text of every
+/// subexpression, so a deep tree costs far more than its nodes.
+inline constexpr std::size_t ExpansionTextPerNode = 8;
+/// The nodes of MaxExpansionNodes that each step of a derivative counts besides the nodes and
+/// the text it makes: a step simplifies its result, which walks even a small tree many times
+/// over, so a derivative whose steps never give 0 (of sin(x), of an order near 2^31) ends within
+/// a few thousand steps.
+inline constexpr std::int64_t DerivativeStepNodes = 64;
 /// The most nodes a product over an index may expand into for its derivative, which the product
 /// rule makes about as many times over as the product has factors; past it the derivative raises
 /// EDerivative as for a product without explicit form.
@@ -77,10 +87,12 @@ inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 
 // --- evaluation ----------------------------------------------------------------------------------
 
-/// The terms that one sequence formula, the sequences nested in its operand included, may combine
-/// in one calculation: ten million rounds take about a second; a range of the whole 32-bit span
-/// is refused before its first round.
-inline constexpr std::int64_t MaxSequenceRounds = 10'000'000;
+/// The rounds one outermost Calculate or command of the interpreter may run in all: each term
+/// of every sum and product over an index is one round, each FOR round counts as below; nested
+/// sequences and loops, and the sequences the rounds of a loop calculate, count together. Ten
+/// million terms take a few tenths of a second; a range of the whole 32-bit span is refused
+/// before its first term, a loop round before it runs.
+inline constexpr std::int64_t MaxCalculationRounds = 10'000'000;
 /// The equal parts into which a definite integral cuts its interval to try its integrand at
 /// every end of them (257 points), where the form of the integrand does not settle that it has
 /// a value on the whole interval: a few hundred cheap calculations, drawn from the rounds above,
@@ -90,11 +102,20 @@ inline constexpr int IntegrandCheckIntervals = 256;
 
 // --- the statement interpreter -------------------------------------------------------------------
 
-/// How deep Run nests through IF and FOR: each level reads the text of the next one again and
-/// each IF report repeats it, so fewer levels than the tree's.
+/// How deep IF and FOR statements nest: each level runs the next through Run again, reads its
+/// text again and each IF report repeats it, so fewer levels than the tree's. The 64th statement
+/// inside 63 others runs (with the command inside it); the 65th is refused.
 inline constexpr int MaxStatementDepth = 64;
-/// The most FOR rounds one outermost command runs, nested loops counted together: a loop over
-/// the whole 32-bit range, or a thousand loops of a thousand, stops within a second.
-inline constexpr std::int64_t MaxRunRounds = 100000;
+/// The rounds of MaxCalculationRounds that one FOR round counts: it reads, checks and builds its
+/// statement anew, which costs about as much as ForRoundCharacterRounds terms of a sum per
+/// character of the statement, and at least MinForRoundRounds: a loop of a short statement runs
+/// about 150 000 rounds, one of a statement of a thousand characters about 1 200.
+inline constexpr std::int64_t ForRoundCharacterRounds = 8;
+inline constexpr std::int64_t MinForRoundRounds = 64;
+/// The most characters of the report of one command (the lines of FOR rounds, the lines of IF):
+/// nested loops repeat every enclosing line's prefix in every line below it, so a report may
+/// grow with the rounds times the command's length. Past it the rest is left out and a last
+/// line says so; a report of a few MB at most.
+inline constexpr std::size_t MaxReportLength = 1'000'000;
 
 }  // namespace Zuvevoru

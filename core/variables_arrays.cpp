@@ -194,24 +194,32 @@ std::vector<std::size_t> SliceShape(TIndexes indexes, const std::array<int, 3>& 
   return shape;
 }
 
-/// The cells of a block that one index list addresses, in the order row, column, depth: fixed
-/// indexes as given, free ones over the slice's extents. Every cell is checked against the
-/// extents that really hold it, so ragged data raise instead of being read or written outside.
-template <class B>
-auto BlockCells(B& block, TIndexes indexes, const std::array<int, 3>& extents) {
-  using TCell = std::remove_reference_t<decltype(block[0][0][0])>;
-  std::vector<TCell*> cells;
-  cells.reserve(static_cast<std::size_t>(extents[0]) * static_cast<std::size_t>(extents[1]) *
-                static_cast<std::size_t>(extents[2]));
+/// Visits the cells of a block that one index list addresses, in the order row, column, depth:
+/// fixed indexes as given, free ones over the slice's extents. Every cell is checked against
+/// the extents that really hold it, so ragged data raise instead of being read or written
+/// outside.
+template <class B, class F>
+void ForEachBlockCell(B& block, TIndexes indexes, const std::array<int, 3>& extents, F&& visit) {
   for (int i = 0; i < extents[0]; ++i) {
     auto& row = At(block, indexes[0] < 0 ? i : indexes[0]);
     for (int j = 0; j < extents[1]; ++j) {
       auto& column = At(row, indexes[1] < 0 ? j : indexes[1]);
-      for (int l = 0; l < extents[2]; ++l) {
-        cells.push_back(&At(column, indexes[2] < 0 ? l : indexes[2]));
-      }
+      for (int l = 0; l < extents[2]; ++l) visit(At(column, indexes[2] < 0 ? l : indexes[2]));
     }
   }
+}
+
+/// The cells of ForEachBlockCell in order. The sizes measured on the first row and column may
+/// promise far more cells than a ragged block holds, so every cell is checked before anything
+/// is reserved.
+template <class B>
+auto BlockCells(B& block, TIndexes indexes, const std::array<int, 3>& extents) {
+  using TCell = std::remove_reference_t<decltype(block[0][0][0])>;
+  std::size_t count = 0;
+  ForEachBlockCell(block, indexes, extents, [&count](TCell&) { ++count; });
+  std::vector<TCell*> cells;
+  cells.reserve(count);
+  ForEachBlockCell(block, indexes, extents, [&cells](TCell& cell) { cells.push_back(&cell); });
   return cells;
 }
 

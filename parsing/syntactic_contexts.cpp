@@ -137,7 +137,7 @@ struct TRuleClass {
 
 /// The rule classes strictly below TItem, in the class order: those that declare or inherit
 /// IsRealized (the bases declare none), have a name that is not generic, an argument-free
-/// constructor, and an IsRealized that answers true or raises.
+/// constructor, and an IsRealized that answers true or raises an engine exception.
 template <class TItem>
 std::shared_ptr<const std::vector<TRuleClass>> SearchRules() {
   auto rules = std::make_shared<std::vector<TRuleClass>>();
@@ -146,9 +146,11 @@ std::shared_ptr<const std::vector<TRuleClass>> SearchRules() {
   for (const Rtl::TClass c : *classes) {
     const Rtl::TClassFunction isRealized = c->FindClassFunction(u"IsRealized");
     if (isRealized == nullptr || c->Create == nullptr) continue;
+    // An engine exception from IsRealized skips the class; the standard library's (out of
+    // memory) pass on.
     try {
       if (isRealized()) rules->push_back(TRuleClass{c, nullptr});
-    } catch (...) {
+    } catch (const Rtl::Exception&) {
       rules->push_back(TRuleClass{c, isRealized});
     }
   }
@@ -164,8 +166,8 @@ std::shared_ptr<const std::vector<TRuleClass>> RuleClasses(bool& made) {
 }
 
 /// One new instance of every realized class strictly below TItem, in the class order (see
-/// RuleClasses). Whatever a class raises, from IsRealized, its construction or the append,
-/// leaves that class out and the walk goes on.
+/// RuleClasses). An engine exception from IsRealized, the construction or the append leaves
+/// that class out and the walk goes on; any other exception passes on.
 template <class TItem>
 TRuleList<TItem> RealizedInstances() {
   TRuleList<TItem> items;
@@ -183,8 +185,9 @@ TRuleList<TItem> RealizedInstances() {
       assert(dynamic_cast<TItem*>(object.get()) != nullptr);
       std::unique_ptr<TItem> owned(static_cast<TItem*>(object.release()));
       items.push_back(std::move(owned));
-    } catch (...) {
-      // A rule class that cannot answer or be made is simply not part of this context.
+    } catch (const Rtl::Exception&) {
+      // A rule class that cannot answer or be made is simply not part of this context; what
+      // the standard library raises (out of memory) is no answer of the class and passes on.
     }
   }
   return items;

@@ -400,8 +400,9 @@ class TAutoDerivativeContext : public TDerivativeContext {
   void UpdateDefault() override;
   /// A new list of one instance of every class strictly below TFunctionalDerivative, in the
   /// class order, that declares or inherits IsRealized, is not generic and answers true; a
-  /// class whose IsRealized or construction raises is left out without a message. No key
-  /// check: of two rules with one key, lookups find the one enumerated first.
+  /// class whose IsRealized or construction raises an engine exception is left out without a
+  /// message (what the standard library raises passes on). No key check: of two rules with one
+  /// key, lookups find the one enumerated first.
   virtual void RegisterDerivatives();
 };
 

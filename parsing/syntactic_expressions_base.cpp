@@ -15,6 +15,7 @@
 #include "core/utilities.hpp"
 #include "core/zovazadidu_base.hpp"
 #include "parsing/syntactic_contexts.hpp"
+#include "parsing/syntactic_expressions_implicit.hpp"
 #include "parsing/syntactic_expressions_power.hpp"
 #include "parsing/syntactic_expressions_product.hpp"
 #include "parsing/syntactic_parser.hpp"
@@ -112,7 +113,9 @@ void TDepthGuard::Require(int levels) {
 
 ZORVAN_DEFINE_CLASS(TBaseExpression, Rtl::TObject)
 
-TBaseExpression::TBaseExpression(String aValue) : FValue(std::move(aValue)) {}
+TBaseExpression::TBaseExpression(String aValue) : FValue(std::move(aValue)) {
+  ExpressionDetail::TExpansionScope::CountNode();
+}
 
 void TExpressionVisitor::Name(const String&) {}
 
@@ -241,6 +244,7 @@ TStrings TBaseExpression::GetReconstructed(const TExpressionList& expressions) {
   result.reserve(expressions.size());
   for (const TExpressionPtr& item : expressions) {
     result.push_back(item ? item->Reconstruct() : String());
+    ExpressionDetail::TExpansionScope::CountText(result.back().size());
   }
   return result;
 }

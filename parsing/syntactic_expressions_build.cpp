@@ -222,10 +222,13 @@ TExpressionPtr BuildUserCall(TExpressionContext* context, std::u16string_view va
   for (const TExpressionPtr& node : nodes) {
     if (!node) throw ENULLArgument(u"Build function", u"Argument");
   }
-  // The body is read anew for every call.
+  // The body is read anew for every call: its nodes count in the budget of expansions.
   TExpressionPtr body;
   {
     const TBodyScope scope(data.Name());
+    const ExpressionDetail::TExpansionScope expansion;
+    const ExpressionDetail::TExpansionSubject subject(
+        ExpressionDetail::UserFunctionLead(data.Name()));
     body = TBaseExpression::Build(context, data.Formula());
   }
   return std::make_unique<TImplicitFunctionExpression>(
@@ -399,6 +402,8 @@ TExpressionPtr BuildForm(TExpressionContext* context, std::u16string_view value,
 TExpressionPtr BuildText(TExpressionContext* context, std::u16string_view value) {
   if (value.empty()) return nullptr;
   const TDepthGuard guard;
+  // Every level reads its whole text: within an expansion (a copy, a body) that is its cost.
+  ExpressionDetail::TExpansionScope::CountText(value.size());
   const std::u16string_view t = TParser::InsideSurrounders(value, Parentheses, BracketPairs);
   TExpressionPtr node = BuildForm(context, value, t);
   if (node && context && !node->Context()) node->WriteContext(context);
@@ -430,6 +435,8 @@ TExpressionPtr TBaseExpression::Build(TExpressionContext* context, std::u16strin
   // One pass first: a text nested beyond the limit is refused before any of it is read.
   TDepthGuard::Require(ExpressionDetail::NestingLevels(value));
   const TBuildScope bodies;
+  // The bodies of user functions read for one Build share one budget of expansions.
+  const ExpressionDetail::TExpansionScope budget(/*counting=*/false);
   return BuildText(context, value);
 }
 

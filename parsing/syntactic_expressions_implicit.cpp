@@ -366,50 +366,135 @@ void TDerivativeExpression::BuildExplicit() const {
     SetExplicit(ExplicitExpression(Operand(), false));
     return;
   }
-  TStrings steps;
-  for (std::size_t i = 0; i < FVariables.size(); ++i) {
-    ExpressionDetail::CheckDerivativeSteps(steps.size(), FOrders[i], FVariables[i]);
-    for (int k = 0; k < FOrders[i]; ++k) steps.push_back(FVariables[i]);
-  }
   // Every order 0 takes no step: such a node has no explicit form.
-  if (steps.empty() || !Operand()) return;
-  const TExpressionPtr result = ExpressionDetail::DerivativeSteps(Operand(), steps);
+  if (!Operand()) return;
+  const TExpressionPtr result = ExpressionDetail::DerivativeSteps(Operand(), FVariables, FOrders);
   if (result) SetExplicit(ExplicitExpression(result.get(), false));
 }
 
 namespace ExpressionDetail {
+namespace {
 
-void CheckDerivativeSteps(std::size_t taken, int more, const String& vName) {
-  if (more > MaxDerivativeSteps - static_cast<int>(taken)) {
-    throw EDerivative(u"Derivative order above " + Rtl::IntToStr(MaxDerivativeSteps) + u" for " +
-                      vName);
+// The budget of the outermost operation on this thread: the scopes open (of both kinds), the
+// counting ones among them, the nodes left, and the lead of the message when a subject names it.
+struct TExpansionBudget {
+  int Scopes = 0;
+  int Counting = 0;
+  std::int64_t Limit = 0;
+  std::int64_t Left = 0;
+  std::size_t Text = 0;    // characters written not yet counted as a node
+  std::int64_t Floor = 0;  // where the innermost allowance ends; 0 without one
+  bool Named = false;
+  String Lead;
+};
+thread_local TExpansionBudget GExpansion;
+
+// The innermost allowance is spent: WithinAllowance catches it, nothing else does.
+class EAllowanceSpent : public EZuvevoru {
+ public:
+  EAllowanceSpent() : EZuvevoru(u"Expansion allowance spent") {}
+};
+
+}  // namespace
+
+TExpansionScope::TExpansionScope(bool counting, std::int64_t limit) {
+  if (GExpansion.Scopes++ == 0) {
+    GExpansion.Limit = limit;
+    GExpansion.Left = limit;
+    GExpansion.Text = 0;
+    GExpansion.Named = false;
+  }
+  if (counting) ++GExpansion.Counting;
+  FCounting = counting;
+}
+
+TExpansionScope::~TExpansionScope() {
+  if (FCounting) --GExpansion.Counting;
+  --GExpansion.Scopes;
+}
+
+std::int64_t TExpansionScope::Left() { return GExpansion.Scopes > 0 ? GExpansion.Left : 0; }
+
+void TExpansionScope::CountNode() { Count(1); }
+
+void TExpansionScope::CountText(std::size_t characters) {
+  if (GExpansion.Counting == 0) return;
+  GExpansion.Text += characters;
+  const std::size_t nodes = GExpansion.Text / ExpansionTextPerNode;
+  GExpansion.Text %= ExpansionTextPerNode;
+  Count(static_cast<std::int64_t>(nodes));
+}
+
+void TExpansionScope::Count(std::int64_t nodes) {
+  if (GExpansion.Counting == 0) return;
+  GExpansion.Left -= nodes;
+  if (GExpansion.Left >= GExpansion.Floor) return;
+  if (GExpansion.Floor > 0) {
+    GExpansion.Left = GExpansion.Floor;
+    throw EAllowanceSpent();
+  }
+  GExpansion.Left = -1;  // spent: every later node raises too
+  const String lead = GExpansion.Named ? GExpansion.Lead : String(u"Expression too large:");
+  throw EZuvevoru(lead + u" more than " + Rtl::IntToStr(GExpansion.Limit) + u" nodes in all");
+}
+
+TExpansionSubject::TExpansionSubject(String lead) : FNames(!GExpansion.Named) {
+  if (!FNames) return;
+  GExpansion.Lead = std::move(lead);
+  GExpansion.Named = true;
+}
+
+TExpansionSubject::~TExpansionSubject() {
+  if (FNames) GExpansion.Named = false;
+}
+
+void TExpansionSubject::Rename(String lead) {
+  if (FNames) GExpansion.Lead = std::move(lead);
+}
+
+TExpressionPtr WithinAllowance(std::int64_t nodes, const std::function<TExpressionPtr()>& make) {
+  // Half of what is left above the end of the allowance around it: the innermost allowance
+  // always ends first, and the one around it has room left when it is spent.
+  const std::int64_t outer = GExpansion.Floor;
+  const std::int64_t left = TExpansionScope::Left();
+  const std::int64_t room = (left - outer) / 2;
+  if (nodes > room) return nullptr;
+  GExpansion.Floor = left - room;
+  try {
+    TExpressionPtr made = make();
+    GExpansion.Floor = outer;
+    return made;
+  } catch (const EAllowanceSpent&) {
+    GExpansion.Floor = outer;
+    return nullptr;
+  } catch (...) {
+    GExpansion.Floor = outer;
+    throw;
   }
 }
 
-TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> steps) {
+String UserFunctionLead(const String& name) {
+  return u"User function \"" + name + u"\" expands into";
+}
+
+TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> vars,
+                               std::span<const int> orders) {
   const TExpansionScope scope;
-  const std::int64_t cap = std::max(MaxDerivativeNodes, 4 * NodeCount(operand, MaxDerivativeNodes));
-  const auto tooLarge = [](std::size_t order, const String& limit) {
-    return EDerivative(u"Derivative of order " + Rtl::IntToStr(static_cast<int>(order)) +
-                       u" too large: more than " + limit);
-  };
-  const auto check = [&](const TBaseExpression& step, std::size_t order, std::int64_t limit) {
-    const std::int64_t nodes = NodeCount(&step, limit);
-    if (nodes > limit) throw tooLarge(order, Rtl::IntToStr(limit) + u" nodes");
-    return nodes;
-  };
+  TExpansionSubject subject(String{});
   TExpressionPtr result;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    TExpressionPtr next = (result ? result.get() : operand)->Derivative(steps[i]);
-    if (!next) return nullptr;
-    check(*next, i + 1, 4 * cap);
-    next->Simplify();
-    // Every step draws on the budget of the outermost implicit operation: a sum over
-    // derivatives takes every term's steps.
-    if (!TExpansionScope::Take(check(*next, i + 1, cap))) {
-      throw tooLarge(i + 1, Rtl::IntToStr(MaxExpansionNodes) + u" nodes in all");
+  std::int64_t taken = 0;
+  for (std::size_t v = 0; v < vars.size() && v < orders.size(); ++v) {
+    for (int k = 0; k < orders[v]; ++k) {
+      ++taken;
+      subject.Rename(u"Derivative of order " + Rtl::IntToStr(taken) + u" too large:");
+      TExpansionScope::Count(DerivativeStepNodes);
+      TExpressionPtr next = (result ? result.get() : operand)->Derivative(vars[v]);
+      if (!next) return nullptr;
+      next->Simplify();
+      result = std::move(next);  // the previous result is freed here
+      // Every later step of 0 is 0 again.
+      if (TLiteralExpression::IsZero(result->This())) return result;
     }
-    result = std::move(next);  // the previous result is freed here
   }
   return result;
 }
@@ -657,6 +742,7 @@ void TImplicitFunctionExpression::BuildExplicit() const {
   const TDepthGuard guard;
   ClearExplicit();
   if (!Operand()) return;
+  const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
   // The formal variables become temporary names first, so that an argument that names another
   // formal variable (f(y x)) is not replaced again when that variable is put in. A temporary
   // name is none of the names of the formula, the arguments and the formal variables, so it

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -139,8 +140,8 @@ class TDerivativeExpression : public TImplicitOperatorExpression {
   void Degenerate() override;
   bool IsDegenerated() const override { return FVariables.empty(); }
   /// The operand's derivatives, step by step and each simplified; none when a step gives none
-  /// or when every order is 0. ENULLArgument without context; EDerivative beyond
-  /// MaxDerivativeSteps.
+  /// or when every order is 0 (ExpressionDetail::DerivativeSteps). ENULLArgument without
+  /// context.
   void BuildExplicit() const override;
   TExpressionPtr OwnIntegral(const String& vName) const override;
   /// ∂(∂f/∂x)/∂y becomes ∂²f/∂y∂x; ∂(∫f∂x)/∂x becomes f.
@@ -348,7 +349,8 @@ class TImplicitSequenceExpression : public TImplicitLimitExpression {
   // --- virtual operations added here, in slot order ---
   virtual String ReadName() const = 0;
   /// The chain operand(a) sign operand(a+1) ... operand(b); nil for more than MaxSequenceTerms
-  /// terms, or for more nodes than the expansions around it have left of MaxExpansionNodes.
+  /// terms, or for more nodes than its allowance of the budget of MaxExpansionNodes
+  /// (ExpressionDetail::WithinAllowance).
   virtual TExpressionPtr ExpandRange(int a, int b) const;
   virtual TOperatorType ReadOperatorType() const = 0;
   /// The value of the range over the constant operand x.
@@ -451,27 +453,76 @@ class TTakenNames final : public TExpressionVisitor {
 /// larger tree answers cap + 1.
 std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap);
 
-/// One implicit operation that may expand sums and products: the outermost one on this thread
-/// starts the budget of MaxExpansionNodes that the expansions below it share.
+/// The nodes one outermost operation may make while it expands (MaxExpansionNodes): the bodies
+/// of user functions read for calls and the calls' explicit forms, the sums and products
+/// expanded, the steps of derivatives, the integrals and the simplifications of implicit nodes.
+/// Every node made while a counting scope is open on this thread counts; the node past the
+/// budget raises EZuvevoru from its construction, naming the outermost subject
+/// (TExpansionSubject) that is open. The outermost scope of either kind starts the budget and
+/// the scopes within it share it, so one Calculate or one command of the interpreter (which
+/// hold a scope that does not count) has one budget for all the expansions in it.
 class TExpansionScope {
  public:
-  TExpansionScope();
+  /// counting: whether the nodes made while the scope lasts count; limit: the nodes the budget
+  /// starts with when this scope is the outermost.
+  explicit TExpansionScope(bool counting = true, std::int64_t limit = MaxExpansionNodes);
   ~TExpansionScope();
   TExpansionScope(const TExpansionScope&) = delete;
   TExpansionScope& operator=(const TExpansionScope&) = delete;
 
-  /// Takes n nodes from the budget; false, taking none, when fewer are left.
-  static bool Take(std::int64_t n);
+  /// The nodes the budget still holds (below 0 once it is spent).
+  static std::int64_t Left();
+  /// Counts one node made: raises the budget's EZuvevoru when the budget is spent and a counting
+  /// scope is open. Every node's construction calls it.
+  static void CountNode();
+  /// Counts text written or read, one node per ExpansionTextPerNode characters: the texts a
+  /// node writes of its parts (TBaseExpression::GetReconstructed) and the text each level of
+  /// Build reads. Simplifying compares subexpressions by their text and a copy reads its text
+  /// back, so a deep tree costs its text once per level.
+  static void CountText(std::size_t characters);
+  /// Counts work worth that many nodes, as CountNode counts one.
+  static void Count(std::int64_t nodes);
+
+ private:
+  bool FCounting;
 };
 
-/// Raises EDerivative "Derivative order above MaxDerivativeSteps for vName" when more steps by
-/// vName after taken steps would pass MaxDerivativeSteps.
-void CheckDerivativeSteps(std::size_t taken, int more, const String& vName);
-/// The derivative of operand by each step in turn, each step simplified, within the bounds of a
-/// derivative's explicit form: MaxDerivativeNodes (or four times the operand's nodes) per step
-/// and the budget of MaxExpansionNodes, past which it raises EDerivative. None when a step gives
-/// none. The steps are checked with CheckDerivativeSteps first.
-TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> steps);
+/// What an expansion makes while it lasts, for the message of a spent budget: the outermost
+/// subject open names it ("User function \"f\" expands into", "Derivative of order 3 too
+/// large:"), and the message goes on " more than 250000 nodes in all" (the budget's limit).
+class TExpansionSubject {
+ public:
+  explicit TExpansionSubject(String lead);
+  ~TExpansionSubject();
+  TExpansionSubject(const TExpansionSubject&) = delete;
+  TExpansionSubject& operator=(const TExpansionSubject&) = delete;
+
+  /// Names the budget's message anew when this subject is the one that names it.
+  void Rename(String lead);
+
+ private:
+  bool FNames;
+};
+
+/// What make makes, within half of the nodes TExpansionScope has left (half of what the
+/// allowance around it has left, within one): nil, and the operation around goes on, when
+/// nodes (the expected count) is more than that half or when make spends it. A sum whose expansion
+/// would not fit has no explicit form, as one with symbolic limits has none, instead of failing the
+/// operation around it; the nodes made still count. Allowances nest, an inner one within the outer
+/// one's.
+TExpressionPtr WithinAllowance(std::int64_t nodes, const std::function<TExpressionPtr()>& make);
+
+/// The lead of a spent budget's message for a call of the user function name (its body read,
+/// its explicit form made).
+String UserFunctionLead(const String& name);
+
+/// The derivative of operand by each variable in turn, as often as its order says (an order of
+/// 0 or below takes no step), each step simplified: none when a step gives none or no step is
+/// taken. The steps make their nodes within the budget of TExpansionScope, past which they raise
+/// EZuvevoru "Derivative of order n too large: ..."; once a step gives 0 the steps stop, as the
+/// derivatives of 0 are 0.
+TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const String> vars,
+                               std::span<const int> orders);
 
 /// The value of a tree that is a number, as the limits of an integral often are (-1, π/2, 2*3):
 /// literals, signs, sums, products, quotients and powers of numbers; none for anything else.

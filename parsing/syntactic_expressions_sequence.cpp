@@ -17,18 +17,13 @@ String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(l
 
 std::int64_t TermCount(int a, int b) { return std::int64_t{b} - a + 1; }
 
+// The nodes an expansion makes per node of the operand and term, about: the copy of the
+// operand, the literal put in and the copy of that term's explicit form.
+constexpr std::int64_t ExpansionCopies = 3;
+
 // x within the integer tolerance of an integer of at most 2147483647 in magnitude: the 32-bit
 // integer test of the value model, which the calculation of a sequence applies to its limits.
 bool IsIntegerLimit(TFloat x, std::int32_t& n) { return TUtilities::IsInteger(x, n); }
-
-// The nodes the expansions below the outermost implicit operation on this thread may still
-// make: the sequences in an operand expand once per term of the sequence around them, and every
-// step of a derivative simplifies its sequences anew.
-struct TExpansionBudget {
-  int Depth = 0;
-  std::int64_t Left = 0;
-};
-thread_local TExpansionBudget GExpansion;
 
 // A "{" outside brackets: the sequence's own brace would pair with it (∑f{2}(i){i=1:3}).
 bool OpensBraceAtTopLevel(std::u16string_view text) {
@@ -54,18 +49,6 @@ bool EnclosesAfterSign(const TBaseExpression* opnd, int precedence, std::u16stri
 
 }  // namespace
 
-ExpressionDetail::TExpansionScope::TExpansionScope() {
-  if (GExpansion.Depth++ == 0) GExpansion.Left = MaxExpansionNodes;
-}
-
-ExpressionDetail::TExpansionScope::~TExpansionScope() { --GExpansion.Depth; }
-
-bool ExpressionDetail::TExpansionScope::Take(std::int64_t n) {
-  if (n > GExpansion.Left) return false;
-  GExpansion.Left -= n;
-  return true;
-}
-
 // --- TImplicitSequenceExpression ----------------------------------------------------------------
 
 ZORVAN_DEFINE_CLASS(TImplicitSequenceExpression, TImplicitLimitExpression)
@@ -81,21 +64,26 @@ TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
   const std::int64_t n = TermCount(a, b);
   if (!Operand() || n <= 0 || n > MaxSequenceTerms) return nullptr;
   const ExpressionDetail::TExpansionScope scope;
-  const std::int64_t nodes = ExpressionDetail::NodeCount(Operand(), MaxExpansionNodes);
-  if (!ExpressionDetail::TExpansionScope::Take(n * nodes)) return nullptr;
-  const String sign = TUtilities::GetOperatorSign(OperatorType());
-  TExpressionList operands;
-  TStrings signs;
-  operands.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t i = a; i <= b; ++i) {
-    TExpressionList term;
-    term.push_back(Operand()->Copy(false));
-    ReplaceInList(term, Variable(), *TLiteralExpression::Make(i));
-    operands.push_back(ExplicitExpression(term.front().get(), false));
-    if (i > a) signs.push_back(sign);
-  }
-  return CreateBinaryExpression(PrimaryValue(), TUtilities::GetBinaryOperationType(OperatorType()),
-                                std::move(signs), std::move(operands));
+  // Each term copies the operand and then its explicit form; a range that would pass its
+  // allowance of the budget, the sequences in its operand included, has no explicit form.
+  const std::int64_t nodes =
+      ExpressionDetail::NodeCount(Operand(), ExpressionDetail::TExpansionScope::Left());
+  return ExpressionDetail::WithinAllowance(n * nodes * ExpansionCopies, [&] {
+    const String sign = TUtilities::GetOperatorSign(OperatorType());
+    TExpressionList operands;
+    TStrings signs;
+    operands.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = a; i <= b; ++i) {
+      TExpressionList term;
+      term.push_back(Operand()->Copy(false));
+      ReplaceInList(term, Variable(), *TLiteralExpression::Make(i));
+      operands.push_back(ExplicitExpression(term.front().get(), false));
+      if (i > a) signs.push_back(sign);
+    }
+    return CreateBinaryExpression(PrimaryValue(),
+                                  TUtilities::GetBinaryOperationType(OperatorType()),
+                                  std::move(signs), std::move(operands));
+  });
 }
 
 void TImplicitSequenceExpression::CheckLimits(const String& vName) const {

@@ -72,6 +72,9 @@ class TDroppedParts {
 
 }  // namespace
 
+TranslatorDetail::TWorkScope::TWorkScope(std::int64_t rounds, std::int64_t nodes)
+    : FRounds(rounds), FNodes(/*counting=*/false, nodes) {}
+
 // --- construction -------------------------------------------------------------------------------
 
 TTranslator::~TTranslator() {
@@ -221,6 +224,8 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
   // Build bounds what it reads, but factories may make deeper trees: the walk and the
   // formula tree it makes stay within the same depth.
   TDepthGuard guard;
+  // Within an explicit form, the formula's nodes count as the expansion's.
+  ExpressionDetail::TExpansionScope::CountNode();
   // The order matters: the first class that matches decides, descendants included. The test
   // walks the class descriptors' parent links (pointer comparisons): dynamic_cast on every node
   // and every candidate class cost a noticeable share of a long equation's road.
@@ -394,13 +399,18 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
       dropped.push_back(BuildExpressionFormula(part));
     }
   }
-  TFormulaPtr formula = BuildExpressionFormula(e.Explicit());
-  if (formula == nullptr) {
-    throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
-  }
-  if (const auto* integral = dynamic_cast<const TIntegralExpression*>(&e);
-      integral && !integral->IsDegenerated() && integral->HasLimits()) {
-    return BuildDefiniteIntegral(*integral, std::move(formula));
+  TFormulaPtr formula;
+  {
+    // The integrand a definite integral tries is built within the same count of nodes.
+    const ExpressionDetail::TExpansionScope expansion;
+    formula = BuildExpressionFormula(e.Explicit());
+    if (formula == nullptr) {
+      throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
+    }
+    if (const auto* integral = dynamic_cast<const TIntegralExpression*>(&e);
+        integral && !integral->IsDegenerated() && integral->HasLimits()) {
+      return BuildDefiniteIntegral(*integral, std::move(formula));
+    }
   }
   return std::make_unique<TImplicitOperatorFormula>(std::move(formula), std::move(dropped));
 }
@@ -511,6 +521,7 @@ TFormulaList TTranslator::BuildExpressionList(std::span<const TExpressionPtr> li
 }
 
 TFormulaPtr TTranslator::BuildFormula(const String& value) {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   return BuildExpressionFormula(tree.get());
 }
@@ -533,6 +544,7 @@ TFormulaListPtr TTranslator::BuildFormulaList(const TStrings* values) {
 }
 
 TValue TTranslator::Calculate(const String& value) {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TFormulaPtr formula = BuildFormula(value);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"value");
   return formula->Calculate();
@@ -540,6 +552,7 @@ TValue TTranslator::Calculate(const String& value) {
 
 TValue TTranslator::Calculate(const TBaseExpression* expr) {
   if (expr == nullptr) throw ENULLArgument(u"Calculate", u"expr");
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TFormulaPtr formula = BuildExpressionFormula(expr);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"expr");
   return formula->Calculate();

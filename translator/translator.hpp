@@ -24,6 +24,25 @@ namespace Zuvevoru {
 /// An owned list of formulas where a missing list differs from an empty one.
 using TFormulaListPtr = std::unique_ptr<TFormulaList>;
 
+namespace TranslatorDetail {
+
+/// One outermost operation of a translator (a Calculate, a symbolic operation, a command of
+/// Run) for its lifetime: the rounds of its sequences and loops (TRoundsScope) and the nodes of
+/// its expansions (ExpressionDetail::TExpansionScope) come from one budget each; an operation
+/// within another shares the outer one's.
+class TWorkScope {
+ public:
+  /// The limits of the two budgets when this is the outermost operation.
+  explicit TWorkScope(std::int64_t rounds = MaxCalculationRounds,
+                      std::int64_t nodes = MaxExpansionNodes);
+
+ private:
+  TRoundsScope FRounds;
+  ExpressionDetail::TExpansionScope FNodes;
+};
+
+}  // namespace TranslatorDetail
+
 /// The facade. Construction goes through Create, never through a bare constructor:
 ///
 ///   auto t = TTranslator::Create();           // or Create<TMyTranslator>(arguments...)
@@ -168,8 +187,9 @@ class TTranslator : public Rtl::TObject {
   /// The text of the derivative of the simplified formula; empty for an empty formula.
   String Derivative(const String& formula, const String& vName) const;
   /// The order-th derivative (order 0: the simplified formula). A negative order raises
-  /// ENonnegativeValue ("N-th derivative"); the steps are bounded as those of a derivative
-  /// written with ∂ (MaxDerivativeSteps in all, each within MaxDerivativeNodes).
+  /// ENonnegativeValue ("N-th derivative"); the steps are those of a derivative written with ∂
+  /// (ExpressionDetail::DerivativeSteps: within the budget of MaxExpansionNodes, and no more
+  /// once a step gives 0). Order 1 is the derivative above.
   String Derivative(const String& formula, const String& vName, int order) const;
   /// The derivative by each name in turn, bounded as above.
   String Derivative(const String& formula, std::span<const String> vNames) const;
@@ -200,9 +220,11 @@ class TTranslator : public Rtl::TObject {
   // --- the one-command interpreter (translator_run.cpp) and its reports
   // (translator_reports.cpp) ---
   /// Runs one command: a statement, an assignment or an equation. Never raises: a failure is a
-  /// false result with the exception's message in msg. IF and FOR run their statements through
-  /// Run again, at most MaxStatementDepth levels deep; the FOR loops of one outermost command
-  /// run at most FMaxRunRounds rounds together, and the round past it fails unrun.
+  /// false result with the exception's message in msg, the engine's and the standard
+  /// library's alike. IF and FOR run their statements through Run again, at most
+  /// MaxStatementDepth statements deep; one outermost command runs at most FMaxRunRounds rounds
+  /// of sums, products and FOR loops together (a FOR round counting by its statement's length),
+  /// and the round past it fails unrun. A report keeps at most MaxReportLength characters.
   bool Run(const String& command, String& msg);
   /// The handlers below raise what the steps under them raise; Run turns it into its message.
   bool RunStatement(const String& command, const String& sName, std::span<const String> prms,
@@ -253,8 +275,12 @@ class TTranslator : public Rtl::TObject {
   std::unique_ptr<TIntegralContext> FIntegrals;
   std::unique_ptr<TFunctionalContext> FFunctions;
   std::unique_ptr<TExpressionContext> FEContext;
-  /// The FOR rounds one outermost command may run (MaxRunRounds); a descendant may lower it.
-  std::int64_t FMaxRunRounds = MaxRunRounds;
+  /// The budgets of one outermost operation (a Calculate, a symbolic operation, a command of
+  /// Run; TranslatorDetail::TWorkScope): the rounds of its sums, products and FOR loops
+  /// together (MaxCalculationRounds) and the nodes of its expansions (MaxExpansionNodes); a
+  /// descendant may lower them.
+  std::int64_t FMaxRunRounds = MaxCalculationRounds;
+  std::int64_t FMaxExpansionNodes = MaxExpansionNodes;
 
  private:
   /// A plain name in the own set, then in the outer scope; none when in neither.
@@ -283,9 +309,8 @@ class TTranslator : public Rtl::TObject {
   };
   TBoundName FBound;
 
-  /// The levels of Run now running, and the FOR rounds the outermost command has run.
+  /// The levels of Run now running.
   int FRunDepth = 0;
-  std::int64_t FRunRounds = 0;
 };
 
 }  // namespace Zuvevoru

@@ -1,7 +1,9 @@
 // Zuvevoru.Translator: the one-command interpreter. Run reads a command as a statement (IF, FOR,
 // DERIVATIVE, INTEGRAL, EVALUATE, PRINT), an assignment of a variable, an array item or a user
 // function, or an equation, and answers with a message instead of raising.
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 #include "core/messages.hpp"
@@ -33,20 +35,50 @@ String Formatted(TMessage m, std::initializer_list<std::u16string_view> args) {
   return Rtl::Format(Message(m), args);
 }
 
+/// The last line of a report cut at MaxReportLength characters.
+String ReportCut() {
+  return u"... (the rest of the report is left out: more than " +
+         Rtl::IntToStr(static_cast<std::int64_t>(MaxReportLength)) + u" characters)";
+}
+
+/// Appends the pieces to a report as far as MaxReportLength allows; a report cut there ends in
+/// the line ReportCut and takes nothing more.
+void AppendReport(String& text, std::initializer_list<std::u16string_view> pieces) {
+  if (text.size() > MaxReportLength) return;  // cut already
+  for (const std::u16string_view piece : pieces) {
+    const std::size_t room = MaxReportLength - text.size();
+    if (piece.size() <= room) {
+      text += piece;
+      continue;
+    }
+    // Never half a surrogate pair.
+    std::size_t cut = room;
+    if (cut > 0 && piece[cut - 1] >= 0xD800 && piece[cut - 1] <= 0xDBFF) --cut;
+    text += piece.substr(0, cut);
+    text += CR;
+    text += ReportCut();
+    return;
+  }
+}
+
 /// Appends a line, after a carriage return unless the text is empty.
-void AppendLine(String& text, const String& line) {
-  if (!text.empty()) text += CR;
-  text += line;
+void AppendLine(String& text, std::initializer_list<std::u16string_view> line) {
+  if (!text.empty()) AppendReport(text, {std::u16string_view(&CR, 1)});
+  AppendReport(text, line);
+}
+
+/// The rounds of MaxCalculationRounds one FOR round over the statement counts.
+std::int64_t ForRoundRounds(const String& statement) {
+  return std::max(MinForRoundRounds,
+                  ForRoundCharacterRounds * static_cast<std::int64_t>(statement.size()));
 }
 
 PTypeInfo ResultTypeOf(const TFormula* f) { return f == nullptr ? nullptr : f->ResultType(); }
 
-/// One level of Run for its lifetime; the outermost level starts the count of FOR rounds.
+/// One level of Run for its lifetime.
 class TRunLevel {
  public:
-  TRunLevel(int& depth, std::int64_t& rounds) : FDepth(depth) {
-    if (FDepth++ == 0) rounds = 0;
-  }
+  explicit TRunLevel(int& depth) : FDepth(depth) { ++FDepth; }
   ~TRunLevel() { --FDepth; }
   TRunLevel(const TRunLevel&) = delete;
   TRunLevel& operator=(const TRunLevel&) = delete;
@@ -54,10 +86,6 @@ class TRunLevel {
  private:
   int& FDepth;
 };
-
-String RoundsBoundMessage(std::int64_t bound) {
-  return u"Too many FOR rounds: one command runs at most " + Rtl::IntToStr(bound) + u" rounds.";
-}
 
 /// DERIVATIVE and INTEGRAL: a valid variable name, an expression that passes the syntax check,
 /// and the text of the operation.
@@ -81,15 +109,17 @@ bool TTranslator::Run(const String& command, String& msg) {
   msg.clear();
   if (command == SNull) return true;
   try {
-    const TRunLevel level(FRunDepth, FRunRounds);
-    if (FRunDepth > MaxStatementDepth) {
-      throw EZuvevoru(u"Statements nested more than " + Rtl::IntToStr(MaxStatementDepth) +
-                      u" deep");
-    }
+    const TRunLevel level(FRunDepth);
+    const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
     String sName;
     TStrings prms;
     TStrings args;
     if (TParser::IsStatement(command, sName, prms, args)) {
+      // The statement inside MaxStatementDepth others is one too many.
+      if (FRunDepth > MaxStatementDepth) {
+        throw EZuvevoru(u"Statements nested more than " + Rtl::IntToStr(MaxStatementDepth) +
+                        u" deep");
+      }
       return RunStatement(command, sName, prms, args, msg);
     }
     String left;
@@ -121,6 +151,15 @@ bool TTranslator::Run(const String& command, String& msg) {
     return true;
   } catch (const Rtl::Exception& e) {
     msg = e.Message();
+    return false;
+  } catch (const std::exception& e) {
+    // The standard library's (out of memory, a length beyond its bound) end the command as
+    // the engine's do; a message that cannot be made leaves msg empty.
+    try {
+      msg = Rtl::FromUtf8(e.what());
+    } catch (const std::exception&) {
+      msg.clear();
+    }
     return false;
   }
 }
@@ -293,11 +332,12 @@ bool TTranslator::RunIf(const String& condition, const String& first, const Stri
     value = formula->Calculate().AsType<bool>();
   }
   const String& chosen = value ? first : second;
-  msg = Formatted(msgIfRunning, {condition, TParser::BooleanToString(value), chosen});
+  msg.clear();
+  AppendReport(msg,
+               {Formatted(msgIfRunning, {condition, TParser::BooleanToString(value), chosen})});
   String inner;
   const bool result = Run(chosen, inner);
-  msg += CR;
-  msg += inner;
+  AppendLine(msg, {inner});
   return result;
 }
 
@@ -319,9 +359,11 @@ bool TTranslator::EvaluateRangeValue(const String& text, int& value, String& msg
 
 bool TTranslator::RunFor(const String& v, const String& a, const String& b, const String& statement,
                          String& msg) {
+  // Called on its own, the loop is the outermost command: a level of Run, with its own count
+  // of rounds.
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   if (FRunDepth == 0) {
-    // Called on its own: this loop is the outermost command and starts the count of rounds.
-    const TRunLevel level(FRunDepth, FRunRounds);
+    const TRunLevel level(FRunDepth);
     return RunFor(v, a, b, statement, msg);
   }
   msg.clear();
@@ -351,14 +393,14 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
   }
   if (Get(v) == nullptr) Add(v, static_cast<TFloat>(min));
   const std::int64_t rounds = static_cast<std::int64_t>(max) - min + 1;
+  const std::int64_t roundRounds = ForRoundRounds(statement);
   bool result = true;
   for (std::int64_t i = min; i <= max; ++i) {
     String inner;
-    if (FRunRounds >= FMaxRunRounds) {
+    if (!TRoundsScope::TryTake(roundRounds)) {
       result = false;
-      inner = RoundsBoundMessage(FMaxRunRounds);
+      inner = TRoundsScope::Refusal();
     } else {
-      ++FRunRounds;
       TVariable* var = Get(v);
       if (var == nullptr) {
         Add(v, static_cast<TFloat>(i));
@@ -371,9 +413,9 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
       }
     }
     if (rounds <= 10 || i == min || i == max || !result) {
-      AppendLine(msg, v + u"=" + Rtl::IntToStr(i) + u": " + inner);
+      AppendLine(msg, {v, u"=", Rtl::IntToStr(i), u": ", inner});
     }
-    if (rounds > 10 && i == min + 1 && result) AppendLine(msg, u"...");
+    if (rounds > 10 && i == min + 1 && result) AppendLine(msg, {u"..."});
     if (!result) break;
   }
   return result;

@@ -2,6 +2,7 @@
 // substitution of values, variable names, derivatives, integrals) and the user functions.
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/messages.hpp"
 #include "core/rtl/string.hpp"
@@ -79,12 +80,16 @@ TExpressionPtr SimplifiedTree(TExpressionContext* context, const String& text) {
 
 String TextOf(const TBaseExpression* tree) { return tree ? tree->Reconstruct() : String(); }
 
-/// The text of the derivative of tree by each step in turn, each simplified, with the bounds
-/// of a derivative's explicit form; the tree's text for no steps, empty for no tree.
-String DerivativeSteps(const TBaseExpression* tree, std::span<const String> steps) {
+/// The text of the derivative of tree by each variable as often as its order says, each step
+/// simplified (ExpressionDetail::DerivativeSteps); the tree's text for no steps, empty for no
+/// tree.
+String DerivativeSteps(const TBaseExpression* tree, std::span<const String> vars,
+                       std::span<const int> orders) {
   if (!tree) return {};
-  if (steps.empty()) return tree->Reconstruct();
-  return TextOf(ExpressionDetail::DerivativeSteps(tree, steps).get());
+  bool steps = false;
+  for (const int order : orders) steps = steps || order > 0;
+  if (!steps) return tree->Reconstruct();
+  return TextOf(ExpressionDetail::DerivativeSteps(tree, vars, orders).get());
 }
 
 }  // namespace
@@ -92,11 +97,13 @@ String DerivativeSteps(const TBaseExpression* tree, std::span<const String> step
 // --- simplification, explicit forms, substitution -----------------------------------------------
 
 String TTranslator::Simplify(const String& value) const {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), value);
   return tree ? tree->Reconstruct() : value;
 }
 
 String TTranslator::Explicit(const String& value) const {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   if (!tree) return value;
   const TExpressionPtr e = TBaseExpression::ExplicitExpression(tree.get(), false);
@@ -145,38 +152,42 @@ TStrings TTranslator::VariableNames(TExpressionContext* context, const String& v
 // --- derivatives --------------------------------------------------------------------------------
 
 TExpressionPtr TTranslator::Derivative(const TBaseExpression* expr, const String& vName) const {
-  return expr ? Simplified(expr->Derivative(vName)) : nullptr;
+  if (!expr) return nullptr;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const int order = 1;
+  return ExpressionDetail::DerivativeSteps(expr, {&vName, 1}, {&order, 1});
 }
 
 String TTranslator::Derivative(const String& formula, const String& vName) const {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return tree ? TextOf(Derivative(tree.get(), vName).get()) : String();
 }
 
 String TTranslator::Derivative(const String& formula, const String& vName, int order) const {
   if (order < 0) throw ENonnegativeValue(u"N-th derivative");
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
-  if (!tree) return {};
-  ExpressionDetail::CheckDerivativeSteps(0, order, vName);
-  return DerivativeSteps(tree.get(), TStrings(static_cast<std::size_t>(order), vName));
+  return DerivativeSteps(tree.get(), {&vName, 1}, {&order, 1});
 }
 
 String TTranslator::Derivative(const String& formula, std::span<const String> vNames) const {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
-  if (!tree) return {};
-  for (std::size_t i = 0; i < vNames.size(); ++i) {
-    ExpressionDetail::CheckDerivativeSteps(i, 1, vNames[i]);
-  }
-  return DerivativeSteps(tree.get(), vNames);
+  return DerivativeSteps(tree.get(), vNames, std::vector<int>(vNames.size(), 1));
 }
 
 // --- integrals ----------------------------------------------------------------------------------
 
 TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const String& vName) const {
-  return expr ? Simplified(expr->Integral(vName)) : nullptr;
+  if (!expr) return nullptr;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const ExpressionDetail::TExpansionScope expansion;
+  return Simplified(expr->Integral(vName));
 }
 
 String TTranslator::Integral(const String& formula, const String& vName) const {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return tree ? TextOf(Integral(tree.get(), vName).get()) : String();
 }
@@ -184,6 +195,8 @@ String TTranslator::Integral(const String& formula, const String& vName) const {
 TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExpression* x1,
                                      const TBaseExpression* x2, const String& vName) const {
   if (!expr || !x1 || !x2) return nullptr;
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const ExpressionDetail::TExpansionScope expansion;
   TExpressionPtr f = Integral(expr, vName);
   if (!f) return nullptr;
   // F(x2) - F(x1) only where the integrand has a value between the limits.
@@ -201,6 +214,7 @@ TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExp
 
 String TTranslator::Integral(const String& formula, const String& vName, const String& x1,
                              const String& x2) const {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   const TExpressionPtr t1 = SimplifiedTree(FEContext.get(), x1);
   const TExpressionPtr t2 = SimplifiedTree(FEContext.get(), x2);
@@ -209,6 +223,7 @@ String TTranslator::Integral(const String& formula, const String& vName, const S
 
 TValue TTranslator::Integrate(const TBaseExpression* expr, const TBaseExpression* x1,
                               const TBaseExpression* x2, const String& vName) {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr d = Integral(expr, x1, x2, vName);
   if (!d) throw ENULLArgument(u"Integrate", u"integral");
   return Calculate(d.get());
@@ -216,6 +231,7 @@ TValue TTranslator::Integrate(const TBaseExpression* expr, const TBaseExpression
 
 TValue TTranslator::Integrate(const String& formula, const String& vName, const String& x1,
                               const String& x2) {
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), formula);
   if (!tree) throw ENULLArgument(u"Integrate", u"expr");
   const TExpressionPtr t1 = TBaseExpression::Build(FEContext.get(), x1);

@@ -341,6 +341,28 @@ TEST_F(ArrayVariablesTest, IndexesOutsideTheRowsTheyAddressAreRefused) {
                                "Index out of range Expected 0..1 got 2.");
 }
 
+TEST_F(ArrayVariablesTest, ARaggedBlockSliceChecksItsCellsBeforeReservingThem) {
+  // Fault: a slice reserved rows x columns x depth cells from the sizes measured on the first
+  // row and column before the range checks, so a ragged block of 2 MB asked for 80 GB. One row
+  // of 100 000 columns whose first column holds 100 000 items, the others one.
+  constexpr std::size_t wide = 100000;
+  TMatrix columns(wide);
+  columns[0] = TVector(wide);
+  for (std::size_t j = 1; j < wide; ++j) columns[j] = TVector(1);
+  TRealBlockVariable b(u"b", TBlock(std::vector<TMatrix>{columns}));
+  EXPECT_EQ(Utf8(b.ValueToString()), "[1][100000][100000]");
+  const TIndexList row{0, -1, -1};
+  const std::string message = "Index out of range Expected 0..0 got 1.";
+  ExpectRaises<EWrongArgument>([&] { b.GetItemValue(row); }, message);
+  // The depth of the second column, read and written with the measured length.
+  const TIndexList depth{0, 1, -1};
+  ExpectRaises<EWrongArgument>([&] { b.GetItemValue(depth); }, message);
+  TVector nines(wide);
+  for (std::size_t i = 0; i < wide; ++i) nines[i] = 9;
+  ExpectRaises<EWrongArgument>([&] { b.SetItemValue(depth, TValue::From(nines)); }, message);
+  EXPECT_EQ(b.Values(0, 1, 0), 0.0);
+}
+
 TEST_F(ArrayVariablesTest, EveryIndexFreeOrAWrongCountIsRefused) {
   TRealArrayVariable v(u"v", TVector{1});
   TRealMatrixVariable m(u"m", Rows({{1}}));

@@ -549,7 +549,8 @@ TEST_F(SequenceTest, FailuresRestoreTheIndexVariable) {
       {"a limit of 1.5", [&] { fractional.Calculate(); }, Class<EIndexValue>(),
        u"Index value is not Integer."},
       {"two billion terms", [&] { huge.Calculate(); }, Class<EZuvevoru>(),
-       u"Implicit sequence too long: more than 10000000 terms."},
+       u"Too many rounds: one calculation runs at most 10000000 rounds of sums, products and "
+       u"FOR loops together."},
   });
   ExpectIndexUnchanged();
   // The tree stays usable once the limit is fixed.
@@ -568,12 +569,43 @@ TEST_F(SequenceTest, NestedSequencesShareOneTermBudget) {
   };
   TSequenceFormula tooMany = nested(TSequenceFormula::TermLimit - 1);
   ExpectRefusals({{"nested beyond the budget", [&] { tooMany.Calculate(); }, Class<EZuvevoru>(),
-                   u"Implicit sequence too long: more than 10000000 terms."}});
+                   u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
+                   u"products and FOR loops together."}});
   ExpectIndexUnchanged();
   EXPECT_EQ(j.Value().RawFloat(), 0.0);
   // A later calculation starts with a full budget.
   TSequenceFormula fits = nested(3);
   EXPECT_EQ(fits.Calculate().RawFloat(), 12.0);
+}
+
+TEST_F(SequenceTest, SequencesUnderOneScopeShareItsRounds) {
+  // Fault: each sequence had a budget of its own, so sequences side by side (or calculated by
+  // the rounds of a loop) multiplied it. One scope around them holds one count of rounds.
+  TSequenceFormula sixty = Over(Read(I), Real(1), Real(60), &Op.Add);
+  TSequenceFormula forty = Over(Read(I), Real(1), Real(40), &Op.Add);
+  TSequenceFormula one = Over(Read(I), Real(1), Real(1), &Op.Add);
+  {
+    const TRoundsScope scope(100);
+    EXPECT_EQ(sixty.Calculate().RawFloat(), 1830.0);
+    EXPECT_EQ(forty.Calculate().RawFloat(), 820.0);  // 100 rounds taken, none left
+    ExpectRefusals({{"the 101st round", [&] { one.Calculate(); }, Class<EZuvevoru>(),
+                     u"Too many rounds: one calculation runs at most 100 rounds of sums, "
+                     u"products and FOR loops together."}});
+    ExpectIndexUnchanged();
+    // What the scope's owner takes shares the same count; a refused take takes nothing.
+    EXPECT_FALSE(TRoundsScope::TryTake(1));
+    EXPECT_NO_THROW(TRoundsScope::Take(0));
+  }
+  {
+    const TRoundsScope scope(100);
+    // Refused before the first term: the 41 rounds are not taken, the 40 after them fit.
+    EXPECT_TRUE(TRoundsScope::TryTake(60));
+    TSequenceFormula fortyOne = Over(Read(I), Real(1), Real(41), &Op.Add);
+    EXPECT_THROW(fortyOne.Calculate(), EZuvevoru);
+    EXPECT_EQ(forty.Calculate().RawFloat(), 820.0);
+  }
+  // Without a scope nothing is taken.
+  EXPECT_FALSE(TRoundsScope::TryTake(1));
 }
 
 // --- definite integrals -------------------------------------------------------------------------
@@ -645,8 +677,8 @@ TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {
   TSequenceFormula crowded =
       Over(Make(), Real(1), Real(TSequenceFormula::TermLimit - 100), &Op.Add);
   ExpectRefusals({{"past the budget", [&] { crowded.Calculate(); }, Class<EZuvevoru>(),
-                   u"Definite integral not checked: more than 10000000 terms and points in "
-                   u"one calculation."}});
+                   u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
+                   u"products and FOR loops together."}});
   EXPECT_TRUE(Log.empty());
   // Three terms over unchanged limits try the points once; over limits read from the index,
   // once a term.

@@ -20,12 +20,15 @@ namespace {
 
 using Rtl::String;
 
-/// A translator whose commands run fewer FOR rounds, so that a loop over the slowest
-/// statements still ends within the fuzzer's time limit for one input; the bound itself and
-/// the count over nested loops are the same code as with the full bound.
+/// A translator whose commands run fewer rounds and expand fewer nodes, so that a loop over the
+/// slowest statements still ends within the fuzzer's time limit for one input; the bounds
+/// themselves and their counts over nested loops are the same code as with the full bounds.
 class TFuzzTranslator : public Zuvevoru::TTranslator {
  public:
-  explicit TFuzzTranslator(TCreateKey key) : TTranslator(key) { FMaxRunRounds = 200; }
+  explicit TFuzzTranslator(TCreateKey key) : TTranslator(key) {
+    FMaxRunRounds = Zuvevoru::MaxCalculationRounds / 10;
+    FMaxExpansionNodes = Zuvevoru::MaxExpansionNodes / 5;
+  }
 };
 
 [[noreturn]] void Finding(const char* what) {

@@ -64,6 +64,12 @@ Zuvevoru::TTranslator& Translator() {
   return *translator;
 }
 
+/// The budgets of one input, all its steps together: a tenth of the rounds and a fifth of the
+/// expansion nodes that one calculation may take, since the sanitizers and the coverage make
+/// the work some ten times slower and an input takes a dozen steps.
+constexpr std::int64_t FuzzRounds = Zuvevoru::MaxCalculationRounds / 10;
+constexpr std::int64_t FuzzExpansionNodes = Zuvevoru::MaxExpansionNodes / 5;
+
 /// The longest text whose tree the target also simplifies, differentiates and integrates: the
 /// first run's -max_len.
 constexpr std::size_t MaxAlgebraText = 512;
@@ -172,6 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Rtl::TScopedFormatSettings settings{Rtl::TFormatSettings{u'.', u','}};
   const String text = FuzzSupport::Text(data, size);
   Zuvevoru::TTranslator& t = Translator();
+  // Every step below shares one budget of rounds and of expansion nodes, lowered so that an
+  // input that spends them ends within the time limit (the bounds are the same code).
+  const Zuvevoru::TranslatorDetail::TWorkScope work(FuzzRounds, FuzzExpansionNodes);
   Step([&] { t.CheckSyntax(text); });
   // Calculate runs whatever the syntax check said: reading must be safe for any text.
   Step([&] {

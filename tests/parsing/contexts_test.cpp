@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,21 @@ class TLateRule : public TTestDerivative {
   }
 };
 
+/// Runs out of memory when it is asked or made, when told to.
+class TOutOfMemoryRule : public TTestDerivative {
+  ZORVAN_CLASS(TOutOfMemoryRule)
+ public:
+  static inline bool AtQuestion = false;
+  static inline bool AtMaking = false;
+  TOutOfMemoryRule() : TTestDerivative("memory", u"m", 0, 1) {
+    if (AtMaking) throw std::bad_alloc();
+  }
+  static bool IsRealized() {
+    if (AtQuestion) throw std::bad_alloc();
+    return true;
+  }
+};
+
 /// Neither declares nor inherits IsRealized: never instantiated.
 class TAbstractlyRealizedRule : public TTestDerivative {
   ZORVAN_CLASS(TAbstractlyRealizedRule)
@@ -148,6 +164,7 @@ ZORVAN_DEFINE_CLASS(TUnrealizedRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TRaisingQuestionRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TLateRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TRaisingConstructorRule, TFunctionalDerivative)
+ZORVAN_DEFINE_CLASS(TOutOfMemoryRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TAbstractlyRealizedRule, TFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TCosRule, TSinRule)
 
@@ -495,6 +512,26 @@ TEST_F(TContextTest, EachFillingMakesNewRulesAndAsksAgainWhatCouldNotTell) {
     EXPECT_EQ(a->ClassType(), b->ClassType());
   }
   EXPECT_EQ(TLateRule::Questions, 2);
+}
+
+TEST_F(TContextTest, OnlyTheEnginesExceptionsLeaveARuleOut) {
+  // Fault: every exception left the class out, so running out of memory while a context filled
+  // itself read later as "Derivative not defined for function ...". The engine's exceptions
+  // (TRaisingQuestionRule, TRaisingConstructorRule) leave a class out; the standard library's
+  // pass on to the caller.
+  const auto fill = [] {
+    const Rtl::TScopedClassSegment memory(Rtl::TClassSegmentRank::csTest,
+                                          {TOutOfMemoryRule::ClassInfo()});
+    const TAutoDerivativeContext c;
+    return Tags(c);
+  };
+  TOutOfMemoryRule::AtQuestion = true;
+  EXPECT_THROW(fill(), std::bad_alloc);
+  TOutOfMemoryRule::AtQuestion = false;
+  TOutOfMemoryRule::AtMaking = true;
+  EXPECT_THROW(fill(), std::bad_alloc);
+  TOutOfMemoryRule::AtMaking = false;
+  EXPECT_EQ(fill(), (std::vector<std::string>{"sin", "sin2", "sin", "memory"}));
 }
 
 // --- integral context -------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 
 #include "implicit_fixture.hpp"
 
@@ -197,11 +198,36 @@ TEST_F(TDerivativeTest, ExplicitFormFailures) {
       [&] { ExplicitOf("∂(delta(x))/∂x"); },
       "Derivative not defined for function delta(1).\rDerivative can be calculated for the "
       "argument(s) not depending on the variable.");
-  // Orders that merges pile up, and trees that grow with every order, are refused.
-  ExpectRaises<EDerivative>([&] { Simplified("∂(∂⁹(∂⁹(x^30)/∂x⁹)/∂x⁹)/∂x"); },
-                            "Derivative order above 16 for x");
-  ExpectRaises<EDerivative>([&] { ExplicitOf("∂⁹(x^x)/∂x⁹"); },
-                            "Derivative of order 5 too large: more than 1000 nodes");
+  // A tree that grows fourfold with every order spends the budget of nodes.
+  ExpectRaises<EZuvevoru>([&] { ExplicitOf("∂⁹(x^x)/∂x⁹"); },
+                          "Derivative of order 7 too large: more than 250000 nodes in all");
+}
+
+TEST_F(TDerivativeTest, TheStepsAreBoundedByTheirNodesNotByTheirCount) {
+  // Fault: at most 16 steps of at most 4004 nodes each, so cheap results were refused. Orders
+  // that merges pile up take as many steps as they ask; the steps stop once one gives 0.
+  const TExpressionPtr merged = Tree("∂(∂⁹(∂⁹(x^30)/∂x⁹)/∂x⁹)/∂x");
+  merged->Simplify();
+  const auto& d = dynamic_cast<const TDerivativeExpression&>(*merged);
+  EXPECT_EQ(Denominator(d), "x(19)");
+  ASSERT_TRUE(d.Explicit());
+  const double factor = 6.645143393563388e24;  // 30!/11!
+  EXPECT_NEAR(Evaluate(d.Explicit(), {{"x", 1.5}}) / (factor * std::pow(1.5, 11)), 1, 1e-12);
+  const TStrings x = {u"x"};
+  const TExpressionPtr cube = Tree("x^3");
+  for (const int order : {28, 2147483647}) {
+    const std::vector<int> orders = {order};
+    EXPECT_EQ(Text(ExpressionDetail::DerivativeSteps(cube.get(), x, orders)), "0");
+  }
+  // The fifth and sixth derivatives of x^x (about 5 000 and 20 000 nodes made) have values.
+  const TExpressionPtr fifth = Tree("∂⁵(x^x)/∂x⁵");
+  const TExpressionPtr sixth = Tree("∂⁶(x^x)/∂x⁶");
+  const auto* e5 = dynamic_cast<const TDerivativeExpression&>(*fifth).Explicit();
+  const auto* e6 = dynamic_cast<const TDerivativeExpression&>(*sixth).Explicit();
+  ASSERT_TRUE(e5);
+  ASSERT_TRUE(e6);
+  EXPECT_NEAR(Evaluate(e5, {{"x", 1.5}}), 45.19151634432058, 1e-9);
+  EXPECT_NEAR(Evaluate(e6, {{"x", 1.5}}), 109.56564455299965, 1e-9);
 }
 
 // --- derivative: operations ----------------------------------------------------------------------
@@ -481,11 +507,16 @@ TEST_F(TUserFunctionTest, BuildBoundsTheBodiesItReads) {
                           "User function \"r\" calls nested more than 64 deep");
   ExpectRaises<EZuvevoru>([&] { Tree("2+p(y)"); },
                           "User function \"p\" calls nested more than 64 deep");
-  // The count is of one Build: 1000 calls of big read 101 bodies each.
-  std::string many = "big(1)";
-  for (int i = 1; i < 1000; ++i) many += "+big(1)";
+  // The count is of one Build: 100 001 calls of s read as many bodies.
+  std::string many = "s(1)";
+  for (int i = 1; i <= 100000; ++i) many += "+s(1)";
   ExpectRaises<EZuvevoru>([&] { Tree(many); },
                           "User function \"s\" called more than 100000 times in one expression");
+  // The nodes of the bodies count too: 1000 calls of big read some 400 nodes each.
+  std::string large = "big(1)";
+  for (int i = 1; i < 1000; ++i) large += "+big(1)";
+  ExpectRaises<EZuvevoru>([&] { Tree(large); },
+                          "User function \"big\" expands into more than 250000 nodes in all");
   // Ten thousand calls in a flat sum are fine, and so is a new Build after a refusal.
   std::string flat = "s(1)";
   for (int i = 1; i < 10000; ++i) flat += "+s(1)";

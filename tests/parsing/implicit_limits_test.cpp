@@ -14,6 +14,7 @@ namespace {
 
 using namespace ImplicitTest;
 using AlgebraTest::Evaluate;
+using ExpressionDetail::TExpansionScope;
 using TIntegralTest = TImplicitTest;
 using TSequenceTest = TImplicitTest;
 
@@ -268,20 +269,25 @@ TEST_F(TSequenceTest, ExpansionsAreBoundedByTermsAndByNodes) {
   EXPECT_EQ(chain->OperationCount(), 999);
   EXPECT_EQ(ExplicitOf("∑i{i=1:1001}"), "nil");
   EXPECT_EQ(ExplicitOf("∑i{i=-2147483648:2147483647}"), "nil");
-  // 1000 terms of 6 nodes are more than the expansions may make, of 5 nodes not.
-  EXPECT_EQ(ExplicitOf("∑(i+i+i+i+i){i=1:1000}"), "nil");
-  EXPECT_NE(ExplicitOf("∑(i+i+i+i){i=1:1000}"), "nil");
-  // Nested sums share one budget: once the inner sum has expanded the outer one finds no room
-  // left and keeps no explicit form; a smaller nest expands whole.
-  TExpressionPtr nested = Tree("∑(∑(i*j){j=1:1000}){i=1:1000}");
-  nested->Simplify();
-  EXPECT_EQ(dynamic_cast<const TImplicitSequenceExpression&>(*nested).Explicit(), nullptr);
+  // An expansion may take half of what the budget has left, three nodes per term and operand
+  // node: 1000 terms of 6 nodes fit, of 101 nodes not.
+  EXPECT_NE(ExplicitOf("∑(i+i+i+i+i){i=1:1000}"), "nil");
+  std::string hundred = "i";
+  for (int k = 1; k < 100; ++k) hundred += "+i";
+  EXPECT_EQ(ExplicitOf("∑(" + hundred + "){i=1:1000}"), "nil");
+  // Nested sums share one budget: the inner sums spend the outer one's allowance, so the outer
+  // one keeps no explicit form and the operation goes on with the rest; a smaller nest expands
+  // whole.
+  {
+    const TExpansionScope budget(/*counting=*/false);
+    TExpressionPtr nested = Tree("∑(∑(i*j){j=1:1000}){i=1:1000}");
+    nested->Simplify();
+    EXPECT_EQ(dynamic_cast<const TImplicitSequenceExpression&>(*nested).Explicit(), nullptr);
+    EXPECT_GE(TExpansionScope::Left(), MaxExpansionNodes / 4);
+  }
   TExpressionPtr small = Tree("∑(∑(i*j){j=1:10}){i=1:10}");
   small->Simplify();
   EXPECT_EQ(Text(dynamic_cast<const TImplicitSequenceExpression&>(*small).Explicit()), "3025");
-  // Derivatives under a sum draw on the same budget.
-  ExpectRaises<EDerivative>([&] { Simplified("∑(∂⁹((x+i)^i)/∂x⁹){i=1:99}"); },
-                            "Derivative of order 4 too large: more than 5000 nodes in all");
   // A product's derivative by the product rule is refused above its bound.
   ExpectRaises<EDerivative>([&] { Tree("∏(x+i){i=1:1000}")->Derivative(u"x"); },
                             "Cannot evaluate derivative for ∏(x+i){i=1:1000}");
@@ -428,6 +434,82 @@ TEST_F(TSequenceTest, PrintShowsSignOperandIndexLimitsAndTheCachedExplicitForm) 
             head +
                 "    Binary operations (botSum). Count: 1\r      Literal: 1\r    +\r"
                 "      Literal: 2\r");
+}
+
+// --- the budget of expansions --------------------------------------------------------------------
+
+using TExpansionBudgetTest = TImplicitTest;
+using ExpressionDetail::TExpansionSubject;
+using ExpressionDetail::WithinAllowance;
+
+TEST_F(TExpansionBudgetTest, CountsTheNodesAndTheTextMadeWhileACountingScopeIsOpen) {
+  const TExpansionScope budget(/*counting=*/false);
+  EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes);
+  const TVariableExpression outside(u"x");
+  TExpansionScope::CountText(1000);
+  EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes);
+  {
+    const TExpansionScope counting;
+    const TVariableExpression inside(u"y");
+    EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes - 1);
+    // Text counts a node per ExpansionTextPerNode characters, the rest carried on.
+    TExpansionScope::CountText(2 * ExpansionTextPerNode + 1);
+    EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes - 3);
+    TExpansionScope::CountText(ExpansionTextPerNode - 1);
+    EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes - 4);
+    // Reading a text counts it at every level; its nodes count too.
+    const std::int64_t before = TExpansionScope::Left();
+    const TExpressionPtr tree = Tree("a+b");  // three nodes; "a+b", "a", "b" read
+    EXPECT_EQ(before - TExpansionScope::Left(), 3);
+  }
+  // The budget stays with the scope that holds it; a new outermost scope starts a new one.
+  EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes - 4 - 3);
+}
+
+TEST_F(TExpansionBudgetTest, PastTheBudgetEveryNodeRaisesNamingTheOutermostSubject) {
+  const TExpansionScope budget(/*counting=*/false);
+  const TExpansionScope counting;
+  TExpansionSubject outer(u"User function \"f\" expands into");
+  const TExpansionSubject inner(u"Derivative of order 2 too large:");
+  const std::string message = "User function \"f\" expands into more than 250000 nodes in all";
+  ExpectRaises<EZuvevoru>(
+      [&] { TExpansionScope::CountText(ExpansionTextPerNode * (MaxExpansionNodes + 1)); }, message);
+  // Spent: every later node raises too, so the operation ends.
+  ExpectRaises<EZuvevoru>([&] { Var("x"); }, message);
+  outer.Rename(u"Derivative of order 3 too large:");
+  ExpectRaises<EZuvevoru>([&] { Var("x"); },
+                          "Derivative of order 3 too large: more than 250000 nodes in all");
+}
+
+TEST_F(TExpansionBudgetTest, AnAllowanceSpentGivesNilAndTheRestGoesOn) {
+  const TExpansionScope budget(/*counting=*/false);
+  const TExpansionScope counting;
+  const auto x = [] { return Var("x"); };
+  // Spends everything the budget holds, and would make x.
+  const auto spend = [] {
+    TExpansionScope::CountText(ExpansionTextPerNode * MaxExpansionNodes);
+    return Var("x");
+  };
+  // More than half of what is left is refused before anything is made.
+  EXPECT_EQ(WithinAllowance(MaxExpansionNodes / 2 + 1, spend), nullptr);
+  EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes);
+  EXPECT_EQ(Text(WithinAllowance(1, x)), "x");
+  EXPECT_EQ(TExpansionScope::Left(), MaxExpansionNodes - 1);
+  // One that spends its half gives nil; the nodes it made count, the other half is left.
+  const std::int64_t left = TExpansionScope::Left();
+  EXPECT_EQ(WithinAllowance(1, spend), nullptr);
+  EXPECT_EQ(TExpansionScope::Left(), left - left / 2);
+  // Nested: the inner allowance (half of the outer one's) is spent first, and the outer one
+  // goes on with what the inner one left it.
+  const std::int64_t start = TExpansionScope::Left();
+  std::int64_t afterInner = 0;
+  const auto outer = [&] {
+    EXPECT_EQ(WithinAllowance(1, spend), nullptr);
+    afterInner = TExpansionScope::Left();
+    return x();
+  };
+  EXPECT_EQ(Text(WithinAllowance(1, outer)), "x");
+  EXPECT_EQ(afterInner, start - start / 2 / 2);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(TImplicitFormulaTest, SequenceFailures) {
   ExpectRaises<EWrongArgument>([&] { Result("∑i{i=3:1}"); },
                                "Implicit sequence Limit1 > Limit2 Expected 1 got 3.");
   ExpectRaises<EZuvevoru>([&] { Result("∑i{i=1:2000000000}"); },
-                          "Implicit sequence too long: more than 10000000 terms.");
+                          "Too many rounds: one calculation runs at most 10000000 rounds of "
+                          "sums, products and FOR loops together.");
   EXPECT_EQ(FTranslator->Get(u"i")->Value().AsFloat(), 0.0);
 }
 

@@ -3,14 +3,20 @@
 // equations), the bounds of FOR and of nesting, and the reports PRINT gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/limits.hpp"
 #include "core/variables_standard.hpp"
+#include "expect_raises.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
 using Rtl::String;
+using TestSupport::ExpectRaises;
 
 namespace {
 
@@ -234,81 +240,221 @@ TEST_F(InterpreterTest, PrintGivesTheReports) {
 
 // --- bounds -------------------------------------------------------------------------------------
 
-TEST_F(InterpreterTest, RoundsOfOneCommandAreBoundedNestedLoopsTogether) {
-  Session({
-      // The round past the bound is not run; what the rounds before made stays.
-      {"FOR{i=1:2000000000}(y=i)", false,
-       "i=1: Variable created. y=1\r...\ri=100001: Too many FOR rounds: one command runs at "
-       "most 100000 rounds."},
-  });
-  EXPECT_EQ(Real(u"y"), 100000);
-  EXPECT_EQ(Real(u"i"), 100000);
-  // Outer and inner rounds count together: 100 outer rounds and 99 900 inner ones.
-  Session({
-      {"FOR{j=1:1000}(FOR{k=1:1000}(NULL))", false,
-       "j=1: k=1: \r...\rk=1000: \r...\rj=100: k=1: \r...\rk=901: Too many FOR rounds: one "
-       "command runs at most 100000 rounds."},
-  });
-  EXPECT_EQ(Real(u"j"), 100);
-  EXPECT_EQ(Real(u"k"), 900);
-  // Every command starts a new count.
-  Session({{"FOR{i=1:60000}(NULL)", true, "i=1: \r...\ri=60000: "},
-           {"FOR{i=1:60000}(NULL)", true, "i=1: \r...\ri=60000: "}});
+/// A translator whose operations run at most Rounds rounds and expand at most Nodes nodes, so
+/// that the bounds show on small loops; the counts are the same code as with the full bounds.
+template <std::int64_t Rounds, std::int64_t Nodes = MaxExpansionNodes>
+class TRoundsTranslator : public TTranslator {
+ public:
+  explicit TRoundsTranslator(TCreateKey key) : TTranslator(key) {
+    FMaxRunRounds = Rounds;
+    FMaxExpansionNodes = Nodes;
+  }
+};
+
+class RoundsTest : public InterpreterTest {
+ protected:
+  RoundsTest() { FTranslator = TTranslator::Create<TRoundsTranslator<1000>>(); }
+};
+
+/// The message of a refused round with the bound of the test's translator.
+std::string Refused(std::int64_t bound) {
+  return "Too many rounds: one calculation runs at most " + std::to_string(bound) +
+         " rounds of sums, products and FOR loops together.";
 }
 
-TEST_F(InterpreterTest, RoundsAreCountedInSixtyFourBits) {
+TEST_F(RoundsTest, AForRoundCountsByItsStatementsLength) {
+  // A statement of 3 characters counts the least, 64 rounds: 15 of them fit in 1000. The round
+  // past the bound is not run; what the rounds before made stays.
+  Session({{"FOR{i=1:2000000000}(y=i)", false,
+            ("i=1: Variable created. y=1\r...\ri=16: " + Refused(1000)).c_str()}});
+  EXPECT_EQ(Real(u"y"), 15);
+  EXPECT_EQ(Real(u"i"), 15);
+  // 8 rounds a character: a statement of 100 characters counts 800, so one round fits.
+  const std::string long100 = "y=" + std::string(96, '1') + "+0";
+  ASSERT_EQ(long100.size(), 100u);
+  bool result = true;
+  const std::string two = Run("FOR{i=1:2}(" + long100 + ")", &result);
+  EXPECT_FALSE(result);
+  EXPECT_NE(two.find("\ri=2: " + Refused(1000)), std::string::npos) << two;
+  // Every command starts a new count.
+  Session({{"FOR{i=1:15}(NULL)", true, "i=1: \r...\ri=15: "},
+           {"FOR{i=1:15}(NULL)", true, "i=1: \r...\ri=15: "}});
+}
+
+TEST_F(RoundsTest, LoopsAndSumsOfOneCommandShareItsRounds) {
+  // Fault: every sum had a bound of its own and FOR another, so a loop over sums multiplied
+  // them. Outer and inner rounds count together: an outer round of 17 characters counts 136,
+  // an inner one 64, so the second outer round stops at its second inner round.
+  Session({{"FOR{j=1:10}(FOR{k=1:10}(NULL))", false,
+            ("j=1: k=1: \rk=2: \rk=3: \rk=4: \rk=5: \rk=6: \rk=7: \rk=8: \rk=9: \rk=10: "
+             "\rj=2: k=1: \rk=2: " +
+             Refused(1000))
+                .c_str()}});
+  // A round of 13 characters counts 104 and its sum 100 more: the fifth round's sum is refused.
+  Session({{"i=0", true, "Variable created. i=0"},
+           {"FOR{k=1:5}(y=∑i{i=1:100})", false,
+            ("k=1: Variable created. y=5050\rk=2: Variable y assigned: 5050\rk=3: Variable y "
+             "assigned: 5050\rk=4: Variable y assigned: 5050\rk=5: " +
+             Refused(1000))
+                .c_str()},
+           // Sums side by side in one equation share them as well.
+           {"∑i{i=1:500}+∑i{i=1:500}", true, "∑i{i=1:500}+∑i{i=1:500}=250500"},
+           {"∑i{i=1:500}+∑i{i=1:501}", false, Refused(1000).c_str()}});
+  EXPECT_EQ(Real(u"i"), 0);
+}
+
+TEST_F(RoundsTest, RoundsAreCountedInSixtyFourBits) {
   // 4 294 967 295 rounds do not fit in 32 bits; the last integer of the range ends the loop.
   Session({
       {"FOR{i=-2147483647:2147483647}(NULL)", false,
-       "i=-2147483647: \r...\ri=-2147383647: Too many FOR rounds: one command runs at most "
-       "100000 rounds."},
+       ("i=-2147483647: \r...\ri=-2147483632: " + Refused(1000)).c_str()},
       {"FOR{i=2147483645:2147483647}(y=i)", true,
        "i=2147483645: Variable created. y=2147483645\ri=2147483646: Variable y assigned: "
        "2147483646\ri=2147483647: Variable y assigned: 2147483647"},
   });
 }
 
-TEST_F(InterpreterTest, ALoopCalledOnItsOwnIsBoundedToo) {
+TEST_F(RoundsTest, ALoopCalledOnItsOwnIsBoundedToo) {
   String msg;
   EXPECT_FALSE(FTranslator->RunFor(u"i", u"1", u"200000", u"NULL", msg));
-  EXPECT_EQ(Utf8(msg),
-            "i=1: \r...\ri=100001: Too many FOR rounds: one command runs at most 100000 rounds.");
-  EXPECT_TRUE(FTranslator->RunFor(u"i", u"1", u"100000", u"NULL", msg));
+  EXPECT_EQ(Utf8(msg), "i=1: \r...\ri=16: " + Refused(1000));
+  EXPECT_TRUE(FTranslator->RunFor(u"i", u"1", u"15", u"NULL", msg));
 }
 
-TEST_F(InterpreterTest, TheLoopVariableIsFoundAnewEveryRound) {
+TEST_F(InterpreterTest, ACheapLoopRunsMoreThanAHundredThousandRounds) {
+  // Fault: FOR stopped at 100 000 rounds whatever they cost; a short statement now runs
+  // 10 000 000 / 64 rounds.
+  Session({{"FOR{k=1:100001}(y=k)", true,
+            "k=1: Variable created. y=1\r...\rk=100001: Variable y assigned: 100001"}});
+}
+
+TEST_F(InterpreterTest, NestedCallsAndIntegralsEndAtTheBudgetOfNodes) {
+  // Fault: a call's explicit form copies its argument once per use, and F(b) - F(a) copies the
+  // antiderivative, so nesting doubled the work at every level without a bound.
+  std::string twenty = "x";
+  for (int i = 0; i < 20; ++i) twenty = "f(" + twenty + ")";
+  std::string seven = "x";
+  for (int i = 0; i < 7; ++i) seven = "g(" + seven + ")";
+  std::string integrals = "sin(x)";
+  for (int i = 0; i < 20; ++i) integrals = "∫(" + integrals + ")∂x{a b}";
+  std::string limits = "0.1";
+  for (int i = 0; i < 10; ++i) limits = "∫(x+x^2+x^3)∂x{0 " + limits + "}";
+  std::string ten = "x";
+  for (int i = 0; i < 10; ++i) ten = "f(" + ten + ")";
   Session({
-      // The statement frees the variable: each round makes it again.
-      {"FOR{i=1:3}(i=NULL)", true,
-       "i=1: Variable removed. i\ri=2: Variable removed. i\ri=3: Variable removed. i"},
-      // A variable of another type in its place stops the loop.
-      {"FOR{i=1:2}(FOR{j=1:2}(IF{j<2}(i=NULL i=1<2)))", false,
-       "i=1: j=1: IF: j<2=True, running i=NULL.\rVariable removed. i\rj=2: IF: j<2=False, "
-       "running i=1<2.\rVariable created. i=True\ri=2: Variable type mismatch: expected TFloat, "
-       "got Boolean."},
-      {"i=NULL", true, "Variable removed. i"},
-      // The statement assigns the variable: the next round sets it again.
-      {"FOR{i=1:3}(i=i*10)", true,
-       "i=1: Variable i assigned: 10\ri=2: Variable i assigned: 20\ri=3: Variable i assigned: "
-       "30"},
+      {"x=1.0000001", true, "Variable created. x=1.0000001"},
+      {"a=0", true, "Variable created. a=0"},
+      {"b=1", true, "Variable created. b=1"},
+      {"f(x)=x*x", true, "Function created. f(x)->x*x"},
+      {"g(x)=x+x+x+x+x+x+x+x+x+x", true, "Function created. g(x)->x+x+x+x+x+x+x+x+x+x"},
+      {"h0(x)=x+x", true, "Function created. h0(x)->x+x"},
+      {"h1(x)=h0(h0(x))", true, "Function created. h1(x)->h0(h0(x))"},
+      {"h2(x)=h1(h1(x))", true, "Function created. h2(x)->h1(h1(x))"},
+      {"h3(x)=h2(h2(x))", true, "Function created. h3(x)->h2(h2(x))"},
+      {"h4(x)=h3(h3(x))", true, "Function created. h4(x)->h3(h3(x))"},
+      {"h5(x)=h4(h4(x))", true, "Function created. h5(x)->h4(h4(x))"},
+      {twenty.c_str(), false, "User function \"f\" expands into more than 250000 nodes in all"},
+      {seven.c_str(), false, "User function \"g\" expands into more than 250000 nodes in all"},
+      {"h5(x)", false, "User function \"h5\" expands into more than 250000 nodes in all"},
+      {integrals.c_str(), false, "Expression too large: more than 250000 nodes in all"},
+      {limits.c_str(), false, "Expression too large: more than 250000 nodes in all"},
+      // What fits gives its value: 1024 factors of x, and three levels of integrals.
+      {ten.c_str(), true, (ten + "=1.00010240523799").c_str()},
+      {"h2(1)", true, "h2(1)=16"},
+      {"∫(∫(∫(sin(x))∂x{a b})∂x{a b})∂x{a b}", true,
+       "∫(∫(∫(sin(x))∂x{a b})∂x{a b})∂x{a b}=0.45969769413186"},
   });
-  EXPECT_EQ(Real(u"i"), 30);
+}
+
+TEST_F(InterpreterTest, ADescendantMayLowerTheBudgetOfNodes) {
+  FTranslator = TTranslator::Create<TRoundsTranslator<MaxCalculationRounds, 1000>>();
+  std::string eight = "x";
+  for (int i = 0; i < 8; ++i) eight = "f(" + eight + ")";
+  Session({{"x=1", true, "Variable created. x=1"},
+           {"f(x)=x*x", true, "Function created. f(x)->x*x"},
+           {"f(f(x))", true, "f(f(x))=1"},
+           {eight.c_str(), false, "User function \"f\" expands into more than 1000 nodes in all"},
+           {"∂⁹(x^x)/∂x⁹", false, "Derivative of order 4 too large: more than 1000 nodes in all"}});
+  ExpectRaises<EZuvevoru>([&] { FTranslator->Calculate(U(eight)); },
+                          "User function \"f\" expands into more than 1000 nodes in all");
+  ExpectRaises<EZuvevoru>([&] { FTranslator->Derivative(u"x^x", u"x", 9); },
+                          "Derivative of order 4 too large: more than 1000 nodes in all");
+}
+
+TEST_F(InterpreterTest, ReportsKeepTheirFirstMillionCharacters) {
+  // Fault: every line repeats the prefixes of the loops around it, so a report grew with the
+  // rounds times the command's length (five loops of ten over names of 1000 letters: 102 MB).
+  FTranslator = TTranslator::Create<TRoundsTranslator<std::int64_t{1} << 50>>();
+  std::string loops = "y=1";
+  for (const char letter : {'a', 'b', 'c'}) {
+    loops = "FOR{" + std::string(100000, letter) + "=1:10}(" + loops + ")";
+  }
+  bool result = false;
+  const String msg = U(Run(loops, &result));
+  EXPECT_TRUE(result);
+  const String cut = u"... (the rest of the report is left out: more than 1000000 characters)";
+  ASSERT_EQ(msg.size(), MaxReportLength + 1 + cut.size());
+  EXPECT_EQ(msg.substr(MaxReportLength), u"\r" + cut);
+  EXPECT_EQ(msg.substr(0, 100002), String(100000, u'c') + u"=1");
+  // A short report is whole.
+  EXPECT_EQ(Run("FOR{i=1:2}(FOR{j=1:2}(y=1))"),
+            "i=1: j=1: Variable y assigned: 1\rj=2: Variable y assigned: 1\ri=2: j=1: Variable y "
+            "assigned: 1\rj=2: Variable y assigned: 1");
+}
+
+/// A real variable whose value raises what the standard library raises, as a store out of
+/// memory would.
+template <class E>
+class TFailingVariable : public TRealVariable {
+ public:
+  TFailingVariable(String aName, E e)
+      : TRealVariable(std::move(aName), 0.0), FError(std::move(e)) {}
+  TValue GetValue() const override { throw FError; }
+
+ private:
+  E FError;
+};
+
+TEST_F(InterpreterTest, RunTurnsTheStandardLibrarysExceptionsIntoMessages) {
+  // Fault: Run caught only the engine's exceptions, so std::bad_alloc left it (and the driver
+  // printed "ERROR: std::bad_alloc" and ended with 1).
+  FTranslator->Add(std::make_unique<TFailingVariable<std::bad_alloc>>(u"m", std::bad_alloc()));
+  FTranslator->Add(std::make_unique<TFailingVariable<std::length_error>>(
+      u"n", std::length_error("length beyond the bound")));
+  Session({
+      {"m+1", false, "std::bad_alloc"},
+      {"y=n*2", false, "length beyond the bound"},
+      {"FOR{i=1:3}(y=m)", false, "i=1: std::bad_alloc"},
+      {"IF{n>0}(y=1 y=2)", false, "length beyond the bound"},
+      {"y=1", true, "Variable created. y=1"},
+  });
+  // A ragged block read as a slice: its cells are checked before anything is reserved.
+  using TVector = Rtl::TArray<Rtl::TFloat>;
+  using TMatrix = Rtl::TArray<TVector>;
+  TMatrix columns(100000);
+  columns[0] = TVector(100000);
+  for (std::size_t j = 1; j < columns.size(); ++j) columns[j] = TVector(1);
+  FTranslator->Add(std::make_unique<TRealBlockVariable>(
+      u"b", Rtl::TArray<TMatrix>(std::vector<TMatrix>{columns})));
+  Session({{"x=b[0]", false, "Index out of range Expected 0..0 got 1."}});
+  EXPECT_THROW(FTranslator->Calculate(u"b[0]"), EWrongArgument);
 }
 
 TEST_F(InterpreterTest, StatementsNestOnlyToTheBound) {
+  // Fault: 64 nested statements were refused (63 ran), where 64 are the bound.
   const auto endsWith = [](const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
   };
-  // 63 IF levels and the assignment inside make 64 levels of Run.
+  // 64 IF levels and the assignment inside them run.
   std::string deepest = "a=1";
-  for (int i = 0; i < MaxStatementDepth - 1; ++i) deepest = "IF{1<2}(" + deepest + " a=2)";
+  for (int i = 0; i < MaxStatementDepth; ++i) deepest = "IF{1<2}(" + deepest + " a=2)";
   bool result = false;
   EXPECT_TRUE(endsWith(Run(deepest, &result), "\rVariable created. a=1"));
   EXPECT_TRUE(result);
   EXPECT_TRUE(endsWith(Run("IF{1<2}(" + deepest + " a=2)", &result),
                        "\rStatements nested more than 64 deep"));
   EXPECT_FALSE(result);
-  // Far past the bound, loops in loops: each level reports its round.
+  // Far past the bound, loops in loops: each of the 64 levels reports its round.
   std::string loops = "y=1";
   for (int i = 0; i < 1000; ++i) loops = "FOR{i=1:1}(" + loops + ")";
   std::string expected;

@@ -216,16 +216,47 @@ TEST_F(SymbolicTest, DerivativesOfTexts) {
   EXPECT_EQ(FTranslator->Derivative(u"∑(x*i){i=1:3}", u"x"), u"∑i{i=1:3}");
 }
 
-TEST_F(SymbolicTest, RepeatedDerivativesAreBounded) {
-  // However large the order, the steps stop at the bound instead of running on.
-  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"sin(x)", u"x", 1000000000); },
-                            "Derivative order above 16 for x");
+TEST_F(SymbolicTest, RepeatedDerivativesAreBoundedByTheirNodes) {
+  // Fault: the steps were at most 16, each of at most 4004 nodes, so cheap derivatives were
+  // refused ("Derivative("x","x",17)" raised where the answer is 0). Now the nodes bound them:
+  // steps stop once one gives 0, whatever the order.
+  EXPECT_EQ(FTranslator->Derivative(u"x", u"x", 17), u"0");
+  EXPECT_EQ(FTranslator->Derivative(u"x^3+x", u"x", 2147483647), u"0");
   EXPECT_EQ(FTranslator->Derivative(u"sin(x)", u"x", 16), u"sin(x)");
-  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"sin(x)", TStrings(17, u"x")); },
-                            "Derivative order above 16 for x");
-  // A step that grows the tree past the node bound raises.
-  ExpectRaises<EDerivative>([&] { FTranslator->Derivative(u"x^(x*x)", u"x", 9); },
-                            "Derivative of order 5 too large: more than 1000 nodes");
+  EXPECT_EQ(FTranslator->Derivative(u"sin(x)", TStrings(17, u"x")), u"cos(x)");
+  // The fifth and sixth derivatives of x^x (some 14 000 and 88 000 nodes of work).
+  FTranslator->Add(u"x", 1.5);
+  EXPECT_NEAR(FTranslator->Calculate(FTranslator->Derivative(u"x^x", u"x", 5)).AsFloat(),
+              45.191516344320565, 1e-9);
+  EXPECT_NEAR(FTranslator->Calculate(FTranslator->Derivative(u"x^x", u"x", 6)).AsFloat(),
+              109.56564455299965, 1e-9);
+  // What grows without end spends the budget of nodes, whatever the order asked for.
+  for (const int order : {9, 2147483647}) {
+    ExpectRaises<EZuvevoru>([&] { FTranslator->Derivative(u"x^x", u"x", order); },
+                            "Derivative of order 7 too large: more than 250000 nodes in all");
+  }
+  ExpectRaises<EZuvevoru>([&] { FTranslator->Derivative(u"sin(x)", u"x", 2147483647); },
+                          "Derivative of order 3684 too large: more than 250000 nodes in all");
+}
+
+TEST_F(SymbolicTest, OrderOneOfEveryFormIsTheSingleDerivative) {
+  // Fault: the order and name-list forms refused at order 1 what the single form answered.
+  std::string powers = "x^2";
+  for (int k = 3; k <= 1501; ++k) powers += "+x^" + std::to_string(k);
+  std::string sines = "sin(x)";
+  for (int k = 2; k <= 600; ++k) sines += "+sin(x)^" + std::to_string(k);
+  FTranslator->Add(u"x", 0.5);
+  for (const std::string& text :
+       {std::string("x*y^2"), std::string("∑(x*i){i=1:3}"), powers, sines}) {
+    const String formula = Rtl::FromUtf8(text);
+    const String once = FTranslator->Derivative(formula, u"x");
+    ASSERT_FALSE(once.empty()) << text.substr(0, 40);
+    EXPECT_EQ(FTranslator->Derivative(formula, u"x", 1), once) << text.substr(0, 40);
+    EXPECT_EQ(FTranslator->Derivative(formula, TStrings{u"x"}), once) << text.substr(0, 40);
+  }
+  // The derivative of sin(x)+sin(x)^2+...+sin(x)^600 is cos(x) times the sum of k·sin(x)^(k-1).
+  EXPECT_NEAR(FTranslator->Calculate(FTranslator->Derivative(Rtl::FromUtf8(sines), u"x")).AsFloat(),
+              3.238338685782389, 1e-9);
 }
 
 TEST_F(SymbolicTest, DerivativeOfATreeIsANewSimplifiedTree) {
