@@ -414,8 +414,8 @@ class TImplicitOperatorFormula : public TStructuredFormula {
 
  public:
   /// Raises ENULLArgument("Implicit Operator Formula", "Explicit") without an explicit form.
-  /// dropped: the parts of the operation's operand that the explicit form leaves out (those of
-  /// a derivative's operand free of its variables), each of which must still have a value.
+  /// dropped: parts of the operation's operand that must have a value for the operation to have
+  /// one, whether or not the explicit form keeps them (a derivative's operand).
   explicit TImplicitOperatorFormula(TFormulaPtr&& explt, TFormulaList&& dropped = {});
   /// The dropped parts first, in order (their values are not used: a failure is the answer),
   /// then the explicit form.

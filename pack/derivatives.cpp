@@ -146,11 +146,11 @@ TExpressionPtr THyperbolicCosineDerivative::DerivativeOf(TExpressionPtr u) const
 }
 
 TExpressionPtr THyperbolicTangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(Square(Call(u"cosh", std::move(u))));
+  return Square(Call(u"sech", std::move(u)));
 }
 
 TExpressionPtr THyperbolicCotangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeReciprocal(Square(Call(u"sinh", std::move(u))));
+  return Negative(Square(Call(u"cosech", std::move(u))));
 }
 
 TExpressionPtr THyperbolicSecantDerivative::DerivativeOf(TExpressionPtr u) const {

@@ -138,7 +138,7 @@ class THyperbolicCosineDerivative : public TPackSimpleDerivative {
   TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
 };
 
-/// d/du tanh u = 1/cosh²u
+/// d/du tanh u = sech²u (1/cosh²u, which overflows where tanh u is ±1 and the slope 0)
 class THyperbolicTangentDerivative : public TPackSimpleDerivative {
   ZORVAN_CLASS(THyperbolicTangentDerivative)
  public:
@@ -146,7 +146,7 @@ class THyperbolicTangentDerivative : public TPackSimpleDerivative {
   TExpressionPtr DerivativeOf(TExpressionPtr u) const override;
 };
 
-/// d/du coth u = -1/sinh²u
+/// d/du coth u = -cosech²u (-1/sinh²u, which overflows where coth u is ±1)
 class THyperbolicCotangentDerivative : public TPackSimpleDerivative {
   ZORVAN_CLASS(THyperbolicCotangentDerivative)
  public:

@@ -3,6 +3,7 @@
 #include "parsing/syntactic_expressions_implicit.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <unordered_set>
 #include <utility>
@@ -50,12 +51,12 @@ bool IsDegeneratedStructure(const TBaseExpression* node) {
 }
 
 // The literal's text needs brackets under a calculus sign: anything but a real, or a negative
-// real that is no named constant (-2, -∞, 3+2I, True).
+// real that is no named constant (-2, -0, -∞, 3+2I, True).
 bool SignedOrComplexLiteral(const TLiteralExpression& literal) {
   TFloat x = 0;
   if (!ExpressionDetail::ReadLiteralReal(literal.Value(), x)) return true;
   String symbol;
-  return x < 0 && !TParser::IsRealConstant(x, symbol);
+  return std::signbit(x) && !TParser::IsRealConstant(x, symbol);
 }
 
 // The table of MustEnclose, with the operand's text: a "/" or a "∂" outside brackets (bars do

@@ -263,7 +263,14 @@ void TIntegralExpression::BuildExplicit() const {
 
 TExpressionPtr TIntegralExpression::Derivative(const String& vName) const {
   const TDepthGuard guard;
-  if (!DependsOn(vName)) return MakeZero();
+  if (!DependsOn(vName)) {
+    // A definite integral is a constant only where it has a value: one across a pole has
+    // none, and neither has its derivative.
+    if (!IsDegenerated() && HasLimits() && !IsZeroOperand(Operand()) && !ReadExplicit()) {
+      throw ENULLArgument(u"Integral Expression: Derivative", u"Explicit");
+    }
+    return MakeZero();
+  }
   if (IsDegenerated()) return Operand() ? Operand()->Derivative(vName) : MakeZero();
   if (vName != Variable() || HasLimits()) {
     const TBaseExpression* e = ReadExplicit();

@@ -39,6 +39,25 @@ bool OpensBraceAtTopLevel(std::u16string_view text) {
   return false;
 }
 
+// An indefinite integral in the tree whose integrand holds the index: its antiderivative is
+// the one of the integrand as written, with the index a name (the one the calculation of the
+// sequence takes term by term), not the one of each term's integrand: ∫(x+1)^i∂x at i = 1 is
+// (x+1)^2/2, not x^2/2+x.
+bool HoldsIndefiniteIntegralOf(const TBaseExpression* tree, const String& index) {
+  if (!tree) return false;
+  const TDepthGuard guard;
+  if (const auto* integral = dynamic_cast<const TIntegralExpression*>(tree);
+      integral && !integral->IsDegenerated() && !integral->HasLimits() &&
+      integral->DependsOn(index)) {
+    return true;
+  }
+  bool found = false;
+  tree->ForEachChild([&](const TBaseExpression* child) {
+    found = found || HoldsIndefiniteIntegralOf(child, index);
+  });
+  return found;
+}
+
 bool EnclosesAfterSign(const TBaseExpression* opnd, int precedence, std::u16string_view text) {
   if (!opnd) return false;
   if (precedence >= opnd->This()->Precedence() || OpensBraceAtTopLevel(text)) return true;
@@ -70,12 +89,25 @@ TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
       ExpressionDetail::NodeCount(Operand(), ExpressionDetail::TExpansionScope::Left());
   return ExpressionDetail::WithinAllowance(n * nodes * ExpansionCopies, [&] {
     const String sign = TUtilities::GetOperatorSign(OperatorType());
+    // Each term from the operand, or from its explicit form where an antiderivative depends on
+    // the index.
+    // (An integrand that has an antiderivative only for given values of the index, (x^2)^i,
+    // is integrated term by term.)
+    TExpressionPtr general;
+    if (HoldsIndefiniteIntegralOf(Operand(), Variable())) {
+      try {
+        general = ExplicitExpression(Operand(), false);
+      } catch (const EExpressionIntegral&) {
+        general = nullptr;
+      }
+    }
+    const TBaseExpression* source = general ? general.get() : Operand();
     TExpressionList operands;
     TStrings signs;
     operands.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = a; i <= b; ++i) {
       TExpressionList term;
-      term.push_back(Operand()->Copy(false));
+      term.push_back(source->Copy(false));
       ReplaceInList(term, Variable(), *TLiteralExpression::Make(i));
       operands.push_back(ExplicitExpression(term.front().get(), false));
       if (i > a) signs.push_back(sign);

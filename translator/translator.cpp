@@ -28,36 +28,42 @@ void FreeLastFirst(TFormulaList& list) {
   while (!list.empty()) list.pop_back();
 }
 
-/// The parts of a derivative's operand that its explicit form drops: the largest subtrees free
-/// of the derivative's variables, literals left out. A derivative has a value only where its
-/// operand has one, so these are calculated with it (∂(1/0)/∂x has none; ∂(c)/∂x names c). The
-/// walk goes through a user function's call into its explicit form; a sum, product or integral
-/// over a variable of its own is no part, nor is a tree that holds one (its formula would ask
-/// for its index where the explicit form asks for nothing).
-class TDroppedParts {
+/// The parts of an operation's operand that are calculated with it: the operation has a value
+/// only where they have one, and its explicit form may keep none of them (the derivative of a
+/// constant is 0, F(b) - F(a) of an inner integral over limits is inlined into the formula of
+/// an outer one or of a user function's call) or have a value where they have none (1/x where
+/// ln(x) is not real). So ∂(1/0)/∂x, ∂(ln(x))/∂x at x = -1, ∂f/∂x or g(f) or ∫(f)∂y{0 1} over
+/// a divergent ∫…∂x{a b} have no value, and ∂(c)/∂x names an unknown c. The parts are the
+/// largest subtrees that have a formula of their own, literals left out: a sum or product over
+/// an index that is no variable of the translator has none (its formula would ask for that
+/// index where the explicit form asks for nothing), nor has a tree that holds one; under an
+/// integral no tree that depends on its variable is a part (that variable is bound there). The
+/// walk goes through a user function's call into its explicit form.
+class TCheckedParts {
  public:
-  explicit TDroppedParts(const TStrings& vars) : FVars(vars) {}
+  /// bound: the variable that the operation binds (an integral's), or empty.
+  TCheckedParts(const TTranslator& translator, String bound)
+      : FTranslator(translator), FBound(std::move(bound)) {}
 
-  /// Collects the parts of e; true when e itself is free of the variables and holds no bound
-  /// node (it is then the one part for all of it).
+  /// Collects the parts of e; true when e itself has a formula (it is then the one part for
+  /// all of it, unless it depends on the bound variable).
   bool Walk(const TBaseExpression* e) {
     if (e == nullptr) return true;
     const TDepthGuard guard;
-    if (const auto* limit = dynamic_cast<const TImplicitLimitExpression*>(e);
-        limit != nullptr && !limit->IsDegenerated()) {
+    if (const auto* sequence = dynamic_cast<const TImplicitSequenceExpression*>(e);
+        sequence != nullptr && !sequence->IsDegenerated() &&
+        !IsRealVariable(sequence->Variable())) {
       return false;
     }
     const std::size_t first = FParts.size();
-    bool plain = true;
+    bool whole = true;
     if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(e)) {
-      plain = Walk(call->Explicit());
+      whole = Walk(call->Explicit()) && whole;
     } else {
-      e->ForEachChild([&](const TBaseExpression* child) { plain = Walk(child) && plain; });
+      e->ForEachChild([&](const TBaseExpression* child) { whole = Walk(child) && whole; });
     }
-    if (!plain) return false;
-    for (const String& v : FVars) {
-      if (e->DependsOn(v)) return false;
-    }
+    if (!whole) return false;
+    if (!FBound.empty() && e->DependsOn(FBound)) return true;  // its parts stand for it
     FParts.resize(first);  // e stands for the parts found below it
     if (dynamic_cast<const TLiteralExpression*>(e) == nullptr) FParts.push_back(e);
     return true;
@@ -66,7 +72,13 @@ class TDroppedParts {
   const std::vector<const TBaseExpression*>& Parts() const { return FParts; }
 
  private:
-  const TStrings& FVars;
+  bool IsRealVariable(const String& name) const {
+    const TVariable* v = FTranslator.Get(name);
+    return v != nullptr && TUtilities::TypeEquals(v->ValueType(), FloatInfo());
+  }
+
+  const TTranslator& FTranslator;
+  const String FBound;
   std::vector<const TBaseExpression*> FParts;
 };
 
@@ -392,9 +404,14 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
     return BuildSequence(*sequence);
   }
   TFormulaList dropped;
-  if (const auto* d = dynamic_cast<const TDerivativeExpression*>(&e); d && !d->IsDegenerated()) {
-    TDroppedParts parts(d->Variables());
-    parts.Walk(d->Operand());
+  if (!e.IsDegenerated()) {
+    const auto* integral = dynamic_cast<const TIntegralExpression*>(&e);
+    TCheckedParts parts(*this, integral ? integral->Variable() : String());
+    if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(&e)) {
+      for (const TExpressionPtr& argument : call->Arguments()) parts.Walk(argument.get());
+    } else {
+      parts.Walk(e.Operand());
+    }
     for (const TBaseExpression* part : parts.Parts()) {
       dropped.push_back(BuildExpressionFormula(part));
     }
@@ -409,7 +426,8 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
     }
     if (const auto* integral = dynamic_cast<const TIntegralExpression*>(&e);
         integral && !integral->IsDegenerated() && integral->HasLimits()) {
-      return BuildDefiniteIntegral(*integral, std::move(formula));
+      formula = BuildDefiniteIntegral(*integral, std::move(formula));
+      if (dropped.empty()) return formula;
     }
   }
   return std::make_unique<TImplicitOperatorFormula>(std::move(formula), std::move(dropped));

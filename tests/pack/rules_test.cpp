@@ -115,8 +115,9 @@ const std::vector<TRuleCase>& RuleCases() {
       {"arccsc", {-3, -1.5, 1.2, 4}},
       {"sinh", {-2, -0.3, 0.5, 1.5}},
       {"cosh", {-2, -0.3, 0.5, 1.5}},
-      {"tanh", {-2, -0.3, 0.5, 1.5}},
-      {"coth", {-2, -0.4, 0.6, 1.8}},
+      // ±400: cosh² and sinh² overflow where tanh and coth are ±1 and their slopes 0.
+      {"tanh", {-400, -2, -0.3, 0.5, 1.5, 400}},
+      {"coth", {-400, -2, -0.4, 0.6, 1.8, 400}},
       {"sech", {-2, -0.3, 0.5, 1.5}},
       {"cosech", {-2, -0.4, 0.6, 1.8}},
       {"arsinh", {-3, -0.5, 0.4, 2}},

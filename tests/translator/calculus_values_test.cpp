@@ -215,6 +215,16 @@ TEST_F(CalculusValuesTest, AbsoluteValuesPrintAsTextThatReadsBack) {
   EXPECT_EQ(FTranslator->Simplify(u"|(x^2)^y|"), u"abs(|x|^(2*y))");
 }
 
+TEST_F(CalculusValuesTest, ANegativeZeroUnderASequenceSignKeepsItsBrackets) {
+  // Regression: -0 was taken for no negative number, so ∑(-0){i=2:4} printed as ∑-0{i=2:4},
+  // which the syntax check refuses ("Invalid construction ∑-.").
+  for (const char* text : {"∑(-0){i=2:4}", "∏(-0){i=1:2}", "∑(-2){i=2:4}"}) {
+    const TExpressionPtr tree = Tree(text);
+    EXPECT_EQ(Utf8(tree->Reconstruct()), text);
+    EXPECT_TRUE(FTranslator->CheckSyntax(tree->Reconstruct())) << text;
+  }
+}
+
 TEST_F(CalculusValuesTest, ABaseThatIsIdenticallyZeroDifferentiatesToZero) {
   // Regression: (y-y)^x differentiated to ln(0)*0^x, a division by zero.
   for (const char16_t* text : {u"(y-y)^x", u"(0*y)^x", u"(y-y)^(x^2)", u"(y-y)^0.5*x"}) {

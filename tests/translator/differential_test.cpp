@@ -10,8 +10,12 @@
 //   reads back                    each of those texts passes the syntax check, builds again and
 //                                 prints as itself.
 // A check that cannot tell is left out: a slope where the equation is not smooth within the
-// steps, a value that the 15 digits of printed numbers cannot hold to 1e-9 (see IllConditioned,
-// WithinNoise and Slope), and a refusal by one of the engine's bounds on the work of one input.
+// steps (a kink, a jump, a step function's argument passing a jump), a value that the 15 digits
+// of printed numbers cannot hold to 1e-9 (see IllConditioned, WithinNoise and Slope), a
+// derivative's text without a value where a part of the formula stands at a singular point of
+// a derivative rule or where the formula is flat (AtSingularPart, FFlat), a road's text without
+// a value where the formula's own value hangs on rounding (HangsOnRounding), and a refusal by
+// one of the engine's bounds on the work of one input. Each left-out check is counted.
 // A mismatch is shrunk to a smallest formula that still fails the same way at the same point and
 // printed once, with the road's text and both values.
 //
@@ -22,15 +26,16 @@
 //                         (5000 a shard by default; 0 prints the formulas as generated);
 //   ZORVAN_DIFF_SHOW      how many reproducers of each kind of mismatch are printed, the
 //                         shortest first (3 by default, all when strict);
-//   ZORVAN_DIFF_STRICT    1: the mismatches fail the test; otherwise they are printed and the
-//                         test is skipped while the engine still has them (a crash or a
-//                         sanitizer finding fails it either way).
+//   ZORVAN_DIFF_STRICT    0: the mismatches are printed and the test is skipped (a crash or a
+//                         sanitizer finding fails it either way), for runs over other seeds
+//                         or longer runs; by default they fail it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -38,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
@@ -279,6 +285,10 @@ class TChecker {
     if (!ReadBack(text, false).empty()) return found;  // the equation is refused as it is typed
     const std::shared_ptr<TFormula> original = Build(text);
     if (!original) return found;
+    FSteps.clear();
+    FSingular.clear();
+    StepArguments(formula);
+    SingularParts(formula, {});
     std::map<std::string, TRoadText> texts;  // the texts of the roads that do not hang on the point
     for (const TPoint& p : points) {
       Put(p);
@@ -296,7 +306,10 @@ class TChecker {
         std::string wanted = Number(*want);
         if (slope) {
           want = Slope(*original, p, name[3] == 'x');
-          if (!want) continue;  // not smooth there, or too ill-conditioned to tell
+          if (!want) {  // not smooth there, or too ill-conditioned to tell
+            ++Counts["left out: no slope"];
+            continue;
+          }
           wanted = Number(*want) + " (central differences)";
         }
         const bool once = std::string(name) != "evaluate";
@@ -307,6 +320,10 @@ class TChecker {
         TMismatch m{name, "", p, wanted, "\"" + Rtl::ToUtf8(r.Text) + "\"", r.Error};
         if (!r.Error.empty()) {
           if (IsWorkBound(r.Error)) continue;
+          if (slope && r.Raised && IsFloatingPointFault(r.Error) && AtSingularPart(p)) {
+            ++Counts["left out: a rule's singular part"];
+            continue;
+          }
           m.How = r.Raised ? "raises" : "reads back";
           if (!r.Raised) m.Expected = "a text that passes the syntax check and prints as itself";
           if (r.Raised) m.Answer = "no text";
@@ -317,14 +334,38 @@ class TChecker {
         const TOutcome got = r.Formula ? Value(*r.Formula) : TOutcome{{}, r.BuildError};
         if (!got.Value) {
           if (IsWorkBound(got.Error)) continue;
+          if (slope && IsFloatingPointFault(got.Error) && (FFlat || AtSingularPart(p))) {
+            ++Counts[FFlat ? "left out: flat" : "left out: a rule's singular part"];
+            continue;
+          }
+          if (!slope && HangsOnRounding(Text(formula), p)) {
+            ++Counts["left out: hangs on rounding"];
+            continue;
+          }
+          if (IsFloatingPointFault(got.Error) &&
+              (AtSingularPart(p, true) || IllConditioned(Text(formula), p, *expected.Value))) {
+            ++Counts["left out: ill-conditioned"];
+            continue;
+          }
           m.How = "has no value";
           m.Error = got.Error;
           found.push_back(m);
           continue;
         }
         if (!Agree(*want, *got.Value, slope ? FSlopeTolerance : 0)) {
-          if (IllConditioned(Text(formula), p, *expected.Value)) continue;
+          // Neither the formula nor the road's text can be held to 1e-9 where rounding moves
+          // them more (a folded 3^(3e-9) printed with 15 digits, less 0.7^(6e-9)).
+          if (IllConditioned(Text(formula), p, *expected.Value) ||
+              IllConditioned(Rtl::ToUtf8(r.Text), p, *got.Value)) {
+            ++Counts["left out: ill-conditioned"];
+            continue;
+          }
+          if (AtSingularPart(p, true)) {
+            ++Counts["left out: a rule's singular part"];
+            continue;
+          }
           if (slope && WithinNoise(*original, *r.Formula, p, name[3] == 'x', *want, *got.Value)) {
+            ++Counts["left out: within noise"];
             continue;
           }
           m.How = "differs";
@@ -358,6 +399,141 @@ class TChecker {
     return false;
   }
 
+  /// A floating-point fault of a value: a logarithm or a quotient of 0, an invalid operation, an
+  /// overflow.
+  static bool IsFloatingPointFault(const std::string& message) {
+    return message.find("Floating point") != std::string::npos ||
+           message.find("Invalid floating point operation") != std::string::npos ||
+           message.find("Zero denominator") != std::string::npos || message == "inf" ||
+           message == "-inf" || message == "nan";
+  }
+
+  /// The parts of the formula where a derivative rule is singular, with the indexes of the
+  /// sequences around each and their ranges: bases of powers and roots (the rule of u^v holds
+  /// ln u, that of √u 1/√u), the argument of arcsin (1/√(1 - u²)), of arctan and arsinh where
+  /// u² overflows, of cotan at 0 (cotan 0 is ∞), and of sinh near 0, where sinh is 0 (its
+  /// rule cosh u is not).
+  struct TSingular {
+    char Kind;  // 'b': at most 0; 'a': |u| at least 1; 'o': |u| beyond 1e150; '0': u = 0;
+                // 'z': |u| at most 1e-12; 'u': the power Whole is 0 while u is not (it
+                // underflowed, so that (y^2)^(1/3e-9) is 0 and its merges are not)
+    std::shared_ptr<TFormula> Part, Whole;
+    std::vector<std::pair<String, std::pair<int, int>>> Indexes;
+  };
+
+  void SingularParts(const TNode& n, std::vector<std::pair<String, std::pair<int, int>>> indexes) {
+    // ∑«@»{i=1:3}: the index and its range hold for the part.
+    if (const std::size_t brace = n.Form.find("{");
+        brace != std::string::npos && (n.Form.starts_with("∑") || n.Form.starts_with("∏"))) {
+      int a = 0, b = 0;
+      char index = 0;
+      if (std::sscanf(n.Form.c_str() + brace, "{%c=%d:%d}", &index, &a, &b) == 3) {
+        indexes.push_back({String(1, static_cast<char16_t>(index)), {a, b}});
+      }
+    }
+    for (const TNode& part : n.Parts) SingularParts(part, indexes);
+    const auto add = [&](char kind, const std::string& text) {
+      if (std::shared_ptr<TFormula> f = Build(Rtl::FromUtf8(text))) {
+        FSingular.push_back({kind, std::move(f), nullptr, indexes});
+      }
+    };
+    if (n.Form.find('^') != std::string::npos && !n.Parts.empty()) {
+      std::shared_ptr<TFormula> whole = Build(Rtl::FromUtf8(Text(n)));
+      std::shared_ptr<TFormula> base = Build(Rtl::FromUtf8(Text(n.Parts[0])));
+      if (whole && base) FSingular.push_back({'u', std::move(base), std::move(whole), indexes});
+    }
+    static const std::set<std::string> bases = {
+        "«@»^«@»", "(«@»^2)^«@»", "(«@»^«@»)^«@»", "«@»^0.5", "«@»^(-1)", "√«@»",
+        "sqrt(@)", "root{3}(@)",  "ln(@)",         "lg(@)",   "log{2}(@)"};
+    if (bases.contains(n.Form)) add('b', Text(n.Parts[0]));
+    if (n.Form == "(«@»^«@»)^«@»") {
+      add('b', "(" + Text(n.Parts[0]) + ")^(" + Text(n.Parts[1]) + ")");
+    }
+    if (n.Form == "arcsin(@)") add('a', Text(n.Parts[0]));
+    if (n.Form == "arctan(@)" || n.Form == "arsinh(@)") add('o', Text(n.Parts[0]));
+    if (n.Form == "cotan(@)") add('0', Text(n.Parts[0]));
+    if (n.Form == "sinh(@)") add('z', Text(n.Parts[0]));
+  }
+
+  /// Whether a part where a derivative rule is singular is there at p (for some values of the
+  /// indexes around it): the rule's text has no value there, though the formula may have one
+  /// and a slope (0^x and ∑(i^x){i=0:2} are flat in the term of 0; (-1.3)^(∂x/∂x) is
+  /// -1.3); computer algebra gives none there either.
+  /// any: only the parts that make any check of the formula fail (a flat band, an underflow),
+  /// not those where only a derivative's text has no value.
+  bool AtSingularPart(TPoint p, bool any = false) {
+    for (const TSingular& s : FSingular) {
+      std::vector<int> at(s.Indexes.size());
+      for (std::size_t k = 0; k < at.size(); ++k) at[k] = s.Indexes[k].second.first;
+      while (true) {
+        Put(p);
+        for (std::size_t k = 0; k < at.size(); ++k) {
+          FTranslator->Get(s.Indexes[k].first)->SetValue(TValue::From(double(at[k])));
+        }
+        if (const std::optional<double> u = Value(*s.Part).Value;
+            u && (!any || s.Kind == 'z' || s.Kind == 'u')) {
+          const double m = std::fabs(*u);
+          if ((s.Kind == 'b' && *u <= 0) || (s.Kind == 'a' && m >= 1) ||
+              (s.Kind == 'o' && m > 1e150) || (s.Kind == '0' && *u == 0) ||
+              (s.Kind == 'z' && m <= 1e-12) ||
+              (s.Kind == 'u' && *u != 0 && Value(*s.Whole).Value == 0.0)) {
+            return true;
+          }
+        }
+        std::size_t k = 0;
+        while (k < at.size() && ++at[k] > s.Indexes[k].second.second) {
+          at[k] = s.Indexes[k].second.first;
+          ++k;
+        }
+        if (k == at.size()) break;
+      }
+    }
+    return false;
+  }
+
+  /// Whether the formula's value at p hangs on the rounding of its numbers: nudged by a relative
+  /// 1e-14 (the integers left as they are), it has none (0^cos(1.3e19) is 0 or no value by the
+  /// last bits of 1.3e19).
+  bool HangsOnRounding(const std::string& formula, TPoint p) {
+    for (const double nudge : {1e-14, -1e-14}) {
+      const std::shared_ptr<TFormula> nudged = Build(Rtl::FromUtf8(Nudged(formula, nudge, false)));
+      if (!nudged) continue;
+      Put(p);
+      if (!Value(*nudged).Value) return true;
+    }
+    return false;
+  }
+
+  /// The arguments of the step functions of the formula (floor, frac, sgn, H), each with the
+  /// kind of its jumps: at every integer ('i') or at 0 ('0').
+  void StepArguments(const TNode& n) {
+    for (const TNode& part : n.Parts) StepArguments(part);
+    const char jumps = n.Form == "floor(@)" || n.Form == "frac(@)" ? 'i'
+                       : n.Form == "sgn(@)" || n.Form == "H(@)"    ? '0'
+                                                                   : ' ';
+    if (jumps == ' ') return;
+    if (std::shared_ptr<TFormula> argument = Build(Rtl::FromUtf8(Text(n.Parts[0])))) {
+      FSteps.emplace_back(jumps, std::move(argument));
+    }
+  }
+
+  /// Whether a step function's argument passes one of its jumps between the points of the
+  /// steps: floor(2.6e8 - 2e8 y) has a slope of 0, but its differences see the steps it takes.
+  bool JumpsWithin(const std::vector<TPoint>& points) {
+    for (const auto& [jumps, argument] : FSteps) {
+      std::optional<double> seen;
+      for (const TPoint& q : points) {
+        Put(q);
+        const std::optional<double> a = Value(*argument).Value;
+        if (!a) continue;
+        const double side = jumps == 'i' ? std::floor(*a) : (*a > 0) - (*a < 0);
+        if (seen && *seen != side) return true;
+        seen = side;
+      }
+    }
+    return false;
+  }
+
   /// The text with every number (and π) moved by a relative nudge, or every number but the
   /// integers; 1e-14 is twice the rounding of the 15 digits that texts print numbers with.
   static std::string Nudged(const std::string& text, double nudge, bool integers) {
@@ -387,11 +563,12 @@ class TChecker {
   /// formula without a value tells nothing.
   bool IllConditioned(const std::string& formula, TPoint p, double value) {
     // Every number, then every number but the integers (whose nudge leaves x^2 without a value
-    // at a negative x).
-    for (const bool integers : {true, false}) {
+    // at a negative x), each with the point; then the point alone (tan(y/3e-9) keeps its value
+    // when y and 3e-9 move together).
+    for (const int numbers : {2, 1, 0}) {
       for (const double nudge : {1e-14, -1e-14}) {
         const std::shared_ptr<TFormula> nudged =
-            Build(Rtl::FromUtf8(Nudged(formula, nudge, integers)));
+            Build(Rtl::FromUtf8(numbers > 0 ? Nudged(formula, nudge, numbers == 2) : formula));
         if (!nudged) continue;
         Put({p.X * (1 + nudge), p.Y * (1 + nudge)});
         const TOutcome moved = Value(*nudged);
@@ -515,9 +692,12 @@ class TChecker {
       Put(byX ? TPoint{w, p.Y} : TPoint{p.X, w});
       return Value(f).Value;
     };
+    FFlat = false;
     const std::optional<double> middle = at(v);
     if (!middle) return std::nullopt;
     double fmax = std::fabs(*middle), d[3], second[3];
+    bool flat = true;
+    std::vector<TPoint> points{p};
     for (int k = 0; k < 3; ++k) {
       const double step = h / (1 << k);
       const std::optional<double> up = at(v + step), down = at(v - step);
@@ -525,7 +705,12 @@ class TChecker {
       fmax = std::max({fmax, std::fabs(*up), std::fabs(*down)});
       d[k] = (*up - *down) / (2 * step);
       second[k] = *up - 2 * *middle + *down;
+      flat = flat && *up == *middle && *down == *middle;
+      for (const double w : {v + step, v - step})
+        points.push_back(byX ? TPoint{w, p.Y} : TPoint{p.X, w});
     }
+    if (JumpsWithin(points)) return std::nullopt;
+    FFlat = flat;
     for (int k = 0; k < 2; ++k) {
       if (std::fabs(second[k]) > 1e-12 * fmax &&
           std::fabs(second[k]) < 3 * std::fabs(second[k + 1])) {
@@ -542,6 +727,12 @@ class TChecker {
   std::unique_ptr<TTranslator> FTranslator = TTranslator::Create();
   std::string FBuildError;
   double FSlopeTolerance = 0;
+  /// The last slope's formula took one value at every point of the steps.
+  bool FFlat = false;
+  /// The step functions' arguments of the formula checked (StepArguments).
+  std::vector<std::pair<char, std::shared_ptr<TFormula>>> FSteps;
+  /// Its parts where a derivative rule is singular (SingularParts).
+  std::vector<TSingular> FSingular;
 };
 
 // --- shrinking -----------------------------------------------------------------------------------
@@ -599,7 +790,7 @@ class DifferentialTest : public ::testing::TestWithParam<int> {};
 TEST_P(DifferentialTest, SymbolicRoadsAgreeWithTheEquation) {
   Rtl::TScopedFormatSettings settings{Rtl::TFormatSettings{u'.', u','}};
   const long long count = Setting("ZORVAN_DIFF_FORMULAS", 750);
-  const bool strict = Setting("ZORVAN_DIFF_STRICT", 0) != 0;
+  const bool strict = Setting("ZORVAN_DIFF_STRICT", 1) != 0;
   const long long shown = Setting("ZORVAN_DIFF_SHOW", strict ? 1000000 : 3);
   long long budget = Setting("ZORVAN_DIFF_SHRINK", 5000);
   TGenerator generator(static_cast<std::uint64_t>(Setting("ZORVAN_DIFF_SEED", 1) * 4 + GetParam()));
@@ -662,7 +853,7 @@ TEST_P(DifferentialTest, SymbolicRoadsAgreeWithTheEquation) {
     ADD_FAILURE() << distinct << " distinct mismatches (above)";
   } else {
     GTEST_SKIP() << distinct << " distinct mismatches of the symbolic roads (above); "
-                 << "ZORVAN_DIFF_STRICT=1 makes them fail";
+                 << "without ZORVAN_DIFF_STRICT=0 they fail";
   }
 }
 

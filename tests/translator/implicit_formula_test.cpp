@@ -111,7 +111,7 @@ TEST_F(TImplicitFormulaTest, OtherImplicitNodesAreCalculatedThroughTheirExplicit
 // Fault: a derivative dropped the parts of its operand free of its variable, so ∂(c)/∂x with c
 // unknown, ∂(1/0)/∂x and ∂(ln(0-1))/∂x answered 0. Those parts are calculated with it now; a sum
 // over an index of its own is no such part (its formula would ask for the index).
-TEST_F(TImplicitFormulaTest, ADerivativeHasAValueOnlyWhereTheOperandsPartsHaveOne) {
+TEST_F(TImplicitFormulaTest, ADerivativeHasAValueOnlyWhereItsOperandHasOne) {
   FTranslator->Functions()->Add(std::make_unique<TFunctionalData>(u"f", TStrings{u"a"}, u"a+c"));
   const struct {
     const char* text;
@@ -123,7 +123,13 @@ TEST_F(TImplicitFormulaTest, ADerivativeHasAValueOnlyWhereTheOperandsPartsHaveOn
       {"∂(1/0)/∂x", "Floating point division by zero"},
       {"∂(ln(0-1))/∂x", "Invalid floating point operation"},
       {"∂(x^2+n/(n-3))/∂x", "Floating point division by zero"},
-      {"∂²(x^2*y+1/0)/∂x∂y", "Floating point division by zero"},
+      {"∂²(x^2*n+1/0)/∂x∂n", "Floating point division by zero"},
+      // The operand as a whole: the explicit form 1/x or 0 has a value where it has none.
+      {"∂(ln(0-x))/∂x", "Invalid floating point operation"},
+      {"∂²(x/(∂x/∂n))/∂x²", "Floating point division by zero"},
+      {"∂(∫(1/(t-1))∂t{0 2})/∂x",
+       "Definite integral not defined: \"1/(t-1)\" has no value at t=1."},
+      {"∂(x^2*y)/∂y", "Variable NOT found \"y\"."},
       {"∂(x^2+sqrt(n))/∂x", "4"},
       {"∂(x*∑i{i=1:3})/∂x", "6"},  // no index variable i: the sums stay out
       {"∂(x+sin(∑i{i=1:3}))/∂x", "1"},
