@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -384,47 +386,20 @@ TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
 TEST(PackRuleRegistration, TheRowsKeepTheirClassNamesInTheOrderOfTheFunctionModules) {
   // The class order and every report of class names show these names; a row moved or renamed
   // would change both. The integrals follow the derivative rules' order without the step
-  // functions, which have no integral; each class stands on the base of its row's shape.
-  const std::vector<std::string> functions = {
-      "Sine",
-      "Cosine",
-      "Tangent",
-      "Cotangent",
-      "Secant",
-      "Cosecant",
-      "Arcsine",
-      "Arccosine",
-      "Arctangent",
-      "Arccotangent",
-      "Arcsecant",
-      "Arccosecant",
-      "HyperbolicSine",
-      "HyperbolicCosine",
-      "HyperbolicTangent",
-      "HyperbolicCotangent",
-      "HyperbolicSecant",
-      "HyperbolicCosecant",
-      "HyperbolicArcsine",
-      "HyperbolicArccosine",
-      "HyperbolicArctangent",
-      "HyperbolicArccotangent",
-      "HyperbolicArcsecant",
-      "HyperbolicArccosecant",
-      "Exponent",
-      "NaturalLogarithm",
-      "DecimalLogarithm",
-      "BinaryLogarithm",
-      "SquareRoot",
-      "Absolute",
-      "Sign",
-      "Heaviside",
-      "Ceiling",
-      "Floor",
-      "FractionalPart",
-      "Logarithm",
-      "NthRoot",
-      "Power",
-  };
+  // functions, which have no integral; each class stands on the base of its row's shape. The
+  // modules: trigonometric, inverse trigonometric, hyperbolic, inverse hyperbolic, exponential
+  // and logarithms, algebraic and special, functions with a parameter.
+  std::istringstream modules(
+      "Sine Cosine Tangent Cotangent Secant Cosecant "
+      "Arcsine Arccosine Arctangent Arccotangent Arcsecant Arccosecant "
+      "HyperbolicSine HyperbolicCosine HyperbolicTangent HyperbolicCotangent HyperbolicSecant "
+      "HyperbolicCosecant "
+      "HyperbolicArcsine HyperbolicArccosine HyperbolicArctangent HyperbolicArccotangent "
+      "HyperbolicArcsecant HyperbolicArccosecant "
+      "Exponent NaturalLogarithm DecimalLogarithm BinaryLogarithm "
+      "SquareRoot Absolute Sign Heaviside Ceiling Floor FractionalPart "
+      "Logarithm NthRoot Power");
+  const std::vector<std::string> functions{std::istream_iterator<std::string>(modules), {}};
   const std::set<std::string> steps = {"Sign", "Heaviside", "Ceiling", "Floor", "FractionalPart"};
   const std::set<std::string> parametric = {"Logarithm", "NthRoot", "Power"};
   // One line per class, its name and its parent's, so that a failure shows the lines that
