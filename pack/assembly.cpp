@@ -9,85 +9,16 @@ namespace Zovazadidu {
 
 namespace {
 
-// The rank csPlugIn puts these before the engine's classes. Each key has one rule here, so the
-// order decides no lookup; it follows the function modules (trigonometric, inverse,
-// hyperbolic, inverse hyperbolic, exponential and logarithms, algebraic and special).
+// The rank csPlugIn puts these before the engine's classes: the derivative rules, then the
+// table integrals, each family in the order of its table. Each key has one rule here, so the
+// order decides no lookup.
 Rtl::TClassList Classes() {
-  static const Rtl::TClassList classes = {
-      // Derivative rules.
-      TSineDerivative::ClassInfo(),
-      TCosineDerivative::ClassInfo(),
-      TTangentDerivative::ClassInfo(),
-      TCotangentDerivative::ClassInfo(),
-      TSecantDerivative::ClassInfo(),
-      TCosecantDerivative::ClassInfo(),
-      TArcsineDerivative::ClassInfo(),
-      TArccosineDerivative::ClassInfo(),
-      TArctangentDerivative::ClassInfo(),
-      TArccotangentDerivative::ClassInfo(),
-      TArcsecantDerivative::ClassInfo(),
-      TArccosecantDerivative::ClassInfo(),
-      THyperbolicSineDerivative::ClassInfo(),
-      THyperbolicCosineDerivative::ClassInfo(),
-      THyperbolicTangentDerivative::ClassInfo(),
-      THyperbolicCotangentDerivative::ClassInfo(),
-      THyperbolicSecantDerivative::ClassInfo(),
-      THyperbolicCosecantDerivative::ClassInfo(),
-      THyperbolicArcsineDerivative::ClassInfo(),
-      THyperbolicArccosineDerivative::ClassInfo(),
-      THyperbolicArctangentDerivative::ClassInfo(),
-      THyperbolicArccotangentDerivative::ClassInfo(),
-      THyperbolicArcsecantDerivative::ClassInfo(),
-      THyperbolicArccosecantDerivative::ClassInfo(),
-      TExponentDerivative::ClassInfo(),
-      TNaturalLogarithmDerivative::ClassInfo(),
-      TDecimalLogarithmDerivative::ClassInfo(),
-      TBinaryLogarithmDerivative::ClassInfo(),
-      TSquareRootDerivative::ClassInfo(),
-      TAbsoluteDerivative::ClassInfo(),
-      TSignDerivative::ClassInfo(),
-      THeavisideDerivative::ClassInfo(),
-      TCeilingDerivative::ClassInfo(),
-      TFloorDerivative::ClassInfo(),
-      TFractionalPartDerivative::ClassInfo(),
-      TLogarithmDerivative::ClassInfo(),
-      TNthRootDerivative::ClassInfo(),
-      TPowerDerivative::ClassInfo(),
-      // Table integrals.
-      TSineIntegral::ClassInfo(),
-      TCosineIntegral::ClassInfo(),
-      TTangentIntegral::ClassInfo(),
-      TCotangentIntegral::ClassInfo(),
-      TSecantIntegral::ClassInfo(),
-      TCosecantIntegral::ClassInfo(),
-      TArcsineIntegral::ClassInfo(),
-      TArccosineIntegral::ClassInfo(),
-      TArctangentIntegral::ClassInfo(),
-      TArccotangentIntegral::ClassInfo(),
-      TArcsecantIntegral::ClassInfo(),
-      TArccosecantIntegral::ClassInfo(),
-      THyperbolicSineIntegral::ClassInfo(),
-      THyperbolicCosineIntegral::ClassInfo(),
-      THyperbolicTangentIntegral::ClassInfo(),
-      THyperbolicCotangentIntegral::ClassInfo(),
-      THyperbolicSecantIntegral::ClassInfo(),
-      THyperbolicCosecantIntegral::ClassInfo(),
-      THyperbolicArcsineIntegral::ClassInfo(),
-      THyperbolicArccosineIntegral::ClassInfo(),
-      THyperbolicArctangentIntegral::ClassInfo(),
-      THyperbolicArccotangentIntegral::ClassInfo(),
-      THyperbolicArcsecantIntegral::ClassInfo(),
-      THyperbolicArccosecantIntegral::ClassInfo(),
-      TExponentIntegral::ClassInfo(),
-      TNaturalLogarithmIntegral::ClassInfo(),
-      TDecimalLogarithmIntegral::ClassInfo(),
-      TBinaryLogarithmIntegral::ClassInfo(),
-      TSquareRootIntegral::ClassInfo(),
-      TAbsoluteIntegral::ClassInfo(),
-      TLogarithmIntegral::ClassInfo(),
-      TNthRootIntegral::ClassInfo(),
-      TPowerIntegral::ClassInfo(),
-  };
+  static const Rtl::TClassList classes = [] {
+    Rtl::TClassList list = DerivativeClasses();
+    const Rtl::TClassList integrals = IntegralClasses();
+    list.insert(list.end(), integrals.begin(), integrals.end());
+    return list;
+  }();
   return classes;
 }
 

@@ -1,6 +1,7 @@
-// Zovazadidu.Derivatives: the derivative rules of the real functions. Each rule takes over its
-// argument u (and parameter p) and builds f'(u) from them; a second use of u is a copy made
-// before u is handed on, since the order in which call arguments are evaluated is not fixed.
+// Zovazadidu.Derivatives: the derivative rules of the real functions, one row each. Each rule
+// takes over its argument u (and parameter p) and builds f'(u) from them; a second use of u is
+// a copy made before u is handed on, since the order in which call arguments are evaluated is
+// not fixed.
 #include "pack/derivatives.hpp"
 
 #include "pack/rule_terms.hpp"
@@ -11,44 +12,6 @@ using namespace Terms;
 
 ZORVAN_DEFINE_CLASS(TPackSimpleDerivative, Zuvevoru::TSimpleFunctionalDerivative)
 ZORVAN_DEFINE_CLASS(TPackParametricDerivative, Zuvevoru::TParametricFunctionalDerivative)
-ZORVAN_DEFINE_CLASS(TSineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TCosineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TTangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TCotangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TSecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TCosecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TArcsineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TArccosineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TArctangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TArccotangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TArcsecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TArccosecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicSineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicCosineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicTangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicCotangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicSecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicCosecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicArcsineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicArccosineDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicArctangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicArccotangentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicArcsecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THyperbolicArccosecantDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TExponentDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TNaturalLogarithmDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TDecimalLogarithmDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TBinaryLogarithmDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TSquareRootDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TAbsoluteDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TSignDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(THeavisideDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TCeilingDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TFloorDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TFractionalPartDerivative, TPackSimpleDerivative)
-ZORVAN_DEFINE_CLASS(TLogarithmDerivative, TPackParametricDerivative)
-ZORVAN_DEFINE_CLASS(TNthRootDerivative, TPackParametricDerivative)
-ZORVAN_DEFINE_CLASS(TPowerDerivative, TPackParametricDerivative)
 
 namespace {
 
@@ -80,167 +43,170 @@ TExpressionPtr ReciprocalTimesLn(TExpressionPtr u, TExpressionPtr base) {
   return Reciprocal(Times(std::move(u), Call(u"ln", std::move(base))));
 }
 
+/// The derivative rules in the class order, which follows the function modules
+/// (trigonometric, inverse, hyperbolic, inverse hyperbolic, exponential and logarithms,
+/// algebraic and special), the rules of f{p}(u) last.
+constexpr TRuleRow DerivativeRows[] = {
+    // --- trigonometric ----------------------------------------------------------------------
+    // d/du sin u = cos u
+    {u"TSineDerivative", u"sin", 0, 1, [](TExpressionPtr u) { return Call(u"cos", std::move(u)); }},
+    // d/du cos u = -sin u
+    {u"TCosineDerivative", u"cos", 0, 1,
+     [](TExpressionPtr u) { return Negative(Call(u"sin", std::move(u))); }},
+    // d/du tan u = 1/cos²u
+    {u"TTangentDerivative", u"tan", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(Square(Call(u"cos", std::move(u)))); }},
+    // d/du cotan u = -1/sin²u
+    {u"TCotangentDerivative", u"cotan", 0, 1,
+     [](TExpressionPtr u) { return NegativeReciprocal(Square(Call(u"sin", std::move(u)))); }},
+    // d/du sec u = sec u·tan u
+    {u"TSecantDerivative", u"sec", 0, 1,
+     [](TExpressionPtr u) {
+       TExpressionPtr secant = Call(u"sec", Again(u));
+       return Times(std::move(secant), Call(u"tan", std::move(u)));
+     }},
+    // d/du cosec u = -cosec u·cotan u
+    {u"TCosecantDerivative", u"cosec", 0, 1,
+     [](TExpressionPtr u) { return NegativeProductOfCalls(u"cosec", u"cotan", std::move(u)); }},
+
+    // --- inverse trigonometric --------------------------------------------------------------
+    // d/du arcsin u = 1/√(1 - u²)
+    {u"TArcsineDerivative", u"arcsin", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(RootOfOneMinusSquare(std::move(u))); }},
+    // d/du arccos u = -1/√(1 - u²)
+    {u"TArccosineDerivative", u"arccos", 0, 1,
+     [](TExpressionPtr u) { return NegativeReciprocal(RootOfOneMinusSquare(std::move(u))); }},
+    // d/du arctan u = 1/(1 + u²)
+    {u"TArctangentDerivative", u"arctan", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(Plus(Num(1), Square(std::move(u)))); }},
+    // d/du arccot u = -1/(1 + u²) (arccot u = arctan(1/u) away from 0)
+    {u"TArccotangentDerivative", u"arccot", 0, 1,
+     [](TExpressionPtr u) { return NegativeReciprocal(Plus(Num(1), Square(std::move(u)))); }},
+    // d/du arcsec u = 1/(|u|·√(u² - 1))
+    {u"TArcsecantDerivative", u"arcsec", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(AbsTimesRootOfSquarePlus(std::move(u), -1)); }},
+    // d/du arccsc u = -1/(|u|·√(u² - 1))
+    {u"TArccosecantDerivative", u"arccsc", 0, 1,
+     [](TExpressionPtr u) {
+       return NegativeReciprocal(AbsTimesRootOfSquarePlus(std::move(u), -1));
+     }},
+
+    // --- hyperbolic -------------------------------------------------------------------------
+    // d/du sinh u = cosh u
+    {u"THyperbolicSineDerivative", u"sinh", 0, 1,
+     [](TExpressionPtr u) { return Call(u"cosh", std::move(u)); }},
+    // d/du cosh u = sinh u
+    {u"THyperbolicCosineDerivative", u"cosh", 0, 1,
+     [](TExpressionPtr u) { return Call(u"sinh", std::move(u)); }},
+    // d/du tanh u = sech²u (1/cosh²u, which overflows where tanh u is ±1 and the slope 0)
+    {u"THyperbolicTangentDerivative", u"tanh", 0, 1,
+     [](TExpressionPtr u) { return Square(Call(u"sech", std::move(u))); }},
+    // d/du coth u = -cosech²u (-1/sinh²u, which overflows where coth u is ±1)
+    {u"THyperbolicCotangentDerivative", u"coth", 0, 1,
+     [](TExpressionPtr u) { return Negative(Square(Call(u"cosech", std::move(u)))); }},
+    // d/du sech u = -sech u·tanh u
+    {u"THyperbolicSecantDerivative", u"sech", 0, 1,
+     [](TExpressionPtr u) { return NegativeProductOfCalls(u"sech", u"tanh", std::move(u)); }},
+    // d/du cosech u = -cosech u·coth u
+    {u"THyperbolicCosecantDerivative", u"cosech", 0, 1,
+     [](TExpressionPtr u) { return NegativeProductOfCalls(u"cosech", u"coth", std::move(u)); }},
+
+    // --- inverse hyperbolic -----------------------------------------------------------------
+    // d/du arsinh u = 1/√(u² + 1)
+    {u"THyperbolicArcsineDerivative", u"arsinh", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(RootOfSquarePlus(std::move(u), 1)); }},
+    // d/du arcosh u = 1/√(u² - 1)
+    {u"THyperbolicArccosineDerivative", u"arcosh", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(RootOfSquarePlus(std::move(u), -1)); }},
+    // d/du artanh u = 1/(1 - u²)
+    {u"THyperbolicArctangentDerivative", u"artanh", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(Minus(Num(1), Square(std::move(u)))); }},
+    // d/du arcoth u = 1/(1 - u²)
+    {u"THyperbolicArccotangentDerivative", u"arcoth", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(Minus(Num(1), Square(std::move(u)))); }},
+    // d/du arsech u = -1/(u·√(1 - u²))
+    {u"THyperbolicArcsecantDerivative", u"arsech", 0, 1,
+     [](TExpressionPtr u) {
+       TExpressionPtr root = RootOfOneMinusSquare(Again(u));
+       return NegativeReciprocal(Times(std::move(u), std::move(root)));
+     }},
+    // d/du arcsch u = -1/(|u|·√(u² + 1))
+    {u"THyperbolicArccosecantDerivative", u"arcsch", 0, 1,
+     [](TExpressionPtr u) {
+       return NegativeReciprocal(AbsTimesRootOfSquarePlus(std::move(u), 1));
+     }},
+
+    // --- exponential and logarithms ---------------------------------------------------------
+    // d/du exp u = exp u
+    {u"TExponentDerivative", u"exp", 0, 1,
+     [](TExpressionPtr u) { return Call(u"exp", std::move(u)); }},
+    // d/du ln u = 1/u
+    {u"TNaturalLogarithmDerivative", u"ln", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(std::move(u)); }},
+    // d/du lg u = 1/(u·ln 10)
+    {u"TDecimalLogarithmDerivative", u"lg", 0, 1,
+     [](TExpressionPtr u) { return ReciprocalTimesLn(std::move(u), Num(10)); }},
+    // d/du lb u = 1/(u·ln 2)
+    {u"TBinaryLogarithmDerivative", u"lb", 0, 1,
+     [](TExpressionPtr u) { return ReciprocalTimesLn(std::move(u), Num(2)); }},
+
+    // --- algebraic and special --------------------------------------------------------------
+    // d/du sqrt u = 1/(2·sqrt u)
+    {u"TSquareRootDerivative", u"sqrt", 0, 1,
+     [](TExpressionPtr u) { return Reciprocal(Times(Num(2), Call(u"sqrt", std::move(u)))); }},
+    // d/du abs u = sgn u
+    {u"TAbsoluteDerivative", u"abs", 0, 1,
+     [](TExpressionPtr u) { return Call(u"sgn", std::move(u)); }},
+    // The step functions are constant between their jumps, so their derivative is 0 there (1
+    // for frac); at a jump it is given the value of both sides, as |u|' = sgn u is 0 at u = 0.
+    // d/du sgn u = 0
+    {u"TSignDerivative", u"sgn", 0, 1, [](TExpressionPtr) { return Num(0); }},
+    // d/du H u = 0
+    {u"THeavisideDerivative", u"H", 0, 1, [](TExpressionPtr) { return Num(0); }},
+    // d/du ceil u = 0
+    {u"TCeilingDerivative", u"ceil", 0, 1, [](TExpressionPtr) { return Num(0); }},
+    // d/du floor u = 0
+    {u"TFloorDerivative", u"floor", 0, 1, [](TExpressionPtr) { return Num(0); }},
+    // d/du frac u = 1
+    {u"TFractionalPartDerivative", u"frac", 0, 1, [](TExpressionPtr) { return Num(1); }},
+
+    // --- functions with a parameter ---------------------------------------------------------
+    // d/du log{b} u = 1/(u·ln b)
+    {u"TLogarithmDerivative", u"log", 1, 1,
+     [](TExpressionPtr p, TExpressionPtr u) {
+       return ReciprocalTimesLn(std::move(u), std::move(p));
+     }},
+    // d/du root{n} u = 1/(n·root{n}(u)^(n - 1)), through the root itself rather than
+    // u^(1/n - 1): an odd root of a negative u stays real.
+    {u"TNthRootDerivative", u"root", 1, 1,
+     [](TExpressionPtr p, TExpressionPtr u) {
+       TExpressionPtr exponent = Minus(Again(p), Num(1));
+       TExpressionPtr n = Again(p);
+       TExpressionPtr power = Power(Call(u"root", std::move(p), std::move(u)), std::move(exponent));
+       return Reciprocal(Times(std::move(n), std::move(power)));
+     }},
+    // d/du pow{p} u = p·pow{p - 1}(u)
+    {u"TPowerDerivative", u"pow", 1, 1,
+     [](TExpressionPtr p, TExpressionPtr u) {
+       TExpressionPtr exponent = Minus(Again(p), Num(1));
+       return Times(std::move(p), Call(u"pow", std::move(exponent), std::move(u)));
+     }},
+};
+
+// The header names the class of the first row.
+static_assert(DerivativeRows[0].ClassName == u"TSineDerivative" &&
+              std::is_same_v<TSineDerivative,
+                             RuleRows::TClassOf<TPackSimpleDerivative, TPackParametricDerivative,
+                                                DerivativeRows, 0>>);
+
 }  // namespace
 
-// --- trigonometric ------------------------------------------------------------------------------
+std::span<const TRuleRow> TPackSimpleDerivative::Rows() { return DerivativeRows; }
 
-TExpressionPtr TSineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Call(u"cos", std::move(u));
-}
+std::span<const TRuleRow> TPackParametricDerivative::Rows() { return DerivativeRows; }
 
-TExpressionPtr TCosineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Negative(Call(u"sin", std::move(u)));
-}
-
-TExpressionPtr TTangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(Square(Call(u"cos", std::move(u))));
-}
-
-TExpressionPtr TCotangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeReciprocal(Square(Call(u"sin", std::move(u))));
-}
-
-TExpressionPtr TSecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  TExpressionPtr secant = Call(u"sec", Again(u));
-  return Times(std::move(secant), Call(u"tan", std::move(u)));
-}
-
-TExpressionPtr TCosecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeProductOfCalls(u"cosec", u"cotan", std::move(u));
-}
-
-// --- inverse trigonometric ----------------------------------------------------------------------
-
-TExpressionPtr TArcsineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(RootOfOneMinusSquare(std::move(u)));
-}
-
-TExpressionPtr TArccosineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeReciprocal(RootOfOneMinusSquare(std::move(u)));
-}
-
-TExpressionPtr TArctangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(Plus(Num(1), Square(std::move(u))));
-}
-
-TExpressionPtr TArccotangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeReciprocal(Plus(Num(1), Square(std::move(u))));
-}
-
-TExpressionPtr TArcsecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(AbsTimesRootOfSquarePlus(std::move(u), -1));
-}
-
-TExpressionPtr TArccosecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeReciprocal(AbsTimesRootOfSquarePlus(std::move(u), -1));
-}
-
-// --- hyperbolic ---------------------------------------------------------------------------------
-
-TExpressionPtr THyperbolicSineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Call(u"cosh", std::move(u));
-}
-
-TExpressionPtr THyperbolicCosineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Call(u"sinh", std::move(u));
-}
-
-TExpressionPtr THyperbolicTangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Square(Call(u"sech", std::move(u)));
-}
-
-TExpressionPtr THyperbolicCotangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Negative(Square(Call(u"cosech", std::move(u))));
-}
-
-TExpressionPtr THyperbolicSecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeProductOfCalls(u"sech", u"tanh", std::move(u));
-}
-
-TExpressionPtr THyperbolicCosecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeProductOfCalls(u"cosech", u"coth", std::move(u));
-}
-
-// --- inverse hyperbolic -------------------------------------------------------------------------
-
-TExpressionPtr THyperbolicArcsineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(RootOfSquarePlus(std::move(u), 1));
-}
-
-TExpressionPtr THyperbolicArccosineDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(RootOfSquarePlus(std::move(u), -1));
-}
-
-TExpressionPtr THyperbolicArctangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(Minus(Num(1), Square(std::move(u))));
-}
-
-TExpressionPtr THyperbolicArccotangentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(Minus(Num(1), Square(std::move(u))));
-}
-
-TExpressionPtr THyperbolicArcsecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  TExpressionPtr root = RootOfOneMinusSquare(Again(u));
-  return NegativeReciprocal(Times(std::move(u), std::move(root)));
-}
-
-TExpressionPtr THyperbolicArccosecantDerivative::DerivativeOf(TExpressionPtr u) const {
-  return NegativeReciprocal(AbsTimesRootOfSquarePlus(std::move(u), 1));
-}
-
-// --- exponential and logarithms -----------------------------------------------------------------
-
-TExpressionPtr TExponentDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Call(u"exp", std::move(u));
-}
-
-TExpressionPtr TNaturalLogarithmDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(std::move(u));
-}
-
-TExpressionPtr TDecimalLogarithmDerivative::DerivativeOf(TExpressionPtr u) const {
-  return ReciprocalTimesLn(std::move(u), Num(10));
-}
-
-TExpressionPtr TBinaryLogarithmDerivative::DerivativeOf(TExpressionPtr u) const {
-  return ReciprocalTimesLn(std::move(u), Num(2));
-}
-
-TExpressionPtr TLogarithmDerivative::DerivativeOf(TExpressionPtr p, TExpressionPtr u) const {
-  return ReciprocalTimesLn(std::move(u), std::move(p));
-}
-
-// --- algebraic and special ----------------------------------------------------------------------
-
-TExpressionPtr TSquareRootDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Reciprocal(Times(Num(2), Call(u"sqrt", std::move(u))));
-}
-
-TExpressionPtr TAbsoluteDerivative::DerivativeOf(TExpressionPtr u) const {
-  return Call(u"sgn", std::move(u));
-}
-
-TExpressionPtr TSignDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
-
-TExpressionPtr THeavisideDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
-
-TExpressionPtr TCeilingDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
-
-TExpressionPtr TFloorDerivative::DerivativeOf(TExpressionPtr) const { return Num(0); }
-
-TExpressionPtr TFractionalPartDerivative::DerivativeOf(TExpressionPtr) const { return Num(1); }
-
-TExpressionPtr TNthRootDerivative::DerivativeOf(TExpressionPtr p, TExpressionPtr u) const {
-  // Through the root itself rather than u^(1/n - 1): an odd root of a negative u stays real.
-  TExpressionPtr exponent = Minus(Again(p), Num(1));
-  TExpressionPtr n = Again(p);
-  TExpressionPtr power = Power(Call(u"root", std::move(p), std::move(u)), std::move(exponent));
-  return Reciprocal(Times(std::move(n), std::move(power)));
-}
-
-TExpressionPtr TPowerDerivative::DerivativeOf(TExpressionPtr p, TExpressionPtr u) const {
-  TExpressionPtr exponent = Minus(Again(p), Num(1));
-  return Times(std::move(p), Call(u"pow", std::move(exponent), std::move(u)));
+Rtl::TClassList DerivativeClasses() {
+  return RuleRows::Classes<TPackSimpleDerivative, TPackParametricDerivative, DerivativeRows>();
 }
 
 }  // namespace Zovazadidu

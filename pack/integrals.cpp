@@ -1,7 +1,8 @@
-// Zovazadidu.Integrals: the table integrals of the real functions. Each rule takes over its
-// argument u (and parameter p) and builds F(u) with F' = f; a second use of u is a copy made
-// before u is handed on, since the order in which call arguments are evaluated is not fixed.
-// Where f lives on both sides of 0 (1/u, arcsec, arcsch, ...) F holds on both sides too.
+// Zovazadidu.Integrals: the table integrals of the real functions, one row each. Each rule
+// takes over its argument u (and parameter p) and builds F(u) with F' = f; a second use of u is
+// a copy made before u is handed on, since the order in which call arguments are evaluated is
+// not fixed. Where f lives on both sides of 0 (1/u, arcsec, arcsch, ...) F holds on both sides
+// too.
 #include "pack/integrals.hpp"
 
 #include "pack/rule_terms.hpp"
@@ -12,39 +13,6 @@ using namespace Terms;
 
 ZORVAN_DEFINE_CLASS(TPackSimpleIntegral, Zuvevoru::TSimpleFunctionalIntegral)
 ZORVAN_DEFINE_CLASS(TPackParametricIntegral, Zuvevoru::TParametricFunctionalIntegral)
-ZORVAN_DEFINE_CLASS(TSineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TCosineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TTangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TCotangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TSecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TCosecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TArcsineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TArccosineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TArctangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TArccotangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TArcsecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TArccosecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicSineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicCosineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicTangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicCotangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicSecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicCosecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicArcsineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicArccosineIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicArctangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicArccotangentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicArcsecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(THyperbolicArccosecantIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TExponentIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TNaturalLogarithmIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TDecimalLogarithmIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TBinaryLogarithmIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TSquareRootIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TAbsoluteIntegral, TPackSimpleIntegral)
-ZORVAN_DEFINE_CLASS(TLogarithmIntegral, TPackParametricIntegral)
-ZORVAN_DEFINE_CLASS(TNthRootIntegral, TPackParametricIntegral)
-ZORVAN_DEFINE_CLASS(TPowerIntegral, TPackParametricIntegral)
 
 namespace {
 
@@ -92,175 +60,195 @@ TExpressionPtr LnIntegral(TExpressionPtr u) {
 /// ln|u|, the integral of 1/u, for root{-1} and pow{-1}.
 TExpressionPtr ReciprocalIntegral(TExpressionPtr u) { return LnOfAbs(std::move(u)); }
 
+/// The table integrals in the class order, which follows the function modules as the
+/// derivative rules do (the step functions have none), the integrals of f{p}(u) last.
+constexpr TRuleRow IntegralRows[] = {
+    // --- trigonometric ----------------------------------------------------------------------
+    // ∫ sin u du = -cos u
+    {u"TSineIntegral", u"sin", 0, 1,
+     [](TExpressionPtr u) { return Negative(Call(u"cos", std::move(u))); }},
+    // ∫ cos u du = sin u
+    {u"TCosineIntegral", u"cos", 0, 1, [](TExpressionPtr u) { return Call(u"sin", std::move(u)); }},
+    // ∫ tan u du = -ln|cos u|
+    {u"TTangentIntegral", u"tan", 0, 1,
+     [](TExpressionPtr u) { return Negative(LnOfAbs(Call(u"cos", std::move(u)))); }},
+    // ∫ cotan u du = ln|sin u|
+    {u"TCotangentIntegral", u"cotan", 0, 1,
+     [](TExpressionPtr u) { return LnOfAbs(Call(u"sin", std::move(u))); }},
+    // ∫ sec u du = ln|sec u + tan u|
+    {u"TSecantIntegral", u"sec", 0, 1,
+     [](TExpressionPtr u) { return LnOfAbs(SumOfCalls(u"sec", u"tan", std::move(u))); }},
+    // ∫ cosec u du = -ln|cosec u + cotan u|
+    {u"TCosecantIntegral", u"cosec", 0, 1,
+     [](TExpressionPtr u) {
+       return Negative(LnOfAbs(SumOfCalls(u"cosec", u"cotan", std::move(u))));
+     }},
+
+    // --- inverse trigonometric --------------------------------------------------------------
+    // ∫ arcsin u du = u·arcsin u + √(1 - u²)
+    {u"TArcsineIntegral", u"arcsin", 0, 1,
+     [](TExpressionPtr u) { return ByParts(u"arcsin", std::move(u), true, RootOfOneMinusSquare); }},
+    // ∫ arccos u du = u·arccos u - √(1 - u²)
+    {u"TArccosineIntegral", u"arccos", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arccos", std::move(u), false, RootOfOneMinusSquare);
+     }},
+    // ∫ arctan u du = u·arctan u - ln(1 + u²)/2
+    {u"TArctangentIntegral", u"arctan", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arctan", std::move(u), false, [](TExpressionPtr v) {
+         return Half(Call(u"ln", SquarePlus(std::move(v), 1)));
+       });
+     }},
+    // ∫ arccot u du = u·arccot u + ln(1 + u²)/2
+    {u"TArccotangentIntegral", u"arccot", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arccot", std::move(u), true, [](TExpressionPtr v) {
+         return Half(Call(u"ln", SquarePlus(std::move(v), 1)));
+       });
+     }},
+    // ∫ arcsec u du = u·arcsec u - arcosh|u|; arcosh|u| grows with |u| on both sides: its
+    // derivative is sgn u/√(u² - 1).
+    {u"TArcsecantIntegral", u"arcsec", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arcsec", std::move(u), false,
+                      [](TExpressionPtr v) { return Call(u"arcosh", Abs(std::move(v))); });
+     }},
+    // ∫ arccsc u du = u·arccsc u + arcosh|u|
+    {u"TArccosecantIntegral", u"arccsc", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arccsc", std::move(u), true,
+                      [](TExpressionPtr v) { return Call(u"arcosh", Abs(std::move(v))); });
+     }},
+
+    // --- hyperbolic -------------------------------------------------------------------------
+    // ∫ sinh u du = cosh u
+    {u"THyperbolicSineIntegral", u"sinh", 0, 1,
+     [](TExpressionPtr u) { return Call(u"cosh", std::move(u)); }},
+    // ∫ cosh u du = sinh u
+    {u"THyperbolicCosineIntegral", u"cosh", 0, 1,
+     [](TExpressionPtr u) { return Call(u"sinh", std::move(u)); }},
+    // ∫ tanh u du = ln(cosh u)
+    {u"THyperbolicTangentIntegral", u"tanh", 0, 1,
+     [](TExpressionPtr u) { return Call(u"ln", Call(u"cosh", std::move(u))); }},
+    // ∫ coth u du = ln|sinh u|
+    {u"THyperbolicCotangentIntegral", u"coth", 0, 1,
+     [](TExpressionPtr u) { return LnOfAbs(Call(u"sinh", std::move(u))); }},
+    // ∫ sech u du = arctan(sinh u)
+    {u"THyperbolicSecantIntegral", u"sech", 0, 1,
+     [](TExpressionPtr u) { return Call(u"arctan", Call(u"sinh", std::move(u))); }},
+    // ∫ cosech u du = ln|tanh(u/2)|
+    {u"THyperbolicCosecantIntegral", u"cosech", 0, 1,
+     [](TExpressionPtr u) { return LnOfAbs(Call(u"tanh", Half(std::move(u)))); }},
+
+    // --- inverse hyperbolic -----------------------------------------------------------------
+    // ∫ arsinh u du = u·arsinh u - √(u² + 1)
+    {u"THyperbolicArcsineIntegral", u"arsinh", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arsinh", std::move(u), false,
+                      [](TExpressionPtr v) { return Root(SquarePlus(std::move(v), 1)); });
+     }},
+    // ∫ arcosh u du = u·arcosh u - √(u² - 1)
+    {u"THyperbolicArccosineIntegral", u"arcosh", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arcosh", std::move(u), false,
+                      [](TExpressionPtr v) { return Root(SquarePlus(std::move(v), -1)); });
+     }},
+    // ∫ artanh u du = u·artanh u + ln(1 - u²)/2
+    {u"THyperbolicArctangentIntegral", u"artanh", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"artanh", std::move(u), true, [](TExpressionPtr v) {
+         return Half(Call(u"ln", Minus(Num(1), Square(std::move(v)))));
+       });
+     }},
+    // ∫ arcoth u du = u·arcoth u + ln(u² - 1)/2
+    {u"THyperbolicArccotangentIntegral", u"arcoth", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arcoth", std::move(u), true, [](TExpressionPtr v) {
+         return Half(Call(u"ln", SquarePlus(std::move(v), -1)));
+       });
+     }},
+    // ∫ arsech u du = u·arsech u + arcsin u
+    {u"THyperbolicArcsecantIntegral", u"arsech", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arsech", std::move(u), true,
+                      [](TExpressionPtr v) { return Call(u"arcsin", std::move(v)); });
+     }},
+    // ∫ arcsch u du = u·arcsch u + arsinh|u|; the derivative sgn u/√(u² + 1) of arsinh|u|
+    // cancels the second term of (u·arcsch u)'.
+    {u"THyperbolicArccosecantIntegral", u"arcsch", 0, 1,
+     [](TExpressionPtr u) {
+       return ByParts(u"arcsch", std::move(u), true,
+                      [](TExpressionPtr v) { return Call(u"arsinh", Abs(std::move(v))); });
+     }},
+
+    // --- exponential and logarithms ---------------------------------------------------------
+    // ∫ exp u du = exp u
+    {u"TExponentIntegral", u"exp", 0, 1,
+     [](TExpressionPtr u) { return Call(u"exp", std::move(u)); }},
+    // ∫ ln u du = u·ln u - u
+    {u"TNaturalLogarithmIntegral", u"ln", 0, 1,
+     [](TExpressionPtr u) { return LnIntegral(std::move(u)); }},
+    // ∫ lg u du = (u·ln u - u)/ln 10
+    {u"TDecimalLogarithmIntegral", u"lg", 0, 1,
+     [](TExpressionPtr u) { return Over(LnIntegral(std::move(u)), Call(u"ln", Num(10))); }},
+    // ∫ lb u du = (u·ln u - u)/ln 2
+    {u"TBinaryLogarithmIntegral", u"lb", 0, 1,
+     [](TExpressionPtr u) { return Over(LnIntegral(std::move(u)), Call(u"ln", Num(2))); }},
+
+    // --- algebraic and special --------------------------------------------------------------
+    // ∫ sqrt u du = 2·u·sqrt u/3
+    {u"TSquareRootIntegral", u"sqrt", 0, 1,
+     [](TExpressionPtr u) {
+       TExpressionPtr product = TimesCall(u"sqrt", std::move(u));
+       return Over(Times(Num(2), std::move(product)), Num(3));
+     }},
+    // ∫ abs u du = u·abs u/2: continuous through the root of u, so a definite integral across
+    // it comes out right; it is the form the |u| node integrates to.
+    {u"TAbsoluteIntegral", u"abs", 0, 1,
+     [](TExpressionPtr u) { return Half(TimesCall(u"abs", std::move(u))); }},
+
+    // --- functions with a parameter ---------------------------------------------------------
+    // ∫ log{b} u du = (u·ln u - u)/ln b
+    {u"TLogarithmIntegral", u"log", 1, 1,
+     [](TExpressionPtr p, TExpressionPtr u) {
+       return Over(LnIntegral(std::move(u)), Call(u"ln", std::move(p)));
+     }},
+    // ∫ root{n} u du = n·u·root{n}(u)/(n + 1), as root{n} u·u = u^(1/n + 1), also for an odd
+    // root of a negative u; ln|u| for n = -1
+    {u"TNthRootIntegral", u"root", 1, 1,
+     [](TExpressionPtr p, TExpressionPtr u) {
+       if (IsNumber(p, -1)) return ReciprocalIntegral(std::move(u));
+       TExpressionPtr n = Again(p);
+       TExpressionPtr next = Plus(Again(p), Num(1));
+       TExpressionPtr root = Call(u"root", std::move(p), Again(u));
+       TExpressionPtr product = Times(std::move(n), Times(std::move(u), std::move(root)));
+       return Over(std::move(product), std::move(next));
+     }},
+    // ∫ pow{p} u du = pow{p + 1}(u)/(p + 1); ln|u| for p = -1
+    {u"TPowerIntegral", u"pow", 1, 1,
+     [](TExpressionPtr p, TExpressionPtr u) {
+       if (IsNumber(p, -1)) return ReciprocalIntegral(std::move(u));
+       TExpressionPtr next = Plus(Again(p), Num(1));
+       TExpressionPtr divisor = Plus(std::move(p), Num(1));
+       return Over(Call(u"pow", std::move(next), std::move(u)), std::move(divisor));
+     }},
+};
+
+// The header names the class of the first row.
+static_assert(
+    IntegralRows[0].ClassName == u"TSineIntegral" &&
+    std::is_same_v<TSineIntegral, RuleRows::TClassOf<TPackSimpleIntegral, TPackParametricIntegral,
+                                                     IntegralRows, 0>>);
+
 }  // namespace
 
-// --- trigonometric ------------------------------------------------------------------------------
+std::span<const TRuleRow> TPackSimpleIntegral::Rows() { return IntegralRows; }
 
-TExpressionPtr TSineIntegral::IntegralOf(TExpressionPtr u) const {
-  return Negative(Call(u"cos", std::move(u)));
-}
+std::span<const TRuleRow> TPackParametricIntegral::Rows() { return IntegralRows; }
 
-TExpressionPtr TCosineIntegral::IntegralOf(TExpressionPtr u) const {
-  return Call(u"sin", std::move(u));
-}
-
-TExpressionPtr TTangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return Negative(LnOfAbs(Call(u"cos", std::move(u))));
-}
-
-TExpressionPtr TCotangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return LnOfAbs(Call(u"sin", std::move(u)));
-}
-
-TExpressionPtr TSecantIntegral::IntegralOf(TExpressionPtr u) const {
-  return LnOfAbs(SumOfCalls(u"sec", u"tan", std::move(u)));
-}
-
-TExpressionPtr TCosecantIntegral::IntegralOf(TExpressionPtr u) const {
-  return Negative(LnOfAbs(SumOfCalls(u"cosec", u"cotan", std::move(u))));
-}
-
-// --- inverse trigonometric ----------------------------------------------------------------------
-
-TExpressionPtr TArcsineIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arcsin", std::move(u), true, RootOfOneMinusSquare);
-}
-
-TExpressionPtr TArccosineIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arccos", std::move(u), false, RootOfOneMinusSquare);
-}
-
-TExpressionPtr TArctangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arctan", std::move(u), false,
-                 [](TExpressionPtr v) { return Half(Call(u"ln", SquarePlus(std::move(v), 1))); });
-}
-
-TExpressionPtr TArccotangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arccot", std::move(u), true,
-                 [](TExpressionPtr v) { return Half(Call(u"ln", SquarePlus(std::move(v), 1))); });
-}
-
-TExpressionPtr TArcsecantIntegral::IntegralOf(TExpressionPtr u) const {
-  // arcosh|u| grows with |u| on both sides: its derivative is sgn u/√(u² - 1).
-  return ByParts(u"arcsec", std::move(u), false,
-                 [](TExpressionPtr v) { return Call(u"arcosh", Abs(std::move(v))); });
-}
-
-TExpressionPtr TArccosecantIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arccsc", std::move(u), true,
-                 [](TExpressionPtr v) { return Call(u"arcosh", Abs(std::move(v))); });
-}
-
-// --- hyperbolic ---------------------------------------------------------------------------------
-
-TExpressionPtr THyperbolicSineIntegral::IntegralOf(TExpressionPtr u) const {
-  return Call(u"cosh", std::move(u));
-}
-
-TExpressionPtr THyperbolicCosineIntegral::IntegralOf(TExpressionPtr u) const {
-  return Call(u"sinh", std::move(u));
-}
-
-TExpressionPtr THyperbolicTangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return Call(u"ln", Call(u"cosh", std::move(u)));
-}
-
-TExpressionPtr THyperbolicCotangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return LnOfAbs(Call(u"sinh", std::move(u)));
-}
-
-TExpressionPtr THyperbolicSecantIntegral::IntegralOf(TExpressionPtr u) const {
-  return Call(u"arctan", Call(u"sinh", std::move(u)));
-}
-
-TExpressionPtr THyperbolicCosecantIntegral::IntegralOf(TExpressionPtr u) const {
-  return LnOfAbs(Call(u"tanh", Half(std::move(u))));
-}
-
-// --- inverse hyperbolic -------------------------------------------------------------------------
-
-TExpressionPtr THyperbolicArcsineIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arsinh", std::move(u), false,
-                 [](TExpressionPtr v) { return Root(SquarePlus(std::move(v), 1)); });
-}
-
-TExpressionPtr THyperbolicArccosineIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arcosh", std::move(u), false,
-                 [](TExpressionPtr v) { return Root(SquarePlus(std::move(v), -1)); });
-}
-
-TExpressionPtr THyperbolicArctangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"artanh", std::move(u), true, [](TExpressionPtr v) {
-    return Half(Call(u"ln", Minus(Num(1), Square(std::move(v)))));
-  });
-}
-
-TExpressionPtr THyperbolicArccotangentIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arcoth", std::move(u), true,
-                 [](TExpressionPtr v) { return Half(Call(u"ln", SquarePlus(std::move(v), -1))); });
-}
-
-TExpressionPtr THyperbolicArcsecantIntegral::IntegralOf(TExpressionPtr u) const {
-  return ByParts(u"arsech", std::move(u), true,
-                 [](TExpressionPtr v) { return Call(u"arcsin", std::move(v)); });
-}
-
-TExpressionPtr THyperbolicArccosecantIntegral::IntegralOf(TExpressionPtr u) const {
-  // arsinh|u|: its derivative sgn u/√(u² + 1) cancels the second term of (u·arcsch u)'.
-  return ByParts(u"arcsch", std::move(u), true,
-                 [](TExpressionPtr v) { return Call(u"arsinh", Abs(std::move(v))); });
-}
-
-// --- exponential and logarithms -----------------------------------------------------------------
-
-TExpressionPtr TExponentIntegral::IntegralOf(TExpressionPtr u) const {
-  return Call(u"exp", std::move(u));
-}
-
-TExpressionPtr TNaturalLogarithmIntegral::IntegralOf(TExpressionPtr u) const {
-  return LnIntegral(std::move(u));
-}
-
-TExpressionPtr TDecimalLogarithmIntegral::IntegralOf(TExpressionPtr u) const {
-  return Over(LnIntegral(std::move(u)), Call(u"ln", Num(10)));
-}
-
-TExpressionPtr TBinaryLogarithmIntegral::IntegralOf(TExpressionPtr u) const {
-  return Over(LnIntegral(std::move(u)), Call(u"ln", Num(2)));
-}
-
-TExpressionPtr TLogarithmIntegral::IntegralOf(TExpressionPtr p, TExpressionPtr u) const {
-  return Over(LnIntegral(std::move(u)), Call(u"ln", std::move(p)));
-}
-
-// --- algebraic and special ----------------------------------------------------------------------
-
-TExpressionPtr TSquareRootIntegral::IntegralOf(TExpressionPtr u) const {
-  TExpressionPtr product = TimesCall(u"sqrt", std::move(u));
-  return Over(Times(Num(2), std::move(product)), Num(3));
-}
-
-TExpressionPtr TAbsoluteIntegral::IntegralOf(TExpressionPtr u) const {
-  // u·|u|/2 is continuous through the root of u, so a definite integral across it comes out
-  // right; it is the form the |u| node integrates to.
-  return Half(TimesCall(u"abs", std::move(u)));
-}
-
-TExpressionPtr TNthRootIntegral::IntegralOf(TExpressionPtr p, TExpressionPtr u) const {
-  // root{n} u·u = u^(1/n + 1), also for an odd root of a negative u.
-  if (IsNumber(p, -1)) return ReciprocalIntegral(std::move(u));
-  TExpressionPtr n = Again(p);
-  TExpressionPtr next = Plus(Again(p), Num(1));
-  TExpressionPtr root = Call(u"root", std::move(p), Again(u));
-  TExpressionPtr product = Times(std::move(n), Times(std::move(u), std::move(root)));
-  return Over(std::move(product), std::move(next));
-}
-
-TExpressionPtr TPowerIntegral::IntegralOf(TExpressionPtr p, TExpressionPtr u) const {
-  if (IsNumber(p, -1)) return ReciprocalIntegral(std::move(u));
-  TExpressionPtr next = Plus(Again(p), Num(1));
-  TExpressionPtr divisor = Plus(std::move(p), Num(1));
-  return Over(Call(u"pow", std::move(next), std::move(u)), std::move(divisor));
+Rtl::TClassList IntegralClasses() {
+  return RuleRows::Classes<TPackSimpleIntegral, TPackParametricIntegral, IntegralRows>();
 }
 
 }  // namespace Zovazadidu

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -378,6 +381,87 @@ TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
   }
   for (const auto& rule : integrals.FunctionIntegrals()) {
     EXPECT_EQ(integrals.GetValues(rule->FunctionName(), rule->ParameterCount(), 1), rule.get());
+  }
+}
+
+TEST(PackRuleRegistration, TheRowsKeepTheirClassNamesInTheOrderOfTheFunctionModules) {
+  // The class order and every report of class names show these names; a row moved or renamed
+  // would change both. The integrals follow the derivative rules' order without the step
+  // functions, which have no integral; each class stands on the base of its row's shape. The
+  // modules: trigonometric, inverse trigonometric, hyperbolic, inverse hyperbolic, exponential
+  // and logarithms, algebraic and special, functions with a parameter.
+  std::istringstream modules(
+      "Sine Cosine Tangent Cotangent Secant Cosecant "
+      "Arcsine Arccosine Arctangent Arccotangent Arcsecant Arccosecant "
+      "HyperbolicSine HyperbolicCosine HyperbolicTangent HyperbolicCotangent HyperbolicSecant "
+      "HyperbolicCosecant "
+      "HyperbolicArcsine HyperbolicArccosine HyperbolicArctangent HyperbolicArccotangent "
+      "HyperbolicArcsecant HyperbolicArccosecant "
+      "Exponent NaturalLogarithm DecimalLogarithm BinaryLogarithm "
+      "SquareRoot Absolute Sign Heaviside Ceiling Floor FractionalPart "
+      "Logarithm NthRoot Power");
+  const std::vector<std::string> functions{std::istream_iterator<std::string>(modules), {}};
+  const std::set<std::string> steps = {"Sign", "Heaviside", "Ceiling", "Floor", "FractionalPart"};
+  const std::set<std::string> parametric = {"Logarithm", "NthRoot", "Power"};
+  // One line per class, its name and its parent's, so that a failure shows the lines that
+  // differ.
+  std::string expected;
+  for (const std::string family : {"Derivative", "Integral"}) {
+    for (const std::string& f : functions) {
+      if (family == "Integral" && steps.contains(f)) continue;
+      const std::string shape = parametric.contains(f) ? "Parametric" : "Simple";
+      expected += "T" + f + family + " < TPack" + shape + family + "\n";
+    }
+  }
+  std::string classes;
+  for (const Rtl::TClass c : Zovazadidu::PackClasses()) {
+    classes += Utf8(c->Name) + " < " + Utf8(c->Parent->Name) + "\n";
+  }
+  EXPECT_EQ(classes, expected);
+}
+
+/// A row's results, for tables that are only checked.
+TExpressionPtr Unchanged(TExpressionPtr u) { return u; }
+TExpressionPtr ParameterOnly(TExpressionPtr p, TExpressionPtr) { return p; }
+
+/// Two rows, of which the second varies.
+struct TRowsCase {
+  const char* What;
+  Zovazadidu::TRuleRow Second;
+  bool Valid;
+};
+
+constexpr TRowsCase RowsCases[] = {
+    {"a rule of f{p}(u)", {u"TLogRule", u"log", 1, 1, &ParameterOnly}, true},
+    {"another parameter count of the same name", {u"TSinRule", u"sin", 1, 1, &ParameterOnly}, true},
+    {"a rule of f(u) with a parameter", {u"TLogRule", u"log", 1, 1, &Unchanged}, false},
+    {"a rule of f{p}(u) without one", {u"TLogRule", u"log", 0, 1, &ParameterOnly}, false},
+    {"two arguments", {u"TMaxRule", u"max", 0, 2, &Unchanged}, false},
+    {"a name of a template instance", {u"TRule<1>", u"cos", 0, 1, &Unchanged}, false},
+    {"no class name", {u"", u"cos", 0, 1, &Unchanged}, false},
+    {"no function name", {u"TCosRule", u"", 0, 1, &Unchanged}, false},
+    {"a key twice", {u"TOtherSineRule", u"sin", 0, 1, &Unchanged}, false},
+    {"a class name twice", {u"TSineRule", u"cos", 0, 1, &Unchanged}, false},
+};
+
+/// Valid of each case's table, its first row a rule of sin u.
+consteval std::array<bool, std::size(RowsCases)> RowsVerdicts() {
+  std::array<bool, std::size(RowsCases)> verdicts{};
+  for (std::size_t i = 0; i < std::size(RowsCases); ++i) {
+    const Zovazadidu::TRuleRow rows[] = {{u"TSineRule", u"sin", 0, 1, &Unchanged},
+                                         RowsCases[i].Second};
+    verdicts[i] = Zovazadidu::RuleRows::Valid(rows);
+  }
+  return verdicts;
+}
+
+TEST(PackRuleRegistration, OnlyRowsTheClassOrderCanTakeMakeATable) {
+  // A table that fails is refused when the pack is compiled; each of these would otherwise be
+  // skipped by the class search, be asked with counts its base does not read, or hide behind
+  // another rule of its key.
+  constexpr std::array<bool, std::size(RowsCases)> verdicts = RowsVerdicts();
+  for (std::size_t i = 0; i < std::size(RowsCases); ++i) {
+    EXPECT_EQ(verdicts[i], RowsCases[i].Valid) << RowsCases[i].What;
   }
 }
 
