@@ -13,6 +13,7 @@
 #include "core/variables_standard.hpp"
 #include "parsing/syntactic_parser.hpp"
 #include "translator/translator.hpp"
+#include "translator/translator_messages.hpp"
 
 namespace Zuvevoru {
 
@@ -22,6 +23,7 @@ constexpr std::u16string_view SNull = u"NULL";
 constexpr Rtl::Char CR = u'\r';
 
 using enum TMessage;
+using enum TRunMessage;
 
 /// The message followed by a blank and a name: "Variable removed. x".
 String Named(TMessage m, std::u16string_view name) {
@@ -35,10 +37,13 @@ String Formatted(TMessage m, std::initializer_list<std::u16string_view> args) {
   return Rtl::Format(Message(m), args);
 }
 
+String Formatted(TRunMessage m, std::initializer_list<std::u16string_view> args) {
+  return Rtl::Format(RunMessage(m), args);
+}
+
 /// The last line of a report cut at MaxReportLength characters.
 String ReportCut() {
-  return u"... (the rest of the report is left out: more than " +
-         Rtl::IntToStr(static_cast<std::int64_t>(MaxReportLength)) + u" characters)";
+  return Formatted(rmReportCut, {Rtl::IntToStr(static_cast<std::int64_t>(MaxReportLength))});
 }
 
 /// Appends the pieces to a report as far as MaxReportLength allows; a report cut there ends in
@@ -117,8 +122,7 @@ bool TTranslator::Run(const String& command, String& msg) {
     if (TParser::IsStatement(command, sName, prms, args)) {
       // The statement inside MaxStatementDepth others is one too many.
       if (FRunDepth > MaxStatementDepth) {
-        throw EZuvevoru(u"Statements nested more than " + Rtl::IntToStr(MaxStatementDepth) +
-                        u" deep");
+        throw EZuvevoru(Formatted(rmStatementsNested, {Rtl::IntToStr(MaxStatementDepth)}));
       }
       return RunStatement(command, sName, prms, args, msg);
     }
