@@ -9,12 +9,13 @@ namespace Zuvevoru {
 
 namespace {
 
-// The texts never change: the answers of the interpreter are read and compared as they are.
+// The texts never change: the interpreter's answers are read and compared as they are.
 constexpr std::array<std::u16string_view, RunMessageCount> Table = {
     u"Statements nested more than %s deep",
     u"... (the rest of the report is left out: more than %s characters)",
     u"%s It stands for no value.",
-    u"%s Equations read it as a literal."};
+    u"%s Equations read it as a literal.",
+};
 
 }  // namespace
 

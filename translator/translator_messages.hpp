@@ -1,6 +1,6 @@
 // Zuvevoru.Translator.Messages: the interpreter's message table of 4 fixed texts ("%s" marks a
-// place), each named; the number of a text is its name's value. The texts the interpreter
-// shares with the rest of the engine are the engine's (core/messages.hpp).
+// place), each named; the number of a text is its name's value. The interpreter's other texts
+// ("Unknown statement.", "Variable created.", ...) are in the engine's table (core/messages.hpp).
 #pragma once
 
 #include <string_view>
