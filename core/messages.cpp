@@ -1,8 +1,6 @@
 // Zuvevoru.Messages: the engine's message table.
 #include "core/messages.hpp"
 
-#include <array>
-
 namespace Zuvevoru {
 
 namespace {
@@ -85,10 +83,6 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
 
 }  // namespace
 
-std::u16string_view Message(TMessage m) {
-  const int number = static_cast<int>(m);
-  if (number < 0 || number >= MessageCount) return {};
-  return Table[static_cast<std::size_t>(number)];
-}
+std::u16string_view Message(TMessage m) { return TableText(Table, static_cast<int>(m)); }
 
 }  // namespace Zuvevoru

@@ -2,6 +2,7 @@
 // named; the number of a text is its name's value.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace Zuvevoru {
@@ -84,5 +85,14 @@ static_assert(static_cast<int>(TMessage::msgDefiniteIntegral) + 1 == MessageCoun
 
 /// The text of the table named m; the empty text for a value outside the table.
 std::u16string_view Message(TMessage m);
+
+/// The text numbered number of a fixed table of texts (this one, the interpreter's); the empty
+/// text for a number outside the table.
+template <std::size_t N>
+constexpr std::u16string_view TableText(const std::array<std::u16string_view, N>& table,
+                                        int number) {
+  if (number < 0 || static_cast<std::size_t>(number) >= N) return {};
+  return table[static_cast<std::size_t>(number)];
+}
 
 }  // namespace Zuvevoru

@@ -267,7 +267,7 @@ class TParser {
   /// the value without its negligible part.
   static bool IsComplexConstant(const TComplex& z, String& symbol);
 
-  // --- calculus, range and statement forms ---------------------------------------------------
+  // --- calculus, range, assignment and sequence forms ----------------------------------------
 
   /// The superscript digit first (num) or last in d: its value and d without it; 1 and d when
   /// there is none; -1 for an empty d.
@@ -293,6 +293,9 @@ class TParser {
   static bool IsSequenceExpression(std::u16string_view value, std::span<const String> names,
                                    String& sname, String& soperand, String& svar, String& min_expr,
                                    String& max_expr);
+
+  // --- statements of the one-command interpreter ---------------------------------------------
+
   /// NAME "{" parameter {" " parameter} "}" "(" [argument {" " argument}] ")": an upper-case
   /// name and at least one parameter.
   static bool IsStatement(std::u16string_view value, String& sName, TStrings& prms, TStrings& args);

@@ -10,6 +10,7 @@
 #include "core/variables_standard.hpp"
 #include "parsing/syntactic_parser.hpp"
 #include "translator/syntax.hpp"
+#include "translator/translator_messages.hpp"
 
 namespace Zuvevoru {
 
@@ -225,8 +226,9 @@ bool TTranslator::IsLiteralName(std::u16string_view name) {
 
 String TTranslator::LiteralNameMessage(std::u16string_view name) {
   const String invalid = EInvalidName(String(name)).Message();
-  if (name == SNullLiteral) return invalid + u" It stands for no value.";
-  return invalid + u" Equations read it as a literal.";
+  return Rtl::Format(
+      RunMessage(name == SNullLiteral ? TRunMessage::rmNoValueName : TRunMessage::rmLiteralName),
+      {invalid});
 }
 
 // --- formulas -----------------------------------------------------------------------------------

@@ -1,9 +1,13 @@
-// Zuvevoru.Translator: the one-command interpreter. Run reads a command as a statement (IF, FOR,
-// DERIVATIVE, INTEGRAL, EVALUATE, PRINT), an assignment of a variable, an array item or a user
-// function, or an equation, and answers with a message instead of raising.
+// Zuvevoru.Translator: the one-command interpreter. Run reads a command as a statement (a row of
+// the table Statements: IF, FOR, DERIVATIVE, INTEGRAL, EVALUATE, PRINT), an assignment of a
+// variable, an array item or a user function, or an equation, and answers with a message
+// instead of raising.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/messages.hpp"
@@ -13,6 +17,7 @@
 #include "core/variables_standard.hpp"
 #include "parsing/syntactic_parser.hpp"
 #include "translator/translator.hpp"
+#include "translator/translator_messages.hpp"
 
 namespace Zuvevoru {
 
@@ -22,6 +27,7 @@ constexpr std::u16string_view SNull = u"NULL";
 constexpr Rtl::Char CR = u'\r';
 
 using enum TMessage;
+using enum TRunMessage;
 
 /// The message followed by a blank and a name: "Variable removed. x".
 String Named(TMessage m, std::u16string_view name) {
@@ -35,10 +41,13 @@ String Formatted(TMessage m, std::initializer_list<std::u16string_view> args) {
   return Rtl::Format(Message(m), args);
 }
 
+String Formatted(TRunMessage m, std::initializer_list<std::u16string_view> args) {
+  return Rtl::Format(RunMessage(m), args);
+}
+
 /// The last line of a report cut at MaxReportLength characters.
 String ReportCut() {
-  return u"... (the rest of the report is left out: more than " +
-         Rtl::IntToStr(static_cast<std::int64_t>(MaxReportLength)) + u" characters)";
+  return Formatted(rmReportCut, {Rtl::IntToStr(static_cast<std::int64_t>(MaxReportLength))});
 }
 
 /// Appends the pieces to a report as far as MaxReportLength allows; a report cut there ends in
@@ -101,6 +110,116 @@ bool ByVariable(const String& v, const String& expr, String& msg, F&& operation)
   return true;
 }
 
+/// The pieces of a statement as TParser::IsStatement cuts them.
+struct TStatementPieces {
+  std::u16string_view Name;
+  std::span<const String> Parameters;
+  std::span<const String> Arguments;
+};
+
+/// A statement of the interpreter: its name, how many parameters and arguments it takes (-1
+/// for any, as TParser::IsTheStatement reads them) and its handler, which takes the pieces
+/// with the statement's recogniser and runs them. A handler whose recogniser refuses the pieces
+/// (a FOR parameter that is no range) answers nothing, leaving the message as it was.
+struct TStatement {
+  std::u16string_view Name;
+  int ParameterCount;
+  int ArgumentCount;
+  std::optional<bool> (*Run)(TTranslator& t, const TStatementPieces& s, String& msg);
+};
+
+/// The handler of a statement that its recogniser cuts into a variable and an expression
+/// (DERIVATIVE, INTEGRAL).
+template <auto Recognise, auto Handle>
+std::optional<bool> ByVariableStatement(TTranslator& t, const TStatementPieces& s, String& msg) {
+  String v;
+  String expr;
+  if (!Recognise(s.Name, s.Parameters, s.Arguments, v, expr)) return std::nullopt;
+  return std::invoke(Handle, t, v, expr, msg);
+}
+
+/// The statements, in the order RunStatement tries them. A new statement is a row here and a
+/// handler of TTranslator.
+constexpr std::array<TStatement, 6> Statements = {{
+    {u"IF", 1, 2,
+     [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
+       String condition;
+       String first;
+       String second;
+       if (!TParser::IsIFStatement(s.Name, s.Parameters, s.Arguments, condition, first, second)) {
+         return std::nullopt;
+       }
+       return t.RunIf(condition, first, second, msg);
+     }},
+    {u"FOR", 1, 1,
+     [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
+       String v;
+       String a;
+       String b;
+       String statement;
+       if (!TParser::IsForStatement(s.Name, s.Parameters, s.Arguments, v, a, b, statement)) {
+         return std::nullopt;
+       }
+       return t.RunFor(v, a, b, statement, msg);
+     }},
+    {u"DERIVATIVE", 1, 1,
+     ByVariableStatement<&TParser::IsDerivativeStatement, &TTranslator::RunDerivative>},
+    {u"INTEGRAL", 1, 1,
+     ByVariableStatement<&TParser::IsIntegralStatement, &TTranslator::RunIntegral>},
+    {u"EVALUATE", -1, 1,
+     [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
+       TStrings items;
+       String expr;
+       if (!TParser::IsEvaluateStatement(s.Name, s.Parameters, s.Arguments, items, expr)) {
+         return std::nullopt;
+       }
+       return t.RunEvaluate(items, expr, msg);
+     }},
+    {u"PRINT", 1, -1,
+     [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
+       String item;
+       TStrings args;
+       if (!TParser::IsPrintStatement(s.Name, s.Parameters, s.Arguments, item, args)) {
+         return std::nullopt;
+       }
+       return t.RunPrint(item, msg);
+     }},
+}};
+
+/// An item of a statement, by its name.
+template <class TOperation>
+struct TNamedItem {
+  std::u16string_view Name;
+  TOperation Operation;
+};
+
+/// The item of that name; none when the table has none.
+template <class TOperation, std::size_t N>
+const TNamedItem<TOperation>* FindItem(const std::array<TNamedItem<TOperation>, N>& items,
+                                       std::u16string_view name) {
+  const auto it = std::find_if(items.begin(), items.end(), [&](const TNamedItem<TOperation>& item) {
+    return item.Name == name;
+  });
+  return it == items.end() ? nullptr : &*it;
+}
+
+/// The operations EVALUATE runs for a single item of their name instead of putting in values.
+using TTextOperation = String (TTranslator::*)(const String&) const;
+constexpr std::array<TNamedItem<TTextOperation>, 2> EvaluateItems = {{
+    {u"EXPLICIT", &TTranslator::Explicit},
+    {u"SIMPLIFY", &TTranslator::Simplify},
+}};
+
+/// The reports PRINT gives, by item.
+using TReport = String (TTranslator::*)() const;
+constexpr std::array<TNamedItem<TReport>, 5> PrintItems = {{
+    {u"VARIABLES", &TTranslator::PrintVariables},
+    {u"OPERATORS", &TTranslator::PrintOperators},
+    {u"FUNCTIONS", &TTranslator::PrintFunctions},
+    {u"USERFUNCTIONS", &TTranslator::PrintUserFunctions},
+    {u"DERIVATIVES", &TTranslator::PrintDerivatives},
+}};
+
 }  // namespace
 
 // --- commands -----------------------------------------------------------------------------------
@@ -117,8 +236,7 @@ bool TTranslator::Run(const String& command, String& msg) {
     if (TParser::IsStatement(command, sName, prms, args)) {
       // The statement inside MaxStatementDepth others is one too many.
       if (FRunDepth > MaxStatementDepth) {
-        throw EZuvevoru(u"Statements nested more than " + Rtl::IntToStr(MaxStatementDepth) +
-                        u" deep");
+        throw EZuvevoru(Formatted(rmStatementsNested, {Rtl::IntToStr(MaxStatementDepth)}));
       }
       return RunStatement(command, sName, prms, args, msg);
     }
@@ -167,17 +285,14 @@ bool TTranslator::Run(const String& command, String& msg) {
 bool TTranslator::RunStatement(const String& command, const String& sName,
                                std::span<const String> prms, std::span<const String> args,
                                String& msg) {
-  String a;
-  String b;
-  String c;
-  String d;
-  TStrings items;
-  if (TParser::IsIFStatement(sName, prms, args, a, b, c)) return RunIf(a, b, c, msg);
-  if (TParser::IsForStatement(sName, prms, args, a, b, c, d)) return RunFor(a, b, c, d, msg);
-  if (TParser::IsDerivativeStatement(sName, prms, args, a, b)) return RunDerivative(a, b, msg);
-  if (TParser::IsIntegralStatement(sName, prms, args, a, b)) return RunIntegral(a, b, msg);
-  if (TParser::IsEvaluateStatement(sName, prms, args, items, a)) return RunEvaluate(items, a, msg);
-  if (TParser::IsPrintStatement(sName, prms, args, a, items)) return RunPrint(a, msg);
+  const TStatementPieces pieces{sName, prms, args};
+  for (const TStatement& statement : Statements) {
+    if (!TParser::IsTheStatement(sName, prms, args, statement.Name, statement.ParameterCount,
+                                 statement.ArgumentCount)) {
+      continue;
+    }
+    if (const std::optional<bool> result = statement.Run(*this, pieces, msg)) return *result;
+  }
   msg = Named(msgUnknownStatement, command);
   return false;
 }
@@ -434,12 +549,9 @@ bool TTranslator::RunIntegral(const String& v, const String& expr, String& msg) 
 bool TTranslator::RunEvaluate(std::span<const String> items, const String& expr, String& msg) {
   msg.clear();
   CheckSyntax(expr);
-  if (items.size() == 1 && items.front() == u"EXPLICIT") {
-    msg = Explicit(expr);
-    return true;
-  }
-  if (items.size() == 1 && items.front() == u"SIMPLIFY") {
-    msg = Simplify(expr);
+  const auto* operation = items.size() == 1 ? FindItem(EvaluateItems, items.front()) : nullptr;
+  if (operation != nullptr) {
+    msg = std::invoke(operation->Operation, *this, expr);
     return true;
   }
   std::vector<TVariable*> values;
@@ -457,20 +569,12 @@ bool TTranslator::RunEvaluate(std::span<const String> items, const String& expr,
 }
 
 bool TTranslator::RunPrint(const String& item, String& msg) {
-  if (item == u"VARIABLES") {
-    msg = PrintVariables();
-  } else if (item == u"OPERATORS") {
-    msg = PrintOperators();
-  } else if (item == u"FUNCTIONS") {
-    msg = PrintFunctions();
-  } else if (item == u"USERFUNCTIONS") {
-    msg = PrintUserFunctions();
-  } else if (item == u"DERIVATIVES") {
-    msg = PrintDerivatives();
-  } else {
+  const auto* report = FindItem(PrintItems, item);
+  if (report == nullptr) {
     msg = Named(msgUnknownItem, item);
     return false;
   }
+  msg = std::invoke(report->Operation, *this);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/exceptions.hpp"
 #include "core/messages.hpp"
+#include "message_table.hpp"
 
 using namespace Zuvevoru;
 
@@ -14,40 +15,27 @@ TEST(MessageTable, TextsAreFixed) {
   // A sample across the table, with the texts' own spelling and line breaks.
   // Each name keeps its number: the number is the text's place in the table.
   using enum TMessage;
-  struct {
-    TMessage Name;
-    int Number;
-    const char16_t* Text;
-  } rows[] = {
-      {msgNullArgument, 0, u"NULL argument not allowed."},
-      {msgArgumentNotInteger, 9, u"Argument value must be integer for %s."},
-      {msgUnknownLiteral, 17, u"Unknown literal"},
-      {msgOperatorDerivative, 26,
-       u"Derivative not defined for %s operator.\rDerivative can be calculated for the "
-       u"operand(s) not depending on the variable."},
-      {msgExpressionIntegral, 32, u"Integral cannot be evaluated for \"%s\" expression."},
-      {msgIntegrationNotSupported, 36,
-       u"Function %s not supported for integration.\rOnly 1-argument functions allowed"},
-      {msgUnexpectedParenthesis, 38, u"Unexpected paranthesis %s. It must be preceeded by %s."},
-      {msgIndexedVariableExpected, 60, u"Indexed variable expexted."},
-      {msgRangeOrder, 67, u"Range values must be in ascending order but got %s and %s."},
-      {msgDefiniteIntegral, 68, u"Definite integral not defined: \"%s\" has no value at %s=%s."},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(static_cast<int>(row.Name), row.Number);
-    EXPECT_EQ(Message(row.Name), row.Text) << row.Number;
-  }
-  EXPECT_EQ(Message(static_cast<TMessage>(-1)), u"");
-  EXPECT_EQ(Message(static_cast<TMessage>(MessageCount)), u"");
+  TestSupport::ExpectTexts<TMessage>(
+      Message, MessageCount,
+      {
+          {msgNullArgument, 0, u"NULL argument not allowed."},
+          {msgArgumentNotInteger, 9, u"Argument value must be integer for %s."},
+          {msgUnknownLiteral, 17, u"Unknown literal"},
+          {msgOperatorDerivative, 26,
+           u"Derivative not defined for %s operator.\rDerivative can be calculated for the "
+           u"operand(s) not depending on the variable."},
+          {msgExpressionIntegral, 32, u"Integral cannot be evaluated for \"%s\" expression."},
+          {msgIntegrationNotSupported, 36,
+           u"Function %s not supported for integration.\rOnly 1-argument functions allowed"},
+          {msgUnexpectedParenthesis, 38, u"Unexpected paranthesis %s. It must be preceeded by %s."},
+          {msgIndexedVariableExpected, 60, u"Indexed variable expexted."},
+          {msgRangeOrder, 67, u"Range values must be in ascending order but got %s and %s."},
+          {msgDefiniteIntegral, 68,
+           u"Definite integral not defined: \"%s\" has no value at %s=%s."},
+      });
 }
 
-TEST(MessageTable, NoGapNoDuplicate) {
-  const auto text = [](int i) { return Message(static_cast<TMessage>(i)); };
-  for (int i = 0; i < MessageCount; ++i) {
-    EXPECT_FALSE(text(i).empty()) << i;
-    for (int j = 0; j < i; ++j) EXPECT_NE(text(i), text(j)) << i << " " << j;
-  }
-}
+TEST(MessageTable, NoGapNoDuplicate) { TestSupport::ExpectNoGapNoDuplicate(Message, MessageCount); }
 
 struct TMessageCase {
   const char* Name;

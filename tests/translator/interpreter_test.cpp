@@ -221,6 +221,31 @@ TEST_F(InterpreterTest, SymbolicStatements) {
   });
 }
 
+TEST_F(InterpreterTest, AStatementOfAnotherShapeIsUnknownAndRunsNothing) {
+  // A name the interpreter knows with other counts of parameters or arguments, and a FOR whose
+  // counts match but whose parameter is no range, are no statement: nothing they hold runs.
+  for (const char* command : {
+           "IF{1<2}(y=1)",
+           "IF{1<2 1<3}(y=1 y=2)",
+           "FOR{i=1:2}(y=1 y=2)",
+           "FOR{i=1}(y=1)",
+           "FOR{i}(y=1)",
+           "FOR{i=1:2 j=1:2}(y=1)",
+           "DERIVATIVE{x y}(x^2)",
+           "DERIVATIVE{x}(x^2 x^3)",
+           "INTEGRAL{x}()",
+           "INTEGRAL{x y}(x)",
+           "EVALUATE{SIMPLIFY}(x y)",
+           "EVALUATE{x}()",
+           "PRINT{VARIABLES OPERATORS}()",
+       }) {
+    bool result = true;
+    EXPECT_EQ(Run(command, &result), "Unknown statement. " + std::string(command));
+    EXPECT_FALSE(result) << command;
+  }
+  EXPECT_EQ(FTranslator->VariableCount(), 0);
+}
+
 TEST_F(InterpreterTest, PrintGivesTheReports) {
   FTranslator->Add(u"x", 2.0);
   const std::pair<const char*, String> cases[] = {
