@@ -146,6 +146,14 @@ const TBaseExpression* ExpressionDetail::Innermost(const TBaseExpression* e) {
   return e;
 }
 
+String ExpressionDetail::Indent(int level) {
+  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ');
+}
+
+String ExpressionDetail::PrintOf(const TBaseExpression* node, int level) {
+  return node ? node->Print(level) : Indent(level) + u"NULL";
+}
+
 TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
   const TDepthGuard guard;
   // Every degenerated wrapper stands for its child: √(x^2) simplifies to |x| inside two.
@@ -446,7 +454,7 @@ void TLiteralExpression::Simplify() {
 }
 
 String TLiteralExpression::Print(int level) const {
-  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ') + ToString();
+  return ExpressionDetail::Indent(level) + ToString();
 }
 
 String TLiteralExpression::ToString() const { return u"Literal: " + Value(); }
@@ -570,7 +578,7 @@ TExpressionPtr TVariableExpression::Derivative(const String& vName) const {
 }
 
 String TVariableExpression::Print(int level) const {
-  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ') + ToString();
+  return ExpressionDetail::Indent(level) + ToString();
 }
 
 String TVariableExpression::ToString() const { return u"Variable: " + Name(); }

@@ -405,6 +405,10 @@ int NestingLevels(std::u16string_view text);
 bool ReadLiteralReal(std::u16string_view text, TFloat& x);
 /// The node that stands for e, through any number of degenerated wrappers.
 const TBaseExpression* Innermost(const TBaseExpression* e);
+/// The blanks that start a line of Print at level: two a level, none below level 0.
+String Indent(int level);
+/// node->Print (level), or "NULL" on a line of that level for no node.
+String PrintOf(const TBaseExpression* node, int level);
 }  // namespace ExpressionDetail
 
 // --- literal makers -----------------------------------------------------------------------------

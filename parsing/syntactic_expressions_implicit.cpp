@@ -19,12 +19,6 @@ namespace {
 
 using Rtl::TValue;
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
-String PrintOf(const TBaseExpression* node, int level) {
-  return node ? node->Print(level) : Indent(level) + u"NULL";
-}
-
 // Releases node and hands back its operand; every other part it held is freed. The node must
 // only be freed afterwards.
 TExpressionPtr TakeOperand(TImplicitOperatorExpression& node) {
@@ -180,7 +174,8 @@ void TImplicitOperatorExpression::SetExplicit(TExpressionPtr e) const {
 
 String TImplicitOperatorExpression::PrintExplicit(int level, const String& prefix) const {
   const TBaseExpression* e = CachedExplicit();
-  return Indent(level) + u"Explicit: " + u"\r" + (e ? e->Print(level + 1) : prefix + u"NULL");
+  return ExpressionDetail::Indent(level) + u"Explicit: " + u"\r" +
+         (e ? e->Print(level + 1) : prefix + u"NULL");
 }
 
 int TImplicitOperatorExpression::ReplaceInOperand(const String& vName,
@@ -605,9 +600,10 @@ TExpressionPtr TDerivativeExpression::BuildSame(TExpressionPtr opnd) const {
 
 String TDerivativeExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = p + u"Derivative expression: Order=" + Rtl::IntToStr(Order()) + u"\r" + p +
-                u"Operand:" + u"\r" + PrintOf(Operand(), level + 1) + u"\r" + p + u"Derivatives: ";
+                u"Operand:" + u"\r" + ExpressionDetail::PrintOf(Operand(), level + 1) + u"\r" + p +
+                u"Derivatives: ";
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     text += FVariables[i] + u"(" + Rtl::IntToStr(FOrders[i]) + u") ";
   }
@@ -843,7 +839,7 @@ String TImplicitFunctionExpression::Reconstruct() const {
 
 String TImplicitFunctionExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String variables;
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     if (i > 0) variables += u", ";
@@ -855,7 +851,7 @@ String TImplicitFunctionExpression::Print(int level) const {
   text += u"\r" + p + u"Arguments:" + u"\r";
   for (std::size_t j = 0; j < FArguments.size(); ++j) {
     text += p + u"A#" + Rtl::IntToStr(static_cast<std::int64_t>(j)) + u"\r" +
-            PrintOf(FArguments[j].get(), level + 1) + u"\r";
+            ExpressionDetail::PrintOf(FArguments[j].get(), level + 1) + u"\r";
   }
   return text + u"\r" + PrintExplicit(level, String()) + u"\r";
 }

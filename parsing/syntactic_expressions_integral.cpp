@@ -13,8 +13,6 @@ namespace {
 
 using Rtl::TValue;
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 // The operand of a new limit node, taken only once no limit depends on the variable.
 TExpressionContext* CheckedLimits(TExpressionContext* ctxt, const TExpressionPtr& L1,
                                   const TExpressionPtr& L2, const String& ivar) {
@@ -196,7 +194,7 @@ String TImplicitLimitExpression::Limit2Text() const {
 }
 
 String TImplicitLimitExpression::PrintBinding(int level) const {
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = u"\r" + p + u"Variable: " + FVariable;
   if (FLimit1) text += u"\r" + p + u"Limit 1:" + FLimit1->Print(level + 1);
   if (FLimit2) text += u"\r" + p + u"Limit 2:" + FLimit2->Print(level + 1);
@@ -296,7 +294,7 @@ String TIntegralExpression::Reconstruct() const {
 
 String TIntegralExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = p + u"Integral expression: " + u"\r" + p + u"Operand:";
   if (Operand()) {
     text += u"\r" + Operand()->Print(level + 1);

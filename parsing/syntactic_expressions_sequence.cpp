@@ -13,8 +13,6 @@ namespace Zuvevoru {
 
 namespace {
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 std::int64_t TermCount(int a, int b) { return std::int64_t{b} - a + 1; }
 
 // The nodes an expansion makes per node of the operand and term, about: the copy of the
@@ -158,7 +156,7 @@ String TImplicitSequenceExpression::Reconstruct() const {
 
 String TImplicitSequenceExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = p + u"Sequence expression: " + Name() + u"\r" + p + u"Operand:";
   text += Operand() ? u"\r" + Operand()->Print(level + 1) : String(u"NULL");
   return text + PrintBinding(level);

@@ -16,8 +16,6 @@ namespace {
 
 using TType = TOperatorType;
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 String SignOf(TType t) { return TUtilities::GetOperatorSign(t); }
 
 TExpressionPtr NewUnary(TType t, TExpressionPtr operand) {
@@ -444,10 +442,10 @@ void TUnaryOperatorExpression::SimplifyAbsolute() {
 
 String TUnaryOperatorExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String indent = Indent(level);
+  const String indent = ExpressionDetail::Indent(level);
   String text = indent + u"Operator: " + FSign + u" Position: " + OperatorPositionName(FPosition) +
                 u"\r" + indent + u"Operand: " + u"\r";
-  text += FOperand ? FOperand->Print(level + 1) : Indent(level + 1) + u"NULL";
+  text += ExpressionDetail::PrintOf(FOperand.get(), level + 1);
   return text;
 }
 
