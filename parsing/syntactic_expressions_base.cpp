@@ -413,18 +413,23 @@ int TStructuredExpression::MergeDegenerated(TExpressionList& expressions) {
   return count;
 }
 
+int TStructuredExpression::ReplaceInTree(TExpressionPtr& tree, const String& vName,
+                                         const TBaseExpression& expr) {
+  if (auto* structured = dynamic_cast<TStructuredExpression*>(tree.get())) {
+    return structured->Replace(vName, expr);
+  }
+  if (const auto* variable = dynamic_cast<const TVariableExpression*>(tree.get());
+      variable && variable->Name() == vName) {
+    tree = expr.Copy(false);  // the former root is freed once the copy is made
+    return 1;
+  }
+  return 0;
+}
+
 int TStructuredExpression::ReplaceInList(TExpressionList& expressions, const String& vName,
                                          const TBaseExpression& expr) {
   int count = 0;
-  for (TExpressionPtr& item : expressions) {
-    if (auto* structured = dynamic_cast<TStructuredExpression*>(item.get())) {
-      count += structured->Replace(vName, expr);
-    } else if (auto* variable = dynamic_cast<TVariableExpression*>(item.get());
-               variable && variable->Name() == vName) {
-      item = expr.Copy(false);
-      ++count;
-    }
-  }
+  for (TExpressionPtr& item : expressions) count += ReplaceInTree(item, vName, expr);
   return count;
 }
 

@@ -292,8 +292,12 @@ class TStructuredExpression : public TBaseExpression {
   /// Replaces every degenerated structured item that has a child by that child (one level per
   /// pass) and frees the wrapper; the count.
   static int MergeDegenerated(TExpressionList& expressions);
-  /// Replace (vName, expr) in every structured item; a variable item named vName is replaced by
-  /// a copy of expr. The count of substitutions.
+  /// Replace (vName, expr) in a structured tree; a variable tree named vName is replaced by a
+  /// copy of expr, which tree then holds (the former root is freed). The count of
+  /// substitutions; nothing for no tree. tree holds its root on every path: when the
+  /// replacement raises it is the root as far as the replacement came.
+  static int ReplaceInTree(TExpressionPtr& tree, const String& vName, const TBaseExpression& expr);
+  /// ReplaceInTree on every item, in order. The count of substitutions.
   static int ReplaceInList(TExpressionList& expressions, const String& vName,
                            const TBaseExpression& expr);
 };

@@ -180,18 +180,7 @@ String TImplicitOperatorExpression::PrintExplicit(int level, const String& prefi
 
 int TImplicitOperatorExpression::ReplaceInOperand(const String& vName,
                                                   const TBaseExpression& expr) {
-  if (!FOperand) return 0;
-  TExpressionList items;
-  items.push_back(std::move(FOperand));
-  int count = 0;
-  try {
-    count = ReplaceInList(items, vName, expr);
-  } catch (...) {
-    FOperand = std::move(items.front());
-    throw;
-  }
-  FOperand = std::move(items.front());
-  return count;
+  return ReplaceInTree(FOperand, vName, expr);
 }
 
 void TImplicitOperatorExpression::SimplifyOperand() {
@@ -261,10 +250,9 @@ int TImplicitOperatorExpression::PutIntoExplicit(const String& vName, const TBas
     throw EWrongArgument(String(refusal), TValue::FromString(u"TVariableExpression"),
                          TValue::FromString(expr.ClassType()->Name));
   }
-  TExpressionList items;
-  items.push_back(e->Copy(false));
-  const int count = ReplaceInList(items, vName, expr);
-  FOperand = std::move(items.front());  // the former operand is freed here
+  TExpressionPtr operand = e->Copy(false);
+  const int count = ReplaceInTree(operand, vName, expr);
+  FOperand = std::move(operand);  // the former operand is freed here
   Degenerate();
   ClearExplicit();
   return count + 1;
@@ -749,16 +737,15 @@ void TImplicitFunctionExpression::BuildExplicit() const {
   for (const String& v : FVariables) taken.Name(v);
   TStrings subNames = FSubNames;
   for (String& name : subNames) name = taken.Fresh(std::move(name));
-  TExpressionList body;
-  body.push_back(Operand()->Copy(false));
+  TExpressionPtr body = Operand()->Copy(false);
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
-    ReplaceInList(body, FVariables[i], TVariableExpression(subNames[i]));
+    ReplaceInTree(body, FVariables[i], TVariableExpression(subNames[i]));
   }
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     const TExpressionPtr argument = ExplicitExpression(FArguments[i].get(), false);
-    if (argument) ReplaceInList(body, subNames[i], *argument);
+    if (argument) ReplaceInTree(body, subNames[i], *argument);
   }
-  SetExplicit(ExplicitExpression(body.front().get(), false));
+  SetExplicit(ExplicitExpression(body.get(), false));
 }
 
 bool TImplicitFunctionExpression::IsConstant() const {

@@ -31,14 +31,6 @@ bool IsZeroOperand(const TBaseExpression* operand) {
   return operand && TLiteralExpression::IsZero(operand->This());
 }
 
-// expr with every vName replaced by a copy of value; consumes expr.
-TExpressionPtr Substituted(TExpressionPtr expr, const String& vName, const TBaseExpression& value) {
-  TExpressionList items;
-  items.push_back(std::move(expr));
-  TStructuredExpression::ReplaceInList(items, vName, value);
-  return std::move(items.front());
-}
-
 }  // namespace
 
 // --- TImplicitLimitExpression -------------------------------------------------------------------
@@ -72,20 +64,8 @@ void TImplicitLimitExpression::SimplifyLimits() {
 
 int TImplicitLimitExpression::ReplaceInLimits(const String& vName, const TBaseExpression& expr) {
   if (!HasLimits()) return 0;
-  TExpressionList limits;
-  limits.push_back(std::move(FLimit1));
-  limits.push_back(std::move(FLimit2));
-  int count = 0;
-  try {
-    count = ReplaceInList(limits, vName, expr);
-  } catch (...) {
-    FLimit1 = std::move(limits[0]);
-    FLimit2 = std::move(limits[1]);
-    throw;
-  }
-  FLimit1 = std::move(limits[0]);
-  FLimit2 = std::move(limits[1]);
-  return count;
+  const int count = ReplaceInTree(FLimit1, vName, expr);
+  return count + ReplaceInTree(FLimit2, vName, expr);
 }
 
 TExpressionContext* TImplicitLimitExpression::FindContext() const {
@@ -253,9 +233,10 @@ void TIntegralExpression::BuildExplicit() const {
     ExpressionDetail::CheckPoles(*f, Variable(), *a, *b,
                                  Operand() ? Operand()->Reconstruct() : String(u"1"));
   }
-  TExpressionPtr upper = antiderivative->Copy(false);
-  TExpressionPtr atLower = Substituted(std::move(antiderivative), Variable(), *Limit1());
-  TExpressionPtr atUpper = Substituted(std::move(upper), Variable(), *Limit2());
+  TExpressionPtr atLower = std::move(antiderivative);
+  TExpressionPtr atUpper = atLower->Copy(false);
+  ReplaceInTree(atLower, Variable(), *Limit1());
+  ReplaceInTree(atUpper, Variable(), *Limit2());
   SetExplicit(TSumExpression::MakeDifference(std::move(atUpper), std::move(atLower)));
 }
 

@@ -72,10 +72,9 @@ TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
     TStrings signs;
     operands.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = a; i <= b; ++i) {
-      TExpressionList term;
-      term.push_back(Operand()->Copy(false));
-      ReplaceInList(term, Variable(), *TLiteralExpression::Make(i));
-      operands.push_back(ExplicitExpression(term.front().get(), false));
+      TExpressionPtr term = Operand()->Copy(false);
+      ReplaceInTree(term, Variable(), *TLiteralExpression::Make(i));
+      operands.push_back(ExplicitExpression(term.get(), false));
       if (i > a) signs.push_back(sign);
     }
     return CreateBinaryExpression(PrimaryValue(),

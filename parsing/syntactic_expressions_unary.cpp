@@ -454,18 +454,7 @@ int TUnaryOperatorExpression::GetOwnPrecedence() const {
 }
 
 int TUnaryOperatorExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
-  if (!FOperand) return 0;
-  TExpressionList items;
-  items.push_back(std::move(FOperand));
-  int count = 0;
-  try {
-    count = ReplaceInList(items, vName, expr);
-  } catch (...) {
-    FOperand = std::move(items.front());
-    throw;
-  }
-  FOperand = std::move(items.front());
-  return count;
+  return ReplaceInTree(FOperand, vName, expr);
 }
 
 TExpressionPtr TUnaryOperatorExpression::CreateExplicit(bool simplified) const {
