@@ -524,6 +524,10 @@ bool TUnaryOperatorExpression::IsNegation(const TBaseExpression* expr) {
          TLiteralExpression::IsUnit(unary->Operand());
 }
 
+bool ExpressionDetail::IsMinusOne(const TBaseExpression* e) {
+  return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
+}
+
 bool TUnaryOperatorExpression::IsUnary(const TBaseExpression* expr, TOperatorType t) {
   const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(expr);
   return unary && !unary->IsDegenerated() && unary->OperatorType() == t;
