@@ -289,7 +289,8 @@ ZORVAN_DEFINE_CLASS(TDerivativeExpression, TImplicitOperatorExpression)
 
 namespace {
 
-// The operand of a new derivative node, taken only once the counts are checked.
+// ctxt, the context of a new derivative node, once the variables and the orders are as many:
+// the check runs before the base takes the operand, so a refused caller keeps it.
 TExpressionContext* CheckedOrders(TExpressionContext* ctxt, const TStrings& vars,
                                   const std::vector<int>& orders) {
   if (vars.size() != orders.size()) {

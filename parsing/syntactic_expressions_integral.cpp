@@ -13,7 +13,8 @@ namespace {
 
 using Rtl::TValue;
 
-// The operand of a new limit node, taken only once no limit depends on the variable.
+// ctxt, the context of a new limit node, once no limit depends on the variable: the check runs
+// before the base takes the operand, so a refused caller keeps every part.
 TExpressionContext* CheckedLimits(TExpressionContext* ctxt, const TExpressionPtr& L1,
                                   const TExpressionPtr& L2, const String& ivar) {
   if (L1 && L1->DependsOn(ivar)) {
