@@ -3,12 +3,11 @@
 
 #include <cmath>
 #include <numbers>
-#include <span>
-#include <type_traits>
 
 #include "core/exceptions.hpp"
 #include "core/rtl/checked_float.hpp"
 #include "core/zovazadidu_base.hpp"
+#include "core/zovazadidu_overloads.hpp"
 
 namespace Zovazadidu {
 
@@ -386,68 +385,24 @@ TComplex AsComplex(const Rtl::TValue& v) {
 
 namespace {
 
-using Rtl::TValue;
-using TArguments = std::span<const TValue>;
-
-/// The operator lookup matched the declared parameters; a call with another count is refused
-/// rather than read out of bounds.
-TArguments Checked(TArguments arguments, std::size_t count) {
-  if (arguments.size() != count) {
-    throw Zuvevoru::EOperandCount(static_cast<int>(count), static_cast<int>(arguments.size()));
-  }
-  return arguments;
-}
-
-template <class A>
-A Read(const TValue& v) {
-  if constexpr (std::is_same_v<A, TComplex>) {
-    return AsComplex(v);
-  } else {
-    return v.AsFloat();
-  }
-}
-
-template <class A, class B, auto Op>
-TValue Binary(TArguments arguments) {
-  const TArguments a = Checked(arguments, 2);
-  return TValue::From(Op(Read<A>(a[0]), Read<B>(a[1])));
-}
-
-template <class A, class B, auto Op>
-Rtl::TOperatorOverload BinaryOverload(const char16_t* name) {
-  using R = decltype(Op(A{}, B{}));
-  return {
-      name, {Rtl::TypeInfoOf<A>(), Rtl::TypeInfoOf<B>()}, Rtl::TypeInfoOf<R>(), &Binary<A, B, Op>};
-}
-
-/// The three forms of an arithmetic operator, in their declaration order.
-template <auto CC, auto FC, auto CF>
-void AddArithmetic(std::vector<Rtl::TOperatorOverload>& list, const char16_t* name) {
-  list.push_back(BinaryOverload<TComplex, TComplex, CC>(name));
-  list.push_back(BinaryOverload<TFloat, TComplex, FC>(name));
-  list.push_back(BinaryOverload<TComplex, TFloat, CF>(name));
-}
-
 using C = TComplex;
 using F = TFloat;
+using TOverloads = Overloads::TRecordOverloads<TComplex, &AsComplex>;
+
+/// The forms of an arithmetic operator, in their declaration order: complex with complex, a
+/// real first, a real second.
+constexpr Overloads::TForms<Overloads::TForm<C, C>, Overloads::TForm<F, C>, Overloads::TForm<C, F>>
+    Arithmetic;
 
 std::vector<Rtl::TOperatorOverload> MakeOverloads() {
   std::vector<Rtl::TOperatorOverload> list;
-  AddArithmetic<[](C a, C b) { return a + b; }, [](F a, C b) { return a + b; },
-                [](C a, F b) { return a + b; }>(list, u"&op_Addition");
-  AddArithmetic<[](C a, C b) { return a - b; }, [](F a, C b) { return a - b; },
-                [](C a, F b) { return a - b; }>(list, u"&op_Subtraction");
-  AddArithmetic<[](C a, C b) { return a * b; }, [](F a, C b) { return a * b; },
-                [](C a, F b) { return a * b; }>(list, u"&op_Multiply");
-  AddArithmetic<[](C a, C b) { return a / b; }, [](F a, C b) { return a / b; },
-                [](C a, F b) { return a / b; }>(list, u"&op_Division");
-  list.push_back(
-      {u"&op_UnaryNegation",
-       {Rtl::TypeInfoOf<C>()},
-       Rtl::TypeInfoOf<C>(),
-       [](TArguments arguments) { return TValue::From(-AsComplex(Checked(arguments, 1)[0])); }});
-  list.push_back(BinaryOverload<C, C, [](C a, C b) { return a == b; }>(u"&op_Equality"));
-  list.push_back(BinaryOverload<C, C, [](C a, C b) { return a != b; }>(u"&op_Inequality"));
+  TOverloads::Add<Overloads::Plus>(list, u"&op_Addition", Arithmetic);
+  TOverloads::Add<Overloads::Minus>(list, u"&op_Subtraction", Arithmetic);
+  TOverloads::Add<Overloads::Times>(list, u"&op_Multiply", Arithmetic);
+  TOverloads::Add<Overloads::Over>(list, u"&op_Division", Arithmetic);
+  list.push_back(TOverloads::Unary<Overloads::Negative>(u"&op_UnaryNegation"));
+  list.push_back(TOverloads::Binary<C, C, Overloads::Equal>(u"&op_Equality"));
+  list.push_back(TOverloads::Binary<C, C, Overloads::Unequal>(u"&op_Inequality"));
   return list;
 }
 

@@ -348,10 +348,8 @@ TExpressionPtr TSubstituteIntegrator::Integral(const TBaseExpression& expr,
   TExpressionPtr result = IntegrateNested(*integrand, data->u);
   if (!result) return nullptr;
   if (!data->g) return result;  // nothing to write back
-  TExpressionList list;
-  list.push_back(std::move(result));
-  TStructuredExpression::ReplaceInList(list, data->u, *data->g);
-  return std::move(list.front());
+  TStructuredExpression::ReplaceInTree(result, data->u, *data->g);
+  return result;
 }
 
 std::unique_ptr<TSubstituteData> TMatchSubstituteIntegrator::Substitute(const TBaseExpression& expr,

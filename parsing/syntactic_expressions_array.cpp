@@ -12,8 +12,6 @@ namespace Zuvevoru {
 
 namespace {
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 TValue Count(std::size_t n) { return TValue::From(static_cast<std::int64_t>(n)); }
 
 int Size(std::size_t n) { return static_cast<int>(n); }
@@ -192,11 +190,11 @@ void TArrayExpression::VisitParts(TExpressionVisitor& visitor) const {
 
 String TArrayExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String indent = Indent(level);
+  const String indent = ExpressionDetail::Indent(level);
   String text = indent + ToString();
   for (std::size_t i = 0; i < FData.size(); ++i) {
     text += u'\r' + indent + u"Item " + Rtl::IntToStr(static_cast<std::int64_t>(i)) + u":\r";
-    text += FData[i] ? FData[i]->Print(level + 1) : Indent(level + 1) + u"NULL";
+    text += ExpressionDetail::PrintOf(FData[i].get(), level + 1);
   }
   return text;
 }

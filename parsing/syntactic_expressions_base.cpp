@@ -146,6 +146,14 @@ const TBaseExpression* ExpressionDetail::Innermost(const TBaseExpression* e) {
   return e;
 }
 
+String ExpressionDetail::Indent(int level) {
+  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ');
+}
+
+String ExpressionDetail::PrintOf(const TBaseExpression* node, int level) {
+  return node ? node->Print(level) : Indent(level) + u"NULL";
+}
+
 TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
   const TDepthGuard guard;
   // Every degenerated wrapper stands for its child: √(x^2) simplifies to |x| inside two.
@@ -405,18 +413,23 @@ int TStructuredExpression::MergeDegenerated(TExpressionList& expressions) {
   return count;
 }
 
+int TStructuredExpression::ReplaceInTree(TExpressionPtr& tree, const String& vName,
+                                         const TBaseExpression& expr) {
+  if (auto* structured = dynamic_cast<TStructuredExpression*>(tree.get())) {
+    return structured->Replace(vName, expr);
+  }
+  if (const auto* variable = dynamic_cast<const TVariableExpression*>(tree.get());
+      variable && variable->Name() == vName) {
+    tree = expr.Copy(false);  // the former root is freed once the copy is made
+    return 1;
+  }
+  return 0;
+}
+
 int TStructuredExpression::ReplaceInList(TExpressionList& expressions, const String& vName,
                                          const TBaseExpression& expr) {
   int count = 0;
-  for (TExpressionPtr& item : expressions) {
-    if (auto* structured = dynamic_cast<TStructuredExpression*>(item.get())) {
-      count += structured->Replace(vName, expr);
-    } else if (auto* variable = dynamic_cast<TVariableExpression*>(item.get());
-               variable && variable->Name() == vName) {
-      item = expr.Copy(false);
-      ++count;
-    }
-  }
+  for (TExpressionPtr& item : expressions) count += ReplaceInTree(item, vName, expr);
   return count;
 }
 
@@ -446,7 +459,7 @@ void TLiteralExpression::Simplify() {
 }
 
 String TLiteralExpression::Print(int level) const {
-  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ') + ToString();
+  return ExpressionDetail::Indent(level) + ToString();
 }
 
 String TLiteralExpression::ToString() const { return u"Literal: " + Value(); }
@@ -570,7 +583,7 @@ TExpressionPtr TVariableExpression::Derivative(const String& vName) const {
 }
 
 String TVariableExpression::Print(int level) const {
-  return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' ') + ToString();
+  return ExpressionDetail::Indent(level) + ToString();
 }
 
 String TVariableExpression::ToString() const { return u"Variable: " + Name(); }

@@ -292,8 +292,12 @@ class TStructuredExpression : public TBaseExpression {
   /// Replaces every degenerated structured item that has a child by that child (one level per
   /// pass) and frees the wrapper; the count.
   static int MergeDegenerated(TExpressionList& expressions);
-  /// Replace (vName, expr) in every structured item; a variable item named vName is replaced by
-  /// a copy of expr. The count of substitutions.
+  /// Replace (vName, expr) in a structured tree; a variable tree named vName is replaced by a
+  /// copy of expr, which tree then holds (the former root is freed). The count of
+  /// substitutions; nothing for no tree. tree holds its root on every path: when the
+  /// replacement raises it is the root as far as the replacement came.
+  static int ReplaceInTree(TExpressionPtr& tree, const String& vName, const TBaseExpression& expr);
+  /// ReplaceInTree on every item, in order. The count of substitutions.
   static int ReplaceInList(TExpressionList& expressions, const String& vName,
                            const TBaseExpression& expr);
 };
@@ -405,6 +409,10 @@ int NestingLevels(std::u16string_view text);
 bool ReadLiteralReal(std::u16string_view text, TFloat& x);
 /// The node that stands for e, through any number of degenerated wrappers.
 const TBaseExpression* Innermost(const TBaseExpression* e);
+/// The blanks that start a line of Print at level: two a level, none below level 0.
+String Indent(int level);
+/// node->Print (level), or "NULL" on a line of that level for no node.
+String PrintOf(const TBaseExpression* node, int level);
 }  // namespace ExpressionDetail
 
 // --- literal makers -----------------------------------------------------------------------------

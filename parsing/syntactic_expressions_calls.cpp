@@ -12,8 +12,6 @@ namespace Zuvevoru {
 
 namespace {
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 // Explicit copies of every item, in order (nil items stay nil).
 TExpressionList ExplicitList(const TExpressionList& items, bool simplified) {
   TExpressionList copies;
@@ -29,7 +27,7 @@ String PrintItems(const TExpressionList& items, int level) {
   String text;
   for (const TExpressionPtr& item : items) {
     text += u'\r';
-    text += item ? item->Print(level + 1) : Indent(level) + u"  NULL";
+    text += item ? item->Print(level + 1) : ExpressionDetail::Indent(level) + u"  NULL";
   }
   return text;
 }
@@ -111,7 +109,7 @@ void TIndexingExpression::Simplify() {
 
 String TIndexingExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String indent = Indent(level);
+  const String indent = ExpressionDetail::Indent(level);
   return indent + u"Array Item: " + FName + u" Index Count: " + Rtl::IntToStr(IndexCount()) +
          u"\r" + indent + u" Indexes: " + PrintItems(FIndexes, level);
 }
@@ -231,7 +229,7 @@ void TFunctionExpression::Simplify() {
 
 String TFunctionExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String indent = Indent(level);
+  const String indent = ExpressionDetail::Indent(level);
   return indent + u"Function: " + FName + u"\r" + indent + u"Parameter Count: " +
          Rtl::IntToStr(ParameterCount()) + u"\r" + indent + u"Parameters: " +
          PrintItems(FParameters, level) + u"\r" + indent + u"Argument count: " +

@@ -15,8 +15,6 @@ namespace Zuvevoru {
 
 namespace {
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 TStrings&& CheckedOperators(TStrings&& operators, const TExpressionList& operands) {
   if (operands.size() != operators.size() + 1) {
     throw Rtl::EArgumentException(u"Operator-Operand count");
@@ -200,13 +198,13 @@ void TBinaryOperationsExpression::Simplify() {
 
 String TBinaryOperationsExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String indent = Indent(level);
+  const String indent = ExpressionDetail::Indent(level);
   String text = indent + u"Binary operations (" + BinaryOperationTypeName(BinaryType()) + u")." +
                 u" Count: " + Rtl::IntToStr(OperationCount());
   for (std::size_t i = 0; i < FOperands.size(); ++i) {
     if (i > 0) text += u'\r' + indent + FOperators[i - 1];
     text += u'\r';
-    text += FOperands[i] ? FOperands[i]->Print(level + 1) : Indent(level + 1) + u"NULL";
+    text += ExpressionDetail::PrintOf(FOperands[i].get(), level + 1);
   }
   return text;
 }

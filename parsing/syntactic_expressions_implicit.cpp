@@ -20,12 +20,6 @@ namespace {
 
 using Rtl::TValue;
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
-String PrintOf(const TBaseExpression* node, int level) {
-  return node ? node->Print(level) : Indent(level) + u"NULL";
-}
-
 // Releases node and hands back its operand; every other part it held is freed. The node must
 // only be freed afterwards.
 TExpressionPtr TakeOperand(TImplicitOperatorExpression& node) {
@@ -181,23 +175,13 @@ void TImplicitOperatorExpression::SetExplicit(TExpressionPtr e) const {
 
 String TImplicitOperatorExpression::PrintExplicit(int level, const String& prefix) const {
   const TBaseExpression* e = CachedExplicit();
-  return Indent(level) + u"Explicit: " + u"\r" + (e ? e->Print(level + 1) : prefix + u"NULL");
+  return ExpressionDetail::Indent(level) + u"Explicit: " + u"\r" +
+         (e ? e->Print(level + 1) : prefix + u"NULL");
 }
 
 int TImplicitOperatorExpression::ReplaceInOperand(const String& vName,
                                                   const TBaseExpression& expr) {
-  if (!FOperand) return 0;
-  TExpressionList items;
-  items.push_back(std::move(FOperand));
-  int count = 0;
-  try {
-    count = ReplaceInList(items, vName, expr);
-  } catch (...) {
-    FOperand = std::move(items.front());
-    throw;
-  }
-  FOperand = std::move(items.front());
-  return count;
+  return ReplaceInTree(FOperand, vName, expr);
 }
 
 void TImplicitOperatorExpression::SimplifyOperand() {
@@ -267,10 +251,9 @@ int TImplicitOperatorExpression::PutIntoExplicit(const String& vName, const TBas
     throw EWrongArgument(String(refusal), TValue::FromString(u"TVariableExpression"),
                          TValue::FromString(expr.ClassType()->Name));
   }
-  TExpressionList items;
-  items.push_back(e->Copy(false));
-  const int count = ReplaceInList(items, vName, expr);
-  FOperand = std::move(items.front());  // the former operand is freed here
+  TExpressionPtr operand = e->Copy(false);
+  const int count = ReplaceInTree(operand, vName, expr);
+  FOperand = std::move(operand);  // the former operand is freed here
   Degenerate();
   ClearExplicit();
   return count + 1;
@@ -307,7 +290,8 @@ ZORVAN_DEFINE_CLASS(TDerivativeExpression, TImplicitOperatorExpression)
 
 namespace {
 
-// The operand of a new derivative node, taken only once the counts are checked.
+// ctxt, the context of a new derivative node, once the variables and the orders are as many:
+// the check runs before the base takes the operand, so a refused caller keeps it.
 TExpressionContext* CheckedOrders(TExpressionContext* ctxt, const TStrings& vars,
                                   const std::vector<int>& orders) {
   if (vars.size() != orders.size()) {
@@ -606,9 +590,10 @@ TExpressionPtr TDerivativeExpression::BuildSame(TExpressionPtr opnd) const {
 
 String TDerivativeExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = p + u"Derivative expression: Order=" + Rtl::IntToStr(Order()) + u"\r" + p +
-                u"Operand:" + u"\r" + PrintOf(Operand(), level + 1) + u"\r" + p + u"Derivatives: ";
+                u"Operand:" + u"\r" + ExpressionDetail::PrintOf(Operand(), level + 1) + u"\r" + p +
+                u"Derivatives: ";
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     text += FVariables[i] + u"(" + Rtl::IntToStr(FOrders[i]) + u") ";
   }
@@ -754,16 +739,15 @@ void TImplicitFunctionExpression::BuildExplicit() const {
   for (const String& v : FVariables) taken.Name(v);
   TStrings subNames = FSubNames;
   for (String& name : subNames) name = taken.Fresh(std::move(name));
-  TExpressionList body;
-  body.push_back(Operand()->Copy(false));
+  TExpressionPtr body = Operand()->Copy(false);
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
-    ReplaceInList(body, FVariables[i], TVariableExpression(subNames[i]));
+    ReplaceInTree(body, FVariables[i], TVariableExpression(subNames[i]));
   }
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     const TExpressionPtr argument = ExplicitExpression(FArguments[i].get(), false);
-    if (argument) ReplaceInList(body, subNames[i], *argument);
+    if (argument) ReplaceInTree(body, subNames[i], *argument);
   }
-  SetExplicit(ExplicitExpression(body.front().get(), false));
+  SetExplicit(ExplicitExpression(body.get(), false));
 }
 
 bool TImplicitFunctionExpression::IsConstant() const {
@@ -844,7 +828,7 @@ String TImplicitFunctionExpression::Reconstruct() const {
 
 String TImplicitFunctionExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String variables;
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     if (i > 0) variables += u", ";
@@ -856,7 +840,7 @@ String TImplicitFunctionExpression::Print(int level) const {
   text += u"\r" + p + u"Arguments:" + u"\r";
   for (std::size_t j = 0; j < FArguments.size(); ++j) {
     text += p + u"A#" + Rtl::IntToStr(static_cast<std::int64_t>(j)) + u"\r" +
-            PrintOf(FArguments[j].get(), level + 1) + u"\r";
+            ExpressionDetail::PrintOf(FArguments[j].get(), level + 1) + u"\r";
   }
   return text + u"\r" + PrintExplicit(level, String()) + u"\r";
 }

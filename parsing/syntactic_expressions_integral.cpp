@@ -13,9 +13,8 @@ namespace {
 
 using Rtl::TValue;
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
-// The operand of a new limit node, taken only once no limit depends on the variable.
+// ctxt, the context of a new limit node, once no limit depends on the variable: the check runs
+// before the base takes the operand, so a refused caller keeps every part.
 TExpressionContext* CheckedLimits(TExpressionContext* ctxt, const TExpressionPtr& L1,
                                   const TExpressionPtr& L2, const String& ivar) {
   if (L1 && L1->DependsOn(ivar)) {
@@ -31,14 +30,6 @@ TExpressionContext* CheckedLimits(TExpressionContext* ctxt, const TExpressionPtr
 
 bool IsZeroOperand(const TBaseExpression* operand) {
   return operand && TLiteralExpression::IsZero(operand->This());
-}
-
-// expr with every vName replaced by a copy of value; consumes expr.
-TExpressionPtr Substituted(TExpressionPtr expr, const String& vName, const TBaseExpression& value) {
-  TExpressionList items;
-  items.push_back(std::move(expr));
-  TStructuredExpression::ReplaceInList(items, vName, value);
-  return std::move(items.front());
 }
 
 }  // namespace
@@ -74,20 +65,8 @@ void TImplicitLimitExpression::SimplifyLimits() {
 
 int TImplicitLimitExpression::ReplaceInLimits(const String& vName, const TBaseExpression& expr) {
   if (!HasLimits()) return 0;
-  TExpressionList limits;
-  limits.push_back(std::move(FLimit1));
-  limits.push_back(std::move(FLimit2));
-  int count = 0;
-  try {
-    count = ReplaceInList(limits, vName, expr);
-  } catch (...) {
-    FLimit1 = std::move(limits[0]);
-    FLimit2 = std::move(limits[1]);
-    throw;
-  }
-  FLimit1 = std::move(limits[0]);
-  FLimit2 = std::move(limits[1]);
-  return count;
+  const int count = ReplaceInTree(FLimit1, vName, expr);
+  return count + ReplaceInTree(FLimit2, vName, expr);
 }
 
 TExpressionContext* TImplicitLimitExpression::FindContext() const {
@@ -196,7 +175,7 @@ String TImplicitLimitExpression::Limit2Text() const {
 }
 
 String TImplicitLimitExpression::PrintBinding(int level) const {
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = u"\r" + p + u"Variable: " + FVariable;
   if (FLimit1) text += u"\r" + p + u"Limit 1:" + FLimit1->Print(level + 1);
   if (FLimit2) text += u"\r" + p + u"Limit 2:" + FLimit2->Print(level + 1);
@@ -255,9 +234,10 @@ void TIntegralExpression::BuildExplicit() const {
     ExpressionDetail::CheckPoles(*f, Variable(), *a, *b,
                                  Operand() ? Operand()->Reconstruct() : String(u"1"));
   }
-  TExpressionPtr upper = antiderivative->Copy(false);
-  TExpressionPtr atLower = Substituted(std::move(antiderivative), Variable(), *Limit1());
-  TExpressionPtr atUpper = Substituted(std::move(upper), Variable(), *Limit2());
+  TExpressionPtr atLower = std::move(antiderivative);
+  TExpressionPtr atUpper = atLower->Copy(false);
+  ReplaceInTree(atLower, Variable(), *Limit1());
+  ReplaceInTree(atUpper, Variable(), *Limit2());
   SetExplicit(TSumExpression::MakeDifference(std::move(atUpper), std::move(atLower)));
 }
 
@@ -303,7 +283,7 @@ String TIntegralExpression::Reconstruct() const {
 
 String TIntegralExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = p + u"Integral expression: " + u"\r" + p + u"Operand:";
   if (Operand()) {
     text += u"\r" + Operand()->Print(level + 1);

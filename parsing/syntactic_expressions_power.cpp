@@ -22,6 +22,7 @@ ZORVAN_DEFINE_CLASS(TArrowExpression, TBinaryOperationsExpression)
 
 namespace {
 
+using ExpressionDetail::IsMinusOne;
 using TType = TOperatorType;
 
 String SignOf(TType t) { return TUtilities::GetOperatorSign(t); }
@@ -62,10 +63,6 @@ TExpressionPtr NewVariable(const String& vName) {
 
 TExpressionPtr Ln(TExpressionPtr x) {
   return TFunctionExpression::CreateSimple(u"ln", std::move(x));
-}
-
-bool IsMinusOne(const TBaseExpression* e) {
-  return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
 }
 
 TExpressionPtr WithContext(TExpressionPtr e, TExpressionContext* ctx) {

@@ -14,6 +14,7 @@ ZORVAN_DEFINE_CLASS(TProductExpression, TBinaryOperationsExpression)
 
 namespace {
 
+using ExpressionDetail::IsMinusOne;
 using TType = TOperatorType;
 
 TType BinaryTypeOf(const String& sign) {
@@ -23,10 +24,6 @@ TType BinaryTypeOf(const String& sign) {
 String SignOf(TType t) { return TUtilities::GetOperatorSign(t); }
 
 [[noreturn]] void Unsupported(TType t) { throw EUnsupportedExpressionType(TValue::From(t)); }
-
-bool IsMinusOne(const TBaseExpression* e) {
-  return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
-}
 
 TExpressionPtr TwoFactors(TExpressionPtr a, String sign, TExpressionPtr b) {
   TExpressionList operands;

@@ -15,6 +15,7 @@ namespace Zuvevoru {
 
 namespace {
 
+using ExpressionDetail::IsMinusOne;
 using TType = TOperatorType;
 
 TType SignType(const String& sign) {
@@ -39,10 +40,6 @@ bool IsNegativeLiteral(const TBaseExpression* e) {
 }
 
 bool IsNegativeFactor(const TBaseExpression* e) { return IsMinusNode(e) || IsNegativeLiteral(e); }
-
-bool IsMinusOne(const TBaseExpression* e) {
-  return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
-}
 
 // The operand of a minus node, which the node hands over (the emptied node is freed).
 TExpressionPtr OperandOfMinus(TExpressionPtr minus) {

@@ -13,8 +13,6 @@ namespace Zuvevoru {
 
 namespace {
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 std::int64_t TermCount(int a, int b) { return std::int64_t{b} - a + 1; }
 
 // The nodes an expansion makes per node of the operand and term, about: the copy of the
@@ -106,10 +104,9 @@ TExpressionPtr TImplicitSequenceExpression::ExpandRange(int a, int b) const {
     TStrings signs;
     operands.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = a; i <= b; ++i) {
-      TExpressionList term;
-      term.push_back(source->Copy(false));
-      ReplaceInList(term, Variable(), *TLiteralExpression::Make(i));
-      operands.push_back(ExplicitExpression(term.front().get(), false));
+      TExpressionPtr term = source->Copy(false);
+      ReplaceInTree(term, Variable(), *TLiteralExpression::Make(i));
+      operands.push_back(ExplicitExpression(term.get(), false));
       if (i > a) signs.push_back(sign);
     }
     return CreateBinaryExpression(PrimaryValue(),
@@ -190,7 +187,7 @@ String TImplicitSequenceExpression::Reconstruct() const {
 
 String TImplicitSequenceExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String p = Indent(level);
+  const String p = ExpressionDetail::Indent(level);
   String text = p + u"Sequence expression: " + Name() + u"\r" + p + u"Operand:";
   text += Operand() ? u"\r" + Operand()->Print(level + 1) : String(u"NULL");
   return text + PrintBinding(level);

@@ -19,6 +19,7 @@ ZORVAN_DEFINE_CLASS(TLinearExpression, TSumExpression)
 
 namespace {
 
+using ExpressionDetail::IsMinusOne;
 using TType = TOperatorType;
 
 TType BinaryTypeOf(const String& sign) {
@@ -481,10 +482,6 @@ void CheckLinear(const TVariableExpression* x, const TBaseExpression* a, const T
   };
   dependent(a);
   dependent(b);
-}
-
-bool IsMinusOne(const TBaseExpression* e) {
-  return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
 }
 
 // The private literal that stands for the coefficient when a*x does not keep a as a node.

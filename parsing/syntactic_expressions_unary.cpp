@@ -16,8 +16,6 @@ namespace {
 
 using TType = TOperatorType;
 
-String Indent(int level) { return String(static_cast<std::size_t>(2 * std::max(level, 0)), u' '); }
-
 String SignOf(TType t) { return TUtilities::GetOperatorSign(t); }
 
 TExpressionPtr NewUnary(TType t, TExpressionPtr operand) {
@@ -444,10 +442,10 @@ void TUnaryOperatorExpression::SimplifyAbsolute() {
 
 String TUnaryOperatorExpression::Print(int level) const {
   const TDepthGuard guard;
-  const String indent = Indent(level);
+  const String indent = ExpressionDetail::Indent(level);
   String text = indent + u"Operator: " + FSign + u" Position: " + OperatorPositionName(FPosition) +
                 u"\r" + indent + u"Operand: " + u"\r";
-  text += FOperand ? FOperand->Print(level + 1) : Indent(level + 1) + u"NULL";
+  text += ExpressionDetail::PrintOf(FOperand.get(), level + 1);
   return text;
 }
 
@@ -456,18 +454,7 @@ int TUnaryOperatorExpression::GetOwnPrecedence() const {
 }
 
 int TUnaryOperatorExpression::ReplaceInChildren(const String& vName, const TBaseExpression& expr) {
-  if (!FOperand) return 0;
-  TExpressionList items;
-  items.push_back(std::move(FOperand));
-  int count = 0;
-  try {
-    count = ReplaceInList(items, vName, expr);
-  } catch (...) {
-    FOperand = std::move(items.front());
-    throw;
-  }
-  FOperand = std::move(items.front());
-  return count;
+  return ReplaceInTree(FOperand, vName, expr);
 }
 
 TExpressionPtr TUnaryOperatorExpression::CreateExplicit(bool simplified) const {
@@ -535,6 +522,10 @@ bool TUnaryOperatorExpression::IsNegation(const TBaseExpression* expr) {
   const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(expr->This());
   return unary && !unary->IsDegenerated() && unary->OperatorType() == TType::otMinus &&
          TLiteralExpression::IsUnit(unary->Operand());
+}
+
+bool ExpressionDetail::IsMinusOne(const TBaseExpression* e) {
+  return TLiteralExpression::IsNegation(e) || TUnaryOperatorExpression::IsNegation(e);
 }
 
 bool TUnaryOperatorExpression::IsUnary(const TBaseExpression* expr, TOperatorType t) {

@@ -111,6 +111,10 @@ void DestroyTree(TExpressionPtr&& node);
 /// The text has the character outside every bracket pair.
 bool HasAtTopLevel(std::u16string_view text, Rtl::Char c);
 
+/// e is -1 in either form a tree writes it: the literal (TLiteralExpression::IsNegation) or
+/// the minus over the literal 1 (TUnaryOperatorExpression::IsNegation).
+bool IsMinusOne(const TBaseExpression* e);
+
 }  // namespace ExpressionDetail
 
 }  // namespace Zuvevoru

@@ -3,12 +3,11 @@
 
 #include <cmath>
 #include <limits>
-#include <span>
-#include <type_traits>
 
 #include "core/exceptions.hpp"
 #include "core/rtl/checked_float.hpp"
 #include "core/zovazadidu_base.hpp"
+#include "core/zovazadidu_overloads.hpp"
 
 namespace Zovazadidu {
 
@@ -177,83 +176,28 @@ TFraction AsFraction(const Rtl::TValue& v) {
 
 namespace {
 
-using Rtl::TValue;
-using TArguments = std::span<const TValue>;
 using F = TFraction;
 using R = TFloat;
+using TOverloads = Overloads::TRecordOverloads<TFraction, &AsFraction>;
 
-/// The operator lookup matched the declared parameters; a call with another count is refused
-/// rather than read out of bounds.
-TArguments Checked(TArguments arguments, std::size_t count) {
-  if (arguments.size() != count) {
-    throw Zuvevoru::EOperandCount(static_cast<int>(count), static_cast<int>(arguments.size()));
-  }
-  return arguments;
-}
-
-template <class A>
-A Read(const TValue& v) {
-  if constexpr (std::is_same_v<A, TFraction>) {
-    return AsFraction(v);
-  } else {
-    return v.AsFloat();
-  }
-}
-
-template <class A, class B, auto Op>
-TValue Binary(TArguments arguments) {
-  const TArguments a = Checked(arguments, 2);
-  return TValue::From(Op(Read<A>(a[0]), Read<B>(a[1])));
-}
-
-template <class A, class B, auto Op>
-Rtl::TOperatorOverload BinaryOverload(const char16_t* name) {
-  using Result = decltype(Op(A{}, B{}));
-  return {name,
-          {Rtl::TypeInfoOf<A>(), Rtl::TypeInfoOf<B>()},
-          Rtl::TypeInfoOf<Result>(),
-          &Binary<A, B, Op>};
-}
-
-/// The three forms of one operator, in their declaration order: fraction with fraction, with a
-/// real second, with a real first.
-template <auto Op>
-void AddForms(std::vector<Rtl::TOperatorOverload>& list, const char16_t* name) {
-  list.push_back(BinaryOverload<F, F, [](F a, F b) { return Op(a, b); }>(name));
-  list.push_back(BinaryOverload<F, R, [](F a, R b) { return Op(a, b); }>(name));
-  list.push_back(BinaryOverload<R, F, [](R a, F b) { return Op(a, b); }>(name));
-}
-
-// One generic call per operator, so each form above picks the matching C++ operator.
-constexpr auto Plus = [](const auto& a, const auto& b) { return a + b; };
-constexpr auto Minus = [](const auto& a, const auto& b) { return a - b; };
-constexpr auto Times = [](const auto& a, const auto& b) { return a * b; };
-constexpr auto Over = [](const auto& a, const auto& b) { return a / b; };
-constexpr auto Equal = [](const auto& a, const auto& b) { return a == b; };
-constexpr auto Unequal = [](const auto& a, const auto& b) { return a != b; };
-constexpr auto Greater = [](const auto& a, const auto& b) { return a > b; };
-constexpr auto Less = [](const auto& a, const auto& b) { return a < b; };
-constexpr auto GreaterEqual = [](const auto& a, const auto& b) { return a >= b; };
-constexpr auto LessEqual = [](const auto& a, const auto& b) { return a <= b; };
+/// The forms of every binary operator, in their declaration order: fraction with fraction, with
+/// a real second, with a real first.
+constexpr Overloads::TForms<Overloads::TForm<F, F>, Overloads::TForm<F, R>, Overloads::TForm<R, F>>
+    Forms;
 
 std::vector<Rtl::TOperatorOverload> MakeOverloads() {
   std::vector<Rtl::TOperatorOverload> list;
-  AddForms<Plus>(list, u"&op_Addition");
-  AddForms<Minus>(list, u"&op_Subtraction");
-  AddForms<Times>(list, u"&op_Multiply");
-  AddForms<Over>(list, u"&op_Division");
-  list.push_back({u"&op_UnaryNegation",
-                  {Rtl::TypeInfoOf<F>()},
-                  Rtl::TypeInfoOf<F>(),
-                  [](TArguments arguments) {
-                    return TValue::From(Read<F>(Checked(arguments, 1)[0]).Negate());
-                  }});
-  AddForms<Equal>(list, u"&op_Equality");
-  AddForms<Unequal>(list, u"&op_Inequality");
-  AddForms<Greater>(list, u"&op_GreaterThan");
-  AddForms<Less>(list, u"&op_LessThan");
-  AddForms<GreaterEqual>(list, u"&op_GreaterThanOrEqual");
-  AddForms<LessEqual>(list, u"&op_LessThanOrEqual");
+  TOverloads::Add<Overloads::Plus>(list, u"&op_Addition", Forms);
+  TOverloads::Add<Overloads::Minus>(list, u"&op_Subtraction", Forms);
+  TOverloads::Add<Overloads::Times>(list, u"&op_Multiply", Forms);
+  TOverloads::Add<Overloads::Over>(list, u"&op_Division", Forms);
+  list.push_back(TOverloads::Unary<Overloads::Negative>(u"&op_UnaryNegation"));
+  TOverloads::Add<Overloads::Equal>(list, u"&op_Equality", Forms);
+  TOverloads::Add<Overloads::Unequal>(list, u"&op_Inequality", Forms);
+  TOverloads::Add<Overloads::Greater>(list, u"&op_GreaterThan", Forms);
+  TOverloads::Add<Overloads::Less>(list, u"&op_LessThan", Forms);
+  TOverloads::Add<Overloads::GreaterEqual>(list, u"&op_GreaterThanOrEqual", Forms);
+  TOverloads::Add<Overloads::LessEqual>(list, u"&op_LessThanOrEqual", Forms);
   return list;
 }
 

@@ -441,16 +441,15 @@ namespace {
 /// that the poles that depend on those values can be found; nil when that cannot be made.
 TExpressionPtr WithValues(const TBaseExpression& f, const std::vector<const TVariable*>& names) {
   try {
-    TExpressionList items;
-    items.push_back(f.Copy(false));
+    TExpressionPtr tree = f.Copy(false);
     for (const TVariable* v : names) {
       const TValue value = v->Value();
       if (value.Kind() != Rtl::TTypeKind::tkFloat) continue;
-      TStructuredExpression::ReplaceInList(items, v->Name(),
+      TStructuredExpression::ReplaceInTree(tree, v->Name(),
                                            *TLiteralExpression::Make(value.RawFloat()));
     }
-    items.front()->Simplify();
-    return std::move(items.front());
+    tree->Simplify();
+    return tree;
   } catch (const Rtl::Exception&) {
     return nullptr;  // the values make no number of it: the points and the explicit form tell
   }

@@ -54,19 +54,6 @@ TExpressionPtr ValueNode(int row, const TValue& v) {
   }
 }
 
-/// Replaces vName by copies of by in the tree, the root included: the tree goes into a one-item
-/// list for the replacement and comes back from it on every path. The count of replacements.
-int ReplaceInTree(TExpressionPtr& tree, const String& vName, const TBaseExpression& by) {
-  TExpressionList list;
-  list.push_back(std::move(tree));
-  struct THandBack {
-    TExpressionList& List;
-    TExpressionPtr& Tree;
-    ~THandBack() { Tree = std::move(List.front()); }
-  } back{list, tree};
-  return TStructuredExpression::ReplaceInList(list, vName, by);
-}
-
 /// The tree simplified; none for none.
 TExpressionPtr Simplified(TExpressionPtr tree) {
   if (tree) tree->Simplify();
@@ -127,7 +114,7 @@ bool TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionPtr& e
   int count = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const TExpressionPtr node = ValueNode(rows[i], values[i]->Value());
-    if (node) count += ReplaceInTree(expr, values[i]->Name(), *node);
+    if (node) count += TStructuredExpression::ReplaceInTree(expr, values[i]->Name(), *node);
   }
   return count > 0;
 }
@@ -205,8 +192,8 @@ TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExp
   if (a && b) ExpressionDetail::CheckPoles(*expr, vName, *a, *b, expr->Reconstruct());
   f->Simplify();
   TExpressionPtr g = f->Copy(false);
-  ReplaceInTree(f, vName, *x1);
-  ReplaceInTree(g, vName, *x2);
+  TStructuredExpression::ReplaceInTree(f, vName, *x1);
+  TStructuredExpression::ReplaceInTree(g, vName, *x2);
   TExpressionPtr d = TSumExpression::MakeDifference(std::move(g), std::move(f));
   d->Simplify();
   return d;

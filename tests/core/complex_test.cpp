@@ -456,6 +456,11 @@ TEST(ComplexOverloads, InvokedThroughTheOperatorLookup) {
   ExpectFailure<Zuvevoru::EOperandCount>([&] { (void)Call(overloads[0], {z}); },
                                          "Error of operand count. Expected 2 got 1.",
                                          "a binary overload with one operand");
+  ExpectFailure<Zuvevoru::EOperandCount>(
+      [&] {
+        (void)Call(overloads[12], {z, z});
+      },
+      "Error of operand count. Expected 1 got 2.", "the negation with two operands");
   ExpectFailure<Rtl::EDivByZero>(
       [&] {
         (void)Call(overloads[9], {z, TValue::From(C{0, 1e-7})});

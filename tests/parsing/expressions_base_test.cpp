@@ -307,6 +307,56 @@ TEST_F(TStructuredTest, ReplaceInListSubstitutesCopies) {
   EXPECT_EQ(Utf8(list[2]->PrimaryValue()), "y");
 }
 
+TEST_F(TStructuredTest, ReplaceInTreeHandsTheNewRootBack) {
+  // A root that is the variable itself becomes a copy of what is put in, held by the same
+  // handle (the former root freed); any other root stays the same node, replaced inside.
+  const TExpressionPtr sum = Tree("(a+b)");
+  const struct {
+    const char* Tree;
+    int Count;
+    const char* Replaced;
+    bool SameRoot;
+  } cases[] = {
+      {"x", 1, "a+b", false},
+      {"y", 0, "y", true},
+      {"2", 0, "2", true},
+      {"-x", 1, "-(a+b)", true},
+      {"x*(x-y)", 2, "(a+b)*((a+b)-y)", true},
+      {"f(x)", 1, "f(a+b)", true},
+      {"v[x]", 1, "v[a+b]", true},
+  };
+  for (const auto& c : cases) {
+    TExpressionPtr tree = Tree(c.Tree);
+    const TBaseExpression* root = tree.get();
+    EXPECT_EQ(TStructuredExpression::ReplaceInTree(tree, u"x", *sum), c.Count) << c.Tree;
+    EXPECT_EQ(Text(tree), c.Replaced) << c.Tree;
+    EXPECT_EQ(tree.get() == root, c.SameRoot) << c.Tree;
+    EXPECT_NE(tree.get(), sum.get()) << c.Tree;
+  }
+  TExpressionPtr none;
+  EXPECT_EQ(TStructuredExpression::ReplaceInTree(none, u"x", *sum), 0);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(TStructuredTest, ReplaceInTreeKeepsTheRootWhenTheReplacementRaises) {
+  // NaN cannot be copied (its text reads back as a variable): the handle keeps its root with
+  // every child in place, so that a later replacement still reaches them.
+  const TExpressionPtr nan = MakeNaN();
+  const TExpressionPtr two = Lit("2");
+  const std::pair<const char*, const char*> cases[] = {
+      {"x", "2"}, {"-x", "-2"}, {"y+x*x", "y+2*2"}, {"f{x}(x)", "f{2}(2)"}};
+  for (const auto& [text, replaced] : cases) {
+    TExpressionPtr tree = Tree(text);
+    const TBaseExpression* root = tree.get();
+    ExpectRaises<EZuvevoru>([&] { TStructuredExpression::ReplaceInTree(tree, u"x", *nan); },
+                            "Expression cannot be rebuilt from its text: NaN");
+    EXPECT_EQ(tree.get(), root) << text;
+    EXPECT_EQ(Text(tree), text) << text;
+    TStructuredExpression::ReplaceInTree(tree, u"x", *two);
+    EXPECT_EQ(Text(tree), replaced) << text;
+  }
+}
+
 TEST_F(TStructuredTest, ReplaceRewritesThePrimaryTextOnlyWhenSomethingChanged) {
   const TExpressionPtr tree = Tree("(-x)");
   auto* unary = dynamic_cast<TStructuredExpression*>(tree.get());

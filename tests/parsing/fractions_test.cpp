@@ -319,6 +319,13 @@ TEST(FractionOverloads, FailuresPassThrough) {
   ExpectFailure<Zuvevoru::EOperandCount>([&] { (void)Call(add, {half}); },
                                          "Error of operand count. Expected 2 got 1.",
                                          "a binary overload with one operand");
+  const auto& negation = q->Overloads()[12];
+  ASSERT_EQ(Utf8(negation.Name), "&op_UnaryNegation");
+  ExpectFailure<Zuvevoru::EOperandCount>(
+      [&] {
+        (void)Call(negation, {half, half});
+      },
+      "Error of operand count. Expected 1 got 2.", "the negation with two operands");
   ExpectFailure<Rtl::EInvalidCast>(
       [&] {
         (void)Call(add, {half, TValue::From(0.5)});

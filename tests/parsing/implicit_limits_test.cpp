@@ -174,6 +174,28 @@ TEST_F(TIntegralTest, ADefiniteIntegralKeepsItsVariableAnIndefiniteOneTakesAValu
   }
 }
 
+TEST_F(TIntegralTest, AReplacementThatRaisesLeavesTheOperandAndTheLimitsInPlace) {
+  // NaN cannot be copied (its text reads back as a variable), whether it goes into the operand
+  // or a limit: the node keeps every part, and a later replacement still reaches them.
+  const TExpressionPtr nan = MakeNaN();
+  const TExpressionPtr two = Lit("2");
+  const std::pair<const char*, const char*> cases[] = {
+      {"∫(t*x)∂t{0 1}", "∫(t*2)∂t{0 1}"}, {"∫(t)∂t{x 1}", "∫t∂t{2 1}"},
+      {"∫(t)∂t{0 x}", "∫t∂t{0 2}"},       {"∑(i*x){i=1:x}", "∑(i*2){i=1:2}"},
+      {"∂(x*y)/∂y", "∂(2*y)/∂y"},
+  };
+  for (const auto& [text, replaced] : cases) {
+    TExpressionPtr tree = Tree(text);
+    const std::string before = Text(tree);
+    auto& node = dynamic_cast<TStructuredExpression&>(*tree);
+    ExpectRaises<EZuvevoru>([&] { node.Replace(u"x", *nan); },
+                            "Expression cannot be rebuilt from its text: NaN");
+    EXPECT_EQ(Text(tree), before) << text;
+    EXPECT_GT(node.Replace(u"x", *two), 0) << text;
+    EXPECT_EQ(Text(tree), replaced) << text;
+  }
+}
+
 TEST_F(TIntegralTest, PrintShowsOperandVariableLimitsAndTheCachedExplicitForm) {
   EXPECT_EQ(Utf8(Tree("∫x∂x{0 1}")->Print(1)),
             "  Integral expression: \r  Operand:\r    Variable: x\r  Variable: x\r"
