@@ -89,10 +89,11 @@ class TRealCompiler;
 }  // namespace Detail
 
 /// The real road of a chain, unary operation or function call: where the node and everything
-/// below it computes reals only (real literals and real variables, the engine's own real
-/// operators and functions, the real if with a condition that compares reals), the node compiles
-/// its subtree once into a flat program of real operations over an array of doubles and runs
-/// that on every Calculate instead of passing values between the nodes.
+/// below it computes reals only (real literals and real variables, the operators and functions
+/// whose exact class declares a real call, core/real_calls.hpp: the engine's real ones and the
+/// real if with a condition that compares reals), the node compiles its subtree once into a
+/// flat program of real operations over an array of doubles and runs that on every Calculate
+/// instead of passing values between the nodes.
 ///
 /// The program keeps the general road's order of work (every operand before the operator,
 /// parameters before arguments, no short-circuit) and calls the very arithmetic, operators and

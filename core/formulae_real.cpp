@@ -9,11 +9,6 @@
 #include <vector>
 
 #include "core/formulae.hpp"
-#include "core/functions_algebraic.hpp"
-#include "core/functions_logical.hpp"
-#include "core/functions_special.hpp"
-#include "core/functions_transcendental.hpp"
-#include "core/operators_real.hpp"
 #include "core/rtl/checked_float.hpp"
 #include "core/variables_standard.hpp"
 #include "core/zovazadidu_base.hpp"
@@ -31,40 +26,16 @@ namespace Detail {
 
 // --- programs -----------------------------------------------------------------------------------
 
-/// A call of an operator's or a function's own code on reals: object is the operator or
-/// function, cast to its exact class inside.
-using TCall1 = TFloat (*)(const void* object, TFloat x);
-using TCall2 = TFloat (*)(const void* object, TFloat a, TFloat b);
-
-/// The operations of a program. Registers hold reals; a Boolean is 1 or 0.
-enum class TRealOp : std::uint8_t {
-  roAdd,         // Target := A + B, checked
-  roSubtract,    // Target := A - B, checked
-  roMultiply,    // Target := A * B, checked
-  roDivide,      // Target := A / B, checked
-  roPower,       // Target := RealPower(A, B)
-  roSquare,      // Target := A * A, checked: RealPower(A, 2)
-  roMinus,       // Target := -A
-  roAbsolute,    // Target := |A|
-  roFunction,    // Target := Object->Evaluate(A), Object a TRealElementaryFunction
-  roSpecial,     // Target := Object->Evaluate(A), Object a TRealSpecialFunction
-  roParametric,  // Target := Object->Evaluate(A, B), Object a TRealParametric...Function
-  roCall1,       // Target := Call1(Object, A)
-  roCall2,       // Target := Call2(Object, A, B)
-  roIf,          // Target := B when A is not 0, else C
-  roEnd,         // the last operation of every program
-};
-
 struct TRealInstruction {
-  TRealOp Op = TRealOp::roAdd;
+  TRealOperation Op = TRealOperation::roAdd;
   std::uint32_t Target = 0;
   std::uint32_t A = 0;
   std::uint32_t B = 0;
   std::uint32_t C = 0;
-  const void* Object = nullptr;
+  const Rtl::TObject* Object = nullptr;
   union {
-    TCall1 Call1;
-    TCall2 Call2;
+    TRealEntry1 Call1;
+    TRealEntry2 Call2;
   } Call{nullptr};
 };
 
@@ -92,7 +63,7 @@ class TRealProgram {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 TRealRoad::TRun TRealRoad::RunProgram(Detail::TRealProgram* program) {
-  using Detail::TRealOp;
+  using enum TRealOperation;
   if (generalRoadForced) [[unlikely]]
     return {};
   TFloat* const r = program->Registers.data();
@@ -105,10 +76,10 @@ TRealRoad::TRun TRealRoad::RunProgram(Detail::TRealProgram* program) {
   }
   // Threaded dispatch: each operation jumps to the next one's code itself, which the branch
   // predictor follows better than the one jump of a switch; the code ends with roEnd.
-  static const void* const operations[] = {
-      &&add,      &&subtract, &&multiply,   &&divide, &&power, &&square, &&minus, &&absolute,
-      &&function, &&special,  &&parametric, &&call1,  &&call2, &&choose, &&end};
-  static_assert(std::size(operations) == static_cast<std::size_t>(TRealOp::roEnd) + 1);
+  static const void* const operations[] = {&&add,   &&subtract, &&multiply, &&divide,
+                                           &&power, &&square,   &&minus,    &&absolute,
+                                           &&call1, &&call2,    &&choose,   &&end};
+  static_assert(std::size(operations) == static_cast<std::size_t>(roEnd) + 1);
   const Detail::TRealInstruction* i = program->Code.data();
 #define ZORVAN_NEXT_OPERATION goto* operations[static_cast<std::size_t>((++i)->Op)]
   goto* operations[static_cast<std::size_t>(i->Op)];
@@ -136,17 +107,7 @@ minus:
 absolute:
   r[i->Target] = std::fabs(r[i->A]);
   ZORVAN_NEXT_OPERATION;
-// The functions' own Evaluate through the virtual call, as their value entry calls it.
-function:
-  r[i->Target] = static_cast<const TRealElementaryFunction*>(i->Object)->Evaluate(r[i->A]);
-  ZORVAN_NEXT_OPERATION;
-special:
-  r[i->Target] = static_cast<const TRealSpecialFunction*>(i->Object)->Evaluate(r[i->A]);
-  ZORVAN_NEXT_OPERATION;
-parametric:
-  r[i->Target] =
-      static_cast<const TRealParametricElementaryFunction*>(i->Object)->Evaluate(r[i->A], r[i->B]);
-  ZORVAN_NEXT_OPERATION;
+// The entries of the operators' and functions' real calls.
 call1:
   r[i->Target] = i->Call.Call1(i->Object, r[i->A]);
   ZORVAN_NEXT_OPERATION;
@@ -164,78 +125,14 @@ end:
 
 namespace Detail {
 
-// --- the calls of operators and functions -------------------------------------------------------
-
-template <class... T>
-struct TClassList {};
-
-// An operator's call is qualified with its exact class, the one the compiler found: the same
-// code the general road reaches through the virtual call of the operator's value entry.
-
-template <class Op>
-TFloat CallUnary(const void* op, TFloat x) {
-  return static_cast<const Op*>(static_cast<const TOperator*>(op))->Op::Evaluate(x);
-}
-
-template <class Op>
-TFloat CallRelation(const void* op, TFloat a, TFloat b) {
-  return static_cast<const Op*>(static_cast<const TOperator*>(op))->Op::Evaluate(a, b) ? 1 : 0;
-}
-
-TFloat CallQuestion(const void* op, TFloat x) {
-  const auto* question =
-      static_cast<const TRealQuestionOperator*>(static_cast<const TOperator*>(op));
-  return question->TRealQuestionOperator::Evaluate(x) ? 1 : 0;
-}
-
-/// The factorial has no real entry of its own; it is rare enough to take its value road.
-TFloat CallFactorial(const void* op, TFloat x) {
-  const auto* factorial = static_cast<const TRealFactorial*>(static_cast<const TOperator*>(op));
-  return factorial->TRealFactorial::CalculateUnary(TValue::From(x)).AsFloat();
-}
-
-/// Whether object is exactly one of the classes of the list.
-template <class TObject, class... T>
-bool IsOneOf(const TObject& object, TClassList<T...>) {
-  return ((typeid(object) == typeid(T)) || ...);
-}
-
-/// The call that TMaker makes for the class in the list that object is exactly; none when it is
-/// none of them.
-template <template <class> class TMaker, class TCall, class TObject, class... T>
-TCall FindCall(const TObject& object, TClassList<T...>) {
-  TCall call = nullptr;
-  (void)((typeid(object) == typeid(T) ? (call = TMaker<T>::Call, true) : false) || ...);
-  return call;
-}
-
-template <class Op>
-struct TRelationCall {
-  static constexpr TCall2 Call = &CallRelation<Op>;
-};
-
-/// The engine's real functions of one argument on the two bases.
-using TSpecialFunctions =
-    TClassList<TAbsolute, TSignum, TDelta, THeaviside, TCeiling, TFloor, TFraction>;
-using TElementaryFunctions =
-    TClassList<TSine, TCosine, TTangent, TCotangent, TSecant, TCosecant, TArcsine, TArccosine,
-               TArctangent, TArccotangent, TArcsecant, TArccosecant, THyperbolicSine,
-               THyperbolicCosine, THyperbolicTangent, THyperbolicCotangent, THyperbolicSecant,
-               THyperbolicCosecant, THyperbolicArcsine, THyperbolicArccosine, THyperbolicArctangent,
-               THyperbolicArccotangent, THyperbolicArcsecant, THyperbolicArcosecant,
-               TNaturalLogarithm, TDecimalLogarithm, TBinaryLogarithm, TExponent, TSquareRoot>;
-/// The engine's real functions of a parameter and an argument.
-using TParametricFunctions = TClassList<TLogarithm, TNthRoot, TPower>;
-/// The engine's relations on reals.
-using TRealRelations = TClassList<TRealIdentically, TRealApproximately, TRealNotequal, TRealGreater,
-                                  TRealLess, TRealGreaterorequal, TRealLessorequal>;
-
 // --- the compiler -------------------------------------------------------------------------------
 
-/// Compiles a subtree, node by node in the general road's order of work. A node it cannot
-/// take (another class than the engine's own, another type than a real or a condition, an
-/// operator or function of another family) fails the whole program; the structured nodes on the
-/// way from there to the root remember that they have no road.
+/// Compiles a subtree, node by node in the general road's order of work. Each operator and
+/// function is asked for its real call (TRealCall), which only an object of exactly the class
+/// that declares one has. A node it cannot take (another class than the engine's own, another
+/// type than a real or a condition, an operator or function without a real call of its own)
+/// fails the whole program; the structured nodes on the way from there to the root remember
+/// that they have no road.
 class TRealCompiler {
  public:
   static std::unique_ptr<TRealProgram> Compile(TFormula& root);
@@ -263,8 +160,11 @@ class TRealCompiler {
   /// (base); every intermediate one above it is free again.
   std::uint32_t ResultAt(std::uint32_t base);
   bool IsConstant(std::uint32_t r, TFloat x) const;
-  void Emit(TRealOp op, std::uint32_t target, std::uint32_t a, std::uint32_t b = 0,
-            std::uint32_t c = 0, const void* object = nullptr);
+  void Emit(TRealOperation op, std::uint32_t target, std::uint32_t a, std::uint32_t b = 0,
+            std::uint32_t c = 0);
+  /// The operation of object's real call, with its entry.
+  void EmitCall(const TRealCall& call, const Rtl::TObject& object, std::uint32_t target,
+                std::uint32_t a, std::uint32_t b = 0);
 
   std::vector<TRealInstruction> FCode;
   /// The constants and variables in the order met; a variable's entry holds its value's
@@ -311,7 +211,7 @@ std::unique_ptr<TRealProgram> TRealCompiler::Compile(TFormula& root) {
     }
   }
   program->Code = std::move(compiler.FCode);
-  program->Code.emplace_back().Op = TRealOp::roEnd;
+  program->Code.emplace_back().Op = TRealOperation::roEnd;
   for (TRealInstruction& i : program->Code) {
     i.Target = place(i.Target);
     i.A = place(i.A);
@@ -372,43 +272,30 @@ bool TRealCompiler::Structured(TFormula& f, bool boolean, std::uint32_t& r) {
 
 namespace {
 
-/// The operation of an arithmetic operator of the engine; false for any other operator.
-bool ArithmeticOf(const TBinaryOperator& op, TRealOp& code) {
-  const std::type_info& type = typeid(op);
-  if (type == typeid(TRealAdd)) {
-    code = TRealOp::roAdd;
-  } else if (type == typeid(TRealSubtract)) {
-    code = TRealOp::roSubtract;
-  } else if (type == typeid(TRealMultiply)) {
-    code = TRealOp::roMultiply;
-  } else if (type == typeid(TRealDivide)) {
-    code = TRealOp::roDivide;
-  } else if (type == typeid(TRealPower)) {
-    code = TRealOp::roPower;
-  } else {
-    return false;
-  }
-  return true;
+/// An operation computed inline from two reals.
+bool IsArithmetic(TRealOperation op) {
+  return op >= TRealOperation::roAdd && op <= TRealOperation::roPower;
 }
 
 }  // namespace
 
 bool TRealCompiler::Chain(TBinaryOperationsFormula& f, bool boolean, std::uint32_t& r) {
+  using enum TRealOperation;
   const std::vector<const TBinaryOperator*>& ops = f.FOperations;
   const TFormulaList& operands = f.FOperands;
   if (ops.empty()) return boolean ? Condition(*operands[0], r) : Real(*operands[0], r);
-  // The operators first: a chain that cannot be taken fails before anything is compiled.
-  std::vector<TRealOp> codes(ops.size());
-  TCall2 relation = nullptr;
-  if (boolean) {
-    if (ops.size() != 1) return false;
-    relation = FindCall<TRelationCall, TCall2>(*ops[0], TRealRelations{});
-    if (relation == nullptr) return false;
-    codes[0] = TRealOp::roCall2;
-  } else {
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-      if (!ArithmeticOf(*ops[i], codes[i])) return false;
-    }
+  // The operators first: a chain that cannot be taken fails before anything is compiled. A
+  // real chain folds operators of reals into reals; a Boolean one is one relation, a call
+  // whose 1 or 0 is its value.
+  if (boolean && ops.size() != 1) return false;
+  std::vector<TRealCall> calls(ops.size());
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    calls[i] = ops[i]->RealCall();
+    const TRealOperation op = calls[i].Operation;
+    const bool taken =
+        boolean ? op == roCall2
+                : (IsArithmetic(op) || op == roCall2) && ops[i]->ReturnType() == FloatInfo();
+    if (!taken) return false;
   }
   // Every operand before the first operator, as on the general road.
   const std::uint32_t base = FTop;
@@ -425,13 +312,13 @@ bool TRealCompiler::Chain(TBinaryOperationsFormula& f, bool boolean, std::uint32
   for (std::size_t i = 0; i < ops.size(); ++i) {
     const std::uint32_t left = i == 0 ? first : target;
     const std::uint32_t right = registers[i + 1];
-    if (codes[i] == TRealOp::roPower && IsConstant(right, 2)) {
-      Emit(TRealOp::roSquare, target, left, 0);
-    } else if (codes[i] == TRealOp::roCall2) {
-      Emit(TRealOp::roCall2, target, left, right, 0, static_cast<const TOperator*>(ops[i]));
-      FCode.back().Call.Call2 = relation;
+    const TRealOperation op = calls[i].Operation;
+    if (op == roPower && IsConstant(right, 2)) {
+      Emit(roSquare, target, left);
+    } else if (op == roCall2) {
+      EmitCall(calls[i], *ops[i], target, left, right);
     } else {
-      Emit(codes[i], target, left, right);
+      Emit(op, target, left, right);
     }
   }
   r = ResultAt(base);
@@ -439,35 +326,27 @@ bool TRealCompiler::Chain(TBinaryOperationsFormula& f, bool boolean, std::uint32
 }
 
 bool TRealCompiler::Unary(TUnaryOperationFormula& f, bool boolean, std::uint32_t& r) {
+  using enum TRealOperation;
   const TUnaryOperator& op = *f.FOperation;
-  const std::type_info& type = typeid(op);
-  TRealOp code = TRealOp::roCall1;
-  TCall1 call = nullptr;
-  if (boolean) {
-    if (type != typeid(TRealQuestionOperator)) return false;
-    call = &CallQuestion;
-  } else if (type == typeid(TRealMinus)) {
-    code = TRealOp::roMinus;
-  } else if (type == typeid(TRealAbsolute)) {
-    code = TRealOp::roAbsolute;
-  } else if (type == typeid(TRealSquareRoot)) {
-    call = &CallUnary<TRealSquareRoot>;
-  } else if (type == typeid(TRealFactorial)) {
-    call = &CallFactorial;
-  } else {
-    return false;
-  }
+  const TRealCall call = op.RealCall();
+  // A call gives the operator's result type, the node's: a real, or a Boolean as 1 or 0.
+  const bool taken = call.Operation == roCall1 ||
+                     (!boolean && (call.Operation == roMinus || call.Operation == roAbsolute));
+  if (!taken) return false;
   const std::uint32_t base = FTop;
   std::uint32_t operand = 0;
   if (!Real(*f.FOperand, operand)) return false;
   r = ResultAt(base);
-  Emit(code, r, operand, 0, 0, static_cast<const TOperator*>(&op));
-  if (call != nullptr) FCode.back().Call.Call1 = call;
+  if (call.Operation == roCall1) {
+    EmitCall(call, op, r, operand);
+  } else {
+    Emit(call.Operation, r, operand);
+  }
   return true;
 }
 
 bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
-  if (boolean) return false;
+  using enum TRealOperation;
   const TFunction& function = *f.FFunction;
   const TFormulaList& parameters = f.FParameters;
   const TFormulaList& arguments = f.FArguments;
@@ -476,46 +355,43 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
       if (item == nullptr) return false;
     }
   }
+  const TRealCall call = function.RealCall();
   const std::uint32_t base = FTop;
-  const void* object = nullptr;
-  if (typeid(function) == typeid(TRealIf)) {
-    if (parameters.size() != 1 || arguments.size() != 2) return false;
-    std::uint32_t condition = 0, a = 0, b = 0;
-    if (!Condition(*parameters[0], condition) || !Real(*arguments[0], a) ||
-        !Real(*arguments[1], b)) {
-      return false;
+  // Parameters before arguments, as on the general road.
+  switch (call.Operation) {
+    case roCall1: {
+      std::uint32_t x = 0;
+      if (boolean || !parameters.empty() || arguments.size() != 1 || !Real(*arguments[0], x)) {
+        return false;
+      }
+      r = ResultAt(base);
+      EmitCall(call, function, r, x);
+      return true;
     }
-    r = ResultAt(base);
-    Emit(TRealOp::roIf, r, condition, a, b);
-    return true;
-  }
-  // The object is kept as a pointer to the base whose Evaluate the operation calls.
-  if (parameters.empty() && arguments.size() == 1) {
-    TRealOp code = TRealOp::roFunction;
-    if (IsOneOf(function, TElementaryFunctions{})) {
-      object = static_cast<const TRealElementaryFunction*>(&function);
-    } else if (IsOneOf(function, TSpecialFunctions{})) {
-      code = TRealOp::roSpecial;
-      object = static_cast<const TRealSpecialFunction*>(&function);
-    } else {
-      return false;
+    case roCall2: {
+      std::uint32_t p = 0, x = 0;
+      if (boolean || parameters.size() != 1 || arguments.size() != 1 || !Real(*parameters[0], p) ||
+          !Real(*arguments[0], x)) {
+        return false;
+      }
+      r = ResultAt(base);
+      EmitCall(call, function, r, p, x);
+      return true;
     }
-    std::uint32_t x = 0;
-    if (!Real(*arguments[0], x)) return false;
-    r = ResultAt(base);
-    Emit(code, r, x, 0, 0, object);
-    return true;
+    case roIf: {
+      std::uint32_t condition = 0, a = 0, b = 0;
+      if (boolean || parameters.size() != 1 || arguments.size() != 2 ||
+          !Condition(*parameters[0], condition) || !Real(*arguments[0], a) ||
+          !Real(*arguments[1], b)) {
+        return false;
+      }
+      r = ResultAt(base);
+      Emit(roIf, r, condition, a, b);
+      return true;
+    }
+    default:
+      return false;
   }
-  if (parameters.size() == 1 && arguments.size() == 1) {
-    if (!IsOneOf(function, TParametricFunctions{})) return false;
-    object = static_cast<const TRealParametricElementaryFunction*>(&function);
-    std::uint32_t p = 0, x = 0;
-    if (!Real(*parameters[0], p) || !Real(*arguments[0], x)) return false;
-    r = ResultAt(base);
-    Emit(TRealOp::roParametric, r, p, x, 0, object);
-    return true;
-  }
-  return false;
 }
 
 std::uint32_t TRealCompiler::Constant(TFloat x) {
@@ -549,15 +425,26 @@ bool TRealCompiler::IsConstant(std::uint32_t r, TFloat x) const {
   return (r & Intermediate) == 0 && FFixedValues[r] == nullptr && FFixed[r] == x;
 }
 
-void TRealCompiler::Emit(TRealOp op, std::uint32_t target, std::uint32_t a, std::uint32_t b,
-                         std::uint32_t c, const void* object) {
+void TRealCompiler::Emit(TRealOperation op, std::uint32_t target, std::uint32_t a, std::uint32_t b,
+                         std::uint32_t c) {
   TRealInstruction& i = FCode.emplace_back();
   i.Op = op;
   i.Target = target;
   i.A = a;
   i.B = b;
   i.C = c;
-  i.Object = object;
+}
+
+void TRealCompiler::EmitCall(const TRealCall& call, const Rtl::TObject& object,
+                             std::uint32_t target, std::uint32_t a, std::uint32_t b) {
+  Emit(call.Operation, target, a, b);
+  TRealInstruction& i = FCode.back();
+  i.Object = &object;
+  if (call.Operation == TRealOperation::roCall1) {
+    i.Call.Call1 = call.Call1;
+  } else {
+    i.Call.Call2 = call.Call2;
+  }
 }
 
 }  // namespace Detail

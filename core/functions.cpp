@@ -93,11 +93,6 @@ TTypeArray TMonotypeFunction::MakeParameterTypes() const {
   return TTypeArray(static_cast<std::size_t>(std::max(GetParameterCount(), 0)), MakeResultType());
 }
 
-TValue TRealElementaryFunction::DoCalculate(std::span<const TValue>,
-                                            std::span<const TValue> arguments) const {
-  return TValue::From(Evaluate(arguments[0].AsFloat()));
-}
-
 TValue TRealParametricElementaryFunction::DoCalculate(std::span<const TValue> parameters,
                                                       std::span<const TValue> arguments) const {
   const TFloat p = parameters[0].AsFloat();
@@ -113,11 +108,6 @@ TValue TComplexParametricElementaryFunction::DoCalculate(std::span<const TValue>
                                                          std::span<const TValue> arguments) const {
   const TComplex p = Zovazadidu::AsComplex(parameters[0]);
   return TValue::From(Evaluate(p, Zovazadidu::AsComplex(arguments[0])));
-}
-
-TValue TRealSpecialFunction::DoCalculate(std::span<const TValue>,
-                                         std::span<const TValue> arguments) const {
-  return TValue::From(Evaluate(arguments[0].AsFloat()));
 }
 
 // --- generic templates --------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/real_calls.hpp"
 #include "core/utilities.hpp"
 
 namespace Zuvevoru {
@@ -61,6 +62,11 @@ class TFunction : public Rtl::TObject {
   PTypeInfo ResultType() const { return FTypes->Result; }
   /// The three arrays together.
   const TFunctionTypes& Types() const { return *FTypes; }
+  /// The real call of the function's exact class; none when that class declares none
+  /// (ZORVAN_REAL_CALL), also where an ancestor does.
+  TRealCall RealCall() const { return GetRealCall().For(*this); }
+  /// Here: none.
+  virtual TRealCall GetRealCall() const { return {}; }
 
   /// The value of the function. Lists whose lengths are not those of the type arrays raise
   /// EParameterCount or EArgumentCount before anything is read.
@@ -126,18 +132,28 @@ class TBaseComplexElementaryFunction : public TBaseElementaryFunction {
   PTypeInfo MakeResultType() const override { return ComplexInfo(); }
 };
 
-/// f(x) on reals; the argument is read by the converting read (an empty value is 0).
-class TRealElementaryFunction : public TBaseRealElementaryFunction {
-  ZORVAN_CLASS(TRealElementaryFunction)
+namespace Detail {
 
+/// f(x) on reals over TBase, the logic of TRealElementaryFunction and TRealSpecialFunction: the
+/// argument is read by the converting read (an empty value is 0).
+template <class TBase>
+class TRealOfRealFunction : public TBase {
  public:
   int GetArgumentCount() const override { return 1; }
   int GetParameterCount() const override { return 0; }
   virtual TFloat Evaluate(TFloat x) const = 0;
 
  protected:
-  TValue DoCalculate(std::span<const TValue> parameters,
-                     std::span<const TValue> arguments) const override;
+  TValue DoCalculate(std::span<const TValue>, std::span<const TValue> arguments) const override {
+    return TValue::From(Evaluate(arguments[0].AsFloat()));
+  }
+};
+
+}  // namespace Detail
+
+/// f(x) on reals.
+class TRealElementaryFunction : public Detail::TRealOfRealFunction<TBaseRealElementaryFunction> {
+  ZORVAN_CLASS(TRealElementaryFunction)
 };
 
 /// f{p}(x) on reals: Evaluate(p, x), the parameter read before the argument.
@@ -193,17 +209,9 @@ class TBaseRealSpecialFunction : public TBaseSpecialFunction {
   PTypeInfo MakeResultType() const override { return FloatInfo(); }
 };
 
-class TRealSpecialFunction : public TBaseRealSpecialFunction {
+/// f(x) on reals, as TRealElementaryFunction.
+class TRealSpecialFunction : public Detail::TRealOfRealFunction<TBaseRealSpecialFunction> {
   ZORVAN_CLASS(TRealSpecialFunction)
-
- public:
-  int GetArgumentCount() const override { return 1; }
-  int GetParameterCount() const override { return 0; }
-  virtual TFloat Evaluate(TFloat x) const = 0;
-
- protected:
-  TValue DoCalculate(std::span<const TValue> parameters,
-                     std::span<const TValue> arguments) const override;
 };
 
 // --- generic templates ----------------------------------------------------------------------

@@ -8,6 +8,7 @@ namespace Zuvevoru {
 /// sqrt(x); x < 0 is invalid.
 class TSquareRoot : public TRealElementaryFunction {
   ZORVAN_CLASS(TSquareRoot)
+  ZORVAN_REAL_CALL(TSquareRoot, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -18,6 +19,7 @@ class TSquareRoot : public TRealElementaryFunction {
 /// root{n}(x): the n-th root, n integral (within 1e-8); odd roots of negative x are negative.
 class TNthRoot : public TRealParametricElementaryFunction {
   ZORVAN_CLASS(TNthRoot)
+  ZORVAN_REAL_CALL(TNthRoot, roCall2)
 
  public:
   static bool IsRealized() { return true; }
@@ -28,6 +30,7 @@ class TNthRoot : public TRealParametricElementaryFunction {
 /// pow{p}(x) = x^p: the argument is the base, the parameter the exponent.
 class TPower : public TRealParametricElementaryFunction {
   ZORVAN_CLASS(TPower)
+  ZORVAN_REAL_CALL(TPower, roCall2)
 
  public:
   static bool IsRealized() { return true; }

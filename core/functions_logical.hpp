@@ -41,6 +41,7 @@ class TGenericIfFunction : public TBaseIfFunction {
 /// if{c}(a b) on reals.
 class TRealIf : public TGenericIfFunction<TFloat> {
   ZORVAN_CLASS(TRealIf)
+  ZORVAN_REAL_CALL(TRealIf, roIf)
 
  public:
   static bool IsRealized() { return true; }

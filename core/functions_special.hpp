@@ -8,6 +8,7 @@ namespace Zuvevoru {
 /// abs(x): x without its sign.
 class TAbsolute : public TRealSpecialFunction {
   ZORVAN_CLASS(TAbsolute)
+  ZORVAN_REAL_CALL(TAbsolute, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -18,6 +19,7 @@ class TAbsolute : public TRealSpecialFunction {
 /// sgn(x): 0 for either zero, -1 when the sign bit is set, else 1.
 class TSignum : public TRealSpecialFunction {
   ZORVAN_CLASS(TSignum)
+  ZORVAN_REAL_CALL(TSignum, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -28,6 +30,7 @@ class TSignum : public TRealSpecialFunction {
 /// delta(x): 1 for either zero, else 0.
 class TDelta : public TRealSpecialFunction {
   ZORVAN_CLASS(TDelta)
+  ZORVAN_REAL_CALL(TDelta, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -38,6 +41,7 @@ class TDelta : public TRealSpecialFunction {
 /// H(x): 1 for x >= 0 (either zero), else 0; 0 for a NaN.
 class THeaviside : public TRealSpecialFunction {
   ZORVAN_CLASS(THeaviside)
+  ZORVAN_REAL_CALL(THeaviside, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -48,6 +52,7 @@ class THeaviside : public TRealSpecialFunction {
 /// ceil(x): the least integer not below x; |x| >= 2^63 and NaN are invalid.
 class TCeiling : public TRealSpecialFunction {
   ZORVAN_CLASS(TCeiling)
+  ZORVAN_REAL_CALL(TCeiling, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -58,6 +63,7 @@ class TCeiling : public TRealSpecialFunction {
 /// floor(x): the greatest integer not above x; as ceil for the invalid ones.
 class TFloor : public TRealSpecialFunction {
   ZORVAN_CLASS(TFloor)
+  ZORVAN_REAL_CALL(TFloor, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -68,6 +74,7 @@ class TFloor : public TRealSpecialFunction {
 /// frac(x): x less its integral part; 0 from 2^52 on, for the infinities and NaN.
 class TFraction : public TRealSpecialFunction {
   ZORVAN_CLASS(TFraction)
+  ZORVAN_REAL_CALL(TFraction, roCall1)
 
  public:
   static bool IsRealized() { return true; }

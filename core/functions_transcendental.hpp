@@ -9,6 +9,7 @@ namespace Zuvevoru {
 /// sin(x).
 class TSine : public TRealElementaryFunction {
   ZORVAN_CLASS(TSine)
+  ZORVAN_REAL_CALL(TSine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -19,6 +20,7 @@ class TSine : public TRealElementaryFunction {
 /// cos(x).
 class TCosine : public TRealElementaryFunction {
   ZORVAN_CLASS(TCosine)
+  ZORVAN_REAL_CALL(TCosine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -29,6 +31,7 @@ class TCosine : public TRealElementaryFunction {
 /// tan(x).
 class TTangent : public TRealElementaryFunction {
   ZORVAN_CLASS(TTangent)
+  ZORVAN_REAL_CALL(TTangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -39,6 +42,7 @@ class TTangent : public TRealElementaryFunction {
 /// cotan(x) = 1 / tan x; positive infinity at either zero.
 class TCotangent : public TRealElementaryFunction {
   ZORVAN_CLASS(TCotangent)
+  ZORVAN_REAL_CALL(TCotangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -49,6 +53,7 @@ class TCotangent : public TRealElementaryFunction {
 /// sec(x) = 1 / cos x.
 class TSecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TSecant)
+  ZORVAN_REAL_CALL(TSecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -59,6 +64,7 @@ class TSecant : public TRealElementaryFunction {
 /// cosec(x) = 1 / sin x; a division by zero at 0.
 class TCosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TCosecant)
+  ZORVAN_REAL_CALL(TCosecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -69,6 +75,7 @@ class TCosecant : public TRealElementaryFunction {
 /// arcsin(x); |x| > 1 is invalid.
 class TArcsine : public TRealElementaryFunction {
   ZORVAN_CLASS(TArcsine)
+  ZORVAN_REAL_CALL(TArcsine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -79,6 +86,7 @@ class TArcsine : public TRealElementaryFunction {
 /// arccos(x); |x| > 1 is invalid.
 class TArccosine : public TRealElementaryFunction {
   ZORVAN_CLASS(TArccosine)
+  ZORVAN_REAL_CALL(TArccosine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -89,6 +97,7 @@ class TArccosine : public TRealElementaryFunction {
 /// arctan(x).
 class TArctangent : public TRealElementaryFunction {
   ZORVAN_CLASS(TArctangent)
+  ZORVAN_REAL_CALL(TArctangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -99,6 +108,7 @@ class TArctangent : public TRealElementaryFunction {
 /// arccot(x) = arctan(1 / x); pi/2 for |x| <= 1e-12.
 class TArccotangent : public TRealElementaryFunction {
   ZORVAN_CLASS(TArccotangent)
+  ZORVAN_REAL_CALL(TArccotangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -109,6 +119,7 @@ class TArccotangent : public TRealElementaryFunction {
 /// arcsec(x) = arccos(1 / x); positive infinity for |x| <= 1e-12.
 class TArcsecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TArcsecant)
+  ZORVAN_REAL_CALL(TArcsecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -119,6 +130,7 @@ class TArcsecant : public TRealElementaryFunction {
 /// arccsc(x) = arcsin(1 / x); positive infinity for |x| <= 1e-12.
 class TArccosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TArccosecant)
+  ZORVAN_REAL_CALL(TArccosecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -129,6 +141,7 @@ class TArccosecant : public TRealElementaryFunction {
 /// sinh(x); 0 for |x| <= 1e-12, an overflow beyond about 709.78.
 class THyperbolicSine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicSine)
+  ZORVAN_REAL_CALL(THyperbolicSine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -139,6 +152,7 @@ class THyperbolicSine : public TRealElementaryFunction {
 /// cosh(x); 1 for |x| <= 1e-12, an overflow beyond about 709.78.
 class THyperbolicCosine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicCosine)
+  ZORVAN_REAL_CALL(THyperbolicCosine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -149,6 +163,7 @@ class THyperbolicCosine : public TRealElementaryFunction {
 /// tanh(x); +-1 beyond 23.
 class THyperbolicTangent : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicTangent)
+  ZORVAN_REAL_CALL(THyperbolicTangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -159,6 +174,7 @@ class THyperbolicTangent : public TRealElementaryFunction {
 /// coth(x) = 1 / tanh x.
 class THyperbolicCotangent : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicCotangent)
+  ZORVAN_REAL_CALL(THyperbolicCotangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -169,6 +185,7 @@ class THyperbolicCotangent : public TRealElementaryFunction {
 /// sech(x) = 1 / cosh x.
 class THyperbolicSecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicSecant)
+  ZORVAN_REAL_CALL(THyperbolicSecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -179,6 +196,7 @@ class THyperbolicSecant : public TRealElementaryFunction {
 /// cosech(x) = 1 / sinh x; a division by zero for |x| <= 1e-12.
 class THyperbolicCosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicCosecant)
+  ZORVAN_REAL_CALL(THyperbolicCosecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -189,6 +207,7 @@ class THyperbolicCosecant : public TRealElementaryFunction {
 /// arsinh(x) = ln(x + sqrt(x * x + 1)), odd.
 class THyperbolicArcsine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArcsine)
+  ZORVAN_REAL_CALL(THyperbolicArcsine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -199,6 +218,7 @@ class THyperbolicArcsine : public TRealElementaryFunction {
 /// arcosh(x); x < 1 is invalid.
 class THyperbolicArccosine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArccosine)
+  ZORVAN_REAL_CALL(THyperbolicArccosine, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -209,6 +229,7 @@ class THyperbolicArccosine : public TRealElementaryFunction {
 /// artanh(x); infinite at +-1, invalid beyond.
 class THyperbolicArctangent : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArctangent)
+  ZORVAN_REAL_CALL(THyperbolicArctangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -219,6 +240,7 @@ class THyperbolicArctangent : public TRealElementaryFunction {
 /// arcoth(x); infinite at +-1, invalid between.
 class THyperbolicArccotangent : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArccotangent)
+  ZORVAN_REAL_CALL(THyperbolicArccotangent, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -229,6 +251,7 @@ class THyperbolicArccotangent : public TRealElementaryFunction {
 /// arsech(x); defined on 0 < x <= 1.
 class THyperbolicArcsecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArcsecant)
+  ZORVAN_REAL_CALL(THyperbolicArcsecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -239,6 +262,7 @@ class THyperbolicArcsecant : public TRealElementaryFunction {
 /// arcsch(x); positive infinity for |x| <= 1e-12.
 class THyperbolicArcosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArcosecant)
+  ZORVAN_REAL_CALL(THyperbolicArcosecant, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -249,6 +273,7 @@ class THyperbolicArcosecant : public TRealElementaryFunction {
 /// log{b}(x) = ln x / ln b: the parameter is the base.
 class TLogarithm : public TRealParametricElementaryFunction {
   ZORVAN_CLASS(TLogarithm)
+  ZORVAN_REAL_CALL(TLogarithm, roCall2)
 
  public:
   static bool IsRealized() { return true; }
@@ -259,6 +284,7 @@ class TLogarithm : public TRealParametricElementaryFunction {
 /// ln(x); a division by zero at 0, invalid below.
 class TNaturalLogarithm : public TRealElementaryFunction {
   ZORVAN_CLASS(TNaturalLogarithm)
+  ZORVAN_REAL_CALL(TNaturalLogarithm, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -269,6 +295,7 @@ class TNaturalLogarithm : public TRealElementaryFunction {
 /// lg(x), the logarithm to base 10.
 class TDecimalLogarithm : public TRealElementaryFunction {
   ZORVAN_CLASS(TDecimalLogarithm)
+  ZORVAN_REAL_CALL(TDecimalLogarithm, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -279,6 +306,7 @@ class TDecimalLogarithm : public TRealElementaryFunction {
 /// lb(x), the logarithm to base 2.
 class TBinaryLogarithm : public TRealElementaryFunction {
   ZORVAN_CLASS(TBinaryLogarithm)
+  ZORVAN_REAL_CALL(TBinaryLogarithm, roCall1)
 
  public:
   static bool IsRealized() { return true; }
@@ -289,6 +317,7 @@ class TBinaryLogarithm : public TRealElementaryFunction {
 /// exp(x); an overflow beyond about 709.78.
 class TExponent : public TRealElementaryFunction {
   ZORVAN_CLASS(TExponent)
+  ZORVAN_REAL_CALL(TExponent, roCall1)
 
  public:
   static bool IsRealized() { return true; }

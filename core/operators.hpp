@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/real_calls.hpp"
 #include "core/rtl/types.hpp"
 #include "core/utilities.hpp"
 
@@ -34,9 +35,15 @@ class TOperator : public Rtl::TObject {
   TOperatorPosition Position() const { return TUtilities::GetOperatorPosition(GetAType()); }
   String Sign() const { return TUtilities::GetOperatorSign(GetAType()); }
 
+  /// The real call of the operator's exact class; none when that class declares none
+  /// (ZORVAN_REAL_CALL), also where an ancestor does.
+  TRealCall RealCall() const { return GetRealCall().For(*this); }
+
   /// The caching read of ReturnType over DoGetReturnType.
   virtual PTypeInfo GetReturnType() const;
   virtual TOperatorType GetAType() const = 0;
+  /// Here: none.
+  virtual TRealCall GetRealCall() const { return {}; }
 
  protected:
   virtual PTypeInfo DoGetReturnType() const = 0;

@@ -12,10 +12,12 @@ namespace Zuvevoru {
 // floating-point result goes through the checked layer: an invalid operation, a division by
 // zero and an overflow raise, underflow and inexact results do not.
 
-/// Fixes the real operand and result types of the fixed-type binary operators.
-#define ZUVEVORU_REAL_BINARY(Name, Base)                                                   \
+/// Fixes the real operand and result types of the fixed-type binary operators; Operation is
+/// the operation of their real call.
+#define ZUVEVORU_REAL_BINARY(Name, Base, Operation)                                        \
   class Name : public Base {                                                               \
     ZORVAN_CLASS(Name)                                                                     \
+    ZORVAN_REAL_CALL(Name, Operation)                                                      \
     static bool IsRealized() { return true; }                                              \
     TValue CalculateBinary(const TValue& operand1, const TValue& operand2) const override; \
                                                                                            \
@@ -25,9 +27,11 @@ namespace Zuvevoru {
     PTypeInfo DoGetReturnType() const override { return FloatInfo(); }                     \
   };
 
-#define ZUVEVORU_REAL_UNARY(Name, Base)                                 \
+/// The same for the unary ones.
+#define ZUVEVORU_REAL_UNARY(Name, Base, Operation)                      \
   class Name : public Base {                                            \
     ZORVAN_CLASS(Name)                                                  \
+    ZORVAN_REAL_CALL(Name, Operation)                                   \
     static bool IsRealized() { return true; }                           \
     TValue CalculateUnary(const TValue& operand) const override;        \
                                                                         \
@@ -37,20 +41,21 @@ namespace Zuvevoru {
   };
 
 /// a + b; inf - inf in either form is an invalid operation.
-ZUVEVORU_REAL_BINARY(TRealAdd, TAddOperator)
-ZUVEVORU_REAL_BINARY(TRealSubtract, TSubtractOperator)
+ZUVEVORU_REAL_BINARY(TRealAdd, TAddOperator, roAdd)
+ZUVEVORU_REAL_BINARY(TRealSubtract, TSubtractOperator, roSubtract)
 /// a * b; 0 times infinity is an invalid operation.
-ZUVEVORU_REAL_BINARY(TRealMultiply, TMultiplyOperator)
+ZUVEVORU_REAL_BINARY(TRealMultiply, TMultiplyOperator, roMultiply)
 /// a / b; a finite non-zero a over 0 is a division by zero, 0/0 and inf/inf invalid.
-ZUVEVORU_REAL_BINARY(TRealDivide, TDivideOperator)
+ZUVEVORU_REAL_BINARY(TRealDivide, TDivideOperator, roDivide)
 /// The real power: a negative base takes only an integral exponent.
-ZUVEVORU_REAL_BINARY(TRealPower, TPowerOperator)
+ZUVEVORU_REAL_BINARY(TRealPower, TPowerOperator, roPower)
 /// The sign reversed, also of 0, the infinities and NaN.
-ZUVEVORU_REAL_UNARY(TRealMinus, TMinusOperator)
-/// n! of a non-negative integer (within the integer tolerance); from 171 on an overflow.
-ZUVEVORU_REAL_UNARY(TRealFactorial, TFactorialOperator)
+ZUVEVORU_REAL_UNARY(TRealMinus, TMinusOperator, roMinus)
+/// n! of a non-negative integer (within the integer tolerance); from 171 on an overflow. Rare
+/// enough to have no Evaluate of reals: the real road calls its value entry.
+ZUVEVORU_REAL_UNARY(TRealFactorial, TFactorialOperator, roCall1)
 /// |x|: x without its sign.
-ZUVEVORU_REAL_UNARY(TRealAbsolute, TAbsoluteOperator)
+ZUVEVORU_REAL_UNARY(TRealAbsolute, TAbsoluteOperator, roAbsolute)
 
 #undef ZUVEVORU_REAL_BINARY
 #undef ZUVEVORU_REAL_UNARY
@@ -58,6 +63,7 @@ ZUVEVORU_REAL_UNARY(TRealAbsolute, TAbsoluteOperator)
 /// √x; a negative x (not -0) is an invalid operation, √-0 is -0.
 class TRealSquareRoot : public TGenericSquareRootOperator<TFloat, TFloat> {
   ZORVAN_CLASS(TRealSquareRoot)
+  ZORVAN_REAL_CALL(TRealSquareRoot, roCall1)
   static bool IsRealized() { return true; }
   TFloat Evaluate(TFloat x) const override;
 };
@@ -67,6 +73,7 @@ class TRealSquareRoot : public TGenericSquareRootOperator<TFloat, TFloat> {
 #define ZUVEVORU_REAL_RELATION(Name, Base)            \
   class Name : public Base<TFloat, TFloat> {          \
     ZORVAN_CLASS(Name)                                \
+    ZORVAN_REAL_CALL(Name, roCall2)                   \
     static bool IsRealized() { return true; }         \
     bool Evaluate(TFloat a, TFloat b) const override; \
   };
@@ -85,6 +92,7 @@ ZUVEVORU_REAL_RELATION(TRealLessorequal, TGenericLessorequalOperator)
 /// ?x: true when x is not 0 (a NaN gives true, either zero false).
 class TRealQuestionOperator : public TGenericQuestionOperator<TFloat, bool> {
   ZORVAN_CLASS(TRealQuestionOperator)
+  ZORVAN_REAL_CALL(TRealQuestionOperator, roCall1)
   static bool IsRealized() { return true; }
   bool Evaluate(TFloat x) const override;
 };

@@ -19,6 +19,7 @@
 #include "core/operators_logical.hpp"
 #include "core/operators_real.hpp"
 #include "core/variables_standard.hpp"
+#include "tests/real_vocabulary.hpp"
 
 using namespace Zuvevoru;
 
@@ -77,6 +78,22 @@ class TLogged : public Op {
   TValue CalculateBinary(const TValue& a, const TValue& b) const override {
     FLog->push_back(FTag);
     return Op::CalculateBinary(a, b);
+  }
+
+ private:
+  TLog* FLog;
+  std::string FTag;
+};
+
+/// An operator or function of the engine whose Evaluate of one real writes its tag into a log
+/// each time it is called.
+template <class T>
+class TLoggedEvaluate : public T {
+ public:
+  TLoggedEvaluate(TLog* log, std::string tag) : FLog(log), FTag(std::move(tag)) {}
+  TFloat Evaluate(TFloat x) const override {
+    FLog->push_back(FTag);
+    return T::Evaluate(x);
   }
 
  private:
@@ -898,6 +915,84 @@ TEST_F(FormulaTest, OnlyTheEnginesOwnClassesTakeTheRealRoad) {
   TBinaryOperationsFormula both({&Op.And}, List(Bool(true), Bool(false)));
   EXPECT_FALSE(TRealRoad::Open(both));
   EXPECT_FALSE(both.Calculate().RawBoolean());
+}
+
+TEST_F(FormulaTest, ADescendantOfAClassWithARealCallKeepsTheGeneralRoad) {
+  // Each inherits its class's real call, which names that class, not the descendant: its own
+  // Evaluate is reached at every Calculate.
+  TLog log;
+  TLoggedEvaluate<TSquareRoot> square(&log, "sqrt");
+  square.Initialize();
+  TLoggedEvaluate<TRealSquareRoot> root(&log, "root");
+  TFunctionFormula call(&square, TFormulaList(), List(Real(4)));
+  TUnaryOperationFormula unary(&root, Real(4));
+  TBinaryOperationsFormula above(
+      {&Op.Add},
+      List(Real(1), std::make_unique<TFunctionFormula>(&square, TFormulaList(), List(Real(9)))));
+  for (TFormula* f : {static_cast<TFormula*>(&call), static_cast<TFormula*>(&unary)}) {
+    EXPECT_FALSE(TRealRoad::Open(*f));
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(f->Calculate().RawFloat(), 2.0);
+  }
+  EXPECT_FALSE(TRealRoad::Open(above));
+  EXPECT_EQ(above.Calculate().RawFloat(), 4.0);
+  EXPECT_EQ(log, (TLog{"sqrt", "sqrt", "sqrt", "root", "root", "root", "sqrt"}));
+  // The classes themselves take it.
+  const auto engineSqrt = TFunction::Create<TSquareRoot>();
+  TRealSquareRoot engineRoot;
+  TFunctionFormula engineCall(engineSqrt.get(), TFormulaList(), List(Real(4)));
+  TUnaryOperationFormula engineUnary(&engineRoot, Real(4));
+  EXPECT_TRUE(TRealRoad::Open(engineCall));
+  EXPECT_TRUE(TRealRoad::Open(engineUnary));
+}
+
+/// The registry's operator or function in a formula over variables (the parameters of the
+/// conditional a Boolean literal); none for an operator or function that is not real.
+TFormulaPtr CallOverVariables(const TOperator* op, const TFunction* f, const TVariable& x,
+                              const TVariable& y) {
+  if (f != nullptr) {
+    TFormulaList parameters, arguments;
+    for (const PTypeInfo t : f->ParameterTypes()) {
+      parameters.push_back(t == BooleanInfo() ? Bool(true) : Read(y));
+    }
+    for (std::size_t i = 0; i < f->ArgumentTypes().size(); ++i) {
+      arguments.push_back(Read(i == 0 ? x : y));
+    }
+    return std::make_unique<TFunctionFormula>(f, std::move(parameters), std::move(arguments));
+  }
+  if (const auto* unary = dynamic_cast<const TUnaryOperator*>(op)) {
+    return std::make_unique<TUnaryOperationFormula>(unary, Read(x));
+  }
+  return Chain({dynamic_cast<const TBinaryOperator*>(op)}, List(Read(x), Read(y)));
+}
+
+TEST(RealRoadVocabulary, EveryRealOperatorAndFunctionOfTheRegistryTakesTheRealRoad) {
+  // The registry's vocabulary, not the classes' own declarations, says what must take it.
+  const TAutoOperations registry;
+  const std::vector<const TOperator*> operators = TestSupport::RealOperators(registry);
+  const std::vector<const TFunction*> functions = TestSupport::RealFunctions(registry);
+  ASSERT_FALSE(operators.empty());
+  ASSERT_FALSE(functions.empty());
+  TRealVariable x(u"x", 0.5), y(u"y", 3);
+  // A value's type and text, or what was raised.
+  const auto outcome = [](const std::function<TValue()>& calculate) {
+    try {
+      const TValue v = calculate();
+      return Utf8(v.TypeInfo()->Name) + " " + Utf8(TUtilities::SafeToString(v));
+    } catch (const Rtl::Exception& e) {
+      return std::string(typeid(e).name()) + " " + e.what();
+    }
+  };
+  const auto check = [&](const TOperator* op, const TFunction* f, const std::string& what) {
+    SCOPED_TRACE(what);
+    const TFormulaPtr formula = CallOverVariables(op, f, x, y);
+    // The first Calculate on the general road, the second compiles and takes the real one.
+    const std::string general = outcome([&] { return General(*formula); });
+    const std::string real = outcome([&] { return formula->Calculate(); });
+    EXPECT_TRUE(TRealRoad::Open(*formula)) << what << " does not reach the real road";
+    EXPECT_EQ(real, general);
+  };
+  for (const TOperator* op : operators) check(op, nullptr, Utf8(op->ToString()));
+  for (const TFunction* f : functions) check(nullptr, f, Utf8(f->ToString()));
 }
 
 TEST_F(FormulaTest, TheRealRoadRaisesWhatTheGeneralRoadRaisesInItsOrder) {

@@ -1,19 +1,19 @@
-// The forty real functions: every special value and every failure, found by name and types in a
-// function set as the translator finds them; the conditional and the element-wise conditionals.
+// The real functions of the registry: every special value and every failure, found by name and
+// types in a function set as the translator finds them; the conditional and the element-wise
+// conditionals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 #include <typeinfo>
 #include <vector>
 
 #include "core/exceptions.hpp"
-#include "core/functions_algebraic.hpp"
 #include "core/functions_logical.hpp"
-#include "core/functions_special.hpp"
-#include "core/functions_transcendental.hpp"
+#include "tests/real_vocabulary.hpp"
 
 using namespace Zuvevoru;
 
@@ -25,85 +25,41 @@ constexpr TFloat Inf = std::numeric_limits<TFloat>::infinity();
 constexpr TFloat NaN = std::numeric_limits<TFloat>::quiet_NaN();
 constexpr TFloat Pi = std::numbers::pi;
 
-/// The engine's own functions in their registration order.
-const Rtl::TClassList& RealFunctionClasses() {
-  static const Rtl::TClassList classes = {
-      TAbsolute::ClassInfo(),
-      TSignum::ClassInfo(),
-      TDelta::ClassInfo(),
-      THeaviside::ClassInfo(),
-      TCeiling::ClassInfo(),
-      TFloor::ClassInfo(),
-      TFraction::ClassInfo(),
-      TRealIf::ClassInfo(),
-      TSine::ClassInfo(),
-      TCosine::ClassInfo(),
-      TTangent::ClassInfo(),
-      TCotangent::ClassInfo(),
-      TSecant::ClassInfo(),
-      TCosecant::ClassInfo(),
-      TArcsine::ClassInfo(),
-      TArccosine::ClassInfo(),
-      TArctangent::ClassInfo(),
-      TArccotangent::ClassInfo(),
-      TArcsecant::ClassInfo(),
-      TArccosecant::ClassInfo(),
-      THyperbolicSine::ClassInfo(),
-      THyperbolicCosine::ClassInfo(),
-      THyperbolicTangent::ClassInfo(),
-      THyperbolicCotangent::ClassInfo(),
-      THyperbolicSecant::ClassInfo(),
-      THyperbolicCosecant::ClassInfo(),
-      THyperbolicArcsine::ClassInfo(),
-      THyperbolicArccosine::ClassInfo(),
-      THyperbolicArctangent::ClassInfo(),
-      THyperbolicArccotangent::ClassInfo(),
-      THyperbolicArcsecant::ClassInfo(),
-      THyperbolicArcosecant::ClassInfo(),
-      TLogarithm::ClassInfo(),
-      TNaturalLogarithm::ClassInfo(),
-      TDecimalLogarithm::ClassInfo(),
-      TBinaryLogarithm::ClassInfo(),
-      TExponent::ClassInfo(),
-      TSquareRoot::ClassInfo(),
-      TNthRoot::ClassInfo(),
-      TPower::ClassInfo(),
-  };
-  return classes;
-}
-
-/// One function of each class, each made by its class's factory.
+/// One function of each real function class of the registry (the functions of a new
+/// TAutoOperations that compute reals from reals), each made by its class's factory.
 class RealFunctionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const Rtl::TClass c : RealFunctionClasses()) Set.Add(TFunction::Create(c));
+    const TAutoOperations registry;
+    for (const TFunction* f : TestSupport::RealFunctions(registry)) {
+      Classes.push_back(f->ClassType());
+      Set.Add(TFunction::Create(Classes.back()));
+    }
   }
+  Rtl::TClassList Classes;
   TFunctionSet Set;
 };
 
 TEST_F(RealFunctionsTest, EveryClassIsRealizedMadeByItsFactoryAndFoundByName) {
-  const char16_t* names[] = {
-      u"abs",    u"sgn",    u"delta",  u"H",      u"ceil",   u"floor",  u"frac",   u"if",
-      u"sin",    u"cos",    u"tan",    u"cotan",  u"sec",    u"cosec",  u"arcsin", u"arccos",
-      u"arctan", u"arccot", u"arcsec", u"arccsc", u"sinh",   u"cosh",   u"tanh",   u"coth",
-      u"sech",   u"cosech", u"arsinh", u"arcosh", u"artanh", u"arcoth", u"arsech", u"arcsch",
-      u"log",    u"ln",     u"lg",     u"lb",     u"exp",    u"sqrt",   u"root",   u"pow"};
-  ASSERT_EQ(Set.Count(), 40);
+  ASSERT_EQ(Set.Count(), static_cast<int>(Classes.size()));
+  const std::vector<TFunction*> made = Set.GetAll();
   const PTypeInfo r = FloatInfo();
-  for (std::size_t i = 0; i < RealFunctionClasses().size(); ++i) {
-    const Rtl::TClass c = RealFunctionClasses()[i];
+  for (std::size_t i = 0; i < Classes.size(); ++i) {
+    const Rtl::TClass c = Classes[i];
     const Rtl::TClassFunction realized = c->FindClassFunction(u"IsRealized");
     ASSERT_NE(realized, nullptr) << Utf8(c->Name);
     EXPECT_TRUE(realized()) << Utf8(c->Name);
+    ASSERT_EQ(made[i]->ClassType(), c) << Utf8(c->Name);
+    const String name = made[i]->Name();
     const bool parametric = c->InheritsFrom(TRealParametricElementaryFunction::ClassInfo());
     const bool conditional = c == TRealIf::ClassInfo();
     const TTypeArray parameters = conditional  ? TTypeArray{BooleanInfo()}
                                   : parametric ? TTypeArray{r}
                                                : TTypeArray{};
     const TTypeArray arguments = conditional ? TTypeArray{r, r} : TTypeArray{r};
-    const TFunction* f = Set.FindFunction(names[i], parameters, arguments);
-    ASSERT_NE(f, nullptr) << Utf8(names[i]);
-    EXPECT_EQ(f->ClassType(), c) << Utf8(names[i]);
+    const TFunction* f = Set.FindFunction(name, parameters, arguments);
+    ASSERT_NE(f, nullptr) << Utf8(name);
+    EXPECT_EQ(f->ClassType(), c) << Utf8(name);
     EXPECT_EQ(f->ResultType(), r);
   }
 }
@@ -308,6 +264,14 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
       Fails("pow{-1}(0)", u"pow", {-1}, 0, ZeroDivide),
       Fails("pow{2}(1e200)", u"pow", {2}, 1e200, Overflow),
   };
+  // Every real function of the registry has its cases here; the conditional has its own test.
+  std::set<String> named;
+  for (const TCase& c : cases) named.insert(c.Name);
+  for (const TFunction* f : Set.GetAll()) {
+    if (f->ClassType() != TRealIf::ClassInfo()) {
+      EXPECT_TRUE(named.contains(f->Name())) << "no cases of " << Utf8(f->Name());
+    }
+  }
   for (const TCase& c : cases) {
     const TTypeArray parameterTypes(c.Parameters.size(), FloatInfo());
     const TFunction* f = Set.FindFunction(c.Name, parameterTypes, {FloatInfo()});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/operators.hpp"
 #include "core/operators_logical.hpp"
 #include "core/operators_real.hpp"
+#include "tests/real_vocabulary.hpp"
 
 using namespace Zuvevoru;
 using Rtl::ToUtf8;
@@ -28,7 +30,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // --- the classes --------------------------------------------------------------------------------
 
 struct TClassRow {
-  Rtl::TClass Class;
   const char* Name;
   TOT Type;
   const char16_t* Sign;
@@ -37,117 +38,67 @@ struct TClassRow {
   PTypeInfo Result;
 };
 
-TEST(RealOperatorClasses, TypesSignsAndRegistrationAsTheRegistryFindsThem) {
+/// What each operator class of the registry is, by its name.
+const std::vector<TClassRow>& ClassRows() {
   const PTypeInfo F = FloatInfo();
   const PTypeInfo B = BooleanInfo();
-  const TClassRow rows[] = {
-      {TRealAdd::ClassInfo(), "TRealAdd", TOT::otAdd, u"+", TP::opInfix, {F, F}, F},
-      {TRealSubtract::ClassInfo(), "TRealSubtract", TOT::otSubtract, u"-", TP::opInfix, {F, F}, F},
-      {TRealMultiply::ClassInfo(), "TRealMultiply", TOT::otMultiply, u"*", TP::opInfix, {F, F}, F},
-      {TRealDivide::ClassInfo(), "TRealDivide", TOT::otDivide, u"/", TP::opInfix, {F, F}, F},
-      {TRealPower::ClassInfo(), "TRealPower", TOT::otPower, u"^", TP::opInfix, {F, F}, F},
-      {TRealMinus::ClassInfo(), "TRealMinus", TOT::otMinus, u"-", TP::opPrefix, {F}, F},
-      {TRealFactorial::ClassInfo(),
-       "TRealFactorial",
-       TOT::otFactorial,
-       u"!",
-       TP::opPostfix,
-       {F},
-       F},
-      {TRealSquareRoot::ClassInfo(),
-       "TRealSquareRoot",
-       TOT::otSquareRoot,
-       u"\u221A",
-       TP::opPrefix,
-       {F},
-       F},
-      {TRealAbsolute::ClassInfo(), "TRealAbsolute", TOT::otAbsolute, u"||", TP::opOutfix, {F}, F},
-      {TRealIdentically::ClassInfo(),
-       "TRealIdentically",
-       TOT::otIdentically,
-       u"\u2261",
-       TP::opInfix,
-       {F, F},
-       B},
-      {TRealApproximately::ClassInfo(),
-       "TRealApproximately",
-       TOT::otApproximately,
-       u"\u2248",
-       TP::opInfix,
-       {F, F},
-       B},
-      {TRealNotequal::ClassInfo(),
-       "TRealNotequal",
-       TOT::otNotequal,
-       u"\u2260",
-       TP::opInfix,
-       {F, F},
-       B},
-      {TRealGreater::ClassInfo(), "TRealGreater", TOT::otGreater, u">", TP::opInfix, {F, F}, B},
-      {TRealLess::ClassInfo(), "TRealLess", TOT::otLess, u"<", TP::opInfix, {F, F}, B},
-      {TRealGreaterorequal::ClassInfo(),
-       "TRealGreaterorequal",
-       TOT::otGreaterorequal,
-       u"\u2265",
-       TP::opInfix,
-       {F, F},
-       B},
-      {TRealLessorequal::ClassInfo(),
-       "TRealLessorequal",
-       TOT::otLessorequal,
-       u"\u2264",
-       TP::opInfix,
-       {F, F},
-       B},
-      {TBooleanNotOperator::ClassInfo(),
-       "TBooleanNotOperator",
-       TOT::otNot,
-       u"\u00AC",
-       TP::opPrefix,
-       {B},
-       B},
-      {TBooleanAndOperator::ClassInfo(),
-       "TBooleanAndOperator",
-       TOT::otAnd,
-       u"&",
-       TP::opInfix,
-       {B, B},
-       B},
-      {TBooleanOrOperator::ClassInfo(),
-       "TBooleanOrOperator",
-       TOT::otOr,
-       u"\\",
-       TP::opInfix,
-       {B, B},
-       B},
-      {TRealQuestionOperator::ClassInfo(),
-       "TRealQuestionOperator",
-       TOT::otQuestion,
-       u"?",
-       TP::opPrefix,
-       {F},
-       B},
-      {TBooleanNumberOperator::ClassInfo(),
-       "TBooleanNumberOperator",
-       TOT::otNumber,
-       u"#",
-       TP::opPrefix,
-       {B},
-       F},
+  static const std::vector<TClassRow> rows = {
+      {"TRealAdd", TOT::otAdd, u"+", TP::opInfix, {F, F}, F},
+      {"TRealSubtract", TOT::otSubtract, u"-", TP::opInfix, {F, F}, F},
+      {"TRealMultiply", TOT::otMultiply, u"*", TP::opInfix, {F, F}, F},
+      {"TRealDivide", TOT::otDivide, u"/", TP::opInfix, {F, F}, F},
+      {"TRealPower", TOT::otPower, u"^", TP::opInfix, {F, F}, F},
+      {"TRealMinus", TOT::otMinus, u"-", TP::opPrefix, {F}, F},
+      {"TRealFactorial", TOT::otFactorial, u"!", TP::opPostfix, {F}, F},
+      {"TRealSquareRoot", TOT::otSquareRoot, u"\u221A", TP::opPrefix, {F}, F},
+      {"TRealAbsolute", TOT::otAbsolute, u"||", TP::opOutfix, {F}, F},
+      {"TRealIdentically", TOT::otIdentically, u"\u2261", TP::opInfix, {F, F}, B},
+      {"TRealApproximately", TOT::otApproximately, u"\u2248", TP::opInfix, {F, F}, B},
+      {"TRealNotequal", TOT::otNotequal, u"\u2260", TP::opInfix, {F, F}, B},
+      {"TRealGreater", TOT::otGreater, u">", TP::opInfix, {F, F}, B},
+      {"TRealLess", TOT::otLess, u"<", TP::opInfix, {F, F}, B},
+      {"TRealGreaterorequal", TOT::otGreaterorequal, u"\u2265", TP::opInfix, {F, F}, B},
+      {"TRealLessorequal", TOT::otLessorequal, u"\u2264", TP::opInfix, {F, F}, B},
+      {"TBooleanNotOperator", TOT::otNot, u"\u00AC", TP::opPrefix, {B}, B},
+      {"TBooleanAndOperator", TOT::otAnd, u"&", TP::opInfix, {B, B}, B},
+      {"TBooleanOrOperator", TOT::otOr, u"\\", TP::opInfix, {B, B}, B},
+      {"TRealQuestionOperator", TOT::otQuestion, u"?", TP::opPrefix, {F}, B},
+      {"TBooleanNumberOperator", TOT::otNumber, u"#", TP::opPrefix, {B}, F},
   };
-  for (const TClassRow& row : rows) {
-    SCOPED_TRACE(row.Name);
-    EXPECT_EQ(ToUtf8(row.Class->Name), row.Name);
-    EXPECT_TRUE(row.Class->InheritsFrom(TOperator::ClassInfo()));
-    const Rtl::TClassFunction realized = row.Class->FindClassFunction(u"IsRealized");
+  return rows;
+}
+
+/// The row of the class of that name; none when there is none.
+const TClassRow* RowOf(const std::string& name) {
+  for (const TClassRow& row : ClassRows()) {
+    if (row.Name == name) return &row;
+  }
+  return nullptr;
+}
+
+TEST(RealOperatorClasses, TypesSignsAndRegistrationAsTheRegistryFindsThem) {
+  // Every operator class of the registry has its row, and every row is a class of the
+  // registry.
+  const TAutoOperations registry;
+  std::set<std::string> met;
+  for (const TOperator* registered : TestSupport::AllOperators(registry)) {
+    const Rtl::TClass c = registered->ClassType();
+    const std::string name = ToUtf8(c->Name);
+    SCOPED_TRACE(name);
+    const TClassRow* found = RowOf(name);
+    ASSERT_NE(found, nullptr) << "no row for " << name;
+    const TClassRow& row = *found;
+    EXPECT_TRUE(met.insert(name).second) << "registered twice";
+    EXPECT_TRUE(c->InheritsFrom(TOperator::ClassInfo()));
+    const Rtl::TClassFunction realized = c->FindClassFunction(u"IsRealized");
     ASSERT_NE(realized, nullptr);
     EXPECT_TRUE(realized());
     // Made by the registry's factory, as the operation registry does.
-    ASSERT_NE(row.Class->Create, nullptr);
-    std::unique_ptr<Rtl::TObject> object = row.Class->Create();
+    ASSERT_NE(c->Create, nullptr);
+    std::unique_ptr<Rtl::TObject> object = c->Create();
     const auto* op = dynamic_cast<const TOperator*>(object.get());
     ASSERT_NE(op, nullptr);
-    EXPECT_EQ(op->ClassType(), row.Class);
+    EXPECT_EQ(op->ClassType(), c);
     EXPECT_EQ(op->AType(), row.Type);
     EXPECT_EQ(ToUtf8(op->Sign()), ToUtf8(row.Sign));
     EXPECT_EQ(op->Position(), row.Position);
@@ -163,6 +114,7 @@ TEST(RealOperatorClasses, TypesSignsAndRegistrationAsTheRegistryFindsThem) {
       EXPECT_EQ(binary->Operand2Type(), row.Operands[1]);
     }
   }
+  EXPECT_EQ(met.size(), ClassRows().size()) << "a row names no operator of the registry";
 }
 
 // --- every operator over its edge values ------------------------------------------------------
@@ -396,28 +348,10 @@ TEST(RealOperators, TheLargestFactorialIsFinite) {
 class ShippedOperators : public ::testing::Test {
  protected:
   void SetUp() override {
-    const Rtl::TClass classes[] = {TRealAdd::ClassInfo(),
-                                   TRealSubtract::ClassInfo(),
-                                   TRealMultiply::ClassInfo(),
-                                   TRealDivide::ClassInfo(),
-                                   TRealPower::ClassInfo(),
-                                   TRealMinus::ClassInfo(),
-                                   TRealFactorial::ClassInfo(),
-                                   TRealSquareRoot::ClassInfo(),
-                                   TRealAbsolute::ClassInfo(),
-                                   TRealIdentically::ClassInfo(),
-                                   TRealApproximately::ClassInfo(),
-                                   TRealNotequal::ClassInfo(),
-                                   TRealGreater::ClassInfo(),
-                                   TRealLess::ClassInfo(),
-                                   TRealGreaterorequal::ClassInfo(),
-                                   TRealLessorequal::ClassInfo(),
-                                   TBooleanNotOperator::ClassInfo(),
-                                   TBooleanAndOperator::ClassInfo(),
-                                   TBooleanOrOperator::ClassInfo(),
-                                   TRealQuestionOperator::ClassInfo(),
-                                   TBooleanNumberOperator::ClassInfo()};
-    for (Rtl::TClass c : classes) {
+    // Every operator class of the registry, each made by its factory.
+    const TAutoOperations registry;
+    for (const TOperator* registered : TestSupport::AllOperators(registry)) {
+      const Rtl::TClass c = registered->ClassType();
       std::unique_ptr<Rtl::TObject> object = c->Create();
       std::unique_ptr<TOperator> op(static_cast<TOperator*>(object.release()));
       ASSERT_NE(Set.Add(std::move(op)), nullptr) << ToUtf8(c->Name);
@@ -441,7 +375,7 @@ class ShippedOperators : public ::testing::Test {
 };
 
 TEST_F(ShippedOperators, EachTypeAndOperandTypesFindsItsOneClass) {
-  EXPECT_EQ(Set.Count(), 21);
+  EXPECT_EQ(Set.Count(), static_cast<int>(ClassRows().size()));
   for (std::size_t i = 1; i <= 38; ++i) {
     const TOperatorList* list = Set.GetList(static_cast<TOT>(i));
     ASSERT_NE(list, nullptr);
@@ -455,7 +389,7 @@ TEST_F(ShippedOperators, EachTypeAndOperandTypesFindsItsOneClass) {
   EXPECT_EQ(Set.FindUnary(TOT::otFactorial, BooleanInfo()), nullptr);
   EXPECT_EQ(Set.FindBinary(TOT::otAnd, FloatInfo(), FloatInfo()), nullptr);
   EXPECT_EQ(Set.FindUnary(TOT::otNumber, FloatInfo()), nullptr);
-  EXPECT_EQ(Set.Count(), 21);
+  EXPECT_EQ(Set.Count(), static_cast<int>(ClassRows().size()));
 }
 
 TEST_F(ShippedOperators, ChainsEvaluateEveryOperand) {

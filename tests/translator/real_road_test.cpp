@@ -13,9 +13,11 @@
 #include <random>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "core/utilities.hpp"
+#include "tests/real_vocabulary.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
@@ -59,11 +61,38 @@ TOutcome GeneralOutcome(TFormula& f) {
   return Outcome(f);
 }
 
+/// The names and signs of an operation set's real functions and relations.
+struct TVocabulary {
+  std::vector<std::string> Functions;   // f(x)
+  std::vector<std::string> Parametric;  // f{p}(x)
+  std::vector<std::string> Relations;   // a<b
+};
+
+/// The vocabulary of the translator's own operation set, in its order.
+TVocabulary VocabularyOf(const TOperationSet& ops) {
+  TVocabulary vocabulary;
+  for (const TFunction* f : TestSupport::RealFunctions(ops)) {
+    const std::string name = Rtl::ToUtf8(f->Name());
+    if (f->ArgumentCount() != 1) continue;
+    if (f->ParameterCount() == 0) vocabulary.Functions.push_back(name);
+    if (f->ParameterCount() == 1 && f->ParameterTypes()[0] == FloatInfo()) {
+      vocabulary.Parametric.push_back(name);
+    }
+  }
+  for (const TOperator* op : TestSupport::RealOperators(ops)) {
+    if (op->Arity() == TOperatorArity::oaBinary && op->ReturnType() == BooleanInfo()) {
+      vocabulary.Relations.push_back(Rtl::ToUtf8(op->Sign()));
+    }
+  }
+  return vocabulary;
+}
+
 /// Equations of reals only, made from a fixed seed, with no blank (if separates its arguments
 /// with one, so none may hold another).
 class TEquationMaker {
  public:
-  explicit TEquationMaker(std::uint32_t seed) : FRandom(seed) {}
+  TEquationMaker(std::uint32_t seed, TVocabulary vocabulary)
+      : FRandom(seed), FVocabulary(std::move(vocabulary)) {}
 
   std::string Equation() { return Pick(5) == 0 ? Condition(3) : Real(4); }
 
@@ -72,6 +101,9 @@ class TEquationMaker {
   template <std::size_t N>
   const char* OneOf(const char* const (&items)[N]) {
     return items[Pick(N)];
+  }
+  const std::string& OneOf(const std::vector<std::string>& items) {
+    return items[Pick(items.size())];
   }
 
   std::string Leaf() {
@@ -109,12 +141,6 @@ class TEquationMaker {
     static const char* const products[] = {"*", "/"};
     static const char* const exponents[] = {"2",     "3",       "(0-1)", "(0-2)", "0.5",
                                             "(1/3)", "(0-0.5)", "64",    "65",    "1e9"};
-    static const char* const functions[] = {
-        "abs",    "sgn",    "delta",  "H",      "ceil",   "floor",  "frac",   "sin",    "cos",
-        "tan",    "cotan",  "sec",    "cosec",  "arcsin", "arccos", "arctan", "arccot", "arcsec",
-        "arccsc", "sinh",   "cosh",   "tanh",   "coth",   "sech",   "cosech", "arsinh", "arcosh",
-        "artanh", "arcoth", "arsech", "arcsch", "ln",     "lg",     "lb",     "exp",    "sqrt"};
-    static const char* const parametric[] = {"log", "root", "pow"};
     if (depth <= 0) return Leaf();
     switch (Pick(10)) {
       case 0:
@@ -141,9 +167,10 @@ class TEquationMaker {
       }
       case 5:
       case 6:
-        return Join({OneOf(functions), "(", Real(depth - 1), ")"});
+        return Join({OneOf(FVocabulary.Functions), "(", Real(depth - 1), ")"});
       case 7:
-        return Join({OneOf(parametric), "{", Real(depth - 1), "}(", Real(depth - 1), ")"});
+        return Join(
+            {OneOf(FVocabulary.Parametric), "{", Real(depth - 1), "}(", Real(depth - 1), ")"});
       case 8:
         return Join(
             {"if{", Condition(depth - 1), "}(", Real(depth - 1), " ", Real(depth - 1), ")"});
@@ -153,18 +180,18 @@ class TEquationMaker {
   }
 
   std::string Condition(int depth) {
-    static const char* const relations[] = {"<", ">", "≤", "≥", "≡", "≈", "≠"};
     switch (Pick(8)) {
       case 0:
         return Join({"?(", Real(depth), ")"});
       case 1:
         return Pick(2) == 0 ? "True" : "False";
       default:
-        return Join({Operand(depth), OneOf(relations), Operand(depth)});
+        return Join({Operand(depth), OneOf(FVocabulary.Relations), Operand(depth)});
     }
   }
 
   std::mt19937 FRandom;
+  TVocabulary FVocabulary;
 };
 
 constexpr TFloat Infinity = std::numeric_limits<TFloat>::infinity();
@@ -196,7 +223,12 @@ class RealRoadTest : public ::testing::Test {
 };
 
 TEST_F(RealRoadTest, GeneratedEquationsGiveTheSameOutcomeOnBothRoads) {
-  TEquationMaker maker(20240517);
+  const TVocabulary vocabulary = VocabularyOf(*FTranslator->Operations());
+  // The generator needs something of each kind to choose from.
+  ASSERT_FALSE(vocabulary.Functions.empty());
+  ASSERT_FALSE(vocabulary.Parametric.empty());
+  ASSERT_FALSE(vocabulary.Relations.empty());
+  TEquationMaker maker(20240517, vocabulary);
   constexpr int EquationCount = 3000;
   int built = 0, compiled = 0, values = 0, errors = 0;
   for (int n = 0; n < EquationCount; ++n) {
