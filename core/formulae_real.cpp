@@ -347,6 +347,7 @@ bool TRealCompiler::Unary(TUnaryOperationFormula& f, bool boolean, std::uint32_t
 
 bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
   using enum TRealOperation;
+  if (boolean) return false;  // every real call of a function gives a real
   const TFunction& function = *f.FFunction;
   const TFormulaList& parameters = f.FParameters;
   const TFormulaList& arguments = f.FArguments;
@@ -361,7 +362,7 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
   switch (call.Operation) {
     case roCall1: {
       std::uint32_t x = 0;
-      if (boolean || !parameters.empty() || arguments.size() != 1 || !Real(*arguments[0], x)) {
+      if (!parameters.empty() || arguments.size() != 1 || !Real(*arguments[0], x)) {
         return false;
       }
       r = ResultAt(base);
@@ -370,7 +371,7 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
     }
     case roCall2: {
       std::uint32_t p = 0, x = 0;
-      if (boolean || parameters.size() != 1 || arguments.size() != 1 || !Real(*parameters[0], p) ||
+      if (parameters.size() != 1 || arguments.size() != 1 || !Real(*parameters[0], p) ||
           !Real(*arguments[0], x)) {
         return false;
       }
@@ -380,7 +381,7 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
     }
     case roIf: {
       std::uint32_t condition = 0, a = 0, b = 0;
-      if (boolean || parameters.size() != 1 || arguments.size() != 2 ||
+      if (parameters.size() != 1 || arguments.size() != 2 ||
           !Condition(*parameters[0], condition) || !Real(*arguments[0], a) ||
           !Real(*arguments[1], b)) {
         return false;

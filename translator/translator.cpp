@@ -59,7 +59,7 @@ class TCheckedParts {
     const std::size_t first = FParts.size();
     bool whole = true;
     if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(e)) {
-      whole = Walk(call->Explicit()) && whole;
+      whole = Walk(call->Explicit());
     } else {
       e->ForEachChild([&](const TBaseExpression* child) { whole = Walk(child) && whole; });
     }
