@@ -38,22 +38,21 @@ void TBindingController::BindEdit(QLineEdit* edit, std::u16string_view field) {
   int index = FData.FieldIndex(field);
   const TFieldDef& def = FData.Def().Fields[static_cast<size_t>(index)];
   if (def.Type == TFieldType::ftString) LimitLength(edit, def.Size);
-  FBindings.push_back({edit, TKind::Edit, index, {}, false, false});
+  FBindings.push_back({edit, TKind::Edit, index, {}, false});
   connect(edit, &QLineEdit::textChanged, this, [this, edit] { ControlEdited(edit); });
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] { Flush(edit); });
   Show(FBindings.back());
 }
 
 void TBindingController::BindMemo(QPlainTextEdit* memo, std::u16string_view field) {
-  FBindings.push_back({memo, TKind::Memo, FData.FieldIndex(field), {}, false, false});
+  FBindings.push_back({memo, TKind::Memo, FData.FieldIndex(field), {}, false});
   connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { ControlEdited(memo); });
   memo->installEventFilter(this);
   Show(FBindings.back());
 }
 
 void TBindingController::BindLabel(QLabel* label, std::u16string_view field, TFormatter format) {
-  FBindings.push_back(
-      {label, TKind::Label, FData.FieldIndex(field), std::move(format), false, false});
+  FBindings.push_back({label, TKind::Label, FData.FieldIndex(field), std::move(format), false});
   Show(FBindings.back());
 }
 
@@ -83,7 +82,6 @@ QString TBindingController::ControlText(const TBinding& binding) {
 void TBindingController::ControlEdited(QWidget* control) {
   TBinding* binding = Find(control);
   if (binding == nullptr) return;
-  binding->Unbound = false;
   binding->Changed = true;
   if (!FData.Active() || FData.State() != TDataSetState::dsBrowse) return;
   // A change in a control starts editing the record, as typing into a bound field does.
@@ -97,9 +95,7 @@ void TBindingController::ControlEdited(QWidget* control) {
 }
 
 void TBindingController::Write(TBinding& binding) {
-  if (!binding.Changed || binding.Unbound || binding.Kind == TKind::Label || !FData.Active()) {
-    return;
-  }
+  if (!binding.Changed || binding.Kind == TKind::Label || !FData.Active()) return;
   if (FData.State() == TDataSetState::dsBrowse) FData.Edit();
   FData.SetValue(binding.Field, ControlText(binding).toStdU16String());
   binding.Changed = false;
@@ -123,7 +119,6 @@ void TBindingController::Show(TBinding& binding) {
   const TFieldValue& value = FData.Active() ? FData.Value(binding.Field) : TFieldValue{};
   QString text = binding.Format ? binding.Format(value) : FieldText(value);
   binding.Changed = false;
-  binding.Unbound = false;
   if (text == ControlText(binding)) return;
   QSignalBlocker blocker(binding.Control);
   switch (binding.Kind) {
@@ -139,26 +134,9 @@ void TBindingController::Show(TBinding& binding) {
   }
 }
 
-void TBindingController::ShowUnbound(QPlainTextEdit* memo, const QString& text) {
-  TBinding* binding = Find(memo);
-  {
-    QSignalBlocker blocker(memo);
-    memo->setPlainText(text);
-  }
-  if (binding != nullptr) {
-    binding->Changed = false;
-    binding->Unbound = true;
-  }
-}
-
-bool TBindingController::ShowsUnbound(QWidget* control) const {
-  const TBinding* binding = Find(control);
-  return binding != nullptr && binding->Unbound;
-}
-
 bool TBindingController::HasChanges() const {
   return std::any_of(FBindings.begin(), FBindings.end(), [](const TBinding& binding) {
-    return binding.Changed && !binding.Unbound && binding.Kind != TKind::Label;
+    return binding.Changed && binding.Kind != TKind::Label;
   });
 }
 

@@ -34,10 +34,6 @@ class TBindingController : public QObject, public IDataLink {
   /// Writes every control changed since it last showed its field into the record.
   void Flush();
   void Flush(QWidget* control);
-  /// Shows a text in a bound memo that is not the field's value and is never written into it,
-  /// until the user edits the memo (from then on its text is the field's) or the record changes.
-  void ShowUnbound(QPlainTextEdit* memo, const QString& text);
-  bool ShowsUnbound(QWidget* control) const;
   /// True while a control holds an edit not yet written into the record.
   bool HasChanges() const;
 
@@ -57,7 +53,6 @@ class TBindingController : public QObject, public IDataLink {
     int Field = -1;
     TFormatter Format;
     bool Changed = false;  // edited since it last showed the field
-    bool Unbound = false;  // shows a text of its own (ShowUnbound)
   };
 
   TBinding* Find(QWidget* control);

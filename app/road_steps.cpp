@@ -2,7 +2,6 @@
 #include "app/road_steps.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/rtl/format.hpp"
 
@@ -17,39 +16,11 @@ const Rtl::TFormatSettings& DotSettings() {
   return settings;
 }
 
-bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
-
-// The length of the run of digits at pos.
-size_t DigitsAt(std::u16string_view text, size_t pos) {
-  size_t end = pos;
-  while (end < text.size() && IsDigit(text[end])) ++end;
-  return end - pos;
+bool IsBlank(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](Char c) { return c <= u' '; });
 }
 
-// The longest prefix of text (after leading blanks) that reads as a decimal number, or nothing.
-std::u16string_view NumberPrefix(std::u16string_view text) {
-  size_t start = 0;
-  while (start < text.size() && text[start] <= u' ') ++start;
-  size_t pos = start;
-  if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) ++pos;
-  size_t digits = DigitsAt(text, pos);
-  pos += digits;
-  if (pos < text.size() && text[pos] == u'.') {
-    size_t fraction = DigitsAt(text, pos + 1);
-    if (digits + fraction > 0) {
-      pos += 1 + fraction;
-      digits += fraction;
-    }
-  }
-  if (digits == 0) return {};
-  if (pos < text.size() && (text[pos] == u'e' || text[pos] == u'E')) {
-    size_t exponent = pos + 1;
-    if (exponent < text.size() && (text[exponent] == u'+' || text[exponent] == u'-')) ++exponent;
-    size_t exponentDigits = DigitsAt(text, exponent);
-    if (exponentDigits > 0) pos = exponent + exponentDigits;
-  }
-  return text.substr(start, pos - start);
-}
+String RowNumber(size_t row) { return Rtl::IntToStr(static_cast<std::int64_t>(row) + 1); }
 
 String TwoDigits(int value) {
   String text = Rtl::IntToStr(value);
@@ -103,20 +74,67 @@ bool VariableInEquation(std::u16string_view name, std::u16string_view equation) 
   return !name.empty() && equation.find(name) != std::u16string_view::npos;
 }
 
-double ReadGridNumber(std::u16string_view cell) {
-  std::u16string_view number = NumberPrefix(cell);
-  if (number.empty()) return 0.0;
-  double value = 0.0;
-  if (Rtl::TryStrToFloat(number, value, DotSettings())) return value;
-  // A well-formed number is refused only beyond the range of reals.
-  double infinity = std::numeric_limits<double>::infinity();
-  return number.front() == u'-' ? -infinity : infinity;
-}
-
 std::optional<double> ParseGridNumber(std::u16string_view cell) {
   double value = 0.0;
   if (!Rtl::TryStrToFloat(cell, value, DotSettings())) return std::nullopt;
   return value;
+}
+
+std::optional<double> ReadGridValue(std::u16string_view cell) {
+  if (IsBlank(cell)) return 0.0;
+  return ParseGridNumber(cell);
+}
+
+bool IsVariableRow(const TGridRow& row) { return !IsBlank(row.Name); }
+
+std::optional<TRowFault> FindUnreadableValue(std::span<const TGridRow> rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!ReadGridValue(rows[i].Value)) return TRowFault{TRowFault::UnreadableValue, i, 0};
+  }
+  return std::nullopt;
+}
+
+std::optional<TRowFault> FindRowFault(std::span<const TGridRow> rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!IsVariableRow(rows[i])) continue;
+    for (size_t j = 0; j < i; ++j) {
+      if (IsVariableRow(rows[j]) && rows[j].Name == rows[i].Name) {
+        return TRowFault{TRowFault::DuplicateName, i, j};
+      }
+    }
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (IsVariableRow(rows[i]) && !ReadGridValue(rows[i].Value)) {
+      return TRowFault{TRowFault::UnreadableValue, i, 0};
+    }
+  }
+  return std::nullopt;
+}
+
+String RowFaultMessage(const TRowFault& fault, std::span<const TGridRow> rows) {
+  const TGridRow& row = rows[fault.Row];
+  if (fault.Kind == TRowFault::DuplicateName) {
+    return u"All Variables must have a Unique Name.\n\nRows " + RowNumber(fault.EarlierRow) +
+           u" and " + RowNumber(fault.Row) + u" both hold the Variable \"" + row.Name + u"\".";
+  }
+  return u"Row " + RowNumber(fault.Row) + u", Variable \"" + row.Name + u"\": the Value \"" +
+         row.Value + u"\" is not a number. Write numbers with \".\" as decimal point.";
+}
+
+bool SameGridContent(std::span<const TGridRow> a, std::span<const TGridRow> b) {
+  auto filled = [](std::span<const TGridRow> rows) {
+    std::vector<const TGridRow*> kept;
+    for (const TGridRow& row : rows) {
+      if (!IsBlank(row.Name) || !IsBlank(row.Desc) || !IsBlank(row.Value)) kept.push_back(&row);
+    }
+    return kept;
+  };
+  const std::vector<const TGridRow*> first = filled(a);
+  const std::vector<const TGridRow*> second = filled(b);
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                    [](const TGridRow* x, const TGridRow* y) {
+                      return x->Name == y->Name && x->Desc == y->Desc && x->Value == y->Value;
+                    });
 }
 
 String GridNumberText(double value) {

@@ -1,5 +1,6 @@
-// The main window's text steps: blank removal, the grid checks, the grid cut, the lenient
-// reading of value cells, operation insertion, the project filter text and the date stamps.
+// The main window's text steps: blank removal, the grid checks, the grid cut, the reading of
+// value cells and the checks of the rows before Save, operation insertion, the project filter
+// text and the date stamps.
 #pragma once
 
 #include <cstdint>
@@ -42,15 +43,41 @@ int RowsBeforeFirstEmptyName(std::span<const TGridRow> rows);
 /// The name occurs in the equation as plain text ("a" is found in "ab"); an empty name never does.
 bool VariableInEquation(std::u16string_view name, std::u16string_view equation);
 
-/// A value cell as the calculation reads it, always with "." as decimal point: leading blanks,
-/// an optional sign, digits, an optional "." with digits, an optional exponent; reading stops at
-/// the first character that does not fit and the number read so far counts ("3,5" is 3). An
-/// empty or non-numeric cell is 0; a number beyond the range of reals is an infinity.
-double ReadGridNumber(std::u16string_view cell);
-
 /// A value cell as storage reads it: the whole text must be a number with "." as decimal point
 /// (blanks around it allowed); anything else, the empty text included, is no number.
 std::optional<double> ParseGridNumber(std::u16string_view cell);
+
+/// A value cell as Go and Save read it: an empty cell (or one of blanks only) is 0; any other
+/// cell must read whole as a number (ParseGridNumber). Nothing for a cell that does not ("3,5",
+/// "abc", "3.5x", a number beyond the range of reals).
+std::optional<double> ReadGridValue(std::u16string_view cell);
+
+/// A row is a variable when its name is not empty after trimming; Save skips the others.
+bool IsVariableRow(const TGridRow& row);
+
+/// A row that Save or Go refuses, by index (from 0), and why.
+struct TRowFault {
+  enum TKind { DuplicateName, UnreadableValue };
+  TKind Kind = UnreadableValue;
+  size_t Row = 0;
+  size_t EarlierRow = 0;  // DuplicateName: the row that holds the name first
+};
+
+/// The first row, from the top, whose value cell does not read as a number (ReadGridValue).
+std::optional<TRowFault> FindUnreadableValue(std::span<const TGridRow> rows);
+
+/// What Save checks before it writes anything: among the variable rows (IsVariableRow), the
+/// first name that an earlier row holds already (exact, case-sensitive), else the first value
+/// that does not read as a number.
+std::optional<TRowFault> FindRowFault(std::span<const TGridRow> rows);
+
+/// The message for a refused row, naming its row (from 1) and its variable; a repeated name is
+/// refused with the Go check's text "All Variables must have a Unique Name." first.
+String RowFaultMessage(const TRowFault& fault, std::span<const TGridRow> rows);
+
+/// The same cells in the same order, the rows without any text left out: a grid that only
+/// gained or lost empty rows holds what it held.
+bool SameGridContent(std::span<const TGridRow> a, std::span<const TGridRow> b);
 
 /// A stored real as grid text with "." as decimal point: the shortest text of the general format
 /// that reads back as the same real.

@@ -1,8 +1,11 @@
-// Draws the main window with a sample project into a PNG picture, headless:
+// Draws the main window with a sample project into a PNG picture:
 //   zorvan_screenshot <picture.png> <styles folder> [--style <name>] [--open-list]
+//                     [--after-error | --refused-save]
 // --style chooses one of the listed styles as the options window does; --open-list draws the
-// operation list open over the window. It works in a fresh temporary folder, so no user's
-// projects are touched.
+// operation list open over the window; --after-error calculates an equation with a variable
+// the grid lacks; --refused-save presses Save with a value that is not a number and draws the
+// warning over the window. It works in a fresh temporary folder, so no user's projects are
+// touched.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -11,11 +14,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdio>
 #include <cstring>
 
@@ -26,10 +31,14 @@
 
 namespace {
 
-// Nobody answers dialogs here; what they say goes to the error stream.
+// Nobody answers dialogs here; what they say goes to the error stream, and the latest warning is
+// kept to be drawn.
 class TPrintedDialogs : public Zorvan::IDialogs {
  public:
-  void Warning(const QString& text) override { Print(text); }
+  void Warning(const QString& text) override {
+    Print(text);
+    LastWarning = text;
+  }
   bool AskYesNo(const QString& text) override {
     Print(text);
     return false;
@@ -39,6 +48,8 @@ class TPrintedDialogs : public Zorvan::IDialogs {
     return Zorvan::TSaveAnswer::Cancel;
   }
   void Error(const QString& text) override { Print(text); }
+
+  QString LastWarning;
 
  private:
   static void Print(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
@@ -75,6 +86,20 @@ void FillSample(Zorvan::TZorvan1& window) {
   Control<QPushButton>(window, "GoBtn")->click();
 }
 
+enum class TState { Calculated, AfterError, RefusedSave };
+
+// The sample taken on: an equation with a variable the grid lacks calculated, or a save of a
+// value that is not a number.
+void TakeState(Zorvan::TZorvan1& window, TState state) {
+  if (state == TState::AfterError) {
+    Control<QLineEdit>(window, "Edit1")->setText("pi*r^2*h*k");
+    Control<QPushButton>(window, "GoBtn")->click();
+  } else if (state == TState::RefusedSave) {
+    Control<QTableWidget>(window, "StrGrid1")->item(1, 2)->setText("4,5");
+    Control<QToolButton>(window, "SaveBtn")->click();
+  }
+}
+
 // Chooses the style as a click on it in the options window does. False when it is not listed.
 bool ChooseStyle(Zorvan::TSetOptn1& options, const QString& name) {
   auto* list = Control<QListWidget>(options, "ListBox1");
@@ -87,24 +112,45 @@ bool ChooseStyle(Zorvan::TSetOptn1& options, const QString& name) {
 
 // The window, and the operation list open over it when asked: the open list is a window of its
 // own, so it is drawn at its place over the window's picture.
-QPixmap Picture(Zorvan::TZorvan1& window, bool openList) {
-  QApplication::processEvents();  // a style just chosen reaches every control
-  QPixmap shot = window.grab();
-  if (!openList) return shot;
-  auto* list = Control<QComboBox>(window, "CMBOPER");
-  list->showPopup();
-  QApplication::processEvents();
-  QWidget* popup = list->view()->window();
+// The window with another window drawn at its place over it.
+QPixmap Over(QWidget& window, const QPixmap& shot, QWidget* other, QPoint at) {
   QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
-  QRect popupArea(popup->mapToGlobal(QPoint(0, 0)), popup->size());
-  QRect whole = area.united(popupArea);
+  QRect otherArea(at, other->size());
+  QRect whole = area.united(otherArea);
   QPixmap picture(whole.size());
   picture.fill(Qt::white);
   QPainter painter(&picture);
   painter.drawPixmap(area.topLeft() - whole.topLeft(), shot);
-  painter.drawPixmap(popupArea.topLeft() - whole.topLeft(), popup->grab());
+  painter.drawPixmap(otherArea.topLeft() - whole.topLeft(), other->grab());
   painter.end();
-  list->hidePopup();
+  return picture;
+}
+
+// The window, and the operation list open over it when asked (the open list is a window of its
+// own), or the warning the user was shown, as a message box at the middle of the window.
+QPixmap Picture(Zorvan::TZorvan1& window, bool openList, const QString& warning) {
+  QApplication::processEvents();  // a style just chosen reaches every control
+  QPixmap shot = window.grab();
+  if (openList) {
+    auto* list = Control<QComboBox>(window, "CMBOPER");
+    list->showPopup();
+    QApplication::processEvents();
+    QWidget* popup = list->view()->window();
+    QPixmap picture = Over(window, shot, popup, popup->mapToGlobal(QPoint(0, 0)));
+    list->hidePopup();
+    return picture;
+  }
+  if (warning.isEmpty()) return shot;
+  // Built as the program's warnings are: the text as plain text, one OK button.
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), warning, QMessageBox::Ok,
+                  &window);
+  box.setTextFormat(Qt::PlainText);
+  box.show();
+  QApplication::processEvents();
+  box.adjustSize();
+  const QPoint middle = window.mapToGlobal(window.rect().center());
+  QPixmap picture = Over(window, shot, &box, middle - QPoint(box.width() / 2, box.height() / 2));
+  box.hide();
   return picture;
 }
 
@@ -113,10 +159,15 @@ QPixmap Picture(Zorvan::TZorvan1& window, bool openList) {
 int main(int argc, char** argv) {
   QString style;
   bool openList = false;
+  TState state = TState::Calculated;
   bool usage = argc < 3;
   for (int i = 3; i < argc && !usage; ++i) {
     if (std::strcmp(argv[i], "--open-list") == 0) {
       openList = true;
+    } else if (std::strcmp(argv[i], "--after-error") == 0 && state == TState::Calculated) {
+      state = TState::AfterError;
+    } else if (std::strcmp(argv[i], "--refused-save") == 0 && state == TState::Calculated) {
+      state = TState::RefusedSave;
     } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
       style = QString::fromLocal8Bit(argv[++i]);
     } else {
@@ -126,7 +177,7 @@ int main(int argc, char** argv) {
   if (usage) {
     std::fprintf(stderr,
                  "usage: zorvan_screenshot <picture.png> <styles folder> [--style <name>] "
-                 "[--open-list]\n");
+                 "[--open-list] [--after-error | --refused-save]\n");
     return 2;
   }
   // Qt would take "--style" for a widget style of its own: the arguments are this tool's.
@@ -153,9 +204,12 @@ int main(int argc, char** argv) {
     if (!style.isEmpty() && !ChooseStyle(program.SetOptn1(), style)) {
       std::fprintf(stderr, "zorvan_screenshot: no style %s in the list\n", qPrintable(style));
       result = 2;
-    } else if (!Picture(window, openList).save(picture, "PNG")) {
-      std::fprintf(stderr, "zorvan_screenshot: cannot write %s\n", qPrintable(picture));
-      result = 1;
+    } else {
+      TakeState(window, state);
+      if (!Picture(window, openList, dialogs.LastWarning).save(picture, "PNG")) {
+        std::fprintf(stderr, "zorvan_screenshot: cannot write %s\n", qPrintable(picture));
+        result = 1;
+      }
     }
   }
   QDir::setCurrent(QDir::tempPath());

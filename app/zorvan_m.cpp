@@ -174,23 +174,26 @@ void TZorvan1::FormShow() {
   Guard([this] { OpenVariables(); });
   SKIP_FLG = false;
   CMBFILEChange();
+  KeepGridAsStored();
   Edit1->setFocus();
 }
 
 bool TZorvan1::FormCloseQuery() {
-  if (!NEEDSAVE_FLG) return true;
-  // When the changes cannot be saved, waiting for Save would keep the window open for good.
+  if (!HasUnsavedEdits()) return true;
+  // When the changes cannot be saved, offering Save would only fail: the question is whether
+  // to close without them.
   QString why = WhyChangesCannotBeSaved();
   if (!why.isEmpty()) {
     return FDialogs.AskYesNo("The changes cannot be saved: " + why +
                              "\n\nDo you want to close Zorvan without saving them ?");
   }
-  FDialogs.Warning("Click Save Button to Save any changes to File.");
-  return false;
+  // Save, Discard or Cancel; a save that fails keeps the window, and the next close asks again.
+  return SettleUnsavedEdits();
 }
 
 void TZorvan1::closeEvent(QCloseEvent* event) {
-  bool canClose = true;
+  // A close query that fails (a save that could not be written) keeps the window open.
+  bool canClose = false;
   Guard([&] { canClose = FormCloseQuery(); });
   if (!canClose) {
     event->ignore();
@@ -235,6 +238,7 @@ void TZorvan1::Timer1Timer() {
 // The calculation road.
 void TZorvan1::GoBtnClick() {
   SKIP_FLG = false;
+  ShowGoError({});
   QString equation = Text(RemoveBlanks(Edit1->text().toStdU16String()));
   if (equation != Edit1->text()) Edit1->setText(equation);
   StrGrid1->SetRowCount(SpinBox1->value());
@@ -249,6 +253,12 @@ void TZorvan1::GoBtnClick() {
   CutGrid();
   if (equation.isEmpty()) {
     Memo1->clear();
+    return;
+  }
+  // Every value is read as Save reads it: a cell that is not a number stops the road.
+  const std::vector<TGridRow> rows = StrGrid1->Rows();
+  if (std::optional<TRowFault> fault = FindUnreadableValue(rows)) {
+    FDialogs.Warning(Text(RowFaultMessage(*fault, rows)));
     return;
   }
   Calculate(equation);
@@ -271,22 +281,28 @@ void TZorvan1::CutGrid() {
 void TZorvan1::Calculate(const QString& equation) {
   std::vector<TVariableValue> variables;
   for (const TGridRow& row : StrGrid1->Rows()) {
-    variables.push_back({row.Name, ReadGridNumber(row.Value)});
+    variables.push_back({row.Name, ReadGridValue(row.Value).value_or(0.0)});
   }
   FTranslator.Prepare(variables);
   try {
     String result = FTranslator.Evaluate(equation.toStdU16String());
     if (FHeader.State() == TDataSetState::dsBrowse) FHeader.Edit();
-    // The comment as it is: the memo's text, unless the memo still shows an error of Go's.
+    // The comment as it is, with what the user typed into the memo.
     FHeaderBindings->Flush(Memo1);
     String comment = FHeader.AsString(u"EqtnComt");
     FHeader.SetValue(u"EqtnComt", equation.toStdU16String() + u" = " + result + u"\r\n" + comment);
     Label3->setText(Text(result));
   } catch (const Rtl::Exception& e) {
-    FHeaderBindings->ShowUnbound(Memo1, "ERROR: " + Text(e.Message()));
+    ShowGoError("ERROR: " + Text(e.Message()));
   } catch (const std::exception& e) {
-    FHeaderBindings->ShowUnbound(Memo1, "ERROR: " + QString::fromUtf8(e.what()));
+    ShowGoError("ERROR: " + QString::fromUtf8(e.what()));
   }
+}
+
+void TZorvan1::ShowGoError(const QString& text) {
+  // The comment stays the project's: the error stands beside it, whole in the hint.
+  Label8->setText(text);
+  Label8->setToolTip(text);
 }
 
 void TZorvan1::CMBOPERChange() {

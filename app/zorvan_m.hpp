@@ -5,11 +5,13 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/bindings.hpp"
 #include "app/calculation.hpp"
 #include "app/data_set.hpp"
 #include "app/dialogs.hpp"
+#include "app/road_steps.hpp"
 
 class QComboBox;
 class QLabel;
@@ -112,6 +114,8 @@ class TZorvan1 : public QMainWindow {
   bool CheckGrid();
   void CutGrid();
   void Calculate(const QString& equation);
+  /// Go's error, shown in the status bar (Label8) and never in the comment; empty clears it.
+  void ShowGoError(const QString& text);
   void DeleteGridRow();
 
   /// Text that the equation field refused whole because it would not fit: the user is told.
@@ -120,12 +124,22 @@ class TZorvan1 : public QMainWindow {
   // Storage helpers.
   QString TablePath(const QString& fileName) const;
   /// Changes of the project shown that are not in the table files: the equation or the
-  /// description edited, or any other edit of its record (the name, the comment, Go's lines).
+  /// description edited, any other edit of its record (the name, the comment, Go's lines), or
+  /// the grid's cells and rows changed since the project was loaded or saved.
   bool HasUnsavedEdits() const;
-  /// Before the window leaves the project shown: with unsaved edits, asks whether to save them;
-  /// Save saves (raising when that fails), Discard gives them up. False when the user cancels.
+  /// Before the window leaves the project shown (another project, Add, Delete, Quit): with
+  /// unsaved edits, asks whether to save them; Save saves, Discard gives them up. False when the
+  /// user cancels or the save was refused (it said why); raises when the files cannot be written.
   bool SettleUnsavedEdits();
   void DiscardEdits();
+  /// Saves the project shown and its variables, all or nothing: false, with a warning naming the
+  /// row, when a row is refused; raises, with both tables as they were, when a write fails.
+  bool SaveProject();
+  /// The grid as the project shown holds it in the tables (after a load or a save).
+  void KeepGridAsStored();
+  void RestoreStoredGrid();
+  /// After the window shows another project (or a new one): its creation stamp, no Go error.
+  void ProjectShown();
   /// Why a save cannot work now (a project table that could not be opened); empty when it can.
   QString WhyChangesCannotBeSaved() const;
   /// The creation stamp of the project shown; a new project has none until it is saved.
@@ -158,6 +172,8 @@ class TZorvan1 : public QMainWindow {
   QString LASTFIELD;
   bool FShown = false;
   int FListEntry = -1;  // the project list's entry as it stood before the latest choice
+  std::vector<TGridRow> FStoredGrid;  // the grid as last loaded or saved (KeepGridAsStored)
+  int FStoredSpin = 1;
 
   // Controls, owned by the window (Qt parents), top to bottom.
   QToolBar* ToolBar1 = nullptr;
@@ -184,6 +200,7 @@ class TZorvan1 : public QMainWindow {
   QLabel* Label3 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* Label7 = nullptr;
+  QLabel* Label8 = nullptr;  // Go's error, in the status bar
   QTimer* Timer1 = nullptr;
 };
 

@@ -133,6 +133,11 @@ void TZorvan1::BuildControls() {
   setStatusBar(StatusBar1);
   Label7 = Named(new QLabel(".", StatusBar1), "Label7");
   StatusBar1->addPermanentWidget(Label7);  // anchored to the right edge
+  // Go's error, at the left: however long, it never widens the window (its hint shows it whole).
+  Label8 = Named(new QLabel(StatusBar1), "Label8");
+  Label8->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  Label8->setStyleSheet("QLabel { color: #e53935; font-weight: bold; padding-left: 4px; }");
+  StatusBar1->addWidget(Label8, 1);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
 #include <vector>
 
 #include "app/equation_edit.hpp"
@@ -51,6 +52,59 @@ class TSkipping {
 
  private:
   bool& FFlag;
+};
+
+// The two project tables as they are, to put back when a change of both fails part-way: their
+// rows with whether they differ from their files, the detail filter, and the header record shown
+// in its state with its edits.
+class TProjectTables {
+ public:
+  TProjectTables(TDataSet& header, TDataSet& detail)
+      : FHeader(header),
+        FDetail(detail),
+        FHeaderRows(header.Content()),
+        FDetailRows(detail.Content()),
+        FHeaderChanged(header.ChangedSinceSave()),
+        FDetailChanged(detail.ChangedSinceSave()),
+        FState(header.State()),
+        FId(header.Value(u"ID")),
+        FFilter(detail.Filter()) {
+    for (int field = 0; field < static_cast<int>(header.Def().Fields.size()); ++field) {
+      FEdited.push_back(header.Value(field));
+    }
+  }
+
+  void Restore() {
+    FHeader.RestoreContent(std::move(FHeaderRows), FHeaderChanged);
+    FDetail.RestoreContent(std::move(FDetailRows), FDetailChanged);
+    FDetail.SetFilter(FFilter);
+    if (FState == TDataSetState::dsInsert) {
+      FHeader.Append();
+    } else if (IsNull(FId) || !FHeader.Locate({{u"ID", FId}})) {
+      return;
+    } else if (FState == TDataSetState::dsEdit) {
+      FHeader.Edit();
+    } else {
+      return;
+    }
+    for (int field = 0; field < static_cast<int>(FEdited.size()); ++field) {
+      if (FHeader.Value(field) != FEdited[static_cast<size_t>(field)]) {
+        FHeader.SetValue(field, FEdited[static_cast<size_t>(field)]);
+      }
+    }
+  }
+
+ private:
+  TDataSet& FHeader;
+  TDataSet& FDetail;
+  TTableContent FHeaderRows;
+  TTableContent FDetailRows;
+  bool FHeaderChanged;
+  bool FDetailChanged;
+  TDataSetState FState;
+  TFieldValue FId;
+  String FFilter;
+  std::vector<TFieldValue> FEdited;
 };
 
 }  // namespace
@@ -176,6 +230,23 @@ void TZorvan1::LoadVariables() {
   }
   StrGrid1->SetRowCount(row);
   SpinBox1->setValue(row);
+  KeepGridAsStored();
+}
+
+void TZorvan1::KeepGridAsStored() {
+  FStoredGrid = StrGrid1->Rows();
+  FStoredSpin = SpinBox1->value();
+}
+
+void TZorvan1::RestoreStoredGrid() {
+  SpinBox1->setValue(FStoredSpin);
+  StrGrid1->SetRowCount(static_cast<int>(FStoredGrid.size()));
+  for (int row = 0; row < static_cast<int>(FStoredGrid.size()); ++row) {
+    const TGridRow& stored = FStoredGrid[static_cast<size_t>(row)];
+    StrGrid1->SetCell(TVariableGrid::Name, row, Text(stored.Name));
+    StrGrid1->SetCell(TVariableGrid::VarDesc, row, Text(stored.Desc));
+    StrGrid1->SetCell(TVariableGrid::VarValue, row, Text(stored.Value));
+  }
 }
 
 void TZorvan1::CMBFILEChange() {
@@ -198,17 +269,17 @@ void TZorvan1::CMBFILEChange() {
   }
   // A save fills the list anew.
   if (CMBFILE->currentText() != chosen) SelectListEntry(CMBFILE->findText(chosen));
-  String name = Trim(chosen.toStdU16String());
-  if (FHeader.Locate({{u"FileName", name}})) {
+  // The entry names the project exactly as it is stored, blanks at its ends included.
+  if (FHeader.Locate({{u"FileName", chosen.toStdU16String()}})) {
     LoadVariables();
-    ShowCreationStamp();
+    ProjectShown();
     LASTFIELD = "EDIT2";
   }
   NEEDSAVE_FLG = false;
 }
 
 bool TZorvan1::HasUnsavedEdits() const {
-  if (NEEDSAVE_FLG) return true;
+  if (NEEDSAVE_FLG || !SameGridContent(StrGrid1->Rows(), FStoredGrid)) return true;
   if (FHeader.State() != TDataSetState::dsEdit && FHeader.State() != TDataSetState::dsInsert) {
     return false;
   }
@@ -220,8 +291,7 @@ bool TZorvan1::SettleUnsavedEdits() {
   switch (FDialogs.AskSave("Do you want to Save the changes to this Equation - " + Edit2->text() +
                            " ?")) {
     case TSaveAnswer::Save:
-      SaveBtnClick();
-      return true;
+      return SaveProject();
     case TSaveAnswer::Discard:
       DiscardEdits();
       return true;
@@ -232,9 +302,13 @@ bool TZorvan1::SettleUnsavedEdits() {
 }
 
 void TZorvan1::DiscardEdits() {
-  // The record as stored; the controls show it again.
+  // The record and the grid as stored; the controls show them again.
   if (FHeader.Active()) FHeader.Cancel();
   FHeaderBindings->DataSetChanged();
+  {
+    TSkipping skipping(SKIP_FLG);
+    RestoreStoredGrid();
+  }
   NEEDSAVE_FLG = false;
 }
 
@@ -247,6 +321,11 @@ QString TZorvan1::WhyChangesCannotBeSaved() const {
     }
   }
   return {};
+}
+
+void TZorvan1::ProjectShown() {
+  ShowCreationStamp();
+  ShowGoError({});
 }
 
 void TZorvan1::ShowCreationStamp() {
@@ -269,44 +348,70 @@ void TZorvan1::ClearBtnClick() {
   StrGrid1->SetRowCount(0);
   SpinBox1->setValue(1);
   FHeader.Append();
-  ShowCreationStamp();
+  KeepGridAsStored();
+  ProjectShown();
   Edit2->setFocus();
 }
 
-void TZorvan1::SaveBtnClick() {
+void TZorvan1::SaveBtnClick() { SaveProject(); }
+
+bool TZorvan1::SaveProject() {
   // Variables are saved under their project only: both tables must be open.
   FHeader.CheckActive();
   FDetail.CheckActive();
-  TSkipping skipping(SKIP_FLG);
-  if (FHeader.State() == TDataSetState::dsEdit || FHeader.State() == TDataSetState::dsInsert) {
-    FHeader.Post();
-    FHeader.SaveToFile();
+  // Every row is checked before anything is written. Rows without a name are no variables.
+  const std::vector<TGridRow> grid = StrGrid1->Rows();
+  if (std::optional<TRowFault> fault = FindRowFault(grid)) {
+    FDialogs.Warning(Text(RowFaultMessage(*fault, grid)) + "\n\nNothing was Saved.");
+    return false;
   }
-  const TDataSet::TBookmark saved = FHeader.Bookmark();
-  const TFieldValue name = FHeader.Value(u"FileName");
-  const TFieldValue id = FHeader.Value(u"ID");
-  FDetail.SetFilter(u"");
-  for (const TGridRow& row : StrGrid1->Rows()) {
-    if (FDetail.Locate({{u"FileName", name}, {u"LinkID", id}, {u"VarName", row.Name}})) {
-      FDetail.Edit();
-    } else {
-      FDetail.Append();
+  TSkipping skipping(SKIP_FLG);
+  FHeaderBindings->Flush();
+  FDetail.CheckBrowseMode();
+  // The header and the variables reach both files in one transaction, or nothing does: a
+  // failure puts the tables back as they were, with the edits.
+  TProjectTables before(FHeader, FDetail);
+  TDataSet::TBookmark saved = 0;
+  TFieldValue name;
+  try {
+    if (FHeader.State() == TDataSetState::dsEdit || FHeader.State() == TDataSetState::dsInsert) {
+      FHeader.Post();
     }
-    try {
+    saved = FHeader.Bookmark();
+    name = FHeader.Value(u"FileName");
+    const TFieldValue id = FHeader.Value(u"ID");
+    FDetail.SetFilter(u"");
+    std::vector<TDataSet::TBookmark> written;
+    for (const TGridRow& row : grid) {
+      if (!IsVariableRow(row)) continue;
+      if (FDetail.Locate({{u"FileName", name}, {u"LinkID", id}, {u"VarName", row.Name}})) {
+        FDetail.Edit();
+      } else {
+        FDetail.Append();
+      }
       FDetail.SetValue(u"FileName", name);
       FDetail.SetValue(u"LinkID", id);
-      if (!Trim(row.Name).empty()) FDetail.SetValue(u"VarName", row.Name);
-      if (!Trim(row.Desc).empty()) FDetail.SetValue(u"VarDesc", row.Desc);
-      std::optional<double> value = ParseGridNumber(row.Value);
-      if (!value) throw EDatabaseError(u"Invalid value for field 'VarValue'");
-      FDetail.SetValue(u"VarValue", *value);
+      FDetail.SetValue(u"VarName", row.Name);
+      FDetail.SetValue(u"VarDesc", Trim(row.Desc).empty() ? TFieldValue() : TFieldValue(row.Desc));
+      FDetail.SetValue(u"VarValue", ReadGridValue(row.Value).value_or(0.0));
       FDetail.Post();
-    } catch (...) {
-      // A refused row leaves nothing behind; the rows before it are saved.
-      FDetail.Cancel();
-      throw;
+      written.push_back(FDetail.Bookmark());
     }
-    FDetail.SaveToFile();
+    // The project holds exactly the variables of its grid: its other rows go (those of a
+    // variable renamed or deleted, and those kept under a former name of the project).
+    FDetail.First();
+    while (!FDetail.Eof()) {
+      const bool ours = !IsNull(id) && FDetail.Value(u"LinkID") == id;
+      if (ours && std::find(written.begin(), written.end(), FDetail.Bookmark()) == written.end()) {
+        FDetail.Delete();
+      } else {
+        FDetail.Next();
+      }
+    }
+    TDataSet::SaveTogether(FHeader, FDetail);
+  } catch (...) {
+    before.Restore();
+    throw;
   }
   FDetail.SetFilter(
       ProjectFilter(std::holds_alternative<String>(name) ? std::get<String>(name) : String()));
@@ -314,12 +419,17 @@ void TZorvan1::SaveBtnClick() {
   // Filling the lists walks the header; the window stays on the project it saved.
   FHeader.GotoBookmark(saved);
   ShowCreationStamp();
+  KeepGridAsStored();
   NEEDSAVE_FLG = false;
+  return true;
 }
 
 void TZorvan1::DeleteProject() {
   FHeader.CheckActive();
   FDetail.CheckActive();
+  // A stored project's edits are saved or given up first, so that the question names the
+  // project as stored; a new one is only discarded by the deletion.
+  if (FHeader.State() != TDataSetState::dsInsert && !SettleUnsavedEdits()) return;
   String name = FHeader.AsString(u"FileName");
   if (!FDialogs.AskYesNo("Do you want to Delete this Equation - " + Text(name) +
                          " from Database ?")) {
@@ -332,21 +442,11 @@ void TZorvan1::DeleteProject() {
     ShowProjects();
     return;
   }
-  // The project's pending edits go with it and are never posted: a deletion that fails puts the
-  // tables back as they were (so no file changes that was not saved) and the edits back into
-  // the record.
+  // A deletion that fails puts the tables back as they were (so no file changes that was not
+  // saved).
   FHeaderBindings->Flush();
   FDetail.CheckBrowseMode();
-  std::vector<TFieldValue> edited;
-  for (int field = 0; field < static_cast<int>(FHeader.Def().Fields.size()); ++field) {
-    edited.push_back(FHeader.Value(field));
-  }
-  TTableContent header = FHeader.Content();
-  TTableContent detail = FDetail.Content();
-  const bool headerChanged = FHeader.ChangedSinceSave();
-  const bool detailChanged = FDetail.ChangedSinceSave();
-  const TFieldValue id = FHeader.Value(u"ID");
-  const String filter = FDetail.Filter();
+  TProjectTables before(FHeader, FDetail);
   try {
     FDetail.SetFilter(ProjectFilter(name));
     FDetail.First();
@@ -355,17 +455,7 @@ void TZorvan1::DeleteProject() {
     // Both files in one transaction: both change or neither does.
     TDataSet::SaveTogether(FHeader, FDetail);
   } catch (const Rtl::Exception& e) {
-    FHeader.RestoreContent(std::move(header), headerChanged);
-    FDetail.RestoreContent(std::move(detail), detailChanged);
-    FDetail.SetFilter(filter);
-    if (!IsNull(id) && FHeader.Locate({{u"ID", id}})) {
-      FHeader.Edit();
-      for (int field = 0; field < static_cast<int>(edited.size()); ++field) {
-        if (FHeader.Value(field) != edited[static_cast<size_t>(field)]) {
-          FHeader.SetValue(field, edited[static_cast<size_t>(field)]);
-        }
-      }
-    }
+    before.Restore();
     FDialogs.Warning("The Equation could not be Deleted from Database: " + Text(e.Message()));
     return;
   }
@@ -382,7 +472,7 @@ void TZorvan1::ShowProjects() {
     TSkipping skipping(SKIP_FLG);
     LoadVariables();
   }
-  ShowCreationStamp();
+  ProjectShown();
   Edit1->setFocus();
 }
 

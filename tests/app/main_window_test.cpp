@@ -60,6 +60,7 @@ TEST_F(MainWindowTest, HoldsEveryControlWithItsTextAndHint) {
       {"Memo1", nullptr, "Enter Comments after equation."},
       {"Label5", ".", ""},
       {"Label7", nullptr, ""},
+      {"Label8", "", ""},
   };
   for (const TCase& c : cases) {
     QWidget* control = Find<QWidget>(c.Name);
@@ -167,14 +168,31 @@ TEST_F(MainWindowTest, AnEmptyEquationClearsTheCommentAndCalculatesNothing) {
   EXPECT_EQ(Text("Edit1"), "");
 }
 
-TEST_F(MainWindowTest, AFailedCalculationShowsTheErrorAndKeepsTheResultLabel) {
+TEST_F(MainWindowTest, AFailedCalculationShowsTheErrorBesideTheCommentAndKeepsTheResultLabel) {
   Start();
   Find<QLabel>("Label3")->setText("42");
+  Type("Memo1", "notes");
   Type("Edit1", "x+1");
   Go();
-  EXPECT_EQ(Text("Memo1"), NoVariableX);
+  auto* error = Find<QLabel>("Label8");
+  EXPECT_EQ(error->text(), NoVariableX);
+  EXPECT_EQ(error->toolTip(), NoVariableX);
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(error->window(), &Main());
+  EXPECT_EQ(Text("Memo1"), "notes");
   EXPECT_EQ(Text("Label3"), "42");
   EXPECT_TRUE(Dialogs.Errors.isEmpty());
+  // However long the message, the window keeps its width.
+  const int width = Main().width();
+  Find<QLabel>("Label8")->setText(QString(2000, 'x'));
+  QApplication::processEvents();
+  EXPECT_EQ(Main().width(), width);
+  EXPECT_LE(Main().minimumSizeHint().width(), width);
+  // The next Go that calculates takes the error away.
+  Type("Edit1", "1+1");
+  Go();
+  EXPECT_EQ(error->text(), "");
+  EXPECT_EQ(Text("Label3"), "2");
 }
 
 TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {
@@ -183,20 +201,18 @@ TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {
   Type("Memo1", "my notes");
   Type("Edit1", "x+1");
   Go();
-  EXPECT_EQ(Text("Memo1"), NoVariableX);
+  EXPECT_EQ(Text("Label8"), NoVariableX);
   EXPECT_EQ(Main().ClientDataSet1().AsString(u"EqtnComt"), u"my notes");
-  Click("SaveBtn");
-  Restart();
-  EXPECT_EQ(Text("Memo1"), "my notes");
-
-  // Once the user edits the shown error, the memo's text is the comment.
-  Go();
+  // What the user types into the memo next goes with the comment, never with the error.
   Find<QPlainTextEdit>("Memo1")->setFocus();
   QTest::keyClick(Find<QWidget>("Memo1"), Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(Find<QWidget>("Memo1"), "!");
   Leave("Memo1");
-  EXPECT_EQ(Main().ClientDataSet1().AsString(u"EqtnComt"),
-            Rtl::FromUtf8(std::string(NoVariableX) + "!"));
+  EXPECT_EQ(Main().ClientDataSet1().AsString(u"EqtnComt"), u"my notes!");
+  Click("SaveBtn");
+  Restart();
+  EXPECT_EQ(Text("Memo1"), "my notes!");
+  EXPECT_EQ(Text("Label8"), "");
 }
 
 TEST_F(MainWindowTest, AnOperationReplacesTheSelectionOrGoesInAtTheCursor) {
@@ -279,11 +295,12 @@ TEST_F(MainWindowTest, LeavingAControlMarksItForDelete) {
   EXPECT_EQ(Main().LastField(), "GRID");
 }
 
-TEST_F(MainWindowTest, ClosingAfterAnEditWarnsAndStaysOpenUntilSaved) {
+TEST_F(MainWindowTest, ClosingAfterAnEditAsksAndStaysOpenOnCancel) {
   Start();
   Type("Edit1", "a+1");
   EXPECT_FALSE(Main().close());
-  EXPECT_EQ(Dialogs.Warnings, QStringList{"Click Save Button to Save any changes to File."});
+  EXPECT_EQ(Dialogs.SaveQuestions,
+            QStringList{"Do you want to Save the changes to this Equation -  ?"});
   EXPECT_TRUE(Main().isVisible());
   Type("Edit2", "P");
   SetCell(0, 0, "a");
@@ -293,6 +310,8 @@ TEST_F(MainWindowTest, ClosingAfterAnEditWarnsAndStaysOpenUntilSaved) {
   EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
   EXPECT_TRUE(Main().close());
   EXPECT_FALSE(Main().isVisible());
+  EXPECT_EQ(Dialogs.SaveQuestions.size(), 1);
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, AWindowWhoseTablesCannotBeWrittenClosesAfterOneQuestion) {
@@ -408,7 +427,9 @@ TEST_F(MainWindowTest, AnEquationTextThatDoesNotFitIsRefusedWholeWithAMessage) {
   EXPECT_TRUE(Dialogs.Warnings.isEmpty());
 }
 
-TEST_F(MainWindowTest, ChangesOfGridNameAndCommentDoNotAskForASave) {
+TEST_F(MainWindowTest, OnlyTheEquationAndTheDescriptionSetTheFlagOfChanges) {
+  // The flag keeps its meaning; every other edit counts as unsaved all the same (the question
+  // before a project is left).
   Start();
   SetCell(0, 0, "a");
   Type("Edit2", "P");

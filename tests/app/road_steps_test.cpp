@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <optional>
 #include <vector>
 
 namespace Zorvan {
@@ -54,31 +53,79 @@ TEST(VariableInEquation, IsAPlainSubstringTest) {
   EXPECT_FALSE(VariableInEquation(u"", u"ab+1"));
 }
 
-TEST(ReadGridNumber, ReadsTheLongestNumberAtTheStartWithADot) {
-  const double inf = std::numeric_limits<double>::infinity();
+TEST(ReadGridValue, TakesAWholeNumberWithADotAndAnEmptyCellAsZero) {
   struct TCase {
     const char16_t* Cell;
-    double Value;
+    std::optional<double> Value;
   };
   const TCase cases[] = {
-      {u"3.5", 3.5},
-      {u"3,5", 3.0},
-      {u"abc", 0.0},
-      {u"", 0.0},
-      {u"  -2.5e3x", -2500.0},
-      {u"1e", 1.0},
-      {u"1e+", 1.0},
-      {u".5", 0.5},
-      {u"7.", 7.0},
-      {u"+4", 4.0},
-      {u"-", 0.0},
-      {u"0.00001", 0.00001},
-      {u"1E-5", 0.00001},
-      {u"1e999", inf},
-      {u"-1e999", -inf},
-      {u"1e-999", 0.0},
+      {u"3.5", 3.5},     {u" 3.5 ", 3.5}, {u"", 0.0},     {u"   ", 0.0},
+      {u"-1E-5", -1e-5}, {u".5", 0.5},    {u"7.", 7.0},   {u"+4", 4.0},
+      {u"3,5", {}},      {u"abc", {}},    {u"3.5x", {}},  {u"  -2.5e3x", {}},
+      {u"1e", {}},       {u"-", {}},      {u"1e999", {}}, {u"1 000", {}},
   };
-  for (const TCase& c : cases) EXPECT_EQ(ReadGridNumber(c.Cell), c.Value) << Utf8(c.Cell);
+  for (const TCase& c : cases) EXPECT_EQ(ReadGridValue(c.Cell), c.Value) << Utf8(c.Cell);
+}
+
+TEST(FindRowFault, RefusesARepeatedNameFirstThenAValueThatIsNoNumberAndSkipsNamelessRows) {
+  struct TCase {
+    const char* Name;
+    std::vector<TGridRow> Rows;
+    std::optional<TRowFault> Fault;
+    const char16_t* Message;
+  };
+  const TCase cases[] = {
+      {"nameless rows with anything in them are no variables",
+       {{u"a", u"", u"1"}, {u"", u"", u""}, {u" ", u"x", u"abc"}, {u"b", u"", u""}},
+       {},
+       u""},
+      {"a repeated name, before a bad value above it",
+       {{u"a", u"", u"3,5"}, {u"b", u"", u"1"}, {u"", u"", u""}, {u"b", u"", u"2"}},
+       TRowFault{TRowFault::DuplicateName, 3, 1},
+       u"All Variables must have a Unique Name.\n\nRows 2 and 4 both hold the Variable \"b\"."},
+      {"names compare exactly",
+       {{u"a", u"", u"1"}, {u"A", u"", u"1"}, {u" a", u"", u"1"}},
+       {},
+       u""},
+      {"a value that is no number",
+       {{u"a", u"", u"1"}, {u"d", u"", u"3,5"}, {u"e", u"", u"x"}},
+       TRowFault{TRowFault::UnreadableValue, 1, 0},
+       u"Row 2, Variable \"d\": the Value \"3,5\" is not a number. Write numbers with \".\" as "
+       u"decimal point."},
+  };
+  for (const TCase& c : cases) {
+    std::optional<TRowFault> fault = FindRowFault(c.Rows);
+    ASSERT_EQ(fault.has_value(), c.Fault.has_value()) << c.Name;
+    if (!fault) continue;
+    EXPECT_EQ(fault->Kind, c.Fault->Kind) << c.Name;
+    EXPECT_EQ(fault->Row, c.Fault->Row) << c.Name;
+    if (fault->Kind == TRowFault::DuplicateName) {
+      EXPECT_EQ(fault->EarlierRow, c.Fault->EarlierRow) << c.Name;
+    }
+    EXPECT_EQ(Utf8(RowFaultMessage(*fault, c.Rows)), Utf8(c.Message)) << c.Name;
+  }
+  // Go reads every row it keeps, nameless or not.
+  const std::vector<TGridRow> rows{{u"", u"", u"x"}, {u"a", u"", u"1"}};
+  ASSERT_TRUE(FindUnreadableValue(rows).has_value());
+  EXPECT_EQ(FindUnreadableValue(rows)->Row, 0u);
+  EXPECT_FALSE(FindRowFault(rows).has_value());
+}
+
+TEST(SameGridContent, ComparesEveryCellOfTheRowsThatHoldText) {
+  const std::vector<TGridRow> stored{{u"a", u"first", u"1"}, {u"b", u"", u"2"}};
+  std::vector<TGridRow> padded{
+      {u"", u"", u""}, {u"a", u"first", u"1"}, {u"b", u"", u"2"}, {u" ", u"", u""}};
+  EXPECT_TRUE(SameGridContent(stored, padded));
+  EXPECT_TRUE(SameGridContent({}, std::vector<TGridRow>(7)));
+  const std::vector<std::vector<TGridRow>> changed = {
+      {{u"a", u"first", u"1"}, {u"b", u"", u"2.0"}},
+      {{u"a", u"", u"1"}, {u"b", u"", u"2"}},
+      {{u"c", u"first", u"1"}, {u"b", u"", u"2"}},
+      {{u"b", u"", u"2"}, {u"a", u"first", u"1"}},
+      {{u"a", u"first", u"1"}},
+      {{u"a", u"first", u"1"}, {u"b", u"", u"2"}, {u"", u"", u"3"}},
+  };
+  for (const auto& rows : changed) EXPECT_FALSE(SameGridContent(stored, rows)) << rows.size();
 }
 
 TEST(ParseGridNumber, TakesOnlyAWholeNumberWithADot) {

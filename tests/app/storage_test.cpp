@@ -23,102 +23,19 @@
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
 #include "app/variable_grid.hpp"
-#include "app_fixture.hpp"
+#include "project_fixture.hpp"
 
 namespace Zorvan::Testing {
 namespace {
 
-struct TVariable {
-  QString Name;
-  QString Desc;
-  QString Value;
-};
-
-class StorageTest : public TAppTest {
+class StorageTest : public TProjectTest {
  protected:
-  // A new project made and saved as a user does: Add, name, variables, Save.
-  void SaveProject(const QString& name, const QList<TVariable>& variables) {
-    Click("ClearBtn");
-    Type("Edit2", name);
-    SetVariables(variables);
-    Click("SaveBtn");
-    ASSERT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
-  }
-
-  void SetVariables(const QList<TVariable>& variables) {
-    auto* spin = Find<QSpinBox>("SpinBox1");
-    int count = static_cast<int>(variables.size());
-    spin->setValue(count == 1 ? 2 : 1);
-    spin->setValue(count);
-    for (int row = 0; row < count; ++row) {
-      SetCell(row, 0, variables[row].Name);
-      SetCell(row, 1, variables[row].Desc);
-      SetCell(row, 2, variables[row].Value);
-    }
-  }
-
-  QStringList GridNames() {
-    QStringList names;
-    for (int row = 0; row < Find<QTableWidget>("StrGrid1")->rowCount(); ++row) {
-      names << Cell(row, 0);
-    }
-    return names;
-  }
-
-  static QStringList Entries(QComboBox* list) {
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-    return entries;
-  }
-
-  QComboBox* OptionsList() { return Program().SetOptn1().ProjectList(); }
-
-  // The rows a table file holds now.
-  std::vector<std::vector<TFieldValue>> StoredRows(const TTableDef& def, const char* file) {
-    return ReadTableFile(def, Path(file).toStdU16String()).Rows;
-  }
-
-  int StoredVariables(const QString& project, const QString& variable = {}) {
-    int count = 0;
-    for (const auto& row : StoredRows(DetailTable(), "EqtnDtl.cds")) {
-      if (row[1] != TFieldValue(project.toStdU16String())) continue;
-      if (!variable.isEmpty() && row[3] != TFieldValue(variable.toStdU16String())) continue;
-      ++count;
-    }
-    return count;
-  }
-
-  void Choose(const QString& project) {
-    auto* list = Find<QComboBox>("CMBFILE");
-    list->setCurrentIndex(list->findText(project));
-  }
-
   // Pastes the text into a line edit over all it holds, as Ctrl+V does.
   static void Paste(QWidget* edit, const QString& text) {
     QApplication::clipboard()->setText(text);
     edit->setFocus();
     QTest::keySequence(edit, QKeySequence::SelectAll);
     QTest::keySequence(edit, QKeySequence::Paste);
-  }
-
-  // The bytes of the project files.
-  std::map<QString, QByteArray> ProjectFiles() {
-    std::map<QString, QByteArray> files;
-    for (const char* name : {"EqtnHdr.cds", "EqtnDtl.cds"}) {
-      QFile file(Path(name));
-      EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-      files[name] = file.readAll();
-    }
-    return files;
-  }
-
-  // Puts the project files back as they were.
-  void WriteProjectFiles(const std::map<QString, QByteArray>& files) {
-    for (const auto& [name, bytes] : files) {
-      QFile file(Path(name));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-      ASSERT_EQ(file.write(bytes), bytes.size()) << name.toStdString();
-    }
   }
 
   // Gives a stored project the creation stamp, with the program stopped.
@@ -203,7 +120,7 @@ TEST_F(StorageTest, ChoosingAProjectLoadsItAndClearsTheNeedToSave) {
   EXPECT_EQ(Main().LastField(), "EDIT2");
 }
 
-TEST_F(StorageTest, SavingTwiceAddsNoRowsAndARenameKeepsBothRows) {
+TEST_F(StorageTest, SavingTwiceAddsNoRowsAndARenameReplacesTheRow) {
   Start();
   SaveProject("P", {{"a", "first", "1"}, {"b", "", "2"}});
   Click("SaveBtn");
@@ -212,12 +129,12 @@ TEST_F(StorageTest, SavingTwiceAddsNoRowsAndARenameKeepsBothRows) {
 
   SetCell(0, 0, "c");
   Click("SaveBtn");
-  EXPECT_EQ(StoredVariables("P", "a"), 1);
+  EXPECT_EQ(StoredVariables("P", "a"), 0);
   EXPECT_EQ(StoredVariables("P", "c"), 1);
   auto* list = Find<QComboBox>("CMBFILE");
   list->setCurrentIndex(-1);
   list->setCurrentIndex(list->findText("P"));
-  EXPECT_EQ(GridNames(), (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(GridNames(), (QStringList{"b", "c"}));
 }
 
 TEST_F(StorageTest, AfterSaveTheWindowStaysOnTheProjectItSaved) {
@@ -241,32 +158,36 @@ TEST_F(StorageTest, AfterSaveTheWindowStaysOnTheProjectItSaved) {
   }
 }
 
-TEST_F(StorageTest, ASaveStopsAtARefusedValueAndLeavesNothingOfThatRow) {
+TEST_F(StorageTest, ARefusedSaveLeavesTheWindowNoticingEditsAndEmptyRowsNeedNoGo) {
   Start();
   Click("ClearBtn");
   Type("Edit2", "P");
   SetVariables({{"a", "", "1"}, {"b", "", "3,5"}, {"c", "", "3"}});
   Click("SaveBtn");
-  EXPECT_EQ(Dialogs.Errors, QStringList{"Invalid value for field 'VarValue'"});
-  EXPECT_EQ(StoredVariables("P", "a"), 1);
-  EXPECT_EQ(StoredVariables("P"), 1);
-  // The window still notices edits after the failed save.
+  ASSERT_EQ(Dialogs.Warnings.size(), 1);
+  EXPECT_TRUE(Dialogs.Warnings[0].startsWith("Row 2, Variable \"b\": "))
+      << Dialogs.Warnings[0].toStdString();
+  // Nothing was written: in this new folder, not even a file.
+  EXPECT_FALSE(QFile::exists(Path("EqtnHdr.cds")));
+  EXPECT_FALSE(QFile::exists(Path("EqtnDtl.cds")));
+  // The window still notices edits after the refused save.
   EXPECT_FALSE(Main().SkipFlag());
   Type("Edit3", "changed");
   EXPECT_TRUE(Main().NeedSaveFlag());
 
-  Dialogs.Errors.clear();
+  Dialogs.Warnings.clear();
   SetCell(1, 2, "3.5");
   Click("SaveBtn");
-  EXPECT_TRUE(Dialogs.Errors.isEmpty());
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty());
   EXPECT_EQ(StoredVariables("P"), 3);
 
-  // Empty rows below the named ones stop a save until Go cuts them away.
+  // Empty rows below the named ones are no variables: the save skips them, before Go as after.
   Find<QSpinBox>("SpinBox1")->setValue(5);
+  SetCell(3, 1, "a description without a variable");
   Click("SaveBtn");
-  EXPECT_EQ(Dialogs.Errors, QStringList{"Invalid value for field 'VarValue'"});
+  EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
+  EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
   EXPECT_EQ(StoredVariables("P"), 3);
-  Dialogs.Errors.clear();
   Type("Edit1", "a+b+c");
   Go();
   Click("SaveBtn");
@@ -548,7 +469,7 @@ TEST_F(StorageTest, WhatNeedsATableThatCouldNotBeOpenedSaysWhichAndWhy) {
   EXPECT_TRUE(Dialogs.Questions.isEmpty());
   Type("Edit1", "1+2");
   Go();
-  EXPECT_EQ(Text("Memo1"), "ERROR: " + notOpen);
+  EXPECT_EQ(Text("Label8"), "ERROR: " + notOpen);
   // The detail table opened all the same, and nothing was written.
   EXPECT_TRUE(Main().ClientDataSet2().Active());
   Stop();
@@ -599,7 +520,7 @@ TEST_F(StorageTest, LeavingAProjectWithUnsavedEditsAsksAndOnlySaveChangesTheFile
     std::function<void()> Make;
     QString Equation;  // what the edit leaves
     QString Comment;
-    bool NeedsSave;  // the close warning's flag
+    bool NeedsSave;  // the flag of changes
   };
   const TEdit edits[] = {
       {"the equation emptied and Enter",
@@ -647,13 +568,12 @@ TEST_F(StorageTest, LeavingAProjectWithUnsavedEditsAsksAndOnlySaveChangesTheFile
           EXPECT_EQ(Text("Edit2"), leave.Shown) << name;
           EXPECT_FALSE(Main().NeedSaveFlag()) << name;
         }
-        const bool warned = answer == TSaveAnswer::Cancel && edit.NeedsSave;
+        // Quit asks again while the edit is there (and the question is cancelled again).
+        const bool kept = answer == TSaveAnswer::Cancel;
         Click("QuitBtn");
-        EXPECT_EQ(Main().isVisible(), warned) << name;
-        EXPECT_EQ(
-            Dialogs.Warnings,
-            warned ? QStringList{"Click Save Button to Save any changes to File."} : QStringList{})
-            << name;
+        EXPECT_EQ(Main().isVisible(), kept) << name;
+        EXPECT_EQ(Dialogs.SaveQuestions.size(), kept ? 2 : 1) << name;
+        EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << name;
         Stop();
         if (answer != TSaveAnswer::Save) {
           EXPECT_EQ(ProjectFiles(), files) << name;
@@ -679,14 +599,16 @@ TEST_F(StorageTest, AFailedSaveBeforeLeavingKeepsTheProjectShown) {
   SetCell(0, 2, "not a number");
   Dialogs.SaveAnswers = {TSaveAnswer::Save};
   Choose("A");
-  EXPECT_EQ(Dialogs.Errors, QStringList{"Invalid value for field 'VarValue'"});
+  EXPECT_EQ(Dialogs.Warnings, QStringList{"Row 1, Variable \"b\": the Value \"not a number\" is "
+                                          "not a number. Write numbers with \".\" as decimal "
+                                          "point.\n\nNothing was Saved."});
   EXPECT_EQ(Text("Edit2"), "B");
   EXPECT_EQ(Text("Edit3"), "changed");
   EXPECT_EQ(Find<QComboBox>("CMBFILE")->currentText(), "B");
   EXPECT_TRUE(Main().NeedSaveFlag());
 }
 
-TEST_F(StorageTest, AFailedDeletionPutsTheUnsavedEditsBackAndWritesNothing) {
+TEST_F(StorageTest, DeletingAProjectWithUnsavedEditsAsksFirstAndAFailureWritesNothing) {
   // Regression: a deletion posted the project's pending edits first, and when it failed,
   // closing wrote them.
   Start();
@@ -697,13 +619,26 @@ TEST_F(StorageTest, AFailedDeletionPutsTheUnsavedEditsBackAndWritesNothing) {
   Leave("Edit2");
   ASSERT_TRUE(QDir().mkdir(Path("EqtnDtl.cds-journal")));  // the transaction cannot start
   const std::map<QString, QByteArray> files = ProjectFiles();
-  Dialogs.Answers = {true};
+  // Cancel keeps the edits and deletes nothing.
+  Dialogs.SaveAnswers = {TSaveAnswer::Cancel};
   Click("DeleteBtn");
-  ASSERT_EQ(Dialogs.Warnings.size(), 1);
-  EXPECT_EQ(Text("Edit2"), "P");
+  EXPECT_EQ(Dialogs.SaveQuestions,
+            QStringList{"Do you want to Save the changes to this Equation - P ?"});
+  EXPECT_TRUE(Dialogs.Questions.isEmpty());
   EXPECT_EQ(Text("Edit3"), "not saved");
   EXPECT_TRUE(Main().NeedSaveFlag());
-  EXPECT_EQ(Main().ClientDataSet1().AsString(u"FileDesc"), u"not saved");
+  // Discard gives them up; the deletion that then fails puts the project back as stored.
+  Leave("Edit2");
+  Dialogs.SaveAnswers = {TSaveAnswer::Discard};
+  Dialogs.Answers = {true};
+  Click("DeleteBtn");
+  EXPECT_EQ(Dialogs.Questions,
+            QStringList{"Do you want to Delete this Equation - P from Database ?"});
+  ASSERT_EQ(Dialogs.Warnings.size(), 1);
+  EXPECT_EQ(Text("Edit2"), "P");
+  EXPECT_EQ(Text("Edit3"), "");
+  EXPECT_FALSE(Main().NeedSaveFlag());
+  EXPECT_EQ(Entries(Find<QComboBox>("CMBFILE")), (QStringList{"A", "P"}));
   Stop();
   EXPECT_EQ(ProjectFiles(), files);
 }
