@@ -25,14 +25,14 @@ namespace Zorvan {
 
 namespace {
 
-QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& text,
+QToolButton* ToolButton(QWidget* row, const char* name, const QString& text,
                         const QString& hint = {}) {
-  auto* button = Named(new QToolButton(bar), name, hint);  // the tool bar owns it
+  auto* button = Named(new QToolButton(row), name, hint);  // the row owns it
   button->setText(text);
   // The buttons take the focus when clicked, so that leaving a field is noticed before the
   // click acts (Delete depends on the field left last).
   button->setFocusPolicy(Qt::StrongFocus);
-  bar->addWidget(button);
+  row->layout()->addWidget(button);
   return button;
 }
 
@@ -58,15 +58,24 @@ void TZorvan1::BuildControls() {
   ToolBar1 = Named(new QToolBar(this), "ToolBar1");
   ToolBar1->setMovable(false);
   addToolBar(ToolBar1);
-  ClearBtn = ToolButton(ToolBar1, "ClearBtn", "Add");
-  SaveBtn = ToolButton(ToolBar1, "SaveBtn", "Save");
-  DeleteBtn = ToolButton(ToolBar1, "DeleteBtn", "Delete",
+  // The buttons stand in one row of their own, the tool bar's only item: a tool bar hides the
+  // items that do not fit behind an overflow button, but always shows its first, so every
+  // button stays in view. The row is as wide as its buttons under the style in use, and the
+  // window's smallest width holds it.
+  auto* buttons = new QWidget(ToolBar1);
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(ToolBar1->layout()->spacing());
+  ToolBar1->addWidget(buttons);
+  ClearBtn = ToolButton(buttons, "ClearBtn", "Add");
+  SaveBtn = ToolButton(buttons, "SaveBtn", "Save");
+  DeleteBtn = ToolButton(buttons, "DeleteBtn", "Delete",
                          "Click on Variable Table to Delete Variable from List. Click on Equation "
                          "oor Project Name before clicking Delete to Delete Equation from "
                          "Calculator storage.");
-  OptnBtn = ToolButton(ToolBar1, "OptnBtn", "Options");
-  HelpBtn = ToolButton(ToolBar1, "HelpBtn", "Help");
-  QuitBtn = ToolButton(ToolBar1, "QuitBtn", "Quit");
+  OptnBtn = ToolButton(buttons, "OptnBtn", "Options");
+  HelpBtn = ToolButton(buttons, "HelpBtn", "Help");
+  QuitBtn = ToolButton(buttons, "QuitBtn", "Quit");
 
   auto* client = new QWidget(this);
   setCentralWidget(client);
@@ -116,6 +125,8 @@ void TZorvan1::BuildControls() {
   equation->addWidget(GoBtn);
 
   Memo1 = Named(new QPlainTextEdit(client), "Memo1", "Enter Comments after equation.");
+  // Tab and Shift+Tab move to the next and previous control, as in every other field.
+  Memo1->setTabChangesFocus(true);
   column->addWidget(Memo1, 2);
 
   auto* labels = new QHBoxLayout;
