@@ -1,7 +1,8 @@
 // Draws the main window with a sample project into a PNG picture, headless:
-//   zorvan_screenshot <picture.png> <styles folder> [--style <name>] [--open-list]
+//   zorvan_screenshot <picture.png> <styles folder> [--style <name>] [--open-list] [--smallest]
 // --style chooses one of the listed styles as the options window does; --open-list draws the
-// operation list open over the window. It works in a fresh temporary folder, so no user's
+// operation list open over the window; --smallest draws the window at the smallest size it
+// allows. It works in a fresh temporary folder, so no user's
 // projects are touched.
 #include <QAbstractItemView>
 #include <QApplication>
@@ -85,10 +86,15 @@ bool ChooseStyle(Zorvan::TSetOptn1& options, const QString& name) {
   return true;
 }
 
-// The window, and the operation list open over it when asked: the open list is a window of its
-// own, so it is drawn at its place over the window's picture.
-QPixmap Picture(Zorvan::TZorvan1& window, bool openList) {
+// The window (at its smallest when asked), and the operation list open over it when asked: the
+// open list is a window of its own, so it is drawn at its place over the window's picture.
+QPixmap Picture(Zorvan::TZorvan1& window, bool openList, bool smallest) {
   QApplication::processEvents();  // a style just chosen reaches every control
+  // The window keeps its minimum size, which a style just chosen may still change on the way.
+  for (int i = 0; smallest && i < 2; ++i) {
+    window.resize(1, 1);
+    QApplication::processEvents();
+  }
   QPixmap shot = window.grab();
   if (!openList) return shot;
   auto* list = Control<QComboBox>(window, "CMBOPER");
@@ -113,10 +119,13 @@ QPixmap Picture(Zorvan::TZorvan1& window, bool openList) {
 int main(int argc, char** argv) {
   QString style;
   bool openList = false;
+  bool smallest = false;
   bool usage = argc < 3;
   for (int i = 3; i < argc && !usage; ++i) {
     if (std::strcmp(argv[i], "--open-list") == 0) {
       openList = true;
+    } else if (std::strcmp(argv[i], "--smallest") == 0) {
+      smallest = true;
     } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
       style = QString::fromLocal8Bit(argv[++i]);
     } else {
@@ -126,7 +135,7 @@ int main(int argc, char** argv) {
   if (usage) {
     std::fprintf(stderr,
                  "usage: zorvan_screenshot <picture.png> <styles folder> [--style <name>] "
-                 "[--open-list]\n");
+                 "[--open-list] [--smallest]\n");
     return 2;
   }
   // Qt would take "--style" for a widget style of its own: the arguments are this tool's.
@@ -153,7 +162,7 @@ int main(int argc, char** argv) {
     if (!style.isEmpty() && !ChooseStyle(program.SetOptn1(), style)) {
       std::fprintf(stderr, "zorvan_screenshot: no style %s in the list\n", qPrintable(style));
       result = 2;
-    } else if (!Picture(window, openList).save(picture, "PNG")) {
+    } else if (!Picture(window, openList, smallest).save(picture, "PNG")) {
       std::fprintf(stderr, "zorvan_screenshot: cannot write %s\n", qPrintable(picture));
       result = 1;
     }

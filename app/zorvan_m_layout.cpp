@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,6 +26,34 @@
 namespace Zorvan {
 
 namespace {
+
+// The tool bar's buttons in one row, the tool bar's only item: a tool bar hides the items that
+// do not fit behind an overflow button, but always shows its first, so every button stays in
+// view. The row is as wide as its buttons under the style in use (the window's smallest width
+// holds it) and spaces them as the tool bar spaces its items.
+class TButtonRow : public QWidget {
+ public:
+  explicit TButtonRow(QToolBar* bar) : QWidget(bar), FBar(bar) {
+    auto* row = new QHBoxLayout(this);  // the row owns it
+    row->setContentsMargins(0, 0, 0, 0);
+    Space();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) Space();
+    QWidget::changeEvent(event);
+  }
+
+ private:
+  void Space() {
+    QStyleOptionToolBar option;
+    option.initFrom(FBar);
+    layout()->setSpacing(FBar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, &option, FBar));
+  }
+
+  QToolBar* FBar;
+};
 
 QToolButton* ToolButton(QWidget* row, const char* name, const QString& text,
                         const QString& hint = {}) {
@@ -58,14 +88,7 @@ void TZorvan1::BuildControls() {
   ToolBar1 = Named(new QToolBar(this), "ToolBar1");
   ToolBar1->setMovable(false);
   addToolBar(ToolBar1);
-  // The buttons stand in one row of their own, the tool bar's only item: a tool bar hides the
-  // items that do not fit behind an overflow button, but always shows its first, so every
-  // button stays in view. The row is as wide as its buttons under the style in use, and the
-  // window's smallest width holds it.
-  auto* buttons = new QWidget(ToolBar1);
-  auto* row = new QHBoxLayout(buttons);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(ToolBar1->layout()->spacing());
+  auto* buttons = new TButtonRow(ToolBar1);
   ToolBar1->addWidget(buttons);
   ClearBtn = ToolButton(buttons, "ClearBtn", "Add");
   SaveBtn = ToolButton(buttons, "SaveBtn", "Save");
