@@ -200,9 +200,9 @@ TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {
             Rtl::FromUtf8(std::string(NoVariableX) + "!"));
 }
 
-// The two ways a person takes an entry of the operation list: a click on it in the open list,
-// or the keys that open the list, move to the entry and take it. Both leave the list open when
-// told to browse only, with that entry highlighted.
+// The two ways a person reaches an entry of the operation list: the mouse opens the list and
+// moves over the entry, the keys open it and move down to it. The list stays open, the entry
+// highlighted.
 void OpenListAt(QComboBox* list, const QString& entry, bool byMouse) {
   QAbstractItemView* view = list->view();
   const QModelIndex index = list->model()->index(list->findText(entry), 0);
@@ -224,6 +224,7 @@ void OpenListAt(QComboBox* list, const QString& entry, bool byMouse) {
   ASSERT_EQ(view->currentIndex(), index);
 }
 
+// ... and takes it: a click on it, or Enter.
 void ChooseOperation(QComboBox* list, const QString& entry, bool byMouse) {
   OpenListAt(list, entry, byMouse);
   QAbstractItemView* view = list->view();
@@ -247,6 +248,7 @@ TEST_F(MainWindowTest, EveryChoiceOfAnOperationGoesIntoTheEquation) {
     edit->end(false);
     QTest::keyClicks(edit, text);
   };
+  const QString full(199, 'a');
   const QString tooLong =
       "The Equation holds at most 200 characters; the text of 3 characters "
       "does not fit and was not put in.";
@@ -260,13 +262,12 @@ TEST_F(MainWindowTest, EveryChoiceOfAnOperationGoesIntoTheEquation) {
     QString Expected;
     QStringList Warnings;
   };
-  const QString full(199, 'a');
   const TCase cases[] = {
       {"at the cursor", "2+(4)", 2, 0, {"sqrt"}, "", "2+sqrt(4)", {}},
       {"over the selection", "a+x", 2, 1, {"abs"}, "", "a+abs", {}},
       {"the same twice with typing between", "a", 1, 0, {"*", "*"}, "b", "a*b*", {}},
       {"the same twice running", "2", 1, 0, {"^", "^"}, "", "2^^", {}},
-      {"up to the field's last character", QString(199, 'a'), 199, 0, {"+"}, "", full + "+", {}},
+      {"up to the field's last character", full, 199, 0, {"+"}, "", full + "+", {}},
       {"past the field's last character", full, 199, 0, {"cos"}, "", full, {tooLong}},
       {"past it again", full, 199, 0, {"cos", "cos"}, "", full, {tooLong, tooLong}},
   };
