@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -79,6 +80,8 @@ THelpWin1::THelpWin1(const QWidget& main) : QWidget(nullptr, Qt::Window) {
 
 void THelpWin1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The main window or the screens may have changed since the size was last applied.
+  ApplySize();
   ShowFirstHelpTopic();
 }
 
@@ -122,7 +125,23 @@ void THelpWin1::ApplySize() {
   // override its scale.
   int points = std::clamp(qRound(BaseFontSize * FScaleTenths / 10.0), MinFontSize, MaxFontSize);
   Memo1->setStyleSheet(QString("QTextEdit { font-size: %1pt; }").arg(points));
-  resize(std::clamp(FWidth, MinSide, MaxSide), std::clamp(FHeight, MinSide, MaxSide));
+  // The window, frame and all, stays within the available area of its screen, so that its close
+  // box and its edges stay within reach however far the text is enlarged: it takes at most that
+  // area's size, and moves left or up as far as its size needs.
+  QScreen* shown = screen();
+  const QRect area = shown != nullptr ? shown->availableGeometry() : QRect(0, 0, MaxSide, MaxSide);
+  const QSize frame = frameGeometry().size() - size();  // none before the window is decorated
+  const int widest = std::clamp(area.width() - frame.width(), 1, MaxSide);
+  const int highest = std::clamp(area.height() - frame.height(), 1, MaxSide);
+  resize(std::clamp(FWidth, std::min(MinSide, widest), widest),
+         std::clamp(FHeight, std::min(MinSide, highest), highest));
+  const QRect outer = frameGeometry();
+  auto inside = [](int at, int first, int length, int room) {
+    return std::clamp(at, first, first + std::max(room - length, 0));
+  };
+  const QPoint within(inside(outer.x(), area.x(), outer.width(), area.width()),
+                      inside(outer.y(), area.y(), outer.height(), area.height()));
+  if (within != outer.topLeft()) move(within);
 }
 
 bool THelpWin1::eventFilter(QObject* watched, QEvent* event) {

@@ -27,7 +27,8 @@ class THelpWin1 : public QWidget {
   void ShowFirstHelpTopic() { ShowHelpTopic(1); }
   void ListBox1ItemClick(QListWidgetItem* item);
   void ContBtnClick();
-  /// Enlarges: the text's scale grows by 0.1, the window by 25 pixels each way.
+  /// Enlarges: the text's scale grows by 0.1, the window by 25 pixels each way, as far as the
+  /// available area of its screen allows.
   void Memo1Click();
   /// Reduces by as much.
   void SizeBtnClick();
@@ -48,8 +49,9 @@ class THelpWin1 : public QWidget {
   QTextEdit* Memo1 = nullptr;
   QListWidget* ListBox1 = nullptr;
   QPlainTextEdit* Memo2 = nullptr;
-  // The sizes asked for; what is applied stays within usable bounds, so that enlarging and
-  // reducing cancel each other click for click without limit.
+  // The sizes asked for; what is applied stays within usable bounds and within the screen's
+  // available area, so that enlarging and reducing cancel each other click for click without
+  // limit.
   int FScaleTenths = 10;
   int FWidth = 650;
   int FHeight = 598;

@@ -1,8 +1,9 @@
 // Draws the main window with a sample project into a PNG picture:
 //   zorvan_screenshot <picture.png> <styles folder> [--style <name>] [--open-list]
-//                     [--after-error | --refused-save]
+//                     [--after-error | --refused-save] [--smallest]
 // --style chooses one of the listed styles as the options window does; --open-list draws the
-// operation list open over the window; --after-error calculates an equation with a variable
+// operation list open over the window; --smallest draws the window at the smallest size it
+// allows; --after-error calculates an equation with a variable
 // the grid lacks; --refused-save presses Save with a value that is not a number and draws the
 // warning over the window. It works in a fresh temporary folder, so no user's projects are
 // touched.
@@ -110,8 +111,6 @@ bool ChooseStyle(Zorvan::TSetOptn1& options, const QString& name) {
   return true;
 }
 
-// The window, and the operation list open over it when asked: the open list is a window of its
-// own, so it is drawn at its place over the window's picture.
 // The window with another window drawn at its place over it.
 QPixmap Over(QWidget& window, const QPixmap& shot, QWidget* other, QPoint at) {
   QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
@@ -126,10 +125,16 @@ QPixmap Over(QWidget& window, const QPixmap& shot, QWidget* other, QPoint at) {
   return picture;
 }
 
-// The window, and the operation list open over it when asked (the open list is a window of its
-// own), or the warning the user was shown, as a message box at the middle of the window.
-QPixmap Picture(Zorvan::TZorvan1& window, bool openList, const QString& warning) {
+// The window (at its smallest when asked), and the operation list open over it when asked (the
+// open list is a window of its own), or the warning the user was shown, as a message box at the
+// middle of the window.
+QPixmap Picture(Zorvan::TZorvan1& window, bool openList, bool smallest, const QString& warning) {
   QApplication::processEvents();  // a style just chosen reaches every control
+  // The window keeps its minimum size, which a style just chosen may still change on the way.
+  for (int i = 0; smallest && i < 2; ++i) {
+    window.resize(1, 1);
+    QApplication::processEvents();
+  }
   QPixmap shot = window.grab();
   if (openList) {
     auto* list = Control<QComboBox>(window, "CMBOPER");
@@ -160,6 +165,7 @@ int main(int argc, char** argv) {
   QString style;
   bool openList = false;
   TState state = TState::Calculated;
+  bool smallest = false;
   bool usage = argc < 3;
   for (int i = 3; i < argc && !usage; ++i) {
     if (std::strcmp(argv[i], "--open-list") == 0) {
@@ -168,6 +174,8 @@ int main(int argc, char** argv) {
       state = TState::AfterError;
     } else if (std::strcmp(argv[i], "--refused-save") == 0 && state == TState::Calculated) {
       state = TState::RefusedSave;
+    } else if (std::strcmp(argv[i], "--smallest") == 0) {
+      smallest = true;
     } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
       style = QString::fromLocal8Bit(argv[++i]);
     } else {
@@ -177,7 +185,7 @@ int main(int argc, char** argv) {
   if (usage) {
     std::fprintf(stderr,
                  "usage: zorvan_screenshot <picture.png> <styles folder> [--style <name>] "
-                 "[--open-list] [--after-error | --refused-save]\n");
+                 "[--open-list] [--after-error | --refused-save] [--smallest]\n");
     return 2;
   }
   // Qt would take "--style" for a widget style of its own: the arguments are this tool's.
@@ -206,7 +214,7 @@ int main(int argc, char** argv) {
       result = 2;
     } else {
       TakeState(window, state);
-      if (!Picture(window, openList, dialogs.LastWarning).save(picture, "PNG")) {
+      if (!Picture(window, openList, smallest, dialogs.LastWarning).save(picture, "PNG")) {
         std::fprintf(stderr, "zorvan_screenshot: cannot write %s\n", qPrintable(picture));
         result = 1;
       }

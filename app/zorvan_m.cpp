@@ -108,7 +108,9 @@ void TZorvan1::ConnectHandlers() {
   on(Edit1, &QLineEdit::textChanged, &TZorvan1::Edit1Change);
   Edit1->OnRefused = [this](qsizetype size) { Guard([this, size] { Edit1TextRefused(size); }); };
   on(Edit3, &QLineEdit::textChanged, &TZorvan1::Edit3Change);
-  on(CMBOPER, &QComboBox::currentIndexChanged, &TZorvan1::CMBOPERChange);
+  // Every choice from the operation list inserts, the same entry twice running too; moving over
+  // the entries of the open list inserts nothing.
+  on(CMBOPER, &QComboBox::activated, &TZorvan1::CMBOPERChange);
   on(SpinBox1, &QSpinBox::valueChanged, &TZorvan1::SpinBox1Change);
   on(StrGrid1, &QTableWidget::cellClicked, &TZorvan1::StrGrid1CellClick);
   on(DeleteBtn, &QToolButton::clicked, &TZorvan1::DeleteBtnClick);
@@ -312,9 +314,9 @@ void TZorvan1::CMBOPERChange() {
   QString equation =
       Text(InsertOperation(Edit1->text().toStdU16String(), start, Edit1->SelLength(), entry));
   // The field holds what the stored equation holds; an insertion that does not fit is refused
-  // rather than cut.
+  // rather than cut, and the user is told as for a paste.
   if (equation.size() > Edit1->maxLength()) {
-    QApplication::beep();
+    Edit1TextRefused(static_cast<qsizetype>(entry.size()));
     return;
   }
   Edit1->setText(equation);

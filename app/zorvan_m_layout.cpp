@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,14 +27,42 @@ namespace Zorvan {
 
 namespace {
 
-QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& text,
+// The tool bar's buttons in one row, the tool bar's only item: a tool bar hides the items that
+// do not fit behind an overflow button, but always shows its first, so every button stays in
+// view. The row is as wide as its buttons under the style in use (the window's smallest width
+// holds it) and spaces them as the tool bar spaces its items.
+class TButtonRow : public QWidget {
+ public:
+  explicit TButtonRow(QToolBar* bar) : QWidget(bar), FBar(bar) {
+    auto* row = new QHBoxLayout(this);  // the row owns it
+    row->setContentsMargins(0, 0, 0, 0);
+    Space();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) Space();
+    QWidget::changeEvent(event);
+  }
+
+ private:
+  void Space() {
+    QStyleOptionToolBar option;
+    option.initFrom(FBar);
+    layout()->setSpacing(FBar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, &option, FBar));
+  }
+
+  QToolBar* FBar;
+};
+
+QToolButton* ToolButton(QWidget* row, const char* name, const QString& text,
                         const QString& hint = {}) {
-  auto* button = Named(new QToolButton(bar), name, hint);  // the tool bar owns it
+  auto* button = Named(new QToolButton(row), name, hint);  // the row owns it
   button->setText(text);
   // The buttons take the focus when clicked, so that leaving a field is noticed before the
   // click acts (Delete depends on the field left last).
   button->setFocusPolicy(Qt::StrongFocus);
-  bar->addWidget(button);
+  row->layout()->addWidget(button);
   return button;
 }
 
@@ -58,15 +88,17 @@ void TZorvan1::BuildControls() {
   ToolBar1 = Named(new QToolBar(this), "ToolBar1");
   ToolBar1->setMovable(false);
   addToolBar(ToolBar1);
-  ClearBtn = ToolButton(ToolBar1, "ClearBtn", "Add");
-  SaveBtn = ToolButton(ToolBar1, "SaveBtn", "Save");
-  DeleteBtn = ToolButton(ToolBar1, "DeleteBtn", "Delete",
+  auto* buttons = new TButtonRow(ToolBar1);
+  ToolBar1->addWidget(buttons);
+  ClearBtn = ToolButton(buttons, "ClearBtn", "Add");
+  SaveBtn = ToolButton(buttons, "SaveBtn", "Save");
+  DeleteBtn = ToolButton(buttons, "DeleteBtn", "Delete",
                          "Click on Variable Table to Delete Variable from List. Click on Equation "
                          "oor Project Name before clicking Delete to Delete Equation from "
                          "Calculator storage.");
-  OptnBtn = ToolButton(ToolBar1, "OptnBtn", "Options");
-  HelpBtn = ToolButton(ToolBar1, "HelpBtn", "Help");
-  QuitBtn = ToolButton(ToolBar1, "QuitBtn", "Quit");
+  OptnBtn = ToolButton(buttons, "OptnBtn", "Options");
+  HelpBtn = ToolButton(buttons, "HelpBtn", "Help");
+  QuitBtn = ToolButton(buttons, "QuitBtn", "Quit");
 
   auto* client = new QWidget(this);
   setCentralWidget(client);
@@ -116,6 +148,8 @@ void TZorvan1::BuildControls() {
   equation->addWidget(GoBtn);
 
   Memo1 = Named(new QPlainTextEdit(client), "Memo1", "Enter Comments after equation.");
+  // Tab and Shift+Tab move to the next and previous control, as in every other field.
+  Memo1->setTabChangesFocus(true);
   column->addWidget(Memo1, 2);
 
   auto* labels = new QHBoxLayout;

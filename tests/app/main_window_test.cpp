@@ -1,4 +1,5 @@
 // The main window and the calculation road, driven by control name.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -215,27 +216,104 @@ TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {
   EXPECT_EQ(Text("Label8"), "");
 }
 
-TEST_F(MainWindowTest, AnOperationReplacesTheSelectionOrGoesInAtTheCursor) {
+// The two ways a person reaches an entry of the operation list: the mouse opens the list and
+// moves over the entry, the keys open it and move down to it. The list stays open, the entry
+// highlighted.
+void OpenListAt(QComboBox* list, const QString& entry, bool byMouse) {
+  QAbstractItemView* view = list->view();
+  const QModelIndex index = list->model()->index(list->findText(entry), 0);
+  ASSERT_TRUE(index.isValid()) << entry.toStdString();
+  if (byMouse) {
+    QTest::mouseClick(list, Qt::LeftButton);
+    ASSERT_TRUE(view->isVisible());
+    // The release of the click that opened the list is not a choice; a person's click on an
+    // entry comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    view->scrollTo(index);
+    QTest::mouseMove(view->viewport(), view->visualRect(index).center());
+  } else {
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int row = 0; row < index.row(); ++row) QTest::keyClick(view, Qt::Key_Down);
+  }
+  ASSERT_EQ(view->currentIndex(), index);
+}
+
+// ... and takes it: a click on it, or Enter.
+void ChooseOperation(QComboBox* list, const QString& entry, bool byMouse) {
+  OpenListAt(list, entry, byMouse);
+  QAbstractItemView* view = list->view();
+  if (byMouse) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->currentIndex()).center());
+  } else {
+    QTest::keyClick(view, Qt::Key_Return);
+  }
+  EXPECT_FALSE(view->isVisible()) << entry.toStdString();
+}
+
+TEST_F(MainWindowTest, EveryChoiceOfAnOperationGoesIntoTheEquation) {
+  // Regression: the list inserted only on a change of its entry, so the same operation chosen
+  // twice running went in once, and one that would not fit was left out without a word.
   Start();
   auto* edit = Find<QLineEdit>("Edit1");
   auto* list = Find<QComboBox>("CMBOPER");
-  Type("Edit1", "2+(4)");
-  edit->setCursorPosition(2);
-  list->setFocus();  // choosing from the list takes the focus from the equation
-  list->setCurrentIndex(list->findText("sqrt"));
-  EXPECT_EQ(edit->text(), "2+sqrt(4)");
-
-  Type("Edit1", "a+x");
-  edit->setSelection(2, 1);
-  list->setFocus();
-  list->setCurrentIndex(list->findText("abs"));
-  EXPECT_EQ(edit->text(), "a+abs");
-
-  // An insertion that would not fit into the field is refused rather than cut.
-  QString full(199, 'a');
-  edit->setText(full);
-  list->setCurrentIndex(list->findText("cos"));
-  EXPECT_EQ(edit->text(), full);
+  auto typeAtEnd = [&](const QString& text) {
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, text);
+  };
+  const QString full(199, 'a');
+  const QString tooLong =
+      "The Equation holds at most 200 characters; the text of 3 characters "
+      "does not fit and was not put in.";
+  struct TCase {
+    const char* Name;
+    QString Text;
+    int Cursor;    // where the cursor stands, or the selection starts
+    int Selected;  // the length of the selection
+    QStringList Chosen;
+    QString After;  // typed after each choice but the last
+    QString Expected;
+    QStringList Warnings;
+  };
+  const TCase cases[] = {
+      {"at the cursor", "2+(4)", 2, 0, {"sqrt"}, "", "2+sqrt(4)", {}},
+      {"over the selection", "a+x", 2, 1, {"abs"}, "", "a+abs", {}},
+      {"the same twice with typing between", "a", 1, 0, {"*", "*"}, "b", "a*b*", {}},
+      {"the same twice running", "2", 1, 0, {"^", "^"}, "", "2^^", {}},
+      {"up to the field's last character", full, 199, 0, {"+"}, "", full + "+", {}},
+      {"past the field's last character", full, 199, 0, {"cos"}, "", full, {tooLong}},
+      {"past it again", full, 199, 0, {"cos", "cos"}, "", full, {tooLong, tooLong}},
+  };
+  for (bool byMouse : {true, false}) {
+    const std::string way = byMouse ? "mouse: " : "keys: ";
+    for (const TCase& c : cases) {
+      edit->setFocus();
+      edit->setText(c.Text);
+      if (c.Selected > 0) {
+        edit->setSelection(c.Cursor, c.Selected);
+      } else {
+        edit->setCursorPosition(c.Cursor);
+      }
+      Dialogs.Warnings.clear();
+      for (int i = 0; i < c.Chosen.size(); ++i) {
+        if (i > 0 && !c.After.isEmpty()) typeAtEnd(c.After);
+        ChooseOperation(list, c.Chosen[i], byMouse);
+      }
+      EXPECT_EQ(edit->text(), c.Expected) << way << c.Name;
+      EXPECT_EQ(Dialogs.Warnings, c.Warnings) << way << c.Name;
+    }
+    // Moving over the entries of the open list and closing it inserts nothing.
+    edit->setFocus();
+    edit->setText("a+b");
+    OpenListAt(list, "tan", byMouse);
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Escape);
+    EXPECT_FALSE(list->view()->isVisible()) << way;
+    EXPECT_EQ(edit->text(), "a+b") << way;
+  }
 }
 
 TEST_F(MainWindowTest, DeletingAGridRowShiftsTheRowsBelowUnlessTheEquationUsesIt) {
@@ -293,6 +371,32 @@ TEST_F(MainWindowTest, LeavingAControlMarksItForDelete) {
   }
   ClickCell(1, 1);
   EXPECT_EQ(Main().LastField(), "GRID");
+}
+
+TEST_F(MainWindowTest, TabLeavesTheCommentForTheNextOrThePreviousControl) {
+  // Regression: Tab in the comment typed a tab character, so the keyboard could not leave it.
+  Start();
+  struct TCase {
+    const char* Name;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Next;
+  };
+  const TCase cases[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, "ClearBtn"},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "GoBtn"},
+      {"Shift with the Tab key", Qt::Key_Tab, Qt::ShiftModifier, "GoBtn"},
+  };
+  auto* memo = Find<QPlainTextEdit>("Memo1");
+  for (const TCase& c : cases) {
+    Leave("Edit1");
+    Type("Memo1", "a note");
+    ASSERT_EQ(QApplication::focusWidget(), memo) << c.Name;
+    QTest::keyClick(memo, c.Key, c.Modifiers);
+    EXPECT_EQ(memo->toPlainText(), "a note") << c.Name;
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(c.Next)) << c.Name;
+    EXPECT_EQ(Main().LastField(), "MEMO1") << c.Name;  // the comment was left
+  }
 }
 
 TEST_F(MainWindowTest, ClosingAfterAnEditAsksAndStaysOpenOnCancel) {

@@ -1,16 +1,21 @@
 // The options window (styles, the start-up project) and the help window (topics, sizes).
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "app/help_win.hpp"
 #include "app/set_optns.hpp"
@@ -207,6 +212,60 @@ TEST_F(OptionsTest, TheOperationListOpensAsWideAsItsWidestEntryUnderEveryStyle) 
   }
 }
 
+TEST_F(OptionsTest, EveryToolButtonStaysInViewAtTheSmallestSizeUnderEveryStyle) {
+  // Regression: at the window's smallest width Help and Quit hid behind an overflow button that
+  // did nothing.
+  CopyStyles();
+  Start();
+  Click("OptnBtn");
+  const char* const buttons[] = {"ClearBtn", "SaveBtn", "DeleteBtn",
+                                 "OptnBtn",  "HelpBtn", "QuitBtn"};
+  auto* bar = Find<QToolBar>("ToolBar1");
+  auto smallest = [&] {
+    // The window keeps its minimum size; a style just chosen may change it on the way.
+    for (int i = 0; i < 2; ++i) {
+      QApplication::processEvents();
+      Main().resize(1, 1);
+    }
+    QApplication::processEvents();
+  };
+  for (const QString& style : StyleNames()) {
+    ClickStyle(style);
+    smallest();
+    const std::string name = style.toStdString();
+    EXPECT_EQ(Main().size(), Main().minimumSize()) << name;
+    EXPECT_LT(Main().width(), 668) << name;
+    for (const char* button : buttons) {
+      QWidget* control = Find<QWidget>(button);
+      EXPECT_TRUE(control->isVisible()) << name << " " << button;
+      const QRect area(control->mapTo(&Main(), QPoint(0, 0)), control->size());
+      EXPECT_TRUE(Main().rect().contains(area)) << name << " " << button;
+      EXPECT_TRUE(bar->rect().contains(QRect(control->mapTo(bar, QPoint(0, 0)), control->size())))
+          << name << " " << button;
+      // Nothing covers any of it: a click at its centre or near a corner reaches it.
+      const QRect inner = area.adjusted(1, 1, -1, -1);
+      for (QPoint at : {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(),
+                        inner.bottomRight()}) {
+        EXPECT_EQ(Main().childAt(at), control) << name << " " << button;
+      }
+    }
+    for (QToolButton* overflow : bar->findChildren<QToolButton*>("qt_toolbar_ext_button")) {
+      EXPECT_FALSE(overflow->isVisible()) << name;
+    }
+  }
+  // Each button takes a click at the window's smallest size, routed by the window as a person's
+  // click is (Quit last: it closes the window).
+  ClickStyle("Air.Style");
+  smallest();
+  for (const char* button : buttons) {
+    auto* control = Find<QToolButton>(button);
+    QSignalSpy clicked(control, &QToolButton::clicked);
+    QTest::mouseClick(Main().windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(&Main(), control->rect().center()));
+    EXPECT_EQ(clicked.count(), 1) << button;
+  }
+}
+
 class HelpTest : public TAppTest {
  protected:
   THelpWin1& Help() { return Program().HelpWin1(); }
@@ -237,7 +296,14 @@ TEST_F(HelpTest, OpeningShowsTheFirstTopicWithTheTitleFirst) {
   EXPECT_EQ(lines[0], "       Zorvan for Windows");
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(Memo()->document()->begin().blockFormat().alignment(), Qt::AlignHCenter);
-  EXPECT_EQ(Help().pos(), Main().pos() + QPoint(50, 50));
+  // 50 pixels right of and below the main window, moved up or left only as far as the screen's
+  // available area needs.
+  const QRect area = Help().screen()->availableGeometry();
+  const QRect frame = Help().frameGeometry();
+  EXPECT_TRUE(area.contains(frame));
+  EXPECT_EQ(frame.x(), std::min(Main().x() + 50, area.right() + 1 - frame.width()));
+  EXPECT_EQ(frame.y(), std::min(Main().y() + 50, area.bottom() + 1 - frame.height()));
+  EXPECT_EQ(Help().size(), QSize(650, 598).boundedTo(area.size() - (frame.size() - Help().size())));
   EXPECT_FALSE(Find<QWidget>("ListBox1", &Help())->isVisible());
   EXPECT_FALSE(Find<QWidget>("Memo2", &Help())->isVisible());
 }
@@ -266,16 +332,18 @@ TEST_F(HelpTest, TheContentsListChoosesTheTopics) {
 TEST_F(HelpTest, EnlargingAndReducingCancelClickForClick) {
   Start();
   Click("HelpBtn");
+  // Where the screen has room for the window to grow.
+  for (int i = 0; i < 4; ++i) Click("SizeBtn", &Help());
   const QSize start = Help().size();
   const double startScale = Help().TextScale();
   QTest::mouseClick(Memo()->viewport(), Qt::LeftButton);
   EXPECT_EQ(Help().size(), start + QSize(25, 25));
-  EXPECT_DOUBLE_EQ(Help().TextScale(), 1.1);
+  EXPECT_DOUBLE_EQ(Help().TextScale(), startScale + 0.1);
   QTest::mouseClick(Memo()->viewport(), Qt::LeftButton);
   Click("SizeBtn", &Help());
   Click("SizeBtn", &Help());
   EXPECT_EQ(Help().size(), start);
-  EXPECT_EQ(Help().TextScale(), startScale);
+  EXPECT_DOUBLE_EQ(Help().TextScale(), startScale);
   EXPECT_EQ(Find<QToolButton>("SizeBtn", &Help())->toolTip(), "Double Click to reduce Text Size");
   // Reducing far below nothing leaves a usable window and text, and still cancels out.
   for (int i = 0; i < 60; ++i) Click("SizeBtn", &Help());
@@ -284,6 +352,47 @@ TEST_F(HelpTest, EnlargingAndReducingCancelClickForClick) {
   EXPECT_GT(Memo()->font().pointSizeF(), 0);
   for (int i = 0; i < 60; ++i) QTest::mouseClick(Memo()->viewport(), Qt::LeftButton);
   EXPECT_EQ(Help().size(), start);
+}
+
+TEST_F(HelpTest, EnlargingKeepsTheWindowWithinTheScreensAvailableArea) {
+  // Regression: enlarging grew the window past the screen, its close box out of reach.
+  struct TCase {
+    const char* Name;
+    std::function<QPoint(const QRect& area, const QSize& frame)> Place;
+    int Clicks;
+  };
+  const TCase cases[] = {
+      {"where it opens, once", [](const QRect&, const QSize&) { return QPoint(-1, -1); }, 1},
+      {"where it opens, far", [](const QRect&, const QSize&) { return QPoint(-1, -1); }, 40},
+      {"in the lower right corner",
+       [](const QRect& area, const QSize& frame) {
+         return area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
+       },
+       1},
+      {"partly past the right and lower edges",
+       [](const QRect& area, const QSize&) { return area.bottomRight() - QPoint(200, 150); }, 3},
+  };
+  for (const TCase& c : cases) {
+    Start();
+    Click("HelpBtn");
+    const QRect area = Help().screen()->availableGeometry();
+    const QPoint place = c.Place(area, Help().frameGeometry().size());
+    if (place != QPoint(-1, -1)) Help().move(place);
+    const QSize start = Help().size();
+    for (int i = 0; i < c.Clicks; ++i) QTest::mouseClick(Memo()->viewport(), Qt::LeftButton);
+    const QRect frame = Help().frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << c.Name;
+    // It grows as far as the area lets it, and the text still grows with every click.
+    const QSize margins = frame.size() - Help().size();
+    EXPECT_EQ(Help().size(), (start + QSize(25, 25) * c.Clicks).boundedTo(area.size() - margins))
+        << c.Name;
+    EXPECT_DOUBLE_EQ(Help().TextScale(), 1 + c.Clicks / 10.0) << c.Name;
+    // Reducing as often brings back the size it had, still within the area.
+    for (int i = 0; i < c.Clicks; ++i) Click("SizeBtn", &Help());
+    EXPECT_EQ(Help().size(), start) << c.Name;
+    EXPECT_TRUE(area.contains(Help().frameGeometry())) << c.Name;
+    Stop();
+  }
 }
 
 TEST(HelpText, HasThirtyNineLinesWithTheTopicsWhereTheyBelong) {
