@@ -390,14 +390,13 @@ TEST(Complex, SpecialValues) {
 void ExpectNear(const C& z, double re, double im, int ulps, const std::string& what) {
   const auto near = [ulps](double got, double truth) {
     if (truth == 0) return got == 0;
-    const double tolerance = std::max(ulps * std::numeric_limits<double>::epsilon() *
-                                          std::fabs(truth),
-                                      std::numeric_limits<double>::denorm_min());
+    const double tolerance =
+        std::max(ulps * std::numeric_limits<double>::epsilon() * std::fabs(truth),
+                 std::numeric_limits<double>::denorm_min());
     return std::fabs(got - truth) <= tolerance;
   };
-  EXPECT_TRUE(near(z.Re, re) && near(z.Im, im))
-      << what << ": " << std::setprecision(17) << z.Re << " " << z.Im << ", true " << re << " "
-      << im;
+  EXPECT_TRUE(near(z.Re, re) && near(z.Im, im)) << what << ": " << std::setprecision(17) << z.Re
+                                                << " " << z.Im << ", true " << re << " " << im;
 }
 
 /// No part is taken for zero that is not: construction, quotients by small divisors, the
@@ -467,22 +466,19 @@ TEST(Complex, SmallMagnitudesKeepTheirValues) {
       {"CscH(-1e-13)", C::CscH(C{-1e-13, 0}), -9999999999999.9996963, 0},
       {"ArcCsc(1e-13)", C::ArcCsc(C{1e-13, 0}), 1.5707963267948966192, -30.626753389482539171},
       {"ArcSecH(1e-13)", C::ArcSecH(C{1e-13, 0}), 30.626753389482539171, 0},
-      {"ArcCscH(1e-13I)", C::ArcCscH(C{0, 1e-13}), -30.626753389482539171,
-       -1.5707963267948966192},
+      {"ArcCscH(1e-13I)", C::ArcCscH(C{0, 1e-13}), -30.626753389482539171, -1.5707963267948966192},
       // next to the poles: sin pi and cos 3pi/2 are no zeros, the tolerant pi/2 and 1 were
       {"Cot(pi)", C::Cot(C{Pi, 0}), -8165619676597684.878, 0},
       {"Csc(pi)", C::Csc(C{Pi, 0}), 8165619676597684.878, 0},
       {"Tan(3pi/2)", C::Tan(C{3 * Pi / 2, 0}), 5443746451065123.252, 0},
       {"Tan(pi/2+1e-13)", C::Tan(C{halfPi + 1e-13, 0}), -10014135966717.431469, 0},
-      {"Tan(pi/2+1e-13I)", C::Tan(C{halfPi, 1e-13}), 6123231699.8926046594,
-       9999996250601.9488407},
+      {"Tan(pi/2+1e-13I)", C::Tan(C{halfPi, 1e-13}), 6123231699.8926046594, 9999996250601.9488407},
       {"Tan(pi/2+1e-5)", C::Tan(C{halfPi + 1e-5, 0}), -99999.999996623869664, 0},
       {"Tan(1.4+0.1I)", C::Tan(C{1.4, 0.1}), 4.3033035879230711386, 2.5863898221771338588},
       {"Tan(-1.7-0.05I)", C::Tan(C{-1.7, -0.05}), 6.6885113870489780598, -2.6217561198474846632},
       {"Sec(pi/2+1e-13)", C::Sec(C{halfPi + 1e-13, 0}), -10014135966717.431469, 0},
       {"ArcTanH(1-1e-13)", C::ArcTanH(C{1 - 1e-13, 0}), 15.313221246314329389, 0},
-      {"ArcTanH(1+1e-13I)", C::ArcTanH(C{1, 1e-13}), 15.313376694741269586,
-       0.78539816339747330962},
+      {"ArcTanH(1+1e-13I)", C::ArcTanH(C{1, 1e-13}), 15.313376694741269586, 0.78539816339747330962},
       // ArcCotH takes 1/z first and carries its rounding, next to 1 about z - 1 relative to
       // 1 - 1/z: 1e-13 of the value here, some 16 units
       {"ArcCotH(1+1e-13)", C::ArcCotH(C{1 + 1e-13, 0}), 15.313776493456392959, 0, 16},
