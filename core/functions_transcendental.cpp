@@ -245,7 +245,8 @@ TFloat THyperbolicArcsecant::Evaluate(TFloat x) const {
   if (x >= 0.5) {
     // ln((sqrt(1 - x * x) + 1) / x) = ln(1 + (1 - x + sqrt((1 - x)(1 + x))) / x): 1 - x is
     // exact from 0.5 on, and ln(1 + u) keeps the digits of a small u, where 1 - x * x would
-    // lose those of x near 1 (x = 1 - 1e-13 kept three) and the logarithm those of the sum.
+    // lose those of x near 1 (three digits were left at x = 1 - 1e-13) and the logarithm of
+    // the rounded sum more.
     const TFloat below = Subtract(1, x);
     const TFloat root = Sqrt(Multiply(below, Add(1, x)));
     return Ln1p(Divide(Add(below, root), x));

@@ -55,9 +55,9 @@ bool Underflows(TFloat x, TFloat y) {
 
 /// a / b for finite parts where the textbook formula leaves the double range on its way (the
 /// squared modulus of b, a product or a sum overflows, or underflows and loses digits, even all
-/// of them) although the quotient may not: both are
-/// scaled by powers of two, which is exact, so that their larger parts lie in [1, 2); the
-/// quotient of the scaled numbers is scaled back. An overflow of the quotient itself remains.
+/// of them) although the quotient may not: both are scaled by powers of two, which is exact, so
+/// that their larger parts lie in [1, 2); the quotient of the scaled numbers is scaled back. An
+/// overflow of the quotient itself remains.
 TComplex ScaledQuotient(const TComplex& a, const TComplex& b) {
   const int ea = ScaleOf(a);
   const int eb = ScaleOf(b);

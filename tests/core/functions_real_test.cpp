@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -25,6 +26,14 @@ constexpr TFloat Inf = std::numeric_limits<TFloat>::infinity();
 constexpr TFloat NaN = std::numeric_limits<TFloat>::quiet_NaN();
 constexpr TFloat Pi = std::numbers::pi;
 
+/// A one-argument function at a point and its true value.
+struct TTrueCase {
+  const char* Call;
+  const char16_t* Name;
+  TFloat X;
+  TFloat True;
+};
+
 /// One function of each real function class of the registry (the functions of a new
 /// TAutoOperations that compute reals from reals), each made by its class's factory.
 class RealFunctionsTest : public ::testing::Test {
@@ -36,6 +45,14 @@ class RealFunctionsTest : public ::testing::Test {
       Set.Add(TFunction::Create(Classes.back()));
     }
   }
+  /// The one-argument function of that name at x, as a formula computes it.
+  TFloat Calc(const char16_t* name, TFloat x) {
+    const TValue arguments[] = {TValue::From(x)};
+    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
+  }
+  /// Each case within relative of its true value (ExpectTrueValue), and without a failure.
+  void ExpectTrueValues(std::span<const TTrueCase> cases, TFloat relative);
+
   Rtl::TClassList Classes;
   TFunctionSet Set;
 };
@@ -302,36 +319,33 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
 }
 
 TEST_F(RealFunctionsTest, SignedZerosPassThroughWhereTheFunctionIsOdd) {
-  const auto calc = [&](const char16_t* name, TFloat x) {
-    const TValue arguments[] = {TValue::From(x)};
-    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
-  };
-  EXPECT_TRUE(std::signbit(calc(u"tanh", -0.0)));
-  EXPECT_FALSE(std::signbit(calc(u"tanh", 0.0)));
-  EXPECT_TRUE(std::signbit(calc(u"sqrt", -0.0)));
-  EXPECT_FALSE(std::signbit(calc(u"abs", -0.0)));
+  EXPECT_TRUE(std::signbit(Calc(u"tanh", -0.0)));
+  EXPECT_FALSE(std::signbit(Calc(u"tanh", 0.0)));
+  EXPECT_TRUE(std::signbit(Calc(u"sqrt", -0.0)));
+  EXPECT_FALSE(std::signbit(Calc(u"abs", -0.0)));
 }
 
-/// Within 1e-14 of the true value, or one unit of the subnormal range (2^-1074) below 1e-308,
-/// where no double holds fourteen digits.
-void ExpectTrueValue(const char* call, TFloat actual, TFloat truth) {
-  const TFloat tolerance = std::max(std::fabs(truth) * 1e-14, std::ldexp(1.0, -1074));
+/// Within relative of the true value (1e-14 unless told), or one unit of the subnormal range
+/// (2^-1074) below the normal range, where no double holds all its digits.
+void ExpectTrueValue(const char* call, TFloat actual, TFloat truth, TFloat relative = 1e-14) {
+  const TFloat tolerance = std::max(std::fabs(truth) * relative, std::ldexp(1.0, -1074));
   EXPECT_LE(std::fabs(actual - truth), tolerance) << call << " = " << actual << ", true " << truth;
 }
 
+void RealFunctionsTest::ExpectTrueValues(std::span<const TTrueCase> cases, TFloat relative) {
+  for (const TTrueCase& c : cases) {
+    try {
+      ExpectTrueValue(c.Call, Calc(c.Name, c.X), c.True, relative);
+    } catch (const Rtl::Exception& e) {
+      ADD_FAILURE() << c.Call << " raised " << Utf8(e.Message());
+    }
+  }
+}
+
 TEST_F(RealFunctionsTest, WhereTheFormulasLeaveTheRangeTheValuesAreStillThere) {
-  const auto calc = [&](const char16_t* name, TFloat x) {
-    const TValue arguments[] = {TValue::From(x)};
-    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
-  };
   const TFloat max = std::numeric_limits<TFloat>::max();
   // True values to twenty digits from arbitrary-precision arithmetic.
-  const struct {
-    const char* Call;
-    const char16_t* Name;
-    TFloat X;
-    TFloat True;
-  } cases[] = {
+  const TTrueCase cases[] = {
       // x + sqrt((x - 1) / (x + 1)) (x + 1) overflows from half the largest double on
       {"arcosh(1e308)", u"arcosh", 1e308, 709.889355822726016},
       {"arcosh(max)", u"arcosh", max, 710.47586007394394204},
@@ -358,45 +372,22 @@ TEST_F(RealFunctionsTest, WhereTheFormulasLeaveTheRangeTheValuesAreStillThere) {
       {"artanh(-0.5)", u"artanh", -0.5, -0.5493061443340548457},
       {"artanh(-1e-10)", u"artanh", -1e-10, -1.0000000000000000364e-10},
   };
-  for (const auto& c : cases) {
-    try {
-      ExpectTrueValue(c.Call, calc(c.Name, c.X), c.True);
-    } catch (const Rtl::Exception& e) {
-      ADD_FAILURE() << c.Call << " raised " << Utf8(e.Message());
-    }
-  }
+  ExpectTrueValues(cases, 1e-14);
   // The infinities keep their answers: arcosh(inf) is an invalid operation (inf / inf), sech and
   // cosech of an infinity are 0.
-  EXPECT_THROW(calc(u"arcosh", Inf), Rtl::EInvalidOp);
-  EXPECT_EQ(calc(u"sech", -Inf), 0);
-  EXPECT_EQ(calc(u"cosech", Inf), 0);
-  EXPECT_TRUE(std::signbit(calc(u"cosech", -710)));
-}
-
-/// Within four units in the last place of the true value; below the normal range, within one
-/// unit of the subnormal range.
-void ExpectWithinUlps(const char* call, TFloat actual, TFloat truth) {
-  const TFloat tolerance = std::max(4 * std::numeric_limits<TFloat>::epsilon() * std::fabs(truth),
-                                    std::numeric_limits<TFloat>::denorm_min());
-  EXPECT_LE(std::fabs(actual - truth), tolerance) << call << " = " << actual << ", true " << truth;
+  EXPECT_THROW(Calc(u"arcosh", Inf), Rtl::EInvalidOp);
+  EXPECT_EQ(Calc(u"sech", -Inf), 0);
+  EXPECT_EQ(Calc(u"cosech", Inf), 0);
+  EXPECT_TRUE(std::signbit(Calc(u"cosech", -710)));
 }
 
 TEST_F(RealFunctionsTest, SmallMagnitudesAndTheEdgeOfTheRangeKeepTheirValues) {
-  const auto calc = [&](const char16_t* name, TFloat x) {
-    const TValue arguments[] = {TValue::From(x)};
-    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
-  };
   const TFloat max = std::numeric_limits<TFloat>::max();
   // The true values of the function at the double argument itself, from mpmath 1.3 at 50
   // digits (mp.dps = 50), rounded to 20: sinh(mpf(x)), 1 / sinh(mpf(x)), asech(mpf(x)),
   // acsch(mpf(x)), atan(1 / mpf(x)) for arccot, cosh(mpf(x)), atanh(mpf(x)), acoth(mpf(x)).
   // floor and ceil of a double from 2^52 on are the double.
-  const struct {
-    const char* Call;
-    const char16_t* Name;
-    TFloat X;
-    TFloat True;
-  } cases[] = {
+  const TTrueCase cases[] = {
       // sinh was 0 and cosech a division by zero up to 1e-12
       {"sinh(1e-13)", u"sinh", 1e-13, 1.0000000000000000304e-13},
       {"sinh(-1e-300)", u"sinh", -1e-300, -1.0000000000000000251e-300},
@@ -438,34 +429,25 @@ TEST_F(RealFunctionsTest, SmallMagnitudesAndTheEdgeOfTheRangeKeepTheirValues) {
       {"arcoth(1+1e-13)", u"arcoth", 1 + 1e-13, 15.313776493456392959},
       {"arcoth(-(1+1e-13))", u"arcoth", -(1 + 1e-13), -15.313776493456392959},
   };
-  for (const auto& c : cases) {
-    try {
-      ExpectWithinUlps(c.Call, calc(c.Name, c.X), c.True);
-    } catch (const Rtl::Exception& e) {
-      ADD_FAILURE() << c.Call << " raised " << Utf8(e.Message());
-    }
-  }
+  // Within four units in the last place.
+  ExpectTrueValues(cases, 4 * std::numeric_limits<TFloat>::epsilon());
 }
 
 TEST_F(RealFunctionsTest, ArtanhAndArcothAreOddToTheLastBit) {
-  const auto calc = [&](const char16_t* name, TFloat x) {
-    const TValue arguments[] = {TValue::From(x)};
-    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
-  };
   // From 0.1 to 1 - 1.1e-15, and from 1 + 1e-15 to 1e22.
   for (int i = 1; i < 300; ++i) {
     const TFloat x = 1 - std::pow(10, -i / 20.0);
     const TFloat y = 1 + std::pow(10, i / 8.0 - 15);
-    EXPECT_EQ(calc(u"artanh", -x), -calc(u"artanh", x)) << x;
-    EXPECT_EQ(calc(u"arcoth", -y), -calc(u"arcoth", y)) << y;
+    EXPECT_EQ(Calc(u"artanh", -x), -Calc(u"artanh", x)) << x;
+    EXPECT_EQ(Calc(u"arcoth", -y), -Calc(u"arcoth", y)) << y;
     const long double truth = std::atanh(static_cast<long double>(x));
-    ExpectTrueValue("artanh(-x)", calc(u"artanh", -x), static_cast<TFloat>(-truth));
+    ExpectTrueValue("artanh(-x)", Calc(u"artanh", -x), static_cast<TFloat>(-truth));
   }
   // The failures keep their kind on both sides.
-  EXPECT_THROW(calc(u"artanh", -2), Rtl::EInvalidOp);
-  EXPECT_THROW(calc(u"arcoth", -0.5), Rtl::EInvalidOp);
-  EXPECT_THROW(calc(u"arcoth", -0.0), Rtl::EInvalidOp);
-  EXPECT_TRUE(std::signbit(calc(u"artanh", -0.0)));
+  EXPECT_THROW(Calc(u"artanh", -2), Rtl::EInvalidOp);
+  EXPECT_THROW(Calc(u"arcoth", -0.5), Rtl::EInvalidOp);
+  EXPECT_THROW(Calc(u"arcoth", -0.0), Rtl::EInvalidOp);
+  EXPECT_TRUE(std::signbit(Calc(u"artanh", -0.0)));
 }
 
 // --- the conditional ----------------------------------------------------------------------------
