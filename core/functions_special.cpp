@@ -11,11 +11,16 @@ namespace Zuvevoru {
 
 namespace {
 
-/// x truncated toward zero as a 64-bit integer; from 2^63 in magnitude on, for the infinities and
-/// for a NaN there is none: an invalid operation.
+/// From 2^52 in magnitude on every double is an integer.
+bool IsWhole(TFloat x) {
+  constexpr TFloat TwoTo52 = 4503599627370496.0;
+  return std::isfinite(x) && std::fabs(x) >= TwoTo52;
+}
+
+/// x truncated toward zero as a 64-bit integer (every x below 2^52 in magnitude has one); the
+/// infinities and a NaN have none: an invalid operation.
 TFloat Truncated(TFloat x) {
-  constexpr TFloat TwoTo63 = 9223372036854775808.0;
-  if (!(std::fabs(x) < TwoTo63)) Rtl::RaiseInvalidOp();
+  if (!std::isfinite(x)) Rtl::RaiseInvalidOp();
   return static_cast<TFloat>(Rtl::Trunc(x));
 }
 
@@ -40,14 +45,16 @@ TFloat TDelta::Evaluate(TFloat x) const { return Zovazadidu::Delta(x); }
 
 TFloat THeaviside::Evaluate(TFloat x) const { return Zovazadidu::Heaviside(x); }
 
-// The integer parts are 64-bit: every real of magnitude below 2^63 has one.
+// Below 2^52 the integer parts are taken as 64-bit integers; from there on x is its own.
 
 TFloat TCeiling::Evaluate(TFloat x) const {
+  if (IsWhole(x)) return x;
   const TFloat t = Truncated(x);
   return x - t > 0 ? t + 1 : t;
 }
 
 TFloat TFloor::Evaluate(TFloat x) const {
+  if (IsWhole(x)) return x;
   const TFloat t = Truncated(x);
   return x - t < 0 ? t - 1 : t;
 }

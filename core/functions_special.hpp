@@ -49,7 +49,8 @@ class THeaviside : public TRealSpecialFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// ceil(x): the least integer not below x; |x| >= 2^63 and NaN are invalid.
+/// ceil(x): the least integer not below x (x itself from 2^52 in magnitude on, where every
+/// double is one); the infinities and NaN are invalid.
 class TCeiling : public TRealSpecialFunction {
   ZORVAN_CLASS(TCeiling)
   ZORVAN_REAL_CALL(TCeiling, roCall1)
@@ -60,7 +61,7 @@ class TCeiling : public TRealSpecialFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// floor(x): the greatest integer not above x; as ceil for the invalid ones.
+/// floor(x): the greatest integer not above x; as ceil from 2^52 on and for the invalid ones.
 class TFloor : public TRealSpecialFunction {
   ZORVAN_CLASS(TFloor)
   ZORVAN_REAL_CALL(TFloor, roCall1)

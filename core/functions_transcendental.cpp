@@ -3,7 +3,6 @@
 // division by zero and an overflow raise where the step meets them.
 #include "core/functions_transcendental.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -20,15 +19,6 @@ using Rtl::Multiply;
 using Rtl::Subtract;
 
 constexpr TFloat Infinity = std::numeric_limits<TFloat>::infinity();
-
-/// |x| <= 1e-12: where the formulas below would lose every digit or divide by zero.
-bool NearZero(TFloat x) { return std::fabs(x) <= 1e-12; }
-
-/// x equals v within a relative 1e-12, or an absolute 1e-12 for small magnitudes.
-bool SameAs(TFloat x, TFloat v) {
-  const TFloat ax = std::fabs(x), av = std::fabs(v);
-  return std::fabs(x - v) <= std::max(std::min(ax, av) * 1e-12, 1e-12);
-}
 
 TFloat Sin(TFloat x) { return Rtl::CheckResult(std::sin(x), x); }
 TFloat Cos(TFloat x) { return Rtl::CheckResult(std::cos(x), x); }
@@ -47,16 +37,31 @@ TFloat Ln1p(TFloat x) { return Rtl::CheckPoleResult(std::log1p(x), x); }
 /// exp x - 1, overflowing where exp x does.
 TFloat Expm1(TFloat x) { return Rtl::CheckResult(std::expm1(x), x); }
 
+/// e^|x| leaves the double range although x is finite (from about 709.78 on).
+bool ExpOfAbsOverflows(TFloat x) { return std::isfinite(x) && std::isinf(std::exp(std::fabs(x))); }
+
+/// e^|x| / 2 as (e^(|x|/2) / 2) e^(|x|/2), which stays finite up to ln(2 max), about 710.476;
+/// beyond, the product overflows. Where e^|x| overflows, the other term of sinh and cosh, e^-|x|,
+/// lies some 600 orders of magnitude below the last digit.
+TFloat HalfExpOfAbs(TFloat x) {
+  const TFloat root = Exp(std::fabs(x) / 2);
+  return Multiply(root / 2, root);
+}
+
 TFloat Sinh(TFloat x) {
-  if (NearZero(x)) return 0;
-  // (exp x - exp(-x)) / 2 written as (expm1 x - expm1(-x)) / 2: the same value and the same
-  // overflow, without the cancellation that leaves only four digits at 2e-12.
+  if (x == 0) return 0;
+  if (ExpOfAbsOverflows(x)) return std::copysign(HalfExpOfAbs(x), x);
+  // (exp x - exp(-x)) / 2 written as (expm1 x - expm1(-x)) / 2: the same value, without the
+  // cancellation that leaves only four digits at 2e-12; down to the smallest x the two terms
+  // have opposite signs and their difference keeps every digit of 2x.
   const TFloat e = Expm1(x);
   return Divide(Subtract(e, Expm1(-x)), 2);
 }
 
 TFloat Cosh(TFloat x) {
-  if (NearZero(x)) return 1;
+  // Below 1e-12 the value 1 + x^2/2 rounds to 1: that is its last digit, not a tolerance.
+  if (std::fabs(x) <= 1e-12) return 1;
+  if (ExpOfAbsOverflows(x)) return HalfExpOfAbs(x);
   const TFloat e = Exp(x);
   return Divide(Add(e, Exp(-x)), 2);
 }
@@ -157,19 +162,29 @@ TFloat TArcsine::Evaluate(TFloat x) const { return ArcSin(x); }
 TFloat TArccosine::Evaluate(TFloat x) const { return ArcCos(x); }
 TFloat TArctangent::Evaluate(TFloat x) const { return std::atan(x); }
 
+// For a finite x other than 0, 1 / x is infinite only where the quotient leaves the double range
+// (|x| below about 5.6e-309): the plain quotient then stands for it, as the functions of it
+// have their limits there.
+
 TFloat TArccotangent::Evaluate(TFloat x) const {
-  if (NearZero(x)) return std::numbers::pi / 2;
-  return std::atan(Divide(1, x));
+  // The branch of arctan(1 / x): from -pi/2 (x just below 0) down to 0 and back from 0 to
+  // pi/2 (x just above 0), continuous on each side of 0 and jumping there only. 0 itself, of
+  // either sign, takes the positive side, pi/2, as cotan takes +infinity at either zero.
+  if (x == 0) return std::numbers::pi / 2;
+  return std::atan(1 / x);
 }
 
+// arccos(1 / x) and arcsin(1 / x) have no real value for 0 < |x| < 1; 0 itself, of either sign,
+// gives positive infinity.
+
 TFloat TArcsecant::Evaluate(TFloat x) const {
-  if (NearZero(x)) return Infinity;
-  return ArcCos(Divide(1, x));
+  if (x == 0) return Infinity;
+  return ArcCos(1 / x);
 }
 
 TFloat TArccosecant::Evaluate(TFloat x) const {
-  if (NearZero(x)) return Infinity;
-  return ArcSin(Divide(1, x));
+  if (x == 0) return Infinity;
+  return ArcSin(1 / x);
 }
 
 // --- hyperbolic ---------------------------------------------------------------------------------
@@ -179,16 +194,15 @@ TFloat THyperbolicCosine::Evaluate(TFloat x) const { return Cosh(x); }
 TFloat THyperbolicTangent::Evaluate(TFloat x) const { return Tanh(x); }
 TFloat THyperbolicCotangent::Evaluate(TFloat x) const { return Divide(1, Tanh(x)); }
 TFloat THyperbolicSecant::Evaluate(TFloat x) const {
-  // Where cosh x overflows (e^|x| does), its reciprocal is still a number.
-  if (std::isfinite(x) && std::isinf(std::exp(std::fabs(x)))) return TwiceExpOfMinusAbs(x);
+  // Where e^|x| overflows, 2 e^-|x| keeps the digits that the reciprocal of e^|x| / 2 (a
+  // number near the largest double, then infinity) would lose or overflow on.
+  if (ExpOfAbsOverflows(x)) return TwiceExpOfMinusAbs(x);
   return Divide(1, Cosh(x));
 }
 
 TFloat THyperbolicCosecant::Evaluate(TFloat x) const {
-  // Where sinh x overflows (e^|x| - 1 does), its reciprocal is still a number.
-  if (std::isfinite(x) && std::isinf(std::expm1(std::fabs(x)))) {
-    return std::copysign(TwiceExpOfMinusAbs(x), x);
-  }
+  // As sech; e^|x| - 1 overflows where e^|x| does.
+  if (ExpOfAbsOverflows(x)) return std::copysign(TwiceExpOfMinusAbs(x), x);
   return Divide(1, Sinh(x));
 }
 
@@ -209,30 +223,51 @@ TFloat THyperbolicArccosine::Evaluate(TFloat x) const {
 // Both are odd. Near -1 the quotients of the formulas lie near -1, and ln(1 + u) of them loses
 // the digits that 1 + u cancels: the negative side is taken from the positive one.
 
+// The poles are +-1 themselves: next to them (1 - x and x - 1 are exact there) the formulas
+// keep every digit, and beyond them the logarithm of a negative number is invalid.
+
 TFloat THyperbolicArctangent::Evaluate(TFloat x) const {
-  if (SameAs(x, 1)) return Infinity;
-  if (SameAs(x, -1)) return -Infinity;
+  if (x == 1) return Infinity;
+  if (x == -1) return -Infinity;
   if (x < 0) return -ArtanhOfNonnegative(-x);
   return ArtanhOfNonnegative(x);
 }
 
 TFloat THyperbolicArccotangent::Evaluate(TFloat x) const {
-  if (SameAs(x, 1)) return Infinity;
-  if (SameAs(x, -1)) return -Infinity;
+  if (x == 1) return Infinity;
+  if (x == -1) return -Infinity;
   if (x < 0) return -ArcothOfNonnegative(-x);
   return ArcothOfNonnegative(x);
 }
 
 TFloat THyperbolicArcsecant::Evaluate(TFloat x) const {
-  if (NearZero(x)) return Infinity;
-  if (SameAs(x, 1)) return 0;
-  return Ln(Divide(Add(Sqrt(Subtract(1, Multiply(x, x))), 1), x));
+  if (x == 0) return Infinity;  // either zero: the pole
+  if (x >= 0.5) {
+    // ln((sqrt(1 - x * x) + 1) / x) = ln(1 + (1 - x + sqrt((1 - x)(1 + x))) / x): 1 - x is
+    // exact from 0.5 on, and ln(1 + u) keeps the digits of a small u, where 1 - x * x would
+    // lose those of x near 1 (three digits were left at x = 1 - 1e-13) and the logarithm of
+    // the rounded sum more.
+    const TFloat below = Subtract(1, x);
+    const TFloat root = Sqrt(Multiply(below, Add(1, x)));
+    return Ln1p(Divide(Add(below, root), x));
+  }
+  const TFloat sum = Add(Sqrt(Subtract(1, Multiply(x, x))), 1);
+  // Below about 1.1e-308 the quotient 2 / x leaves the double range; its logarithm does not
+  // (and a negative x stays invalid).
+  if (std::isinf(sum / x)) return Subtract(std::numbers::ln2, Ln(x));
+  return Ln(Divide(sum, x));
 }
 
 TFloat THyperbolicArcosecant::Evaluate(TFloat x) const {
-  if (NearZero(x)) return Infinity;
+  if (x == 0) return Infinity;  // either zero
   // ln((sqrt(x * x + 1) + 1) / x), and ln((1 - sqrt(x * x + 1)) / x) for negative x, are
   // arsinh(1 / x); that form neither cancels nor overflows in x * x from about 1.3e154.
+  const TFloat inverse = 1 / x;
+  // Below about 5.6e-309 in magnitude 1 / x leaves the double range; arsinh(1 / |x|) is
+  // ln(2 / |x|) to the last digit there.
+  if (std::isinf(inverse) && std::isfinite(x)) {
+    return std::copysign(Subtract(std::numbers::ln2, Ln(std::fabs(x))), x);
+  }
   return Arsinh(Divide(1, x));
 }
 

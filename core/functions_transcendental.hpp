@@ -105,7 +105,8 @@ class TArctangent : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arccot(x) = arctan(1 / x); pi/2 for |x| <= 1e-12.
+/// arccot(x) = arctan(1 / x), in (-pi/2, 0) for negative x and (0, pi/2) for positive x; pi/2
+/// at 0 (either zero).
 class TArccotangent : public TRealElementaryFunction {
   ZORVAN_CLASS(TArccotangent)
   ZORVAN_REAL_CALL(TArccotangent, roCall1)
@@ -116,7 +117,7 @@ class TArccotangent : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arcsec(x) = arccos(1 / x); positive infinity for |x| <= 1e-12.
+/// arcsec(x) = arccos(1 / x); positive infinity at 0, invalid for 0 < |x| < 1.
 class TArcsecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TArcsecant)
   ZORVAN_REAL_CALL(TArcsecant, roCall1)
@@ -127,7 +128,7 @@ class TArcsecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arccsc(x) = arcsin(1 / x); positive infinity for |x| <= 1e-12.
+/// arccsc(x) = arcsin(1 / x); positive infinity at 0, invalid for 0 < |x| < 1.
 class TArccosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(TArccosecant)
   ZORVAN_REAL_CALL(TArccosecant, roCall1)
@@ -138,7 +139,7 @@ class TArccosecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// sinh(x); 0 for |x| <= 1e-12, an overflow beyond about 709.78.
+/// sinh(x); an overflow beyond about 710.476, where the value leaves the double range.
 class THyperbolicSine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicSine)
   ZORVAN_REAL_CALL(THyperbolicSine, roCall1)
@@ -149,7 +150,7 @@ class THyperbolicSine : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// cosh(x); 1 for |x| <= 1e-12, an overflow beyond about 709.78.
+/// cosh(x); an overflow beyond about 710.476, where the value leaves the double range.
 class THyperbolicCosine : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicCosine)
   ZORVAN_REAL_CALL(THyperbolicCosine, roCall1)
@@ -193,7 +194,7 @@ class THyperbolicSecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// cosech(x) = 1 / sinh x; a division by zero for |x| <= 1e-12.
+/// cosech(x) = 1 / sinh x; a division by zero at 0.
 class THyperbolicCosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicCosecant)
   ZORVAN_REAL_CALL(THyperbolicCosecant, roCall1)
@@ -226,7 +227,7 @@ class THyperbolicArccosine : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// artanh(x); infinite at +-1, invalid beyond.
+/// artanh(x); infinite at +-1 themselves, invalid beyond.
 class THyperbolicArctangent : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArctangent)
   ZORVAN_REAL_CALL(THyperbolicArctangent, roCall1)
@@ -237,7 +238,7 @@ class THyperbolicArctangent : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arcoth(x); infinite at +-1, invalid between.
+/// arcoth(x); infinite at +-1 themselves, invalid between.
 class THyperbolicArccotangent : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArccotangent)
   ZORVAN_REAL_CALL(THyperbolicArccotangent, roCall1)
@@ -248,7 +249,7 @@ class THyperbolicArccotangent : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arsech(x); defined on 0 < x <= 1.
+/// arsech(x); defined on 0 < x <= 1, positive infinity at 0 (either zero).
 class THyperbolicArcsecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArcsecant)
   ZORVAN_REAL_CALL(THyperbolicArcsecant, roCall1)
@@ -259,7 +260,7 @@ class THyperbolicArcsecant : public TRealElementaryFunction {
   TFloat Evaluate(TFloat x) const override;
 };
 
-/// arcsch(x); positive infinity for |x| <= 1e-12.
+/// arcsch(x) = arsinh(1 / x), odd; positive infinity at 0 (either zero).
 class THyperbolicArcosecant : public TRealElementaryFunction {
   ZORVAN_CLASS(THyperbolicArcosecant)
   ZORVAN_REAL_CALL(THyperbolicArcosecant, roCall1)

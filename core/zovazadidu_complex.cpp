@@ -33,32 +33,36 @@ TFloat Atan2(TFloat y, TFloat x) { return Rtl::CheckResult(std::atan2(y, x), y, 
 
 }  // namespace Real
 
-bool IsZeroFloat(TFloat x) { return std::fabs(x) <= ComplexTolerance; }
-
 [[noreturn]] void RaiseDivByZero() { throw Rtl::EDivByZero(String(Rtl::SDivByZero)); }
 
-/// The divisor d = Re² + Im² of a complex quotient, refused when it is zero within 1e-12.
-TFloat Divisor(const TComplex& z) {
-  const TFloat d = TComplex::AbsSqr(z);
-  if (IsZeroFloat(d)) RaiseDivByZero();
-  return d;
-}
+/// The larger magnitude of the parts: the modulus to within a factor of sqrt 2, never raising.
+TFloat SizeOf(const TComplex& z) { return std::fmax(std::fabs(z.Re), std::fabs(z.Im)); }
 
 /// The binary exponent of the larger part of z (0 for zero).
 int ScaleOf(const TComplex& z) {
-  const TFloat m = std::fmax(std::fabs(z.Re), std::fabs(z.Im));
+  const TFloat m = SizeOf(z);
   return m == 0 ? 0 : std::ilogb(m);
 }
 
-/// a / b for finite parts where the textbook formula overflows on its way (the squared modulus
-/// of b, a product or a sum leaves the double range) although the quotient may not: both are
-/// scaled by powers of two, which is exact, so that their larger parts lie in [1, 2); the
-/// quotient of the scaled numbers is scaled back. An overflow of the quotient itself remains.
+/// z with both parts scaled by 2^-e, which is exact while they stay in the normal range.
+TComplex Scaled(const TComplex& z, int e) { return {std::scalbn(z.Re, -e), std::scalbn(z.Im, -e)}; }
+
+/// The product x y of two parts that are not zero falls below the normal range of doubles,
+/// where it keeps fewer digits or none.
+bool Underflows(TFloat x, TFloat y) {
+  return x != 0 && y != 0 && std::fabs(x * y) < std::numeric_limits<TFloat>::min();
+}
+
+/// a / b for finite parts where the textbook formula leaves the double range on its way (the
+/// squared modulus of b, a product or a sum overflows, or underflows and loses digits, even all
+/// of them) although the quotient may not: both are scaled by powers of two, which is exact, so
+/// that their larger parts lie in [1, 2); the quotient of the scaled numbers is scaled back. An
+/// overflow of the quotient itself remains.
 TComplex ScaledQuotient(const TComplex& a, const TComplex& b) {
   const int ea = ScaleOf(a);
   const int eb = ScaleOf(b);
-  const TComplex x{std::scalbn(a.Re, -ea), std::scalbn(a.Im, -ea)};
-  const TComplex y{std::scalbn(b.Re, -eb), std::scalbn(b.Im, -eb)};
+  const TComplex x = Scaled(a, ea);
+  const TComplex y = Scaled(b, eb);
   const TFloat d = TComplex::AbsSqr(y);
   const TFloat re = Real::Div(Real::Add(Real::Mul(x.Re, y.Re), Real::Mul(x.Im, y.Im)), d);
   const TFloat im = Real::Div(Real::Sub(Real::Mul(x.Im, y.Re), Real::Mul(x.Re, y.Im)), d);
@@ -68,10 +72,20 @@ TComplex ScaledQuotient(const TComplex& a, const TComplex& b) {
 
 bool IsFinite(const TComplex& z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
 
+/// The textbook formula's products a.Re b.Re, a.Im b.Im, a.Re b.Im, a.Im b.Re and the squares of
+/// the parts of b: one of them falls below the normal range.
+bool ProductsUnderflow(const TComplex& a, const TComplex& b) {
+  return Underflows(a.Re, b.Re) || Underflows(a.Im, b.Im) || Underflows(a.Re, b.Im) ||
+         Underflows(a.Im, b.Re) || Underflows(b.Re, b.Re) || Underflows(b.Im, b.Im);
+}
+
 /// The quotient of the textbook formula, computed by quotient; where it overflows with finite
-/// parts, the scaled quotient instead. Every other result and failure is the formula's.
+/// parts, or one of its products underflows, the scaled quotient instead. Every other result
+/// and failure is the formula's; a divisor whose parts are both zero is the division by zero.
 template <class F>
 TComplex Quotient(const TComplex& a, const TComplex& b, F&& quotient) {
+  if (b.IsZero()) RaiseDivByZero();
+  if (IsFinite(a) && IsFinite(b) && ProductsUnderflow(a, b)) return ScaledQuotient(a, b);
   try {
     return quotient();
   } catch (const Rtl::EOverflow&) {
@@ -81,6 +95,15 @@ TComplex Quotient(const TComplex& a, const TComplex& b, F&& quotient) {
 }
 
 constexpr TComplex HalfPi{std::numbers::pi / 2, 0};
+
+/// The same parts (a zero of either sign for a zero).
+bool IsExactly(const TComplex& z, const TComplex& value) {
+  return z.Re == value.Re && z.Im == value.Im;
+}
+
+/// The pole of tan and sec that pi/2 stands for, to its rounding: the double nearest to pi/2
+/// itself with no imaginary part. Every other z, however near, has its value.
+bool IsHalfPi(const TComplex& z) { return IsExactly(z, HalfPi); }
 
 /// i z.
 TComplex TimesI(const TComplex& z) { return TComplex::I * z; }
@@ -95,23 +118,54 @@ TComplex ArcSinArgument(const TComplex& z) {
 
 }  // namespace
 
-bool SameFloat(TFloat a, TFloat b) {
+bool SameFloat(TFloat a, TFloat b, TFloat floor) {
   if (!std::isfinite(a) || !std::isfinite(b)) return false;
   // Plain arithmetic: a comparison never raises, and a difference beyond the range is not small.
-  const TFloat epsilon =
-      std::fmax(std::fmin(std::fabs(a), std::fabs(b)) * ComplexTolerance, ComplexTolerance);
+  const TFloat epsilon = std::fmax(std::fmin(std::fabs(a), std::fabs(b)) * ComplexTolerance, floor);
   return std::fabs(a - b) <= epsilon;
 }
 
 // --- construction and predicates ---------------------------------------------------------------
 
+namespace {
+
+/// f, the cosine or sine of phase, is zero to the rounding of the phase (half a unit in its last
+/// place), while the other of the two is not: the phase is the double nearest to a multiple of
+/// pi/2. Where that rounding reaches 1/2 (phases from 2^52 on) no phase is nearest to one
+/// multiple only, and nothing is zero.
+bool ZeroToThePhasesRounding(TFloat f, TFloat other, TFloat phase) {
+  const TFloat a = std::fabs(phase);
+  const TFloat rounding = (std::nextafter(a, std::numeric_limits<TFloat>::infinity()) - a) / 2;
+  return std::fabs(f) <= rounding && std::fabs(other) > rounding;
+}
+
+}  // namespace
+
 TComplex TComplex::Polar(TFloat modulus, TFloat phase) {
-  TComplex z{Real::Mul(modulus, Real::Cos(phase)), Real::Mul(modulus, Real::Sin(phase))};
-  if (AutoReduce) z.Reduce();
+  const TFloat c = Real::Cos(phase);
+  const TFloat s = Real::Sin(phase);
+  TComplex z{Real::Mul(modulus, c), Real::Mul(modulus, s)};
+  if (AutoReduce) {
+    if (ZeroToThePhasesRounding(c, s, phase)) z.Re = 0;
+    if (ZeroToThePhasesRounding(s, c, phase)) z.Im = 0;
+    z.Reduce();
+  }
   return z;
 }
 
-TFloat TComplex::Modulus() const { return Real::Sqrt(AbsSqr(*this)); }
+TFloat TComplex::Modulus() const {
+  const TFloat d = Re * Re + Im * Im;
+  if ((d >= std::numeric_limits<TFloat>::min() && std::isfinite(d)) || !IsFinite(*this)) {
+    return Real::Sqrt(AbsSqr(*this));
+  }
+  // A square left the normal range: sqrt(Re² + Im²) = 2^e sqrt((Re/2^e)² + (Im/2^e)²), the
+  // scaled parts lying in [0, 2); exact but for the rounding of a part below 2^-1022 of the
+  // larger one. The modulus itself may still overflow.
+  if (IsZero()) return 0;
+  const int e = ScaleOf(*this);
+  const TFloat m = Scaled(*this, e).Modulus();
+  return Rtl::CheckResult(std::scalbn(m, e), m);
+}
 
 TFloat TComplex::Phase() const { return Real::Atan2(Im, Re); }
 
@@ -119,7 +173,7 @@ TFloat TComplex::AbsSqr(const TComplex& z) {
   return Real::Add(Real::Mul(z.Re, z.Re), Real::Mul(z.Im, z.Im));
 }
 
-bool TComplex::IsZero() const { return IsZeroFloat(Re) && IsZeroFloat(Im); }
+bool TComplex::IsZero() const { return Re == 0 && Im == 0; }
 
 bool TComplex::IsInfinite() const { return std::isinf(Re) || std::isinf(Im); }
 
@@ -161,26 +215,27 @@ TComplex operator*(const TComplex& a, TFloat b) { return {Real::Mul(a.Re, b), Re
 
 TComplex operator/(const TComplex& a, const TComplex& b) {
   return Quotient(a, b, [&]() -> TComplex {
-    const TFloat d = Divisor(b);
+    const TFloat d = TComplex::AbsSqr(b);
     return {Real::Div(Real::Add(Real::Mul(a.Re, b.Re), Real::Mul(a.Im, b.Im)), d),
             Real::Div(Real::Sub(Real::Mul(a.Im, b.Re), Real::Mul(a.Re, b.Im)), d)};
   });
 }
 TComplex operator/(TFloat a, const TComplex& b) {
   return Quotient(TComplex{a, 0}, b, [&]() -> TComplex {
-    const TFloat d = Divisor(b);
+    const TFloat d = TComplex::AbsSqr(b);
     return {Real::Div(Real::Mul(a, b.Re), d), Real::Div(-Real::Mul(a, b.Im), d)};
   });
 }
 TComplex operator/(const TComplex& a, TFloat b) {
-  if (IsZeroFloat(b)) RaiseDivByZero();
+  if (b == 0) RaiseDivByZero();
   return {Real::Div(a.Re, b), Real::Div(a.Im, b)};
 }
 
 TComplex operator-(const TComplex& z) { return {-z.Re, -z.Im}; }
 
 bool operator==(const TComplex& a, const TComplex& b) {
-  return SameFloat(a.Re, b.Re) && SameFloat(a.Im, b.Im);
+  const TFloat floor = ComplexTolerance * std::fmin(1.0, std::fmin(SizeOf(a), SizeOf(b)));
+  return SameFloat(a.Re, b.Re, floor) && SameFloat(a.Im, b.Im, floor);
 }
 
 // --- elementary functions --------------------------------------------------------------------
@@ -189,7 +244,7 @@ TComplex TComplex::Conjugate(const TComplex& z) { return {z.Re, -z.Im}; }
 
 TComplex TComplex::Inverse(const TComplex& z) {
   return Quotient(Unity, z, [&]() -> TComplex {
-    const TFloat d = Divisor(z);
+    const TFloat d = AbsSqr(z);
     return {Real::Div(z.Re, d), Real::Div(-z.Im, d)};
   });
 }
@@ -238,8 +293,8 @@ TComplex TComplex::Sqrt(const TComplex& z) {
 }
 
 TComplex TComplex::Power(const TComplex& z, const TComplex& e) {
-  if (!IsZeroFloat(AbsSqr(z))) return Exp(Ln(z) * e);
-  return IsZeroFloat(AbsSqr(e)) ? Unity : Zero;
+  if (!z.IsZero()) return Exp(Ln(z) * e);
+  return e.IsZero() ? Unity : Zero;
 }
 
 TComplex TComplex::Power(const TComplex& z, TFloat e) { return Power(z, Create(e)); }
@@ -267,14 +322,23 @@ TComplex TComplex::Sin(const TComplex& z) {
 }
 
 TComplex TComplex::Tan(const TComplex& z) {
-  if (z == HalfPi) return NaN;
+  if (IsHalfPi(z)) return NaN;
   const TFloat twoRe = Real::Mul(2, z.Re);
   TFloat sh = 0;
   TFloat ch = 0;
   SinhCosh(Real::Mul(2, z.Im), sh, ch);
   const TFloat c = Real::Add(Real::Cos(twoRe), ch);
-  if (IsZeroFloat(c)) RaiseDivByZero();
-  return {Real::Div(Real::Sin(twoRe), c), Real::Div(sh, c)};
+  if (c >= 0.5) return {Real::Div(Real::Sin(twoRe), c), Real::Div(sh, c)};
+  // Near the poles (Re near pi/2 + k pi, Im near 0) the sum cancels its digits, all of them
+  // where cos 2Re rounds to -1 and cosh 2Im to 1. It is 2 (cos² Re + sinh² Im), a sum of
+  // squares; with sin 2Re = 2 sin Re cos Re and sinh 2Im = 2 sinh Im cosh Im the factors 2 cancel.
+  TFloat shIm = 0;
+  TFloat chIm = 0;
+  SinhCosh(z.Im, shIm, chIm);
+  const TFloat cosRe = Real::Cos(z.Re);
+  const TFloat d = Real::Add(Real::Mul(cosRe, cosRe), Real::Mul(shIm, shIm));
+  if (d == 0) RaiseDivByZero();
+  return {Real::Div(Real::Mul(Real::Sin(z.Re), cosRe), d), Real::Div(Real::Mul(shIm, chIm), d)};
 }
 
 TComplex TComplex::Cot(const TComplex& z) {
@@ -288,7 +352,7 @@ TComplex TComplex::Csc(const TComplex& z) {
 }
 
 TComplex TComplex::Sec(const TComplex& z) {
-  if (z == HalfPi) return NaN;
+  if (IsHalfPi(z)) return NaN;
   return Unity / Cos(z);
 }
 
@@ -348,14 +412,14 @@ TComplex TComplex::ArcSinH(const TComplex& z) { return ArcSin(TimesI(z)) * Negat
 TComplex TComplex::ArcCosH(const TComplex& z) { return Ln(z + Sqrt(z - Unity) * Sqrt(z + Unity)); }
 
 TComplex TComplex::ArcTanH(const TComplex& z) {
-  if (z == Unity) return PositiveInfinity;
-  if (z == NegativeUnity) return NegativeInfinity;
+  if (IsExactly(z, Unity)) return PositiveInfinity;
+  if (IsExactly(z, NegativeUnity)) return NegativeInfinity;
   return ArcTan(TimesI(z)) * NegativeI;
 }
 
 TComplex TComplex::ArcCotH(const TComplex& z) {
-  if (z == Unity) return PositiveInfinity;
-  if (z == NegativeUnity) return NegativeInfinity;
+  if (IsExactly(z, Unity)) return PositiveInfinity;
+  if (IsExactly(z, NegativeUnity)) return NegativeInfinity;
   return ArcTanH(Inverse(z));
 }
 

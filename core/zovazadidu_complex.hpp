@@ -14,17 +14,18 @@ namespace Zovazadidu {
 
 using Rtl::TFloat;
 
-/// Zero tests of complex parts and divisors: |x| <= 1e-12.
+/// The relative tolerance of the complex equality, and its absolute floor for numbers of size 1.
 inline constexpr TFloat ComplexTolerance = 1e-12;
 
-/// The platform's tolerant comparison of doubles: |a - b| <= max(min(|a|, |b|) * 1e-12, 1e-12).
-/// A NaN is never the same as anything, and neither is an infinity.
-bool SameFloat(TFloat a, TFloat b);
+/// The tolerant comparison of doubles: |a - b| <= max(min(|a|, |b|) * 1e-12, floor). A NaN is
+/// never the same as anything, and neither is an infinity.
+bool SameFloat(TFloat a, TFloat b, TFloat floor);
 
 /// A complex number: two doubles, value semantics. Its arithmetic is the engine's checked double
 /// arithmetic (an invalid operation, a division by zero or an overflow of a part raises as real
-/// arithmetic does); a divisor whose value, or sum of squared parts, is zero within 1e-12 raises
-/// Rtl::EDivByZero "Division by zero".
+/// arithmetic does); a divisor whose parts are both zero raises Rtl::EDivByZero "Division by
+/// zero". No part is taken for zero that is not: a part is 0 where the arithmetic that made it
+/// gives 0, however small the parts around it.
 struct TComplex {
   TFloat Re = 0;
   TFloat Im = 0;
@@ -37,20 +38,24 @@ struct TComplex {
   /// The constructors and Polar reduce their result.
   static constexpr bool AutoReduce = true;
 
-  /// (re, im) with parts within 1e-12 of zero set to zero.
+  /// (re, im), reduced.
   static TComplex Create(TFloat re, TFloat im = 0) {
     TComplex z{re, im};
     z.Reduce();
     return z;
   }
+  /// A zero part of either sign becomes +0; every other part keeps its value.
   void Reduce() {
-    if (Re >= -1e-12 && Re <= 1e-12) Re = 0;
-    if (Im >= -1e-12 && Im <= 1e-12) Im = 0;
+    if (Re == 0) Re = 0;
+    if (Im == 0) Im = 0;
   }
-  /// (modulus cos phase, modulus sin phase), reduced.
+  /// (modulus cos phase, modulus sin phase), reduced; a phase that is the double nearest to a
+  /// multiple of pi/2 (its cosine or sine within half a unit of the phase's last place of zero)
+  /// gives that part as 0, so that Polar(2, pi/2) is 2I.
   static TComplex Polar(TFloat modulus, TFloat phase);
 
-  /// sqrt(Re² + Im²), directly from the squares.
+  /// sqrt(Re² + Im²), directly from the squares; where a square leaves the normal range of
+  /// doubles (parts below about 1e-154 or above about 1e154), from parts scaled by a power of two.
   TFloat Modulus() const;
   /// The two-argument arctangent of (Im, Re).
   TFloat Phase() const;
@@ -58,7 +63,7 @@ struct TComplex {
   static TFloat AbsSqr(const TComplex& z);
   static TFloat Angle(const TComplex& z) { return z.Phase(); }
 
-  /// Both parts zero within 1e-12.
+  /// Both parts zero (of either sign).
   bool IsZero() const;
   bool IsInfinite() const;
   bool IsNaN() const;
@@ -150,7 +155,10 @@ TComplex operator/(const TComplex& a, const TComplex& b);
 TComplex operator/(TFloat a, const TComplex& b);
 TComplex operator/(const TComplex& a, TFloat b);
 TComplex operator-(const TComplex& z);
-/// Both parts the same under SameFloat.
+/// Both parts the same under SameFloat, relative 1e-12; the floor 1e-12 holds for numbers of size
+/// (the larger magnitude of the parts) 1 and more and shrinks with the size of the smaller
+/// number below 1, so that a small number is the same as 0 or as another small number only
+/// where they agree to 1e-12 of their size.
 bool operator==(const TComplex& a, const TComplex& b);
 
 /// The operator overloads TComplex declares, in declaration order (read by the operator lookup):

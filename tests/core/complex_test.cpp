@@ -1,11 +1,15 @@
 // Complex numbers: construction and reduction, tolerant equality, arithmetic and its zero
-// divisors, the elementary functions against the standard library, their special values, the
-// text form, the declared operator overloads and the converting read of a value.
+// divisors, the elementary functions against the standard library, their special values, small
+// magnitudes against high-precision values, the text form, the declared operator overloads and
+// the converting read of a value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <iomanip>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -47,12 +51,17 @@ void ExpectFailure(const std::function<void()>& call, const char* message, const
   }
 }
 
-TEST(Complex, ConstructionReducesAndOperatorsDoNot) {
-  ExpectParts(C::Create(1e-13, 2), 0, 2, "Create drops a tiny real part");
-  ExpectParts(C::Create(3, -1e-12), 3, 0, "the bound itself counts as zero");
+TEST(Complex, ConstructionKeepsEveryPartThatIsNotZero) {
+  ExpectParts(C::Create(1e-13, 2), 1e-13, 2, "Create keeps a tiny real part");
+  ExpectParts(C::Create(3, -1e-300), 3, -1e-300, "however small");
   ExpectParts(C::Create(-2.5), -2.5, 0, "a real");
+  const C zeros = C::Create(-0.0, -0.0);
+  EXPECT_FALSE(std::signbit(zeros.Re) || std::signbit(zeros.Im)) << "a zero becomes +0";
+  // Polar takes a phase that is the double nearest to a multiple of pi/2 for that multiple.
   ExpectParts(C::Polar(2, Pi / 2), 0, 2, "Polar reduces cos(pi/2)");
   ExpectParts(C::Polar(2, Pi), -2, 0, "Polar reduces sin(pi)");
+  ExpectParts(C::Polar(0.5, -3 * Pi / 2), 0, 0.5, "Polar reduces cos(-3pi/2)");
+  ExpectParts(C::Polar(1e-13, 0), 1e-13, 0, "a small modulus");
   EXPECT_EQ((C{1e-13, 0} + C{0, 2}).Re, 1e-13) << "the sum keeps the tiny part";
   EXPECT_EQ((C{1, 1e-13} * 1.0).Im, 1e-13) << "a product keeps the tiny part";
   // The constants are built directly.
@@ -63,8 +72,9 @@ TEST(Complex, ConstructionReducesAndOperatorsDoNot) {
 }
 
 TEST(Complex, PredicatesAndMeasures) {
-  EXPECT_TRUE((C{1e-12, -1e-12}.IsZero()));
-  EXPECT_FALSE((C{1.1e-12, 0}.IsZero()));
+  EXPECT_TRUE((C{0, -0.0}.IsZero()));
+  EXPECT_FALSE((C{1e-12, -1e-12}.IsZero()));
+  EXPECT_FALSE((C{0, 5e-324}.IsZero()));
   EXPECT_FALSE(C::NaN.IsZero());
   EXPECT_TRUE((C{1, -Inf}.IsInfinite()));
   EXPECT_FALSE(C::NaN.IsInfinite());
@@ -86,9 +96,17 @@ TEST(Complex, ToleranceEquality) {
       {{1, 2}, {1 + 1e-13, 2}, true},
       {{1e6, 0}, {1e6 + 1e-7, 0}, true},
       {{1e6, 0}, {1e6 + 1e-5, 0}, false},
-      {{1e-13, 0}, {0, -1e-13}, true},
       {{1, 2}, {1, 2.000001}, false},
       {{0, 0}, {2e-12, 0}, false},
+      // The floor 1e-12 holds from size 1 on and shrinks with the smaller number below.
+      {{1, 1e-17}, {1, 0}, true},
+      {{1e6, 1}, {1e6, 1.0000001}, false},
+      {{1e-13, 0}, {0, -1e-13}, false},
+      {{0, 1e-13}, C::Zero, false},
+      {{0, 1e-13}, {0, 5e-13}, false},
+      {{0, 1e-13}, {0, 1e-13 + 1e-26}, true},
+      {{1e-13, 1e-26}, {1e-13, 0}, true},
+      {{1e-13, 1e-20}, {1e-13, 0}, false},
       {C::PositiveInfinity, C::PositiveInfinity, false},
       {C::NaN, C::NaN, false},
       {{1e308, 0}, {-1e308, 0}, false},
@@ -128,39 +146,30 @@ TEST(Complex, Arithmetic) {
   for (const auto& c : cases) ExpectParts(c.Result, c.Re, c.Im, c.What);
 }
 
+/// Only a divisor whose parts are both zero (of either sign) is refused; small ones have their
+/// quotients (Complex.SmallMagnitudesKeepTheirValues).
 TEST(Complex, ZeroDivisorsFail) {
   const C a{1, 2};
   struct {
     const char* What;
     std::function<void()> Call;
   } cases[] = {
-      {"z / (1e-7, 0): the squares sum to 1e-14",
+      {"z / (0, 0)", [&] { (void)(a / C::Zero); }},
+      {"z / (-0, -0)",
        [&] {
-         (void)(a / C{1e-7, 0});
+         (void)(a / C{-0.0, -0.0});
        }},
-      {"x / (0, 1e-7)",
+      {"x / (0, -0)",
        [] {
-         (void)(1.0 / C{0, 1e-7});
+         (void)(1.0 / C{0, -0.0});
+       }},
+      {"tiny / (0, 0)",
+       [] {
+         (void)(C{1e-300, 0} / C::Zero);
        }},
       {"z / 0", [&] { (void)(a / 0.0); }},
-      {"z / 1e-13", [&] { (void)(a / 1e-13); }},
+      {"z / -0", [&] { (void)(a / -0.0); }},
       {"inverse of zero", [] { (void)C::Inverse(C::Zero); }},
-      {"inverse of (1e-7, 1e-7)",
-       [] {
-         (void)C::Inverse(C{1e-7, 1e-7});
-       }},
-      {"tan where cos 2re + cosh 2im vanishes",
-       [] {
-         (void)C::Tan(C{3 * Pi / 2, 0});
-       }},
-      {"cot of pi: sin pi is below the tolerance",
-       [] {
-         (void)C::Cot(C{Pi, 0});
-       }},
-      {"csc of pi",
-       [] {
-         (void)C::Csc(C{Pi, 0});
-       }},
       {"log to the base 1",
        [] {
          (void)C::LogN(1, C{2, 0});
@@ -242,11 +251,11 @@ TEST(Complex, QuotientsOfLargeNumbersAreNoOverflow) {
         (void)(C{1e308, 0} / C{1e-200, 1e-5});
       },
       "Floating point overflow", "a quotient beyond the range");
-  ExpectFailure<Rtl::EDivByZero>(
+  ExpectFailure<Rtl::EOverflow>(
       [] {
         (void)(C{1e300, 1e300} / C{1e-200, 1e-200});
       },
-      "Division by zero", "a divisor that is zero within 1e-12");
+      "Floating point overflow", "a quotient of 1e500 by a small divisor");
   // With an infinite part the textbook formula keeps every answer, its overflows included.
   ExpectFailure<Rtl::EOverflow>(
       [] {
@@ -340,21 +349,22 @@ TEST(Complex, SpecialValues) {
     double Re;
     double Im;
   } cases[] = {
-      {"Power(1e-7, 2): a tiny base", C::Power(C{1e-7, 0}, C{2, 0}), 0, 0},
       {"Power(0, 0)", C::Power(C::Zero, C::Zero), 1, 0},
+      {"Power(0, -0)", C::Power(C::Zero, C{-0.0, 0}), 1, 0},
       {"Power(0, 1e-5)", C::Power(C::Zero, C{1e-5, 0}), 0, 0},
-      {"Power(0, 1e-7): a tiny exponent", C::Power(C::Zero, C{1e-7, 0}), 1, 0},
+      {"Power(0, 1e-7): a tiny exponent", C::Power(C::Zero, C{1e-7, 0}), 0, 0},
+      {"Power(0, 1e-300 as a real)", C::Power(C::Zero, 1e-300), 0, 0},
       {"Sqrt(-4)", C::Sqrt(C{-4, 0}), 0, 2},
       {"Sqrt(-4 - 0i)", C::Sqrt(C{-4, -0.0}), 0, 2},
       {"Sqrt(-3 - 4i)", C::Sqrt(C{-3, -4}), 1, -2},
       {"Sqrt(3 + 4i)", C::Sqrt(C{3, 4}), 2, 1},
-      {"Sqrt(tiny)", C::Sqrt(C{1e-13, -1e-13}), 0, 0},
+      {"Sqrt(0)", C::Sqrt(C{-0.0, 0}), 0, 0},
       {"Ln(0)", C::Ln(C::Zero), -Inf, 0},
       {"Log10(0)", C::Log10(C::Zero), -Inf, 0},
-      {"Log2(0)", C::Log2(C{1e-13, 0}), -Inf, 0},
+      {"Log2(0)", C::Log2(C{0, -0.0}), -Inf, 0},
       {"LogN(10, 0)", C::LogN(10, C::Zero), -Inf, 0},
       {"Tan(pi/2)", C::Tan(halfPi), NAN, NAN},
-      {"Tan(pi/2 within the tolerance)", C::Tan(C{Pi / 2 + 1e-13, 0}), NAN, NAN},
+
       {"Sec(pi/2)", C::Sec(halfPi), NAN, NAN},
       {"Cot(0)", C::Cot(C::Zero), NAN, NAN},
       {"Csc(0)", C::Csc(C::Zero), NAN, NAN},
@@ -367,12 +377,118 @@ TEST(Complex, SpecialValues) {
       {"ArcTan(0)", C::ArcTan(C::Zero), 0, 0},
       {"ArcTanH(1)", C::ArcTanH(C::Unity), Inf, 0},
       {"ArcTanH(-1)", C::ArcTanH(C::NegativeUnity), -Inf, 0},
-      {"ArcCotH(1)", C::ArcCotH(C{1 + 1e-13, 0}), Inf, 0},
+      {"ArcCotH(1)", C::ArcCotH(C::Unity), Inf, 0},
       {"ArcCotH(-1)", C::ArcCotH(C::NegativeUnity), -Inf, 0},
       {"ArcSecH(0)", C::ArcSecH(C::Zero), Inf, 0},
       {"SecH(0)", C::SecH(C::Zero), 1, 0},
   };
   for (const auto& c : cases) ExpectParts(c.Result, c.Re, c.Im, c.What);
+}
+
+/// Each part within ulps units in the last place of its true value (one unit of the subnormal
+/// range below the normal one), a part that is 0 exactly.
+void ExpectNear(const C& z, double re, double im, int ulps, const std::string& what) {
+  const auto near = [ulps](double got, double truth) {
+    if (truth == 0) return got == 0;
+    const double tolerance =
+        std::max(ulps * std::numeric_limits<double>::epsilon() * std::fabs(truth),
+                 std::numeric_limits<double>::denorm_min());
+    return std::fabs(got - truth) <= tolerance;
+  };
+  EXPECT_TRUE(near(z.Re, re) && near(z.Im, im)) << what << ": " << std::setprecision(17) << z.Re
+                                                << " " << z.Im << ", true " << re << " " << im;
+}
+
+/// No part is taken for zero that is not: construction, quotients by small divisors, the
+/// functions at small arguments and next to their poles.
+TEST(Complex, SmallMagnitudesKeepTheirValues) {
+  // The true values: mpmath 1.3 at 50 digits (mp.dps = 50) of the double parts themselves,
+  // rounded to 20 digits, with the same formula: mpc(a, b) * mpf(c), mpc / mpc, abs, log,
+  // log(z, 2), sqrt, exp(log(z) * w) for Power, tanh, coth, cot, csc, csch, asin(1 / z),
+  // acosh(1 / z), asinh(1 / z), tan, sec, atanh, atanh(1 / z), mpf(r) * exp(i mpf(phase)).
+  // A power is exp(w) of w = e Ln z, whose rounding, up to |w| units of the last place, it
+  // carries: its rows allow 4 + |w| units. Every other row allows 4, but one (its comment).
+  const double halfPi = Pi / 2;
+  const struct {
+    const char* What;
+    C Result;
+    double Re;
+    double Im;
+    int Ulps = 4;
+  } cases[] = {
+      // construction dropped every part up to 1e-12
+      {"(1e-13+1e-13I)*1e13", C::Create(1e-13, 1e-13) * 1e13, 1.0000000000000000304,
+       1.0000000000000000304},
+      {"(2-1e-13I)-2", C::Create(2, -1e-13) - 2.0, 0, -1.0000000000000000304e-13},
+      // quotients refused every divisor whose squared modulus was up to 1e-12
+      {"1/(0+3.14159265358979E-7I)", 1.0 / C::Create(0, 3.14159265358979E-7), 0,
+       -3183098.8618379099511},
+      {"5/(0.000001+0I)", 5.0 / C::Create(0.000001, 0), 5000000.0000000002263, 0},
+      {"(1+2I)/(1e-7+0I)", C{1, 2} / C{1e-7, 0}, 10000000.000000000453, 20000000.000000000905},
+      {"1/(1e-7I)", 1.0 / C{0, 1e-7}, 0, -10000000.000000000453},
+      {"(1+2I)/1e-13", C{1, 2} / 1e-13, 9999999999999.9996963, 19999999999999.999393},
+      {"Inverse(1e-7+1e-7I)", C::Inverse(C{1e-7, 1e-7}), 5000000.0000000002263,
+       -5000000.0000000002263},
+      // products and squares below the normal range: the scaled quotient
+      {"(1e-200+1e-200I)/(1e-200-1e-200I)", C{1e-200, 1e-200} / C{1e-200, -1e-200}, 0, 1},
+      {"(1e-300+0I)/(1e-300+1e-300I)", C{1e-300, 0} / C{1e-300, 1e-300}, 0.5, -0.5},
+      {"2^-600/2^-500", C{0x1p-600, 0} / C{0x1p-500, 0}, 7.8886090522101180541e-31, 0},
+      {"Inverse(1e-160)", C::Inverse(C{1e-160, 0}), 1.0000000000000000114e160, 0},
+      {"Inverse(1e-200+1e-200I)", C::Inverse(C{1e-200, 1e-200}), 5.0000000000000000895e199,
+       -5.0000000000000000895e199},
+      {"3/(1e-170-2e-170I)", 3.0 / C{1e-170, -2e-170}, 6.0000000000000000999e169,
+       1.20000000000000002e170},
+      // the modulus where a square leaves the normal range
+      {"|1e-200+1e-200I|", C{C{1e-200, 1e-200}.Modulus(), 0}, 1.4142135623730950235e-200, 0},
+      {"|1e200-1e200I|", C{C{1e200, -1e200}.Modulus(), 0}, 1.414213562373095006e200, 0},
+      {"|3e-320+4e-320I|", C{C{3e-320, 4e-320}.Modulus(), 0}, 4.9999443359134150271e-320, 0},
+      // the functions took every z within 1e-12 of zero for zero
+      {"Ln(1e-13I)", C::Ln(C{0, 1e-13}), -29.933606208922593862, 1.5707963267948966192},
+      {"Ln(1e-200+1e-200I)", C::Ln(C{1e-200, 1e-200}), -460.17044500852916417,
+       0.78539816339744830962},
+      {"Ln(-1e-310)", C::Ln(C{-1e-310, 0}), -713.8013788281541651, 3.1415926535897932385},
+      {"Log2(1e-13)", C::Log2(C{1e-13, 0}), -43.185065233535710478, 0},
+      {"Sqrt(1e-13-1e-13I)", C::Sqrt(C{1e-13, -1e-13}), 3.4743442276011563346e-7,
+       -1.4391204994250743098e-7},
+      {"Sqrt(-1e-14)", C::Sqrt(C{-1e-14, 0}), 0, 9.9999999999999999941e-8},
+      {"Sqrt(1e-300I)", C::Sqrt(C{0, 1e-300}), 7.0710678118654753326e-151,
+       7.0710678118654753326e-151},
+      {"Power(1e-7, 2)", C::Power(C{1e-7, 0}, C{2, 0}), 9.999999999999999095e-15, 0, 37},
+      {"Power(1e-13I, 0.5)", C::Power(C{0, 1e-13}, 0.5), 2.2360679774997897304e-7,
+       2.2360679774997897304e-7, 19},
+      {"Power(2, 1e-13)", C::Power(C{2, 0}, 1e-13), 1.0000000000000693147, 0},
+      {"TanH(1e-13)", C::TanH(C{1e-13, 0}), 1.0000000000000000304e-13, 0},
+      {"TanH(1e-13+1e-13I)", C::TanH(C{1e-13, 1e-13}), 1.0000000000000000304e-13,
+       1.0000000000000000304e-13},
+      {"CotH(1e-13)", C::CotH(C{1e-13, 0}), 9999999999999.9996963, 0},
+      {"Cot(1e-13)", C::Cot(C{1e-13, 0}), 9999999999999.9996963, 0},
+      {"Csc(1e-13I)", C::Csc(C{0, 1e-13}), 0, -9999999999999.9996963},
+      {"CscH(-1e-13)", C::CscH(C{-1e-13, 0}), -9999999999999.9996963, 0},
+      {"ArcCsc(1e-13)", C::ArcCsc(C{1e-13, 0}), 1.5707963267948966192, -30.626753389482539171},
+      {"ArcSecH(1e-13)", C::ArcSecH(C{1e-13, 0}), 30.626753389482539171, 0},
+      {"ArcCscH(1e-13I)", C::ArcCscH(C{0, 1e-13}), -30.626753389482539171, -1.5707963267948966192},
+      // next to the poles: sin pi and cos 3pi/2 are no zeros, the tolerant pi/2 and 1 were
+      {"Cot(pi)", C::Cot(C{Pi, 0}), -8165619676597684.878, 0},
+      {"Csc(pi)", C::Csc(C{Pi, 0}), 8165619676597684.878, 0},
+      {"Tan(3pi/2)", C::Tan(C{3 * Pi / 2, 0}), 5443746451065123.252, 0},
+      {"Tan(pi/2+1e-13)", C::Tan(C{halfPi + 1e-13, 0}), -10014135966717.431469, 0},
+      {"Tan(pi/2+1e-13I)", C::Tan(C{halfPi, 1e-13}), 6123231699.8926046594, 9999996250601.9488407},
+      {"Tan(pi/2+1e-5)", C::Tan(C{halfPi + 1e-5, 0}), -99999.999996623869664, 0},
+      {"Tan(1.4+0.1I)", C::Tan(C{1.4, 0.1}), 4.3033035879230711386, 2.5863898221771338588},
+      {"Tan(-1.7-0.05I)", C::Tan(C{-1.7, -0.05}), 6.6885113870489780598, -2.6217561198474846632},
+      {"Sec(pi/2+1e-13)", C::Sec(C{halfPi + 1e-13, 0}), -10014135966717.431469, 0},
+      {"ArcTanH(1-1e-13)", C::ArcTanH(C{1 - 1e-13, 0}), 15.313221246314329389, 0},
+      {"ArcTanH(1+1e-13I)", C::ArcTanH(C{1, 1e-13}), 15.313376694741269586, 0.78539816339747330962},
+      // ArcCotH takes 1/z first and carries its rounding, next to 1 about z - 1 relative to
+      // 1 - 1/z: 1e-13 of the value here, some 16 units
+      {"ArcCotH(1+1e-13)", C::ArcCotH(C{1 + 1e-13, 0}), 15.313776493456392959, 0, 16},
+      // Polar reduces only the axis that a phase nearest to a multiple of pi/2 stands for
+      {"Polar(1e-13, 0.5)", C::Polar(1e-13, 0.5), 8.7758256189037274277e-14,
+       4.7942553860420301484e-14},
+      {"Polar(1, 1e-20)", C::Polar(1, 1e-20), 1, 9.9999999999999994515e-21},
+      {"Polar(3, 1e20)", C::Polar(3, 1e20), 2.2919112133251849012, -1.9357538557973425326},
+  };
+  for (const auto& c : cases) ExpectNear(c.Result, c.Re, c.Im, c.Ulps, c.What);
 }
 
 TEST(Complex, TextForm) {
@@ -463,7 +579,7 @@ TEST(ComplexOverloads, InvokedThroughTheOperatorLookup) {
       "Error of operand count. Expected 1 got 2.", "the negation with two operands");
   ExpectFailure<Rtl::EDivByZero>(
       [&] {
-        (void)Call(overloads[9], {z, TValue::From(C{0, 1e-7})});
+        (void)Call(overloads[9], {z, TValue::From(C::Zero)});
       },
       "Division by zero", "division overload");
 }

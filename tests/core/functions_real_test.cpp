@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -25,6 +26,14 @@ constexpr TFloat Inf = std::numeric_limits<TFloat>::infinity();
 constexpr TFloat NaN = std::numeric_limits<TFloat>::quiet_NaN();
 constexpr TFloat Pi = std::numbers::pi;
 
+/// A one-argument function at a point and its true value.
+struct TTrueCase {
+  const char* Call;
+  const char16_t* Name;
+  TFloat X;
+  TFloat True;
+};
+
 /// One function of each real function class of the registry (the functions of a new
 /// TAutoOperations that compute reals from reals), each made by its class's factory.
 class RealFunctionsTest : public ::testing::Test {
@@ -36,6 +45,14 @@ class RealFunctionsTest : public ::testing::Test {
       Set.Add(TFunction::Create(Classes.back()));
     }
   }
+  /// The one-argument function of that name at x, as a formula computes it.
+  TFloat Calc(const char16_t* name, TFloat x) {
+    const TValue arguments[] = {TValue::From(x)};
+    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
+  }
+  /// Each case within relative of its true value (ExpectTrueValue), and without a failure.
+  void ExpectTrueValues(std::span<const TTrueCase> cases, TFloat relative);
+
   Rtl::TClassList Classes;
   TFunctionSet Set;
 };
@@ -130,8 +147,8 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
       {"ceil(3000000000.5)", u"ceil", {}, 3000000000.5, 3000000001},
       {"ceil(-3000000000.5)", u"ceil", {}, -3000000000.5, -3000000000},
       {"ceil(9e18)", u"ceil", {}, 9e18, 9e18},
-      Fails("ceil(1e19)", u"ceil", {}, 1e19, Invalid),
-      Fails("ceil(-2^63)", u"ceil", {}, -9223372036854775808.0, Invalid),
+      {"ceil(1e19)", u"ceil", {}, 1e19, 1e19},
+      {"ceil(-2^63)", u"ceil", {}, -9223372036854775808.0, -9223372036854775808.0},
       Fails("ceil(inf)", u"ceil", {}, Inf, Invalid),
       Fails("ceil(NaN)", u"ceil", {}, NaN, Invalid),
       {"floor(-0.5)", u"floor", {}, -0.5, -1},
@@ -164,30 +181,38 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
       Fails("arccos(2)", u"arccos", {}, 2, Invalid),
       {"arctan(1)", u"arctan", {}, 1, Pi / 4},
       {"arccot(0)", u"arccot", {}, 0, Pi / 2},
-      {"arccot(1e-13)", u"arccot", {}, 1e-13, Pi / 2},
+      {"arccot(1e-13)", u"arccot", {}, 1e-13, 1.5707963267947966},
+      {"arccot(-0)", u"arccot", {}, -0.0, Pi / 2},
       {"arccot(-1)", u"arccot", {}, -1, -Pi / 4},
       {"arcsec(0)", u"arcsec", {}, 0, Inf},
       {"arcsec(2)", u"arcsec", {}, 2, Pi / 3},
       Fails("arcsec(0.5)", u"arcsec", {}, 0.5, Invalid),
+      Fails("arcsec(1e-13)", u"arcsec", {}, 1e-13, Invalid),
       {"arccsc(0)", u"arccsc", {}, 0, Inf},
       {"arccsc(-2)", u"arccsc", {}, -2, -Pi / 6},
       Fails("arccsc(-0.5)", u"arccsc", {}, -0.5, Invalid),
+      Fails("arccsc(-1e-13)", u"arccsc", {}, -1e-13, Invalid),
       // hyperbolic
-      {"sinh(1e-13)", u"sinh", {}, 1e-13, 0},
+      {"sinh(1e-13)", u"sinh", {}, 1e-13, 1e-13},
       {"sinh(2e-12)", u"sinh", {}, 2e-12, 2e-12},
       {"sinh(1)", u"sinh", {}, 1, (e - 1 / e) / 2},
-      Fails("sinh(710)", u"sinh", {}, 710, Overflow),
-      Fails("sinh(-710)", u"sinh", {}, -710, Overflow),
+      {"sinh(710)", u"sinh", {}, 710, 1.1169973830808555e308},
+      {"sinh(-710)", u"sinh", {}, -710, -1.1169973830808555e308},
+      Fails("sinh(711)", u"sinh", {}, 711, Overflow),
+      Fails("sinh(-711)", u"sinh", {}, -711, Overflow),
       {"cosh(1e-13)", u"cosh", {}, 1e-13, 1},
       {"cosh(1)", u"cosh", {}, 1, (e + 1 / e) / 2},
-      Fails("cosh(-710)", u"cosh", {}, -710, Overflow),
+      {"cosh(-710)", u"cosh", {}, -710, 1.1169973830808555e308},
+      Fails("cosh(-711)", u"cosh", {}, -711, Overflow),
+      Fails("cosh(710.476)", u"cosh", {}, 710.476, Overflow),
       {"tanh(24)", u"tanh", {}, 24, 1},
       {"tanh(-inf)", u"tanh", {}, -Inf, -1},
       {"tanh(0.5)", u"tanh", {}, 0.5, 0.46211715726000974},
       Fails("coth(0)", u"coth", {}, 0, ZeroDivide),
       Fails("coth(-0)", u"coth", {}, -0.0, ZeroDivide),
       {"sech(0)", u"sech", {}, 0, 1},
-      Fails("cosech(1e-13)", u"cosech", {}, 1e-13, ZeroDivide),
+      {"cosech(1e-13)", u"cosech", {}, 1e-13, 1e13},
+      Fails("cosech(0)", u"cosech", {}, 0, ZeroDivide),
       {"cosech(1)", u"cosech", {}, 1, 2 / (e - 1 / e)},
       // inverse hyperbolic
       {"arsinh(0)", u"arsinh", {}, 0, 0},
@@ -203,7 +228,7 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
       Fails("arcosh(0.5)", u"arcosh", {}, 0.5, Invalid),
       Fails("arcosh(-1)", u"arcosh", {}, -1, ZeroDivide),
       {"artanh(1)", u"artanh", {}, 1, Inf},
-      {"artanh(1+1e-13)", u"artanh", {}, 1 + 1e-13, Inf},
+      Fails("artanh(1+1e-13)", u"artanh", {}, 1 + 1e-13, Invalid),
       {"artanh(-1)", u"artanh", {}, -1, -Inf},
       {"artanh(0.5)", u"artanh", {}, 0.5, 0.5493061443340548},
       {"artanh(1e-10)", u"artanh", {}, 1e-10, 1e-10},
@@ -214,14 +239,17 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
       {"arcoth(2)", u"arcoth", {}, 2, 0.5493061443340548},
       {"arcoth(1e10)", u"arcoth", {}, 1e10, 1e-10},
       Fails("arcoth(0.5)", u"arcoth", {}, 0.5, Invalid),
+      Fails("arcoth(1-1e-13)", u"arcoth", {}, 1 - 1e-13, Invalid),
       Fails("arcoth(0)", u"arcoth", {}, 0, Invalid),
       {"arsech(0)", u"arsech", {}, 0, Inf},
       {"arsech(1)", u"arsech", {}, 1, 0},
       {"arsech(0.5)", u"arsech", {}, 0.5, 1.3169578969248166},
       Fails("arsech(1.5)", u"arsech", {}, 1.5, Invalid),
       Fails("arsech(-0.5)", u"arsech", {}, -0.5, Invalid),
+      Fails("arsech(-1e-13)", u"arsech", {}, -1e-13, Invalid),
+      Fails("arsech(1+1e-13)", u"arsech", {}, 1 + 1e-13, Invalid),
       {"arcsch(0)", u"arcsch", {}, 0, Inf},
-      {"arcsch(-1e-13)", u"arcsch", {}, -1e-13, Inf},
+      {"arcsch(-1e-13)", u"arcsch", {}, -1e-13, -30.626753389482539},
       {"arcsch(1)", u"arcsch", {}, 1, 0.88137358701954305},
       {"arcsch(-1)", u"arcsch", {}, -1, -0.88137358701954305},
       {"arcsch(1e200)", u"arcsch", {}, 1e200, 1e-200},
@@ -291,36 +319,33 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
 }
 
 TEST_F(RealFunctionsTest, SignedZerosPassThroughWhereTheFunctionIsOdd) {
-  const auto calc = [&](const char16_t* name, TFloat x) {
-    const TValue arguments[] = {TValue::From(x)};
-    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
-  };
-  EXPECT_TRUE(std::signbit(calc(u"tanh", -0.0)));
-  EXPECT_FALSE(std::signbit(calc(u"tanh", 0.0)));
-  EXPECT_TRUE(std::signbit(calc(u"sqrt", -0.0)));
-  EXPECT_FALSE(std::signbit(calc(u"abs", -0.0)));
+  EXPECT_TRUE(std::signbit(Calc(u"tanh", -0.0)));
+  EXPECT_FALSE(std::signbit(Calc(u"tanh", 0.0)));
+  EXPECT_TRUE(std::signbit(Calc(u"sqrt", -0.0)));
+  EXPECT_FALSE(std::signbit(Calc(u"abs", -0.0)));
 }
 
-/// Within 1e-14 of the true value, or one unit of the subnormal range (2^-1074) below 1e-308,
-/// where no double holds fourteen digits.
-void ExpectTrueValue(const char* call, TFloat actual, TFloat truth) {
-  const TFloat tolerance = std::max(std::fabs(truth) * 1e-14, std::ldexp(1.0, -1074));
+/// Within relative of the true value (1e-14 unless told), or one unit of the subnormal range
+/// (2^-1074) below the normal range, where no double holds all its digits.
+void ExpectTrueValue(const char* call, TFloat actual, TFloat truth, TFloat relative = 1e-14) {
+  const TFloat tolerance = std::max(std::fabs(truth) * relative, std::ldexp(1.0, -1074));
   EXPECT_LE(std::fabs(actual - truth), tolerance) << call << " = " << actual << ", true " << truth;
 }
 
+void RealFunctionsTest::ExpectTrueValues(std::span<const TTrueCase> cases, TFloat relative) {
+  for (const TTrueCase& c : cases) {
+    try {
+      ExpectTrueValue(c.Call, Calc(c.Name, c.X), c.True, relative);
+    } catch (const Rtl::Exception& e) {
+      ADD_FAILURE() << c.Call << " raised " << Utf8(e.Message());
+    }
+  }
+}
+
 TEST_F(RealFunctionsTest, WhereTheFormulasLeaveTheRangeTheValuesAreStillThere) {
-  const auto calc = [&](const char16_t* name, TFloat x) {
-    const TValue arguments[] = {TValue::From(x)};
-    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
-  };
   const TFloat max = std::numeric_limits<TFloat>::max();
   // True values to twenty digits from arbitrary-precision arithmetic.
-  const struct {
-    const char* Call;
-    const char16_t* Name;
-    TFloat X;
-    TFloat True;
-  } cases[] = {
+  const TTrueCase cases[] = {
       // x + sqrt((x - 1) / (x + 1)) (x + 1) overflows from half the largest double on
       {"arcosh(1e308)", u"arcosh", 1e308, 709.889355822726016},
       {"arcosh(max)", u"arcosh", max, 710.47586007394394204},
@@ -347,40 +372,82 @@ TEST_F(RealFunctionsTest, WhereTheFormulasLeaveTheRangeTheValuesAreStillThere) {
       {"artanh(-0.5)", u"artanh", -0.5, -0.5493061443340548457},
       {"artanh(-1e-10)", u"artanh", -1e-10, -1.0000000000000000364e-10},
   };
-  for (const auto& c : cases) {
-    try {
-      ExpectTrueValue(c.Call, calc(c.Name, c.X), c.True);
-    } catch (const Rtl::Exception& e) {
-      ADD_FAILURE() << c.Call << " raised " << Utf8(e.Message());
-    }
-  }
+  ExpectTrueValues(cases, 1e-14);
   // The infinities keep their answers: arcosh(inf) is an invalid operation (inf / inf), sech and
   // cosech of an infinity are 0.
-  EXPECT_THROW(calc(u"arcosh", Inf), Rtl::EInvalidOp);
-  EXPECT_EQ(calc(u"sech", -Inf), 0);
-  EXPECT_EQ(calc(u"cosech", Inf), 0);
-  EXPECT_TRUE(std::signbit(calc(u"cosech", -710)));
+  EXPECT_THROW(Calc(u"arcosh", Inf), Rtl::EInvalidOp);
+  EXPECT_EQ(Calc(u"sech", -Inf), 0);
+  EXPECT_EQ(Calc(u"cosech", Inf), 0);
+  EXPECT_TRUE(std::signbit(Calc(u"cosech", -710)));
+}
+
+TEST_F(RealFunctionsTest, SmallMagnitudesAndTheEdgeOfTheRangeKeepTheirValues) {
+  const TFloat max = std::numeric_limits<TFloat>::max();
+  // The true values of the function at the double argument itself, from mpmath 1.3 at 50
+  // digits (mp.dps = 50), rounded to 20: sinh(mpf(x)), 1 / sinh(mpf(x)), asech(mpf(x)),
+  // acsch(mpf(x)), atan(1 / mpf(x)) for arccot, cosh(mpf(x)), atanh(mpf(x)), acoth(mpf(x)).
+  // floor and ceil of a double from 2^52 on are the double.
+  const TTrueCase cases[] = {
+      // sinh was 0 and cosech a division by zero up to 1e-12
+      {"sinh(1e-13)", u"sinh", 1e-13, 1.0000000000000000304e-13},
+      {"sinh(-1e-300)", u"sinh", -1e-300, -1.0000000000000000251e-300},
+      {"sinh(1e-310)", u"sinh", 1e-310, 1e-310},
+      {"cosech(1e-13)", u"cosech", 1e-13, 9999999999999.9996963},
+      {"cosech(-2e-12)", u"cosech", -2e-12, -500000000000.00001006},
+      // arsech and arcsch were infinite up to 1e-12, arsech 0 within 1e-12 of 1
+      {"arsech(1e-13)", u"arsech", 1e-13, 30.626753389482539171},
+      {"arsech(1e-300)", u"arsech", 1e-300, 691.46867507877365049},
+      {"arsech(1e-310)", u"arsech", 1e-310, 714.49452600871411041},
+      {"arsech(1-1e-13)", u"arsech", 1 - 1e-13, 4.4728311955345451603e-7},
+      {"arsech(0.999999)", u"arsech", 0.999999, 0.0014142141516494594586},
+      {"arsech(0.75)", u"arsech", 0.75, 0.79536546122390563053},
+      {"arsech(0.5)", u"arsech", 0.5, 1.3169578969248167086},
+      {"arcsch(-1e-15)", u"arcsch", -1e-15, -35.231923575470630492},
+      {"arcsch(1e-13)", u"arcsch", 1e-13, 30.626753389482539171},
+      {"arcsch(1e-310)", u"arcsch", 1e-310, 714.49452600871411041},
+      {"arcsch(-5e-324)", u"arcsch", -5e-324, -745.13321910194120762},
+      // arccot was pi/2 up to 1e-12 on both sides: continuous on each
+      {"arccot(-1e-15)", u"arccot", -1e-15, -1.5707963267948956192},
+      {"arccot(1e-15)", u"arccot", 1e-15, 1.5707963267948956192},
+      {"arccot(-1.1e-12)", u"arccot", -1.1e-12, -1.5707963267937966192},
+      {"arccot(-1e-310)", u"arccot", -1e-310, -1.5707963267948966192},
+      // every double from 2^52 on is whole
+      {"floor(1e300)", u"floor", 1e300, 1e300},
+      {"ceil(-1e300)", u"ceil", -1e300, -1e300},
+      {"floor(-max)", u"floor", -max, -max},
+      {"ceil(2^52+1)", u"ceil", 4503599627370497.0, 4503599627370497.0},
+      {"floor(-(2^52-0.5))", u"floor", -4503599627370495.5, -4503599627370496.0},
+      // sinh and cosh overflowed from 709.78, where e^|x| does
+      {"cosh(710)", u"cosh", 710, 1.1169973830808555156e308},
+      {"sinh(-710)", u"sinh", -710, -1.1169973830808555156e308},
+      {"cosh(-709.79)", u"cosh", -709.79, 9.054204815152345547e307},
+      {"sinh(710.475)", u"sinh", 710.475, 1.7961476505485222628e308},
+      {"cosh(710.4758600739439)", u"cosh", 710.4758600739439, 1.7976931348621743821e308},
+      // artanh and arcoth were infinite within 1e-12 of their poles
+      {"artanh(1-1e-13)", u"artanh", 1 - 1e-13, 15.313221246314329389},
+      {"artanh(-(1-1e-13))", u"artanh", -(1 - 1e-13), -15.313221246314329389},
+      {"arcoth(1+1e-13)", u"arcoth", 1 + 1e-13, 15.313776493456392959},
+      {"arcoth(-(1+1e-13))", u"arcoth", -(1 + 1e-13), -15.313776493456392959},
+  };
+  // Within four units in the last place.
+  ExpectTrueValues(cases, 4 * std::numeric_limits<TFloat>::epsilon());
 }
 
 TEST_F(RealFunctionsTest, ArtanhAndArcothAreOddToTheLastBit) {
-  const auto calc = [&](const char16_t* name, TFloat x) {
-    const TValue arguments[] = {TValue::From(x)};
-    return Set.FindFunction(name, {}, {FloatInfo()})->Calculate({}, arguments).RawFloat();
-  };
-  // From 0.1 to 1 - 1.1e-12 (closer to 1 both sides are infinite), and from 1 + 1e-15 to 1e15.
-  for (int i = 1; i < 240; ++i) {
+  // From 0.1 to 1 - 1.1e-15, and from 1 + 1e-15 to 1e22.
+  for (int i = 1; i < 300; ++i) {
     const TFloat x = 1 - std::pow(10, -i / 20.0);
     const TFloat y = 1 + std::pow(10, i / 8.0 - 15);
-    EXPECT_EQ(calc(u"artanh", -x), -calc(u"artanh", x)) << x;
-    EXPECT_EQ(calc(u"arcoth", -y), -calc(u"arcoth", y)) << y;
+    EXPECT_EQ(Calc(u"artanh", -x), -Calc(u"artanh", x)) << x;
+    EXPECT_EQ(Calc(u"arcoth", -y), -Calc(u"arcoth", y)) << y;
     const long double truth = std::atanh(static_cast<long double>(x));
-    ExpectTrueValue("artanh(-x)", calc(u"artanh", -x), static_cast<TFloat>(-truth));
+    ExpectTrueValue("artanh(-x)", Calc(u"artanh", -x), static_cast<TFloat>(-truth));
   }
   // The failures keep their kind on both sides.
-  EXPECT_THROW(calc(u"artanh", -2), Rtl::EInvalidOp);
-  EXPECT_THROW(calc(u"arcoth", -0.5), Rtl::EInvalidOp);
-  EXPECT_THROW(calc(u"arcoth", -0.0), Rtl::EInvalidOp);
-  EXPECT_TRUE(std::signbit(calc(u"artanh", -0.0)));
+  EXPECT_THROW(Calc(u"artanh", -2), Rtl::EInvalidOp);
+  EXPECT_THROW(Calc(u"arcoth", -0.5), Rtl::EInvalidOp);
+  EXPECT_THROW(Calc(u"arcoth", -0.0), Rtl::EInvalidOp);
+  EXPECT_TRUE(std::signbit(Calc(u"artanh", -0.0)));
 }
 
 // --- the conditional ----------------------------------------------------------------------------

@@ -4,8 +4,12 @@
 // (beyond the range of the old formulas, the negative side of artanh and arcoth) the values are
 // checked in the edge tests of their own files.
 //
-// The table was written by the disabled test RecordedValues.PrintTable below, run once:
+// The table was written by the disabled test RecordedValues.PrintTable below:
 //   core_tests --gtest_also_run_disabled_tests --gtest_filter=RecordedValues.DISABLED_PrintTable
+// and written again once the tolerances near zero were gone: every row it held kept its bits but
+// those of artanh and arcoth within 1e-12 of their poles (infinite before, each now within half a
+// unit in the last place of mpmath's value at 50 digits), and the points of cosech below 1e-12,
+// which raised before, joined it (their values equally checked).
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -411,12 +411,11 @@ class TChecker {
   /// The parts of the formula where a derivative rule is singular, with the indexes of the
   /// sequences around each and their ranges: bases of powers and roots (the rule of u^v holds
   /// ln u, that of √u 1/√u), the argument of arcsin (1/√(1 - u²)), of arctan and arsinh where
-  /// u² overflows, of cotan at 0 (cotan 0 is ∞), and of sinh near 0, where sinh is 0 (its
-  /// rule cosh u is not).
+  /// u² overflows, and of cotan at 0 (cotan 0 is ∞).
   struct TSingular {
     char Kind;  // 'b': at most 0; 'a': |u| at least 1; 'o': |u| beyond 1e150; '0': u = 0;
-                // 'z': |u| at most 1e-12; 'u': the power Whole is 0 while u is not (it
-                // underflowed, so that (y^2)^(1/3e-9) is 0 and its merges are not)
+                // 'u': the power Whole is 0 while u is not (it underflowed, so that
+                // (y^2)^(1/3e-9) is 0 and its merges are not)
     std::shared_ptr<TFormula> Part, Whole;
     std::vector<std::pair<String, std::pair<int, int>>> Indexes;
   };
@@ -452,14 +451,13 @@ class TChecker {
     if (n.Form == "arcsin(@)") add('a', Text(n.Parts[0]));
     if (n.Form == "arctan(@)" || n.Form == "arsinh(@)") add('o', Text(n.Parts[0]));
     if (n.Form == "cotan(@)") add('0', Text(n.Parts[0]));
-    if (n.Form == "sinh(@)") add('z', Text(n.Parts[0]));
   }
 
   /// Whether a part where a derivative rule is singular is there at p (for some values of the
   /// indexes around it): the rule's text has no value there, though the formula may have one
   /// and a slope (0^x and ∑(i^x){i=0:2} are flat in the term of 0; (-1.3)^(∂x/∂x) is
   /// -1.3); computer algebra gives none there either.
-  /// any: only the parts that make any check of the formula fail (a flat band, an underflow),
+  /// any: only the parts that make any check of the formula fail (a power that underflowed),
   /// not those where only a derivative's text has no value.
   bool AtSingularPart(TPoint p, bool any = false) {
     for (const TSingular& s : FSingular) {
@@ -470,12 +468,10 @@ class TChecker {
         for (std::size_t k = 0; k < at.size(); ++k) {
           FTranslator->Get(s.Indexes[k].first)->SetValue(TValue::From(double(at[k])));
         }
-        if (const std::optional<double> u = Value(*s.Part).Value;
-            u && (!any || s.Kind == 'z' || s.Kind == 'u')) {
+        if (const std::optional<double> u = Value(*s.Part).Value; u && (!any || s.Kind == 'u')) {
           const double m = std::fabs(*u);
           if ((s.Kind == 'b' && *u <= 0) || (s.Kind == 'a' && m >= 1) ||
               (s.Kind == 'o' && m > 1e150) || (s.Kind == '0' && *u == 0) ||
-              (s.Kind == 'z' && m <= 1e-12) ||
               (s.Kind == 'u' && *u != 0 && Value(*s.Whole).Value == 0.0)) {
             return true;
           }
