@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/messages.hpp"
+#include "core/rtl/exceptions.hpp"
 #include "core/rtl/string.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
@@ -242,7 +243,10 @@ bool TTranslator::Run(const String& command, String& msg) {
     }
     String left;
     String right;
-    if (TParser::IsAssignment(command, left, right)) {
+    // One "=" between two sides: the split skips empty pieces, so x==5 and x=5= would read as
+    // x=5; such a command is taken as an equation, whose syntax check refuses it.
+    if (TParser::IsAssignment(command, left, right) &&
+        left.size() + 1 + right.size() == command.size()) {
       String name;
       TStrings indexes;
       if (TParser::IsFunction(left, name, prms, args)) {
@@ -267,17 +271,10 @@ bool TTranslator::Run(const String& command, String& msg) {
     }
     msg = command + u"=" + TUtilities::SafeToString(formula->Calculate());
     return true;
-  } catch (const Rtl::Exception& e) {
-    msg = e.Message();
-    return false;
-  } catch (const std::exception& e) {
-    // The standard library's (out of memory, a length beyond its bound) end the command as
-    // the engine's do; a message that cannot be made leaves msg empty.
-    try {
-      msg = Rtl::FromUtf8(e.what());
-    } catch (const std::exception&) {
-      msg.clear();
-    }
+  } catch (...) {
+    // Whatever raised ends the command with the engine's message for it: the engine's own,
+    // and out of memory or an internal fault for what the standard library raises.
+    msg = Rtl::CurrentExceptionMessage();
     return false;
   }
 }
@@ -335,6 +332,10 @@ std::vector<int> TTranslator::EvaluateIndices(std::span<const String> indexes) {
       result.push_back(-1);
       continue;
     }
+    // An index is a real, as the indexing formula reads it: v[True] is refused alike.
+    if (!TUtilities::TypeEquals(formula->ResultType(), FloatInfo())) {
+      throw EIndexType(FloatInfo(), formula->ResultType());
+    }
     std::int32_t index = 0;
     if (!TUtilities::IsInteger(formula->Calculate().AsFloat(), index)) throw EIndexValue();
     result.push_back(index);
@@ -360,11 +361,12 @@ bool TTranslator::RunAssignment(const String& name, std::span<const String> inde
       msg = Named(msgIndexedVariableExpected, name);
       return false;
     }
-    std::vector<int> at = EvaluateIndices(indexes);
+    // The count first, then each index's type and value, as the indexing formula reads them.
     const int count = a->IndexCount();
-    if (static_cast<int>(at.size()) > count) {
-      throw EIndexCount(count, static_cast<int>(at.size()));
+    if (static_cast<int>(indexes.size()) > count) {
+      throw EIndexCount(count, static_cast<int>(indexes.size()));
     }
+    std::vector<int> at = EvaluateIndices(indexes);
     at.resize(static_cast<std::size_t>(count), -1);
     bool slice = false;
     for (const int i : at) slice = slice || i == -1;
