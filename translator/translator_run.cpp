@@ -244,7 +244,7 @@ bool TTranslator::Run(const String& command, String& msg) {
     String left;
     String right;
     // One "=" between two sides: the split skips empty pieces, so x==5 and x=5= would read as
-    // x=5; such a command is taken as an equation, whose syntax check refuses it.
+    // x=5; such a command is an equation, refused as the equation road refuses it.
     if (TParser::IsAssignment(command, left, right) &&
         left.size() + 1 + right.size() == command.size()) {
       String name;
