@@ -161,6 +161,9 @@ constexpr std::array<TStatement, 6> Statements = {{
        if (!TParser::IsForStatement(s.Name, s.Parameters, s.Arguments, v, a, b, statement)) {
          return std::nullopt;
        }
+       // One "=" and one ":" between their sides: the splits skip empty pieces, so i==1:3 and
+       // i=1::3 would read as i=1:3.
+       if (s.Parameters[0].size() != v.size() + a.size() + b.size() + 2) return std::nullopt;
        return t.RunFor(v, a, b, statement, msg);
      }},
     {u"DERIVATIVE", 1, 1,

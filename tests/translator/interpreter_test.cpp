@@ -238,6 +238,13 @@ TEST_F(InterpreterTest, TwoEqualSignsAreNoAssignment) {
   }
   EXPECT_FALSE(FTranslator->VariableExists(u"x"));
   EXPECT_EQ(FTranslator->Functions()->Count(), 0);
+  // A FOR parameter likewise: i==1:3 and i=1::3 were read as i=1:3.
+  Session({
+      {"FOR{i==1:3}(y=i)", false, "Unknown statement. FOR{i==1:3}(y=i)"},
+      {"FOR{i=1::3}(y=i)", false, "Unknown statement. FOR{i=1::3}(y=i)"},
+      {"FOR{i=1:3:}(y=i)", false, "Unknown statement. FOR{i=1:3:}(y=i)"},
+  });
+  EXPECT_FALSE(FTranslator->VariableExists(u"y"));
   // Nor do they assign an existing variable.
   Session({{"x=5", true, "Variable created. x=5"}});
   Run("x===7");
