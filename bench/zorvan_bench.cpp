@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_equations.hpp"
+#include "core/rtl/exceptions.hpp"
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
 #include "translator/translator.hpp"
@@ -130,10 +131,11 @@ bool BothValues(const std::string& text, const std::string& label, double& ours,
     TMuParser p(text);
     theirs = p.Parser.Eval();
     return true;
-  } catch (const Rtl::Exception& e) {
-    std::fprintf(stderr, "%s: %s\n", label.c_str(), Rtl::ToUtf8(e.Message()).c_str());
   } catch (const mu::Parser::exception_type& e) {
     std::fprintf(stderr, "%s: muparser: %s\n", label.c_str(), e.GetMsg().c_str());
+  } catch (...) {
+    std::fprintf(stderr, "%s: %s\n", label.c_str(),
+                 Rtl::ToUtf8(Rtl::CurrentExceptionMessage()).c_str());
   }
   return false;
 }
@@ -161,8 +163,8 @@ bool SameValues() {
     std::string answer;
     try {
       answer = Rtl::ToUtf8(Go(U(form.Text), true));
-    } catch (const Rtl::Exception& e) {
-      answer = "ERROR: " + Rtl::ToUtf8(e.Message());
+    } catch (...) {
+      answer = "ERROR: " + Rtl::ToUtf8(Rtl::CurrentExceptionMessage());
     }
     if (answer != form.Answer) {
       std::fprintf(stderr, "form %s: %s, expected %s\n", form.Name, answer.c_str(), form.Answer);

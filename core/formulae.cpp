@@ -558,11 +558,13 @@ void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
         has = false;  // no value there: x! at x = 0.5
       } catch (const ENonnegativeValue&) {
         has = false;
-      } catch (const EZuvevoru&) {
-        throw;  // the engine's other refusals (a budget, a missing name) stay what they are
-      } catch (const Rtl::Exception&) {
-        has = false;  // the arithmetic's: 1/0, ln(0), √-1
+      } catch (const Rtl::EMathError&) {
+        has = false;  // the arithmetic's: 1/0, ln(0), √-1, a value beyond the reals
+      } catch (const Rtl::EIntError&) {
+        has = false;  // a complex or integer division by zero, an integer beyond its range
       }
+      // Every other exception passes on: the engine's other refusals (a budget, a missing name)
+      // and the faults that are no answer about the point (an invalid cast, out of memory).
       if (!has) throw EDefiniteIntegral(FText, v->Name(), TValue::From(t));
     }
   }

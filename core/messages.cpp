@@ -1,6 +1,8 @@
 // Zuvevoru.Messages: the engine's message table.
 #include "core/messages.hpp"
 
+#include "core/rtl/exceptions.hpp"
+
 namespace Zuvevoru {
 
 namespace {
@@ -79,7 +81,10 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
     u"IF: %s=%s, running %s.",
     u"Range value %s must be of Real type but got %s.",
     u"Range values must be in ascending order but got %s and %s.",
-    u"Definite integral not defined: \"%s\" has no value at %s=%s."};
+    u"Definite integral not defined: \"%s\" has no value at %s=%s.",
+    Rtl::SOutOfMemory,  // what the standard library raises, as Rtl::ExceptionMessage names it
+    Rtl::SInternalFault,
+};
 
 }  // namespace
 

@@ -190,10 +190,12 @@ class TGenericBlockVariableCreator : public TGenericVariableCreator<V> {
 
 // --- array, matrix and block variables -----------------------------------------------------------
 //
-// E is the item type (TFloat, TComplex or Boolean). The value is a shared dynamic array: a
-// variable keeps the very array it is given (constructor, SetValue, SetData) and hands the same
-// array out (GetValue, Data), so item and slice writes, made in place, are seen by every value
-// that shares it. Slices read are always new arrays. Sizes are measured on the first row (and
+// E is the item type (TFloat, TComplex or Boolean). The value is a dynamic array, which behaves
+// as a value: a variable keeps the array it is given (constructor, SetValue, SetData) and hands
+// it out (GetValue, Data) without copying its items, and its item and slice writes copy the
+// buffers they write into where anything else still holds them (TArray copies on write), so a
+// write through one variable never changes another variable, the value it was given or a value
+// read out of it. Slices read are arrays of their own. Sizes are measured on the first row (and
 // first column); the data are expected to be rectangular, yet no access reads or writes outside
 // them: each index is checked against the extent of the row or column it really addresses
 // ("Index out of range"), before anything is written.
@@ -208,7 +210,7 @@ class TBaseArrayVariable : public TIndexedVariable {
 
   /// From a name alone: the concrete kinds store their Default (an empty array).
   explicit TBaseArrayVariable(String aName) : TIndexedVariable(std::move(aName)) {}
-  /// Keeps aValue itself (shared, no test).
+  /// Keeps aValue (its items are copied when the variable first writes them), without a test.
   TBaseArrayVariable(String aName, TItems aValue)
       : TIndexedVariable(std::move(aName)), FData(std::move(aValue)) {}
   /// The name, then SetValue (aValue).
@@ -216,12 +218,12 @@ class TBaseArrayVariable : public TIndexedVariable {
     TBaseArrayVariable::SetValue(aValue);
   }
 
-  /// The held array itself; SetData keeps the array given, without a test.
+  /// The held array; SetData keeps the array given, without a test.
   const TItems& Data() const { return FData; }
   void SetData(TItems aValue) { FData = std::move(aValue); }
 
   PTypeInfo GetValueType() const override { return Rtl::TypeInfoOf<TItems>(); }
-  /// A value holding the array itself.
+  /// A value holding the array (its items are not copied).
   TValue GetValue() const override { return TValue::From(FData); }
   /// A non-empty value of an incompatible type raises EArgumentException "Value is not an
   /// array."; a value without a type raises EInvalidCast; any other empty value leaves the
@@ -284,7 +286,8 @@ class TMatrixVariable : public TBaseArrayVariable<TArray<E>> {
   bool GetIsSlicingImplemented() const override { return true; }
   /// [RowCount][ColumnCount], or "NULL" without rows.
   String ValueToString() const override;
-  /// (r, c) an item; (r, -) a copy of row r; (-, c) a new array of item c of every row.
+  /// (r, c) an item; (r, -) row r (an array of its own, as every array is); (-, c) a new array
+  /// of item c of every row.
   TValue GetItemValue(TIndexes indexes) const override;
   /// (r, c) an item; (r, -) row r becomes a copy of an array of ColumnCount items; (-, c) item
   /// c of row i becomes item i of an array of RowCount items. A length that does not fit raises

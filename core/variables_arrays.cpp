@@ -15,20 +15,6 @@ namespace {
 
 using TIndexes = TIndexedVariable::TIndexes;
 
-/// A new array of the same items, every level copied.
-template <class X>
-TArray<X> CopyOf(const TArray<X>& a) {
-  TArray<X> copy(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if constexpr (Rtl::IsTArray<X>::value) {
-      copy[i] = CopyOf(a[i]);
-    } else {
-      copy[i] = a[i];
-    }
-  }
-  return copy;
-}
-
 /// Item i of a after the range check.
 template <class A>
 auto& At(A& a, int i) {
@@ -142,7 +128,9 @@ TValue TMatrixVariable<E>::GetItemValue(TIndexes indexes) const {
   const int r = indexes[0];
   const int c = indexes[1];
   if (r >= 0 && c >= 0) return ItemValue<E>(Values(r, c));
-  if (r >= 0) return TValue::From(CopyOf(At(rows, r)));
+  // The row itself: an array copies its items before it is written, so the reader's and the
+  // matrix's stay apart.
+  if (r >= 0) return TValue::From(At(rows, r));
   TArray<E> column(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) column[i] = At(rows[i], c);
   return TValue::From(column);
@@ -159,8 +147,9 @@ void TMatrixVariable<E>::SetItemValue(TIndexes indexes, const TValue& v) {
     At(At(rows, r), c) = item;
     return;
   }
-  // A copy: the given array may share its buffer with the rows written.
-  const TArray<E> a = CopyOf(v.AsType<TArray<E>>());
+  // A row that shares its buffer with the given array takes a copy of its own when it is
+  // written, so the array keeps the former items.
+  const TArray<E> a = v.AsType<TArray<E>>();
   if (r >= 0) {
     if (Length(a.size()) != ColumnCount()) throw EIndexCount(ColumnCount(), Length(a.size()));
     At(rows, r) = a;

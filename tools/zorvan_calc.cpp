@@ -29,6 +29,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/rtl/exceptions.hpp"
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
 #include "parsing/syntactic_parser.hpp"
@@ -260,9 +261,10 @@ int main(int argc, char** argv) {
       }
     } catch (const Rtl::Exception& e) {
       answer = "ERROR: " + OneLine(e.Message());
-    } catch (const std::exception& e) {
-      // Not the engine's family: still answered, but the exit status tells.
-      answer = "ERROR: " + OneLine(Rtl::FromUtf8(e.what()));
+    } catch (...) {
+      // Not the engine's family (out of memory, an internal fault): answered with the engine's
+      // message for it, and the exit status tells.
+      answer = "ERROR: " + OneLine(Rtl::CurrentExceptionMessage());
       status = 1;
     }
     std::cout << answer << '\n';

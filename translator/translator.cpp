@@ -450,8 +450,12 @@ TExpressionPtr WithValues(const TBaseExpression& f, const std::vector<const TVar
     }
     tree->Simplify();
     return tree;
-  } catch (const Rtl::Exception&) {
+  } catch (const EZuvevoru&) {
     return nullptr;  // the values make no number of it: the points and the explicit form tell
+  } catch (const Rtl::EMathError&) {
+    return nullptr;
+  } catch (const Rtl::EIntError&) {
+    return nullptr;
   }
 }
 
@@ -488,8 +492,12 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
       throw;
     }
     FBound = outer;
-  } catch (const Rtl::Exception&) {
+  } catch (const EZuvevoru&) {
     integrand.Formula = nullptr;  // no points to try: the explicit form answers
+  } catch (const Rtl::EMathError&) {
+    integrand.Formula = nullptr;
+  } catch (const Rtl::EIntError&) {
+    integrand.Formula = nullptr;
   }
   auto check = [f, x, text, watched = integrand.Watched](TFloat a, TFloat b) {
     // The other names' values are put in only where the form alone does not settle it.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/messages.hpp"
+#include "core/rtl/exceptions.hpp"
 #include "core/rtl/string.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
@@ -160,6 +161,9 @@ constexpr std::array<TStatement, 6> Statements = {{
        if (!TParser::IsForStatement(s.Name, s.Parameters, s.Arguments, v, a, b, statement)) {
          return std::nullopt;
        }
+       // One "=" and one ":" between their sides: the splits skip empty pieces, so i==1:3 and
+       // i=1::3 would read as i=1:3.
+       if (s.Parameters[0].size() != v.size() + a.size() + b.size() + 2) return std::nullopt;
        return t.RunFor(v, a, b, statement, msg);
      }},
     {u"DERIVATIVE", 1, 1,
@@ -242,7 +246,10 @@ bool TTranslator::Run(const String& command, String& msg) {
     }
     String left;
     String right;
-    if (TParser::IsAssignment(command, left, right)) {
+    // One "=" between two sides: the split skips empty pieces, so x==5 and x=5= would read as
+    // x=5; such a command is an equation, refused as the equation road refuses it.
+    if (TParser::IsAssignment(command, left, right) &&
+        left.size() + 1 + right.size() == command.size()) {
       String name;
       TStrings indexes;
       if (TParser::IsFunction(left, name, prms, args)) {
@@ -267,17 +274,10 @@ bool TTranslator::Run(const String& command, String& msg) {
     }
     msg = command + u"=" + TUtilities::SafeToString(formula->Calculate());
     return true;
-  } catch (const Rtl::Exception& e) {
-    msg = e.Message();
-    return false;
-  } catch (const std::exception& e) {
-    // The standard library's (out of memory, a length beyond its bound) end the command as
-    // the engine's do; a message that cannot be made leaves msg empty.
-    try {
-      msg = Rtl::FromUtf8(e.what());
-    } catch (const std::exception&) {
-      msg.clear();
-    }
+  } catch (...) {
+    // Whatever raised ends the command with the engine's message for it: the engine's own,
+    // and out of memory or an internal fault for what the standard library raises.
+    msg = Rtl::CurrentExceptionMessage();
     return false;
   }
 }
@@ -335,6 +335,10 @@ std::vector<int> TTranslator::EvaluateIndices(std::span<const String> indexes) {
       result.push_back(-1);
       continue;
     }
+    // An index is a real, as the indexing formula reads it: v[True] is refused alike.
+    if (!TUtilities::TypeEquals(formula->ResultType(), FloatInfo())) {
+      throw EIndexType(FloatInfo(), formula->ResultType());
+    }
     std::int32_t index = 0;
     if (!TUtilities::IsInteger(formula->Calculate().AsFloat(), index)) throw EIndexValue();
     result.push_back(index);
@@ -360,11 +364,12 @@ bool TTranslator::RunAssignment(const String& name, std::span<const String> inde
       msg = Named(msgIndexedVariableExpected, name);
       return false;
     }
-    std::vector<int> at = EvaluateIndices(indexes);
+    // The count first, then each index's type and value, as the indexing formula reads them.
     const int count = a->IndexCount();
-    if (static_cast<int>(at.size()) > count) {
-      throw EIndexCount(count, static_cast<int>(at.size()));
+    if (static_cast<int>(indexes.size()) > count) {
+      throw EIndexCount(count, static_cast<int>(indexes.size()));
     }
+    std::vector<int> at = EvaluateIndices(indexes);
     at.resize(static_cast<std::size_t>(count), -1);
     bool slice = false;
     for (const int i : at) slice = slice || i == -1;

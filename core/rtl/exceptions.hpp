@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "core/rtl/string.hpp"
 
@@ -34,6 +35,10 @@ inline constexpr std::u16string_view SOverflow = u"Floating point overflow";
 inline constexpr std::u16string_view SDivByZero = u"Division by zero";
 inline constexpr std::u16string_view SIntOverflow = u"Integer overflow";
 inline constexpr std::u16string_view SAbstractError = u"Abstract Error";
+// The messages of what the engine does not raise itself (entries of the engine's message table
+// too): memory that ran out, and any other exception, named by its kind.
+inline constexpr std::u16string_view SOutOfMemory = u"Out of memory.";
+inline constexpr std::u16string_view SInternalFault = u"Internal fault (%s).";
 
 #define RTL_EXCEPTION_CLASS(Name, Parent)                         \
   class Name : public Parent {                                    \
@@ -60,5 +65,16 @@ RTL_EXCEPTION_CLASS(EDivByZero, EIntError)
 RTL_EXCEPTION_CLASS(EIntOverflow, EIntError)
 
 #undef RTL_EXCEPTION_CLASS
+
+/// The message the engine shows for an exception, whatever raised it: one of the engine's own
+/// (Exception and its descendants) keeps its message; memory that ran out (std::bad_alloc and
+/// its descendants) is SOutOfMemory; any other exception is SInternalFault with its kind in
+/// words ("length error" for std::length_error, "unknown exception" for one of no class). The
+/// text a library exception carries (what()) is never the message. Every boundary that ends an
+/// operation with a message (the interpreter's Run, the programs and tools) takes it from here.
+/// Never raises: where even the message cannot be made (memory is exhausted), it is empty.
+String ExceptionMessage(const std::exception_ptr& e) noexcept;
+/// ExceptionMessage of the exception being handled: call it inside a catch block.
+String CurrentExceptionMessage() noexcept;
 
 }  // namespace Rtl

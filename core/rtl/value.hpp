@@ -28,8 +28,15 @@ struct TBooleanItem {
 template <class T>
 using TArrayItem = std::conditional_t<std::is_same_v<T, bool>, TBooleanItem, T>;
 
-/// A dynamic array: a shared buffer. Copying shares the items, as assigning a dynamic array
-/// does; an array of length 0 may have no buffer at all.
+/// A dynamic array with the behaviour of a value: a copy shares the items until one of the two
+/// is written, when the one written takes a copy of its own (copy on write), so a write through
+/// one array never changes another. Reads never copy: const access shares, and so does every
+/// TValue that holds the array. Every level of a nested array is an array of its own, so a
+/// write into one item of a matrix copies the rows array and the one row written, not the
+/// others. A reference or iterator from a non-const access points into the array's own buffer:
+/// write through it before the array is next copied (a copy made after it shares that buffer)
+/// and while the array is not resized.
+/// An array of length 0 may have no buffer at all.
 template <class T>
 class TArray {
  public:
@@ -42,26 +49,39 @@ class TArray {
       : FItems(std::make_shared<storage_type>(items.begin(), items.end())) {}
   explicit TArray(const std::vector<T>& items)
       : FItems(std::make_shared<storage_type>(items.begin(), items.end())) {}
+  /// Takes over a buffer that others may share: it is copied before it is first written.
   explicit TArray(std::shared_ptr<storage_type> items) : FItems(std::move(items)) {}
 
   std::size_t size() const { return FItems ? FItems->size() : 0; }
   bool empty() const { return size() == 0; }
-  item_type& operator[](std::size_t i) { return (*FItems)[i]; }
+  /// Item i of the array's own buffer (a shared one is copied first).
+  item_type& operator[](std::size_t i) { return Own()[i]; }
   const item_type& operator[](std::size_t i) const { return (*FItems)[i]; }
-  /// Sets the length; a new buffer is made when there is none (other sharers keep theirs).
+  /// Sets the length of the array's own buffer (a shared one is copied first).
   void resize(std::size_t count) {
     if (!FItems) FItems = std::make_shared<storage_type>();
-    FItems->resize(count);
+    Own().resize(count);
   }
-  auto begin() { return FItems ? FItems->begin() : typename storage_type::iterator(); }
-  auto end() { return FItems ? FItems->end() : typename storage_type::iterator(); }
+  /// Iterators over the array's own buffer (a shared one is copied first).
+  auto begin() { return FItems ? Own().begin() : typename storage_type::iterator(); }
+  auto end() { return FItems ? Own().end() : typename storage_type::iterator(); }
   auto begin() const { return FItems ? FItems->cbegin() : typename storage_type::const_iterator(); }
   auto end() const { return FItems ? FItems->cend() : typename storage_type::const_iterator(); }
-  /// The same buffer.
+  auto cbegin() const { return begin(); }
+  auto cend() const { return end(); }
+  /// The same buffer: neither has been written since one was copied from the other.
   bool SharesWith(const TArray& other) const { return FItems == other.FItems; }
   const std::shared_ptr<storage_type>& Buffer() const { return FItems; }
 
  private:
+  /// The buffer, made the array's own: one that another array or value holds too is copied
+  /// (the items of a nested level are arrays, so their buffers are shared by the copy until
+  /// they are written in turn).
+  storage_type& Own() {
+    if (FItems.use_count() > 1) FItems = std::make_shared<storage_type>(*FItems);
+    return *FItems;
+  }
+
   std::shared_ptr<storage_type> FItems;
 };
 
@@ -150,7 +170,8 @@ struct TypeProvider<T*, std::enable_if_t<std::is_base_of_v<TObject, T>>> {
 // --- the dynamic value ----------------------------------------------------------------------
 
 /// A type descriptor (possibly none) and a payload. Strings, records and arrays are held in a
-/// shared buffer (copying a value shares it); objects are referenced, never owned.
+/// shared buffer (copying a value shares it; nothing writes into a value, and an array read out
+/// of one copies its items before it is first written); objects are referenced, never owned.
 class TValue {
  public:
   TValue() = default;

@@ -1,5 +1,5 @@
-// Array, matrix and block variables: sizes and texts, the value test, shared buffers, items and
-// slices of every pattern, and access outside the data (refused before anything is written).
+// Array, matrix and block variables: sizes and texts, the value test, arrays of their own, items
+// and slices of every pattern, and access outside the data (refused before anything is written).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -138,10 +138,11 @@ TEST_F(ArrayVariablesTest, SetValueTestsTheTypeAndKeepsTheFormerDataOnFailure) {
   EXPECT_EQ(Utf8(v.ValueToString()), "[3]");
 }
 
-// --- shared buffers -----------------------------------------------------------------------------
+// --- arrays of their own ------------------------------------------------------------------------
 
-TEST_F(ArrayVariablesTest, TheVariableKeepsAndHandsOutTheVeryArray) {
-  const TVector items{1, 2, 3};
+TEST_F(ArrayVariablesTest, TheVariableKeepsTheArrayAndWritesOnlyItsOwn) {
+  // Reading copies nothing: the variable keeps the array given and hands it out.
+  TVector items{1, 2, 3};
   TRealArrayVariable v(u"v", items);
   EXPECT_TRUE(v.Data().SharesWith(items));
   EXPECT_TRUE(v.Value().AsType<TVector>().SharesWith(items));
@@ -150,28 +151,107 @@ TEST_F(ArrayVariablesTest, TheVariableKeepsAndHandsOutTheVeryArray) {
   EXPECT_TRUE(v.Data().SharesWith(other));
   v.SetData(items);
   EXPECT_TRUE(v.Data().SharesWith(items));
+  // Fault: a write through the variable changed the array it was given, and the caller's
+  // write changed the variable. Each now writes its own items.
+  const TValue readOut = v.Value();
+  v.SetItemValue(TIndexList{0}, TValue::From(10.0));
+  items[1] = 20;
+  EXPECT_EQ(Text(v.Value()), "[10 2 3]");
+  EXPECT_EQ(Text(TValue::From(items)), "[1 20 3]");
+  EXPECT_EQ(Text(readOut), "[1 2 3]");
+  // Once its own, the variable writes in place: a second write copies nothing.
+  const auto* buffer = v.Data().Buffer().get();
+  v.SetItemValue(TIndexList{2}, TValue::From(30.0));
+  EXPECT_EQ(v.Data().Buffer().get(), buffer);
 }
 
-TEST_F(ArrayVariablesTest, AVariableMadeFromAnothersValueSharesItsItems) {
-  TRealMatrixVariable first(u"a", Rows({{1, 2}, {3, 4}}));
+/// A variable made by a creator from the value of a first variable, as an assignment makes it.
+std::unique_ptr<TVariable> MadeFrom(const TVariable& first, Rtl::TClass creator) {
+  return TVariableCreator::ClassObject(creator)->CreateVariable(u"b", first.Value());
+}
+
+TEST_F(ArrayVariablesTest, AVariableMadeFromAnothersValueIsItsOwn) {
+  // Fault: the second variable shared the first's items and rows, so an item or slice written
+  // through either showed through both.
+  const struct {
+    const char* Name;
+    TIndexList Indexes;
+    TValue Written;
+  } matrixWrites[] = {
+      {"an item", {0, 1}, TValue::From(20.0)},
+      {"a row", {1, -1}, TValue::From(TVector{7, 8})},
+      {"a column", {-1, 0}, TValue::From(TVector{5, 6})},
+  };
+  for (const auto& w : matrixWrites) {
+    for (const bool throughSecond : {true, false}) {
+      TRealMatrixVariable first(u"a", Rows({{1, 2}, {3, 4}}));
+      const std::unique_ptr<TVariable> made =
+          MadeFrom(first, TRealMatrixVariableCreator::ClassInfo());
+      auto& second = dynamic_cast<TRealMatrixVariable&>(*made);
+      auto& written = throughSecond ? static_cast<TIndexedVariable&>(second) : first;
+      const TRealMatrixVariable& other = throughSecond ? first : second;
+      written.SetItemValue(w.Indexes, w.Written);
+      EXPECT_EQ(Text(other.Value()), "[[1 2] [3 4]]") << w.Name << " " << throughSecond;
+      EXPECT_NE(Text(written.GetValue()), "[[1 2] [3 4]]") << w.Name;
+    }
+  }
+  const struct {
+    const char* Name;
+    TIndexList Indexes;
+  } blockWrites[] = {
+      {"an item", {1, 2, 3}},
+      {"a matrix of a row", {0, -1, -1}},
+      {"a column's matrix", {-1, 1, -1}},
+      {"a depth's matrix", {-1, -1, 2}},
+      {"an array", {-1, 1, 2}},
+      {"a row's array", {0, -1, 2}},
+      {"a column's array", {0, 1, -1}},
+  };
+  for (const auto& w : blockWrites) {
+    TRealBlockVariable first(u"a", NumberedBlock());
+    const std::string original = Text(first.Value());
+    const std::unique_ptr<TVariable> made = MadeFrom(first, TRealBlockVariableCreator::ClassInfo());
+    auto& second = dynamic_cast<TRealBlockVariable&>(*made);
+    // Written with the slice of a block of other items, of the shape the slice has.
+    TRealBlockVariable ones(u"o", NumberedBlock());
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        for (int d = 0; d < 4; ++d) ones.SetItemValue(TIndexList{r, c, d}, TValue::From(-1.0));
+      }
+    }
+    second.SetItemValue(w.Indexes, ones.GetItemValue(w.Indexes));
+    EXPECT_EQ(Text(first.Value()), original) << w.Name;
+    EXPECT_NE(Text(second.Value()), original) << w.Name;
+    EXPECT_EQ(Text(ones.Value()).find_first_not_of("[]- 1"), std::string::npos) << w.Name;
+  }
+  // A creator refuses a value of another type and makes nothing.
   const TVariableCreator* creator =
       TVariableCreator::ClassObject(TRealMatrixVariableCreator::ClassInfo());
-  const std::unique_ptr<TVariable> made = creator->CreateVariable(u"b", first.Value());
-  auto& second = dynamic_cast<TRealMatrixVariable&>(*made);
-  second.SetItemValue(TIndexList{0, 1}, TValue::From(20.0));
-  first.SetItemValue(TIndexList{1, 0}, TValue::From(30.0));
-  EXPECT_EQ(Text(first.Value()), "[[1 20] [30 4]]");
-  EXPECT_EQ(Text(second.Value()), "[[1 20] [30 4]]");
-  // A row replaced through one is replaced for both: the rows array itself is shared.
-  first.SetItemValue(TIndexList{0, -1}, TValue::From(TVector{5, 6}));
-  EXPECT_EQ(Text(second.Value()), "[[5 6] [30 4]]");
-  // Given another array, the two go apart.
-  second.SetValue(TValue::From(Rows({{9}})));
-  first.SetItemValue(TIndexList{0, 0}, TValue::From(0.0));
-  EXPECT_EQ(Text(second.Value()), "[[9]]");
-  // A creator refuses a value of another type and makes nothing.
   ExpectRaises<Rtl::EArgumentException>(
       [&] { creator->CreateVariable(u"c", TValue::From(TVector{1})); }, "Value is not an array.");
+}
+
+TEST_F(ArrayVariablesTest, ASliceReadIsItsOwnAndAWriteCopiesOnlyWhatItWrites) {
+  TRealMatrixVariable m(u"m", Rows({{1, 2, 3}, {4, 5, 6}}));
+  // A row read and written back into another row: the three stay apart.
+  const TValue row = m.GetItemValue(TIndexList{0, -1});
+  m.SetItemValue(TIndexList{1, -1}, row);
+  m.SetItemValue(TIndexList{1, 0}, TValue::From(40.0));
+  TVector read = row.AsType<TVector>();
+  read[2] = 30;
+  EXPECT_EQ(Text(m.Value()), "[[1 2 3] [40 2 3]]");
+  EXPECT_EQ(Text(row), "[1 2 3]");
+  // A column written from a row of the same matrix takes its former items.
+  TRealMatrixVariable square(u"s", Rows({{1, 2}, {3, 4}}));
+  square.SetItemValue(TIndexList{-1, 1}, square.GetItemValue(TIndexList{0, -1}));
+  EXPECT_EQ(Text(square.Value()), "[[1 1] [3 2]]");
+  // After a copy, an item written copies the rows array and that row only.
+  TRealMatrixVariable copy(u"c", m.Data());
+  copy.SetItemValue(TIndexList{0, 0}, TValue::From(0.0));
+  EXPECT_FALSE(copy.Data().SharesWith(m.Data()));
+  EXPECT_FALSE(copy.Data()[0].SharesWith(m.Data()[0]));
+  EXPECT_TRUE(copy.Data()[1].SharesWith(m.Data()[1]));
+  EXPECT_EQ(Text(m.Value()), "[[1 2 3] [40 2 3]]");
 }
 
 // --- matrices -----------------------------------------------------------------------------------
@@ -185,7 +265,7 @@ TEST_F(ArrayVariablesTest, MatrixItemsRowsAndColumns) {
   const TValue row = m.GetItemValue(TIndexList{1, -1});
   EXPECT_EQ(Text(row), "[4 5 6]");
   TVector read = row.AsType<TVector>();
-  read[0] = 40;  // a new array: the matrix stays
+  read[0] = 40;  // an array of its own: the matrix stays
   EXPECT_EQ(m.Values(1, 0), 4);
   EXPECT_EQ(Text(m.GetItemValue(TIndexList{-1, 2})), "[3 6]");
   EXPECT_EQ(Text(m.GetItemValue(TIndexList{0, 1})), "2");
@@ -239,13 +319,13 @@ TEST_F(ArrayVariablesTest, BlockSlicesOfEveryPatternReadAndWriteTheSameCells) {
     // Writing the slice back changes nothing; writing it negated changes exactly its cells.
     b.SetItemValue(row.Indexes, slice);
     EXPECT_EQ(Text(b.Value()), original) << row.Read;
-    TRealBlockVariable negated(u"n", NumberedBlock());
-    TBlock data = negated.Data();  // shares the items
+    TBlock data = NumberedBlock();
     for (std::size_t r = 0; r < 2; ++r) {
       for (std::size_t c = 0; c < 3; ++c) {
         for (std::size_t d = 0; d < 4; ++d) data[r][c][d] = -data[r][c][d] - 1;
       }
     }
+    const TRealBlockVariable negated(u"n", data);
     b.SetItemValue(row.Indexes, negated.GetItemValue(row.Indexes));
     int changed = 0;
     for (int r = 0; r < 2; ++r) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -687,6 +688,60 @@ TEST_F(DefiniteIntegralTest, APointWithoutAValueRefusesTheIntegral) {
   // Once the pole has gone the same formula answers.
   Pole.SetValue(TValue::From(-1.0));
   EXPECT_EQ(integral->Calculate().RawFloat(), 42);
+}
+
+/// A real formula that raises, each time it is calculated, what it is told to.
+class TRaisingFormula : public TSimpleFormula {
+ public:
+  explicit TRaisingFormula(std::function<void()> raise)
+      : TSimpleFormula(FloatInfo()), FRaise(std::move(raise)) {}
+  TValue Calculate() override {
+    FRaise();
+    return TValue::From(0.0);
+  }
+
+ private:
+  std::function<void()> FRaise;
+};
+
+TEST_F(DefiniteIntegralTest, OnlyTheArithmeticsFailuresMeanNoValueAtAPoint) {
+  // Fault: every exception of the engine's root at a point read as "no value there", so an
+  // internal fault (an invalid cast) became the refusal of the integral.
+  const std::string noValue = "Definite integral not defined: \"1\" has no value at t=0.";
+  const struct {
+    const char* Name;
+    std::function<void()> Raise;
+    std::string Message;
+  } rows[] = {
+      {"a division by zero", [] { throw Rtl::EZeroDivide(String(Rtl::SZeroDivide)); }, noValue},
+      {"an invalid operation", [] { throw Rtl::EInvalidOp(String(Rtl::SInvalidOp)); }, noValue},
+      {"an overflow", [] { throw Rtl::EOverflow(String(Rtl::SOverflow)); }, noValue},
+      {"a complex division by zero", [] { throw Rtl::EDivByZero(String(Rtl::SDivByZero)); },
+       noValue},
+      {"a factorial of a fraction", [] { throw EIntegerValue(u"!"); }, noValue},
+      {"a root of a negative", [] { throw ENonnegativeValue(u"√"); }, noValue},
+      {"the engine's refusal", [] { throw EVariableNotFound(u"y"); }, "Variable NOT found \"y\"."},
+      {"an invalid cast", [] { throw Rtl::EInvalidCast(String(Rtl::SInvalidCast)); },
+       "Invalid class typecast"},
+      {"a method missing", [] { throw Rtl::EAbstractError(String(Rtl::SAbstractError)); },
+       "Abstract Error"},
+      {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory."},
+  };
+  for (const auto& row : rows) {
+    TDefiniteIntegralFormula::TIntegrand integrand;
+    integrand.Variable = std::make_unique<TRealVariable>(u"t");
+    integrand.Formula = std::make_unique<TRaisingFormula>(row.Raise);
+    integrand.Varies = true;
+    TDefiniteIntegralFormula integral(Real(42), Real(0), Real(1), std::move(integrand), nullptr,
+                                      u"1");
+    std::string message = "nothing raised";
+    try {
+      integral.Calculate();
+    } catch (...) {
+      message = Rtl::ToUtf8(Rtl::CurrentExceptionMessage());
+    }
+    EXPECT_EQ(message, row.Message) << row.Name;
+  }
 }
 
 TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {

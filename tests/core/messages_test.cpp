@@ -32,6 +32,8 @@ TEST(MessageTable, TextsAreFixed) {
           {msgRangeOrder, 67, u"Range values must be in ascending order but got %s and %s."},
           {msgDefiniteIntegral, 68,
            u"Definite integral not defined: \"%s\" has no value at %s=%s."},
+          {msgOutOfMemory, 69, u"Out of memory."},
+          {msgInternalFault, 70, u"Internal fault (%s)."},
       });
 }
 

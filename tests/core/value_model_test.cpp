@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/exceptions.hpp"
 #include "core/utilities_types.hpp"
@@ -268,14 +269,43 @@ TEST(TypedBridges, ReadTheirOwnTypeAndNothingElse) {
   }
 }
 
-TEST(TypedBridges, ArraysShareTheirBuffer) {
+TEST(TypedBridges, ArraysAreValuesThatShareUntilWritten) {
+  // Fault: copying an array shared its buffer for good, so a write through a copy (a variable
+  // made from another's value, an array read out of a value) changed the original.
   TArray<TFloat> items{1, 2, 3};
   const TValue v = TTypeUtilities::ToValue(items);
   EXPECT_EQ(v.ArrayLength(), 3u);
   TArray<TFloat> back = TTypeUtilities::FromValue<TArray<TFloat>>(v);
-  EXPECT_TRUE(back.SharesWith(items));
+  EXPECT_TRUE(back.SharesWith(items));  // reading copies nothing
   back[0] = 10;
-  EXPECT_EQ(items[0], 10);
+  EXPECT_FALSE(back.SharesWith(items));
+  EXPECT_EQ(items[0], 1);
+  EXPECT_EQ(TTypeUtilities::FromValue<TArray<TFloat>>(v)[0], 1);  // the value keeps its items
+  EXPECT_EQ(back[0], 10);
+  // Written while nothing else holds it, an array writes in place.
+  const auto* buffer = back.Buffer().get();
+  back[1] = 20;
+  back.resize(4);
+  EXPECT_EQ(back.Buffer().get(), buffer);
+  items[2] = 30;  // the original is written alone too
+  EXPECT_EQ(TTypeUtilities::FromValue<TArray<TFloat>>(v)[2], 3);
+
+  // Each level of a nested array is an array: a write copies the rows and the row written.
+  TArray<TArray<TFloat>> rows{TArray<TFloat>{1, 2}, TArray<TFloat>{3, 4}};
+  TArray<TArray<TFloat>> copy = rows;
+  copy[1][0] = 30;
+  EXPECT_EQ(rows[1][0], 3);
+  EXPECT_FALSE(copy.SharesWith(rows));
+  EXPECT_TRUE(std::as_const(copy)[0].SharesWith(std::as_const(rows)[0]));  // the row not written
+  EXPECT_FALSE(std::as_const(copy)[1].SharesWith(std::as_const(rows)[1]));
+  // Reading through const access, iterators included, copies nothing.
+  const TArray<TArray<TFloat>>& seen = copy;
+  TFloat sum = 0;
+  for (const TArray<TFloat>& row : seen) {
+    for (const TFloat x : row) sum += x;
+  }
+  EXPECT_EQ(sum, 37);
+  EXPECT_TRUE(seen[0].SharesWith(std::as_const(rows)[0]));
   const TArray<TArray<TComplex>> matrix{TArray<TComplex>{TComplex{1, 2}}};
   const auto read =
       TTypeUtilities::FromValue<TArray<TArray<TComplex>>>(TTypeUtilities::ToValue(matrix));

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "core/rtl/exceptions.hpp"
 #include "core/rtl/format.hpp"
 #include "tests/fuzz/fuzz_text.hpp"
 #include "translator/translator.hpp"
@@ -44,8 +45,8 @@ void Guarded(F&& f) {
   } catch (const Rtl::Exception& e) {
     std::fprintf(stderr, "%s\n", Rtl::ToUtf8(e.Message()).c_str());
     Finding("an engine exception escaped the interpreter");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+  } catch (const std::exception&) {
+    std::fprintf(stderr, "%s\n", Rtl::ToUtf8(Rtl::CurrentExceptionMessage()).c_str());
     Finding("an exception outside the root class");
   } catch (...) {
     Finding("an exception of no class");

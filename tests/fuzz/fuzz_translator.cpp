@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/rtl/exceptions.hpp"
 #include "core/rtl/format.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
@@ -86,8 +87,8 @@ void Step(F&& f) {
     f();
   } catch (const Rtl::Exception& e) {
     if (e.Message().empty()) Finding("an exception without a message");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+  } catch (const std::exception&) {
+    std::fprintf(stderr, "%s\n", Rtl::ToUtf8(Rtl::CurrentExceptionMessage()).c_str());
     Finding("an exception outside the root class");
   } catch (...) {
     Finding("an exception of no class");

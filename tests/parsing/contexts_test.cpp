@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,17 +116,20 @@ class TLateRule : public TTestDerivative {
   }
 };
 
-/// Runs out of memory when it is asked or made, when told to.
+/// Runs out of memory when it is asked or made, or meets an internal fault of the library when
+/// it is asked, when told to.
 class TOutOfMemoryRule : public TTestDerivative {
   ZORVAN_CLASS(TOutOfMemoryRule)
  public:
   static inline bool AtQuestion = false;
   static inline bool AtMaking = false;
+  static inline bool FaultAtQuestion = false;
   TOutOfMemoryRule() : TTestDerivative("memory", u"m", 0, 1) {
     if (AtMaking) throw std::bad_alloc();
   }
   static bool IsRealized() {
     if (AtQuestion) throw std::bad_alloc();
+    if (FaultAtQuestion) throw std::length_error("basic_string::_M_create");
     return true;
   }
 };
@@ -531,6 +535,11 @@ TEST_F(TContextTest, OnlyTheEnginesExceptionsLeaveARuleOut) {
   TOutOfMemoryRule::AtMaking = true;
   EXPECT_THROW(fill(), std::bad_alloc);
   TOutOfMemoryRule::AtMaking = false;
+  // An internal fault is no answer of the class either: it reaches the boundary, where it is
+  // "Internal fault (length error).", not "Derivative not defined for function m(1).".
+  TOutOfMemoryRule::FaultAtQuestion = true;
+  EXPECT_THROW(fill(), std::length_error);
+  TOutOfMemoryRule::FaultAtQuestion = false;
   EXPECT_EQ(fill(), (std::vector<std::string>{"sin", "sin2", "sin", "memory"}));
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
@@ -107,8 +108,8 @@ TEST_F(TranslatorArraysTest, AnArrayOfAnotherDimensionIsRefused) {
                                "Array expressions dimension Expected 3 got 4.");
 }
 
-TEST_F(TranslatorArraysTest, AddKeepsTheVeryArrayAndRefusesAHeldName) {
-  const auto* v = dynamic_cast<const TRealArrayVariable*>(FTranslator->Get(u"v"));
+TEST_F(TranslatorArraysTest, AddKeepsTheArrayWithoutACopyAndRefusesAHeldName) {
+  auto* v = dynamic_cast<TRealArrayVariable*>(FTranslator->Get(u"v"));
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->Data().SharesWith(FVector));
   EXPECT_FALSE(FTranslator->Add(u"v", TVector{9}));
@@ -118,11 +119,24 @@ TEST_F(TranslatorArraysTest, AddKeepsTheVeryArrayAndRefusesAHeldName) {
   EXPECT_TRUE(FTranslator->Add(u"e0", TBlock()));
   EXPECT_EQ(FTranslator->Get(u"e0")->ClassType(), TRealBlockVariable::ClassInfo());
   EXPECT_EQ(Utf8(FTranslator->Get(u"m")->ToString()), "m (TArray<TArray<TFloat>>) = [2][3]");
-  // A formula reads the variable live: an item written in place shows in the next value.
+  // A formula reads the variable live: an item written through the variable shows in the next
+  // value. Fault: the caller's array and the variable were one, so a write into either changed
+  // the other; each now writes its own.
   const TFormulaPtr formula = FTranslator->BuildFormula(u"v[1]+1");
   EXPECT_EQ(Utf8(TUtilities::SafeToString(formula->Calculate())), "3");
   FVector[1] = 10;
-  EXPECT_EQ(Utf8(TUtilities::SafeToString(formula->Calculate())), "11");
+  EXPECT_EQ(Utf8(TUtilities::SafeToString(formula->Calculate())), "3");
+  const std::vector<int> second{1};
+  v->SetItemValue(second, TValue::From(TFloat(20)));
+  EXPECT_EQ(Utf8(TUtilities::SafeToString(formula->Calculate())), "21");
+  EXPECT_EQ(FVector[1], 10);
+  // A value read out, written and given back changes the variable alone.
+  TVector read = v->Value().AsType<TVector>();
+  read[0] = 7;
+  EXPECT_EQ(Result("v"), "[1.5 20 3]");
+  FTranslator->Add(u"w", read);
+  EXPECT_EQ(Result("w"), "[7 20 3]");
+  EXPECT_EQ(Result("v"), "[1.5 20 3]");
 }
 
 TEST_F(TranslatorArraysTest, ItemsAndSlicesAreReadThroughIndexing) {

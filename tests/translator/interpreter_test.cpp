@@ -12,6 +12,7 @@
 #include "core/limits.hpp"
 #include "core/variables_standard.hpp"
 #include "expect_raises.hpp"
+#include "parsing/allocations.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
@@ -99,11 +100,10 @@ TEST_F(InterpreterTest, VariablesEquationsAndUserFunctionsInOneSession) {
   EXPECT_FALSE(FTranslator->VariableExists(u"x"));
 }
 
-TEST_F(InterpreterTest, ArrayItemsAndSlicesAreAssignedInTheSharedArray) {
+TEST_F(InterpreterTest, ArrayItemsAndSlicesAreAssigned) {
   Session({
       {"v=[1 2 3]", true, "Variable created. v=[1 2 3]"},
-      {"w=v", true, "Variable created. w=[1 2 3]"},
-      {"w[0]=9", true, "Variable w[0] assigned: 9"},
+      {"v[0]=9", true, "Variable v[0] assigned: 9"},
       {"v", true, "v=[9 2 3]"},
       {"v[0]=NULL", false, "NULL cannot be assigned to indexing expression. v[0]"},
       {"u[0]=1", false, "Variable NOT found u"},
@@ -113,7 +113,7 @@ TEST_F(InterpreterTest, ArrayItemsAndSlicesAreAssignedInTheSharedArray) {
       {"v[]=1", false, "Slicing not implemented for v (TArray<TFloat>) = [3]."},
       {"v[0][1]=2", false, "Error of index count. Expected 1 got 2."},
       {"v[0.5]=1", false, "Index value is not Integer."},
-      {"v[1<2]=1", false, "Invalid class typecast"},
+      {"v[1<2]=1", false, "Error of index type. Expected TFloat got Boolean."},
       {"v[5]=1", false, "Index out of range Expected 0..2 got 5."},
       {"v[1+1]=a+6", true, "Variable v[1+1] assigned: 7"},
       {"v", true, "v=[9 2 7]"},
@@ -128,6 +128,127 @@ TEST_F(InterpreterTest, ArrayItemsAndSlicesAreAssignedInTheSharedArray) {
   // The item a failed assignment aimed at is unchanged.
   EXPECT_EQ(FTranslator->Get(u"v")->ValueToString(), u"[3]");
   EXPECT_EQ(FTranslator->Calculate(u"v[0]+v[1]").AsFloat(), 11);
+}
+
+TEST_F(InterpreterTest, EachVariableHoldsAnArrayOfItsOwn) {
+  // Fault: an assignment shared the array, so a write through one name changed every other
+  // name holding it (w=v, w[0]=9 made v [9 2 3]). Every road that hands an array on is here:
+  // an assignment, an IF or FOR statement, a user function's argument, a slice.
+  Session({
+      {"v=[1 2 3]", true, "Variable created. v=[1 2 3]"},
+      {"w=v", true, "Variable created. w=[1 2 3]"},
+      {"w[0]=9", true, "Variable w[0] assigned: 9"},
+      {"v", true, "v=[1 2 3]"},
+      {"v[1]=8", true, "Variable v[1] assigned: 8"},
+      {"w", true, "w=[9 2 3]"},
+      {"v=v", true, "Variable v assigned: [1 8 3]"},
+      {"w=v", true, "Variable w assigned: [1 8 3]"},
+      {"v[2]=0", true, "Variable v[2] assigned: 0"},
+      {"EVALUATE{w}(w)", true, "[1 8 3]"},
+      // Matrices: a column, a row and an item, through either name.
+      {"m=[[1 2] [3 4]]", true, "Variable created. m=[[1 2] [3 4]]"},
+      {"n=m", true, "Variable created. n=[[1 2] [3 4]]"},
+      {"n[][0]=[7 7]", true, "Variable n[][0] assigned: [7 7]"},
+      {"m", true, "m=[[1 2] [3 4]]"},
+      {"n[0][]=[5 5]", true, "Variable n[0][] assigned: [5 5]"},
+      {"m[1][1]=0", true, "Variable m[1][1] assigned: 0"},
+      {"m", true, "m=[[1 2] [3 0]]"},
+      {"n", true, "n=[[5 5] [7 4]]"},
+      // Blocks and their slices.
+      {"b=[[[1 2] [3 4]] [[5 6] [7 8]]]", true,
+       "Variable created. b=[[[1 2] [3 4]] [[5 6] [7 8]]]"},
+      {"c=b", true, "Variable created. c=[[[1 2] [3 4]] [[5 6] [7 8]]]"},
+      {"c[0][][]=[[0 0] [0 0]]", true, "Variable c[0][][] assigned: [[0 0] [0 0]]"},
+      {"c[][1][0]=[9 9]", true, "Variable c[][1][0] assigned: [9 9]"},
+      {"b", true, "b=[[[1 2] [3 4]] [[5 6] [7 8]]]"},
+      {"c", true, "c=[[[0 0] [9 0]] [[5 6] [9 8]]]"},
+      // Slices read into a variable, and a row written from another row.
+      {"r=m[0][]", true, "Variable created. r=[1 2]"},
+      {"r[0]=6", true, "Variable r[0] assigned: 6"},
+      {"m[1][]=m[0][]", true, "Variable m[1][] assigned: [1 2]"},
+      {"m[1][0]=5", true, "Variable m[1][0] assigned: 5"},
+      {"m", true, "m=[[1 2] [5 2]]"},
+      {"r", true, "r=[6 2]"},
+      // Statements and user functions.
+      {"IF{1<2}(p=v p=w)", true, "IF: 1<2=True, running p=v.\rVariable created. p=[1 8 0]"},
+      {"p[0]=4", true, "Variable p[0] assigned: 4"},
+      {"FOR{i=0:1}(q=v)", true,
+       "i=0: Variable created. q=[1 8 0]\ri=1: Variable q assigned: [1 8 0]"},
+      {"FOR{i=0:2}(q[i]=i)", true,
+       "i=0: Variable q[i] assigned: 0\ri=1: Variable q[i] assigned: 1\ri=2: Variable q[i] "
+       "assigned: 2"},
+      {"f(x)=x", true, "Function created. f(x)->x"},
+      {"u=f(v)", true, "Variable created. u=[1 8 0]"},
+      {"u[1]=3", true, "Variable u[1] assigned: 3"},
+      {"v", true, "v=[1 8 0]"},
+      {"w", true, "w=[1 8 3]"},
+  });
+}
+
+TEST_F(InterpreterTest, AnIndexOfAnotherTypeIsRefusedAsReadingRefusesIt) {
+  // Fault: a write with a Boolean or complex index answered "Invalid class typecast", where the
+  // read of the same item names the index type.
+  Session({
+      {"v=[1 2 3]", true, "Variable created. v=[1 2 3]"},
+      {"m=[[1 2] [3 4]]", true, "Variable created. m=[[1 2] [3 4]]"},
+      {"b=[[[1 2] [3 4]] [[5 6] [7 8]]]", true,
+       "Variable created. b=[[[1 2] [3 4]] [[5 6] [7 8]]]"},
+  });
+  const std::string boolean = "Error of index type. Expected TFloat got Boolean.";
+  const std::string complex = "Error of index type. Expected TFloat got TComplex.";
+  const struct {
+    const char* Item;
+    const char* Value;
+    const std::string& Message;
+  } rows[] = {
+      {"v[True]", "9", boolean},       {"v[I]", "1", complex},
+      {"v[1<2]", "1", boolean},        {"m[True][0]", "1", boolean},
+      {"m[0][I]", "1", complex},       {"m[True][]", "[1 2]", boolean},
+      {"m[][2I]", "[1 2]", complex},   {"b[0][True][1]", "1", boolean},
+      {"b[0][][I]", "[1 2]", complex}, {"b[True][][]", "[[1 2] [3 4]]", boolean},
+  };
+  for (const auto& row : rows) {
+    bool result = true;
+    EXPECT_EQ(Run(row.Item, &result), row.Message) << row.Item;
+    EXPECT_FALSE(result);
+    const std::string write = std::string(row.Item) + "=" + row.Value;
+    EXPECT_EQ(Run(write, &result), row.Message) << write;
+    EXPECT_FALSE(result);
+  }
+  Session({{"v", true, "v=[1 2 3]"}, {"m", true, "m=[[1 2] [3 4]]"}});
+}
+
+TEST_F(InterpreterTest, TwoEqualSignsAreNoAssignment) {
+  // Fault: x==5 and x===7 were taken as x=5 and x=7 (the split skips empty pieces). They are
+  // equations, refused as the equation road refuses them (its syntax check lets them pass, and
+  // no level of the tree reads them).
+  EXPECT_EQ(Run("x==5"), "Unknown expression x==5.");
+  for (const char* command : {"x==5", "x===7", "x=5=", "=x=5", "v[0]==1", "f(x)==x"}) {
+    String expected;
+    try {
+      TTranslator::CheckSyntax(U(command));
+      FTranslator->Calculate(U(command));
+      ADD_FAILURE() << command << " has a value";
+    } catch (const Rtl::Exception& e) {
+      expected = e.Message();
+    }
+    bool result = true;
+    EXPECT_EQ(Run(command, &result), Utf8(expected)) << command;
+    EXPECT_FALSE(result) << command;
+  }
+  EXPECT_FALSE(FTranslator->VariableExists(u"x"));
+  EXPECT_EQ(FTranslator->Functions()->Count(), 0);
+  // A FOR parameter likewise: i==1:3 and i=1::3 were read as i=1:3.
+  Session({
+      {"FOR{i==1:3}(y=i)", false, "Unknown statement. FOR{i==1:3}(y=i)"},
+      {"FOR{i=1::3}(y=i)", false, "Unknown statement. FOR{i=1::3}(y=i)"},
+      {"FOR{i=1:3:}(y=i)", false, "Unknown statement. FOR{i=1:3:}(y=i)"},
+  });
+  EXPECT_FALSE(FTranslator->VariableExists(u"y"));
+  // Nor do they assign an existing variable.
+  Session({{"x=5", true, "Variable created. x=5"}});
+  Run("x===7");
+  Session({{"x", true, "x=5"}});
 }
 
 TEST_F(InterpreterTest, IndexTextsGiveIntegersOrFreeIndexes) {
@@ -442,15 +563,18 @@ class TFailingVariable : public TRealVariable {
 
 TEST_F(InterpreterTest, RunTurnsTheStandardLibrarysExceptionsIntoMessages) {
   // Fault: Run caught only the engine's exceptions, so std::bad_alloc left it (and the driver
-  // printed "ERROR: std::bad_alloc" and ended with 1).
+  // printed "ERROR: std::bad_alloc" and ended with 1); then it answered with the library's own
+  // text ("std::bad_alloc", "basic_string::_M_create"). The answer is the engine's message.
   FTranslator->Add(std::make_unique<TFailingVariable<std::bad_alloc>>(u"m", std::bad_alloc()));
   FTranslator->Add(std::make_unique<TFailingVariable<std::length_error>>(
-      u"n", std::length_error("length beyond the bound")));
+      u"n", std::length_error("basic_string::_M_create")));
+  FTranslator->Add(std::make_unique<TFailingVariable<int>>(u"o", 42));
   Session({
-      {"m+1", false, "std::bad_alloc"},
-      {"y=n*2", false, "length beyond the bound"},
-      {"FOR{i=1:3}(y=m)", false, "i=1: std::bad_alloc"},
-      {"IF{n>0}(y=1 y=2)", false, "length beyond the bound"},
+      {"m+1", false, "Out of memory."},
+      {"y=n*2", false, "Internal fault (length error)."},
+      {"FOR{i=1:3}(y=m)", false, "i=1: Out of memory."},
+      {"IF{n>0}(y=1 y=2)", false, "Internal fault (length error)."},
+      {"o", false, "Internal fault (unknown exception)."},
       {"y=1", true, "Variable created. y=1"},
   });
   // A ragged block read as a slice: its cells are checked before anything is reserved.
@@ -463,6 +587,26 @@ TEST_F(InterpreterTest, RunTurnsTheStandardLibrarysExceptionsIntoMessages) {
       u"b", Rtl::TArray<TMatrix>(std::vector<TMatrix>{columns})));
   Session({{"x=b[0]", false, "Index out of range Expected 0..0 got 1."}});
   EXPECT_THROW(FTranslator->Calculate(u"b[0]"), EWrongArgument);
+}
+
+TEST_F(InterpreterTest, MemoryThatRunsOutEndsTheCommandWithTheEnginesMessage) {
+  // A slice of a million items, read while no allocation may pass 1 MB: the engine's own
+  // allocation raises std::bad_alloc, and Run answers with the engine's message for it.
+  using TVector = Rtl::TArray<Rtl::TFloat>;
+  using TMatrix = Rtl::TArray<TVector>;
+  FTranslator->Add(u"b", Rtl::TArray<TMatrix>{TMatrix{TVector(std::size_t{1} << 20)}});
+  {
+    const AllocationTest::TScopedLimit limit(std::size_t{1} << 20);
+    Session({
+        {"s=b[0][0][]", false, "Out of memory."},
+        {"FOR{i=1:2}(s=b[0][0][])", false, "i=1: Out of memory."},
+        {"b[0][0][1]+2", true, "b[0][0][1]+2=2"},
+    });
+  }
+  EXPECT_FALSE(FTranslator->VariableExists(u"s"));
+  bool result = false;
+  EXPECT_EQ(Run("s=b[0][0][]", &result).substr(0, 24), "Variable created. s=[0 0");
+  EXPECT_TRUE(result);
 }
 
 TEST_F(InterpreterTest, StatementsNestOnlyToTheBound) {
