@@ -19,6 +19,7 @@
 #include "app/set_optns.hpp"
 #include "app/table_defs.hpp"
 #include "app/variable_grid.hpp"
+#include "core/rtl/exceptions.hpp"
 #include "core/rtl/format.hpp"
 
 namespace Zorvan {
@@ -88,10 +89,8 @@ bool TZorvan1::Guard(const std::function<void()>& handler) {
   try {
     handler();
     return true;
-  } catch (const Rtl::Exception& e) {
-    FDialogs.Error(Text(e.Message()));
-  } catch (const std::exception& e) {
-    FDialogs.Error(QString::fromUtf8(e.what()));
+  } catch (...) {
+    FDialogs.Error(Text(Rtl::CurrentExceptionMessage()));
   }
   return false;
 }
@@ -294,10 +293,8 @@ void TZorvan1::Calculate(const QString& equation) {
     String comment = FHeader.AsString(u"EqtnComt");
     FHeader.SetValue(u"EqtnComt", equation.toStdU16String() + u" = " + result + u"\r\n" + comment);
     Label3->setText(Text(result));
-  } catch (const Rtl::Exception& e) {
-    ShowGoError("ERROR: " + Text(e.Message()));
-  } catch (const std::exception& e) {
-    ShowGoError("ERROR: " + QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowGoError("ERROR: " + Text(Rtl::CurrentExceptionMessage()));
   }
 }
 

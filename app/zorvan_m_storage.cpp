@@ -16,6 +16,7 @@
 #include "app/table_file.hpp"
 #include "app/variable_grid.hpp"
 #include "app/zorvan_m.hpp"
+#include "core/rtl/exceptions.hpp"
 
 namespace Zorvan {
 
@@ -481,10 +482,8 @@ void TZorvan1::CloseTables(bool report) {
   for (TDataSet* table : {&FHeader, &FDetail, &FOptions}) {
     try {
       table->Close();
-    } catch (const Rtl::Exception& e) {
-      if (report) FDialogs.Error(Text(e.Message()));
-    } catch (const std::exception& e) {
-      if (report) FDialogs.Error(QString::fromUtf8(e.what()));
+    } catch (...) {
+      if (report) FDialogs.Error(Text(Rtl::CurrentExceptionMessage()));
     }
   }
 }

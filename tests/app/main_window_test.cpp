@@ -20,8 +20,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "app_fixture.hpp"
+#include "core/exceptions.hpp"
 
 namespace Zorvan::Testing {
 namespace {
@@ -194,6 +197,27 @@ TEST_F(MainWindowTest, AFailedCalculationShowsTheErrorBesideTheCommentAndKeepsTh
   Go();
   EXPECT_EQ(error->text(), "");
   EXPECT_EQ(Text("Label3"), "2");
+}
+
+TEST_F(MainWindowTest, AHandlerShowsTheEnginesMessageForAFaultOfAnyKind) {
+  // Regression: a library exception escaping a handler showed the library's own text
+  // ("std::bad_alloc").
+  Start();
+  struct TCase {
+    std::function<void()> Raise;
+    const char* Shown;
+  };
+  const TCase cases[] = {
+      {[] { throw std::bad_alloc(); }, "Out of memory."},
+      {[] { throw std::length_error("basic_string::_M_create"); },
+       "Internal fault (length error)."},
+      {[] { throw Zuvevoru::EVariableNotFound(u"y"); }, "Variable NOT found \"y\"."},
+  };
+  for (const TCase& c : cases) {
+    Dialogs.Errors.clear();
+    EXPECT_FALSE(Main().Guard(c.Raise)) << c.Shown;
+    EXPECT_EQ(Dialogs.Errors, QStringList{c.Shown});
+  }
 }
 
 TEST_F(MainWindowTest, TheErrorTextIsShownButNeverStored) {

@@ -686,7 +686,8 @@ TEST_F(StorageTest, TheCreationStampIsThatOfTheProjectShown) {
 }
 
 TEST_F(StorageTest, ClosingReportsAFailureOfAnyKind) {
-  // Regression: closing the tables dropped a library exception without a word.
+  // Regression: closing the tables dropped a library exception without a word, and then showed
+  // the library's own text; the user reads the engine's message naming the kind of fault.
   class TFailingLink : public IDataLink {
    public:
     bool Armed = false;
@@ -702,7 +703,7 @@ TEST_F(StorageTest, ClosingReportsAFailureOfAnyKind) {
   link.Armed = true;
   EXPECT_TRUE(Main().close());
   Main().ClientDataSet1().RemoveLink(&link);
-  EXPECT_EQ(Dialogs.Errors, QStringList{"the library failed"});
+  EXPECT_EQ(Dialogs.Errors, QStringList{"Internal fault (runtime error)."});
   // The other tables closed all the same.
   EXPECT_FALSE(Main().ClientDataSet2().Active());
   EXPECT_FALSE(Main().ClientDataSet3().Active());
