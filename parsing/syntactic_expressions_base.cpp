@@ -18,6 +18,8 @@
 #include "parsing/syntactic_expressions_implicit.hpp"
 #include "parsing/syntactic_expressions_power.hpp"
 #include "parsing/syntactic_expressions_product.hpp"
+#include "parsing/syntactic_expressions_sum.hpp"
+#include "parsing/syntactic_expressions_unary.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {
@@ -90,6 +92,74 @@ bool Within(TFloat x, TFloat target) { return std::fabs(x - target) < ConstantTo
 bool IsRoundingOf(TFloat x, std::int64_t n) {
   std::int64_t whole = 0;
   return TUtilities::IsIntegerUpToRounding(x, whole) && whole == n;
+}
+
+// e is a polynomial in vName: built from what does not depend on vName and vName itself by
+// sums, signs, products ("*" and "/" by what does not depend on vName) and whole powers.
+bool IsPolynomialIn(const TBaseExpression* e, const String& vName) {
+  const TDepthGuard guard;
+  e = ExpressionDetail::Innermost(e);
+  if (!e) return false;
+  if (!e->DependsOn(vName) || TVariableExpression::IsVariable(e, vName)) return true;
+  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
+    return unary->OperatorType() == TOperatorType::otMinus &&
+           IsPolynomialIn(unary->Operand(), vName);
+  }
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e);
+  if (!chain || chain->Operands().empty()) return false;
+  const TExpressionList& operands = chain->Operands();
+  switch (chain->BinaryType()) {
+    case TBinaryOperationType::botSum:
+      return std::all_of(operands.begin(), operands.end(), [&](const TExpressionPtr& operand) {
+        return IsPolynomialIn(operand.get(), vName);
+      });
+    case TBinaryOperationType::botProduct:
+      for (std::size_t i = 0; i < operands.size(); ++i) {
+        const TOperatorType sign = i == 0 ? TOperatorType::otMultiply
+                                          : TUtilities::GetOperatorType(chain->Operators()[i - 1],
+                                                                        TOperatorArity::oaBinary);
+        if (sign == TOperatorType::otDivide
+                ? operands[i]->DependsOn(vName)
+                : sign != TOperatorType::otMultiply || !IsPolynomialIn(operands[i].get(), vName)) {
+          return false;
+        }
+      }
+      return true;
+    case TBinaryOperationType::botPower: {
+      std::int64_t n = 0;
+      return chain->OperationCount() == 1 && !operands[1]->DependsOn(vName) &&
+             TLiteralExpression::IsIntegerUpToRounding(operands[1].get(), n) && n >= 0 &&
+             IsPolynomialIn(operands[0].get(), vName);
+    }
+    default:
+      return false;
+  }
+}
+
+// Set while an expanded polynomial is integrated: its terms are expanded already.
+thread_local bool GIntegratingExpansion = false;
+
+// The integral of a polynomial in vName that no rule takes as written (x*(x+1), (x^2+1)^2):
+// multiplied out within the bounds of Expand, simplified into a sum of terms the rules take,
+// and integrated term by term. None for anything else, or past the bounds.
+TExpressionPtr ExpandedIntegral(const TBaseExpression& t, const String& vName,
+                                TExpressionContext* ctx) {
+  if (GIntegratingExpansion) return nullptr;
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(&t);
+  if (!chain || !IsPolynomialIn(chain, vName) || !chain->CanExpand()) return nullptr;
+  TExpressionPtr expanded = chain->Expand();
+  if (!expanded) return nullptr;
+  if (ctx) expanded->WriteContext(ctx);
+  expanded->Simplify();
+  GIntegratingExpansion = true;
+  try {
+    TExpressionPtr result = expanded->Integrate(vName);
+    GIntegratingExpansion = false;
+    return result;
+  } catch (...) {
+    GIntegratingExpansion = false;
+    throw;
+  }
 }
 
 }  // namespace
@@ -166,6 +236,7 @@ TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
   if (TExpressionPtr own = t->OwnIntegral(vName)) return own;
 
   TExpressionContext* ctx = Context();
+  if (TExpressionPtr expanded = ExpandedIntegral(*t, vName, ctx)) return expanded;
   if (!ctx) throw EIntegral(u"Expression context not assigned for integration: " + Reconstruct());
   const TIntegralContext* integrals = ctx->Integrals();
   if (!integrals || integrals->IntegratorCount() <= 0) return nullptr;
