@@ -136,30 +136,20 @@ bool IsPolynomialIn(const TBaseExpression* e, const String& vName) {
   }
 }
 
-// Set while an expanded polynomial is integrated: its terms are expanded already.
-thread_local bool GIntegratingExpansion = false;
-
 // The integral of a polynomial in vName that no rule takes as written (x*(x+1), (x^2+1)^2):
 // multiplied out within the bounds of Expand, simplified into a sum of terms the rules take,
-// and integrated term by term. None for anything else, or past the bounds.
+// and integrated term by term. None for anything else, or past the bounds. Simplifying puts no
+// sum back into a product, so a term that still expands is one past the bounds, whose Expand
+// gives none: the recursion ends.
 TExpressionPtr ExpandedIntegral(const TBaseExpression& t, const String& vName,
                                 TExpressionContext* ctx) {
-  if (GIntegratingExpansion) return nullptr;
   const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(&t);
   if (!chain || !IsPolynomialIn(chain, vName) || !chain->CanExpand()) return nullptr;
   TExpressionPtr expanded = chain->Expand();
   if (!expanded) return nullptr;
   if (ctx) expanded->WriteContext(ctx);
   expanded->Simplify();
-  GIntegratingExpansion = true;
-  try {
-    TExpressionPtr result = expanded->Integrate(vName);
-    GIntegratingExpansion = false;
-    return result;
-  } catch (...) {
-    GIntegratingExpansion = false;
-    throw;
-  }
+  return expanded->Integrate(vName);
 }
 
 }  // namespace
