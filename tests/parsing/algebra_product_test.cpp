@@ -258,10 +258,12 @@ TEST_F(TAlgebraTest, IntegralsDifferentiateBackToTheIntegrand) {
 TEST_F(TAlgebraTest, PolynomialsIntegrateWhateverTheirWrittenForm) {
   TExpressionContext context(nullptr, nullptr, nullptr);
   EXPECT_EQ(Text(Tree("x*(x+1)", &context)->Integrate(u"x")), "x^(2+1)/(2+1)+(1/2)*x^2");
-  const char* polynomials[] = {"x*(x+1)",         "(x+1)^2*(x-2)",       "x*(x+1)*(x+2)",
-                               "(x^2+1)^2",       "-(x*(x-1))",          "2*x*(x+1)/3",
-                               "(x+y)*(x-y)",     "(x*(x+1))^2",         "x^2*(x-1)^3",
-                               "(1-x)^3*(2*x+1)", "(x^2+x+1)^3*(x-y)/y", "x*(x+1)+(x-1)*(x+2)"};
+  const char* polynomials[] = {
+      "x*(x+1)", "(x+1)^2*(x-2)", "x*(x+1)*(x+2)", "(x^2+1)^2", "-(x*(x-1))", "2*x*(x+1)/3",
+      "(x+y)*(x-y)", "(x*(x+1))^2", "x^2*(x-1)^3", "(1-x)^3*(2*x+1)", "(x^2+x+1)^3*(x-y)/y",
+      "x*(x+1)+(x-1)*(x+2)",
+      // a negated base keeps its powers apart when simplified
+      "x^2*(-x)^3", "(-x)^3*(x+1)", "(x*(-x))^3", "(-(x+1))^3*x", "x*(-x)*x", "(x+2*x-3*x)^2*x"};
   for (const char* text : polynomials) {
     const TExpressionPtr f = Tree(text, &context);
     const TExpressionPtr integral = f->Integral(u"x");
