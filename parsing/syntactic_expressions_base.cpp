@@ -18,6 +18,8 @@
 #include "parsing/syntactic_expressions_implicit.hpp"
 #include "parsing/syntactic_expressions_power.hpp"
 #include "parsing/syntactic_expressions_product.hpp"
+#include "parsing/syntactic_expressions_sum.hpp"
+#include "parsing/syntactic_expressions_unary.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {
@@ -90,6 +92,104 @@ bool Within(TFloat x, TFloat target) { return std::fabs(x - target) < ConstantTo
 bool IsRoundingOf(TFloat x, std::int64_t n) {
   std::int64_t whole = 0;
   return TUtilities::IsIntegerUpToRounding(x, whole) && whole == n;
+}
+
+// e is a polynomial in vName: built from what does not depend on vName and vName itself by
+// sums, signs, products ("*" and "/" by what does not depend on vName) and whole powers.
+bool IsPolynomialIn(const TBaseExpression* e, const String& vName) {
+  const TDepthGuard guard;
+  e = ExpressionDetail::Innermost(e);
+  if (!e) return false;
+  if (!e->DependsOn(vName) || TVariableExpression::IsVariable(e, vName)) return true;
+  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
+    return unary->OperatorType() == TOperatorType::otMinus &&
+           IsPolynomialIn(unary->Operand(), vName);
+  }
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e);
+  if (!chain || chain->Operands().empty()) return false;
+  const TExpressionList& operands = chain->Operands();
+  switch (chain->BinaryType()) {
+    case TBinaryOperationType::botSum:
+      return std::all_of(operands.begin(), operands.end(), [&](const TExpressionPtr& operand) {
+        return IsPolynomialIn(operand.get(), vName);
+      });
+    case TBinaryOperationType::botProduct:
+      for (std::size_t i = 0; i < operands.size(); ++i) {
+        const TOperatorType sign = i == 0 ? TOperatorType::otMultiply
+                                          : TUtilities::GetOperatorType(chain->Operators()[i - 1],
+                                                                        TOperatorArity::oaBinary);
+        if (sign == TOperatorType::otDivide
+                ? operands[i]->DependsOn(vName)
+                : sign != TOperatorType::otMultiply || !IsPolynomialIn(operands[i].get(), vName)) {
+          return false;
+        }
+      }
+      return true;
+    case TBinaryOperationType::botPower: {
+      std::int64_t n = 0;
+      return chain->OperationCount() == 1 && !operands[1]->DependsOn(vName) &&
+             TLiteralExpression::IsIntegerUpToRounding(operands[1].get(), n) && n >= 0 &&
+             IsPolynomialIn(operands[0].get(), vName);
+    }
+    default:
+      return false;
+  }
+}
+
+// A copy of the polynomial e (IsPolynomialIn) in which a power of a negation with a whole
+// exponent n is the power of what is negated, negated for an odd n: x^2*(-x)^3 is x^2*(-(x^3)),
+// whose powers of x the product merges (simplifying keeps (-x)^3 as it stands).
+TExpressionPtr SignsOutOfPowers(const TBaseExpression* e, const String& vName) {
+  const TDepthGuard guard;
+  e = ExpressionDetail::Innermost(e);
+  if (!e->DependsOn(vName)) return e->Copy(false);
+  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
+    return TUnaryOperatorExpression::Negate(SignsOutOfPowers(unary->Operand(), vName));
+  }
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e);
+  if (!chain) return e->Copy(false);  // the variable
+  const TExpressionList& operands = chain->Operands();
+  if (chain->BinaryType() == TBinaryOperationType::botPower) {
+    const TBaseExpression* base = ExpressionDetail::Innermost(operands[0].get());
+    std::int64_t n = 0;
+    TLiteralExpression::IsIntegerUpToRounding(operands[1].get(), n);
+    const auto* negation = dynamic_cast<const TUnaryOperatorExpression*>(base);
+    TExpressionPtr power = TPowerExpression::MakePower(
+        SignsOutOfPowers(negation ? negation->Operand() : base, vName), operands[1]->Copy(false));
+    return negation && n % 2 != 0 ? TUnaryOperatorExpression::Negate(std::move(power))
+                                  : std::move(power);
+  }
+  TExpressionList parts;
+  for (const TExpressionPtr& operand : operands)
+    parts.push_back(SignsOutOfPowers(operand.get(), vName));
+  return TBaseExpression::CreateBinaryExpression(String(SNotDefined), chain->BinaryType(),
+                                                 TStrings(chain->Operators()), std::move(parts));
+}
+
+// The integral of a polynomial in vName that no rule takes as written (x*(x+1), (x^2+1)^2,
+// x^2*(-x)^3): multiplied out within the bounds of Expand, with the signs of negated bases out
+// of their powers, simplified into a sum of terms the rules take, and integrated term by term.
+// None for anything else, past the bounds, where there is nothing to multiply out or take out
+// (x*x as written is the context's integrators' to take), or where that gives the integrand
+// back as it was (so that the integral of the result does not come here again).
+TExpressionPtr ExpandedIntegral(const TBaseExpression& t, const String& vName,
+                                TExpressionContext* ctx) {
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(&t);
+  if (!chain || !IsPolynomialIn(chain, vName)) return nullptr;
+  TExpressionPtr normal = SignsOutOfPowers(chain, vName);
+  if (const auto* product = dynamic_cast<const TBinaryOperationsExpression*>(normal->This());
+      product && product->CanExpand()) {
+    TExpressionPtr expanded = product->Expand();
+    if (!expanded) return nullptr;
+    // A power of a product splits into powers of its factors, (x*(-x))^3 into x^3*(-x)^3.
+    normal = SignsOutOfPowers(expanded.get(), vName);
+  } else if (normal->Reconstruct() == t.Reconstruct()) {
+    return nullptr;  // nothing to multiply out and no sign to take out (x*x)
+  }
+  if (ctx) normal->WriteContext(ctx);
+  normal->Simplify();
+  if (normal->Reconstruct() == t.Reconstruct()) return nullptr;
+  return normal->Integrate(vName);
 }
 
 }  // namespace
@@ -166,6 +266,7 @@ TExpressionPtr TBaseExpression::Integrate(const String& vName) const {
   if (TExpressionPtr own = t->OwnIntegral(vName)) return own;
 
   TExpressionContext* ctx = Context();
+  if (TExpressionPtr expanded = ExpandedIntegral(*t, vName, ctx)) return expanded;
   if (!ctx) throw EIntegral(u"Expression context not assigned for integration: " + Reconstruct());
   const TIntegralContext* integrals = ctx->Integrals();
   if (!integrals || integrals->IntegratorCount() <= 0) return nullptr;

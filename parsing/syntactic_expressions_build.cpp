@@ -1,6 +1,7 @@
 // Zuvevoru.Syntactic.Expressions, Build: the one road from equation text to a tree, the chain
 // factory by binary kind, and the class functions that tell the node classes apart
 // (GetVariableNames, GetRealValue).
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <unordered_set>
@@ -93,6 +94,39 @@ TExpressionList BuildParts(TExpressionContext* context, const TStringViews& text
   return nodes;
 }
 
+bool IsSuperscriptDigit(Rtl::Char c) {
+  return std::find(SuperscriptDigits.begin(), SuperscriptDigits.end(), c) !=
+         SuperscriptDigits.end();
+}
+
+// An order is one superscript digit: one of more digits (∂¹⁰f/∂x¹⁰) is read as its first digit
+// and the rest as part of the operand or of the name. Raises for such an order: after ∂, where
+// no operand begins with a superscript digit; after a name, where the orders do not add up as
+// written (a name may end with one: ∂f/∂x²¹ is by the variable x²).
+void CheckOneDigitOrders(const String& operandText, int order, const TStrings& vars,
+                         const std::vector<int>& orders, bool ordersAddUp) {
+  String digits;
+  if (!operandText.empty() && IsSuperscriptDigit(operandText.front())) {
+    digits.push_back(SuperscriptDigits[static_cast<std::size_t>(order)]);
+    for (std::size_t i = 0; i < operandText.size() && IsSuperscriptDigit(operandText[i]); ++i) {
+      digits.push_back(operandText[i]);
+    }
+  } else if (!ordersAddUp) {
+    for (std::size_t v = 0; v < vars.size() && digits.empty(); ++v) {
+      const String& name = vars[v];
+      std::size_t start = name.size();
+      while (start > 1 && IsSuperscriptDigit(name[start - 1])) --start;
+      if (start == name.size()) continue;
+      digits = name.substr(start);
+      digits.push_back(SuperscriptDigits[static_cast<std::size_t>(orders[v])]);
+    }
+  }
+  if (digits.empty()) return;
+  throw EDerivative(u"Derivative order " + digits +
+                    u" has more than one digit: orders are written up to 9, a higher order as "
+                    u"derivatives of derivatives, \u2202(\u2202\u2079f/\u2202x\u2079)/\u2202x");
+}
+
 TExpressionPtr BuildDerivative(TExpressionContext* context, std::u16string_view value,
                                const String& operandText, int order, TStrings& vars,
                                std::vector<int>& orders) {
@@ -100,6 +134,7 @@ TExpressionPtr BuildDerivative(TExpressionContext* context, std::u16string_view 
     if (!TParser::IsValidName(var)) throw EInvalidName(var);
   }
   const int sum = std::accumulate(orders.begin(), orders.end(), 0);
+  CheckOneDigitOrders(operandText, order, vars, orders, sum == order);
   if (sum != order) {
     throw EWrongArgument(u"Derivative expression order mismatch", TValue::FromInteger(order),
                          TValue::FromInteger(sum));

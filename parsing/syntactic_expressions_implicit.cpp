@@ -351,8 +351,12 @@ void TDerivativeExpression::BuildExplicit() const {
     SetExplicit(ExplicitExpression(Operand(), false));
     return;
   }
-  // Every order 0 takes no step: such a node has no explicit form.
   if (!Operand()) return;
+  // The derivative of order 0 is the operand itself (∂⁰f/∂x⁰ is f): every order 0 takes no step.
+  if (std::all_of(FOrders.begin(), FOrders.end(), [](int order) { return order <= 0; })) {
+    SetExplicit(ExplicitExpression(Operand(), false));
+    return;
+  }
   const TExpressionPtr result = ExpressionDetail::DerivativeSteps(Operand(), FVariables, FOrders);
   if (result) SetExplicit(ExplicitExpression(result.get(), false));
 }

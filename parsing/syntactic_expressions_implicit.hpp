@@ -380,8 +380,8 @@ class TImplicitSequenceExpression : public TImplicitLimitExpression {
   /// Whether the operand's text goes between ( and ) after the sign.
   static bool MustEnclose(const TBaseExpression* opnd, int precedence);
 
- protected:
-  /// The integer limits a and b with a <= b, when the limits are such.
+  /// The integer limits a and b with a <= b, when the limits are such: the node then has an
+  /// explicit form unless it passes the bounds of ExpandRange.
   bool IntegerLimits(std::int32_t& a, std::int32_t& b) const;
 };
 

@@ -225,7 +225,7 @@ bool IsWhole(TFloat x) { return std::isfinite(x) && x == std::trunc(x); }
 
 // The first point found where e has no value: the walk of FindPole. Complete stays true while
 // every node met is one whose points without a value the walk finds: literals and names, sums,
-// products and quotients, powers with a numeric exponent or a positive numeric base, signs,
+// products and quotients, powers with a numeric exponent or a base 0 or a positive number, signs,
 // bars and roots, and the real functions it knows, over arguments that are polynomials of
 // degree at most 2 wherever the function has points without a value.
 class TPoleSearch {
@@ -316,8 +316,9 @@ class TPoleSearch {
         if (const std::optional<TFloat> n = ExpressionDetail::ConstantValue(operands[1].get())) {
           return PowerDomain(operands[0].get(), *n);
         }
-        // c^g for a number c > 0 has a value wherever g has one.
+        // c^g for a number c > 0 has a value wherever g has one; 0^g where g >= 0.
         const std::optional<TFloat> c = ExpressionDetail::ConstantValue(operands[0].get());
+        if (c && *c == 0) return Outside(operands[1].get(), TDomain::dmNegative);
         if (!c || !(*c > 0)) return Unknown();
         return std::nullopt;
       }

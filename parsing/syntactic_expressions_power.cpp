@@ -100,8 +100,13 @@ TExpressionPtr TPowerExpression::ExponentialIntegral(const TBaseExpression* x,
     linear = TLinearExpression::Extract(y, vName);
     if (!linear) return nullptr;
   }
-  // x^y / (ln(x)·a): no logarithm for the base e, no a for the variable itself.
   TExpressionPtr p = WithContext(MakePower(x->Copy(false), y->Copy(false)), Context());
+  if (TLiteralExpression::IsZero(x->This())) {
+    // 0^y is 0 where y > 0, 1 at the one point where y = 0 and has no value where y < 0: y·0^y
+    // is 0 wherever 0^y has a value, and has none where 0^y has none.
+    return WithContext(TP::MakeProduct(y->Copy(false), std::move(p)), Context());
+  }
+  // x^y / (ln(x)·a): no logarithm for the base e, no a for the variable itself.
   TExpressionPtr divisor;
   if (!TLiteralExpression::IsEuler(x)) divisor = Ln(x->Copy(false));
   if (linear) {

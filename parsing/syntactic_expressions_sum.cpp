@@ -668,6 +668,14 @@ TLinearPtr ExtractSum(const TSumExpression& sum, const String& vName) {
   return NewLinear(vName, a.Join(), b.Join());
 }
 
+// The form itself, or none where its coefficient is a number 0: the variable cancels
+// (x+2*x-3*x, (2-2)*x), and the integrals of linear forms divide by the coefficient.
+TLinearPtr Varying(TLinearPtr linear) {
+  if (!linear) return linear;
+  const std::optional<TFloat> a = ExpressionDetail::ConstantValue(linear->A());
+  return a && *a == 0 ? nullptr : std::move(linear);
+}
+
 }  // namespace
 
 TLinearPtr TLinearExpression::Extract(const TBaseExpression* expr, const String& vName) {
@@ -692,9 +700,11 @@ TLinearPtr TLinearExpression::Extract(const TBaseExpression* expr, const String&
     return Extract(power->Operands()[0].get(), vName);
   }
   if (const auto* product = dynamic_cast<const TProductExpression*>(expr)) {
-    return ExtractProduct(*product, vName);
+    return Varying(ExtractProduct(*product, vName));
   }
-  if (const auto* sum = dynamic_cast<const TSumExpression*>(expr)) return ExtractSum(*sum, vName);
+  if (const auto* sum = dynamic_cast<const TSumExpression*>(expr)) {
+    return Varying(ExtractSum(*sum, vName));
+  }
   return nullptr;
 }
 

@@ -401,6 +401,23 @@ TFormulaPtr TTranslator::BuildArray(const TArrayExpression& e) {
   }
 }
 
+namespace {
+
+// The lead of the message of a spent budget for what e's explicit form expands, as the
+// expansions name themselves.
+String ExpansionLead(const TImplicitOperatorExpression& e) {
+  if (const auto* derivative = dynamic_cast<const TDerivativeExpression*>(&e)) {
+    return u"Derivative of order " + Rtl::IntToStr(derivative->Order()) + u" too large:";
+  }
+  if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(&e)) {
+    return ExpressionDetail::UserFunctionLead(call->Name());
+  }
+  if (dynamic_cast<const TIntegralExpression*>(&e)) return u"Integral too large:";
+  return u"Expression too large:";
+}
+
+}  // namespace
+
 TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   if (const auto* sequence = dynamic_cast<const TImplicitSequenceExpression*>(&e)) {
     return BuildSequence(*sequence);
@@ -422,7 +439,15 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   {
     // The integrand a definite integral tries is built within the same count of nodes.
     const ExpressionDetail::TExpansionScope expansion;
-    formula = BuildExpressionFormula(e.Explicit());
+    const String outer =
+        FExpanding.empty() ? std::exchange(FExpanding, ExpansionLead(e)) : FExpanding;
+    try {
+      formula = BuildExpressionFormula(e.Explicit());
+    } catch (...) {
+      FExpanding = outer;
+      throw;
+    }
+    FExpanding = outer;
     if (formula == nullptr) {
       throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
     }
@@ -515,7 +540,22 @@ TFormulaPtr TTranslator::BuildSequence(const TImplicitSequenceExpression& e) {
   if (e.IsDegenerated()) return BuildExpressionFormula(e.Operand());
   // The index is the translator's own variable: the outer scope holds no index.
   TVariable* index = Get(e.Variable());
-  if (index == nullptr) throw EVariableNotFound(e.Variable());
+  if (index == nullptr) {
+    // In an explicit form, a sum or product over whole limits stands unexpanded only where the
+    // bounds of expansion kept it so: that is what failed, not a missing index.
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    if (!FExpanding.empty() && e.IntegerLimits(a, b)) {
+      const bool sum = e.OperatorType() == TOperatorType::otAdd;
+      const String tail =
+          std::int64_t{b} - a + 1 > MaxSequenceTerms
+              ? (sum ? u" a sum of more than " : u" a product of more than ") +
+                    Rtl::IntToStr(MaxSequenceTerms) + (sum ? u" terms" : u" factors")
+              : u" more than " + Rtl::IntToStr(FMaxExpansionNodes) + u" nodes in all";
+      throw EZuvevoru(FExpanding + tail);
+    }
+    throw EVariableNotFound(e.Variable());
+  }
   if (!TUtilities::TypeEquals(index->ValueType(), FloatInfo())) {
     throw EIndexType(FloatInfo(), index->ValueType());
   }

@@ -308,6 +308,10 @@ class TTranslator : public Rtl::TObject {
     TVariable* Variable = nullptr;
   };
   TBoundName FBound;
+  /// What the explicit form whose formula is being built expands, for the message of a sum or
+  /// product in it that the bounds of expansion left unexpanded ("Derivative of order 1 too
+  /// large:"); empty outside such a form. The outermost form names it.
+  String FExpanding;
 
   /// The levels of Run now running.
   int FRunDepth = 0;

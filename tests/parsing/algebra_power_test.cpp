@@ -126,11 +126,14 @@ TEST_F(TPowerTest, IntegralTextsOfPowersAndExponentials) {
       {"2^x", "2^x/ln(2)"},
       {"e^x", "e^x"},
       {"e^(3*x+1)", "e^(3*x+1)/3"},
+      // 0 where the exponent is positive, no value where it is negative: so is y*0^y.
+      {"0^x", "x*0^x"},
+      {"0^(2-3*x)", "(2-3*x)*0^(2-3*x)"},
   };
   for (const auto& [text, integral] : cases) {
     EXPECT_EQ(Text(Tree(text)->Integrate(u"x")), integral) << text;
   }
-  for (const char* text : {"x^x", "(x^2)^3", "2^(x^2)", "(x^2+1)^3"}) {
+  for (const char* text : {"x^x", "(x^2)^3", "2^(x^2)", "(x^2+1)^3", "0^(x^2)"}) {
     EXPECT_EQ(Tree(text)->OwnIntegral(u"x"), nullptr) << text;
   }
 }

@@ -251,6 +251,35 @@ TEST_F(TAlgebraTest, IntegralsDifferentiateBackToTheIntegrand) {
   }
 }
 
+// Fault: a polynomial was integrated only in the forms the rules take as written: x*(x+1) was
+// refused ("Integral cannot be evaluated for "x*(x+1)" expression.") where x^2+x was not. A
+// polynomial in the variable that no rule takes is multiplied out within the bounds of Expand
+// and integrated term by term.
+TEST_F(TAlgebraTest, PolynomialsIntegrateWhateverTheirWrittenForm) {
+  TExpressionContext context(nullptr, nullptr, nullptr);
+  EXPECT_EQ(Text(Tree("x*(x+1)", &context)->Integrate(u"x")), "x^(2+1)/(2+1)+(1/2)*x^2");
+  const char* polynomials[] = {
+      "x*(x+1)", "(x+1)^2*(x-2)", "x*(x+1)*(x+2)", "(x^2+1)^2", "-(x*(x-1))", "2*x*(x+1)/3",
+      "(x+y)*(x-y)", "(x*(x+1))^2", "x^2*(x-1)^3", "(1-x)^3*(2*x+1)", "(x^2+x+1)^3*(x-y)/y",
+      "x*(x+1)+(x-1)*(x+2)",
+      // a negated base keeps its powers apart when simplified
+      "x^2*(-x)^3", "(-x)^3*(x+1)", "(x*(-x))^3", "(-(x+1))^3*x", "x*(-x)*x", "(x+2*x-3*x)^2*x"};
+  for (const char* text : polynomials) {
+    const TExpressionPtr f = Tree(text, &context);
+    const TExpressionPtr integral = f->Integral(u"x");
+    for (const double x : {-1.3, 0.5, 2.5}) {
+      const TPoint at{{"x", x}, {"y", -1.3}};
+      ExpectNear(Evaluate(f, at), Slope(integral.get(), at, "x"),
+                 std::string(text) + " -> " + Text(integral));
+    }
+  }
+  // Not polynomials in x, or past the bound of Expand (3^13 products): no integral, as before.
+  for (const char* text : {"x*(1/x+1)", "(x+1)/(x-1)", "(x^2+1)^13", "(x+1)^x*(x+1)",
+                           "(x+1)^1.5*(x+1)", "(x+1)•(x+2)"}) {
+    EXPECT_EQ(Tree(text, &context)->Integrate(u"x"), nullptr) << text;
+  }
+}
+
 // --- expansion ---------------------------------------------------------------------------------
 
 TEST_F(TAlgebraTest, ExpandDistributesOverSumFactors) {

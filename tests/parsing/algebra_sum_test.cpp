@@ -131,6 +131,11 @@ TEST_F(TSumTest, ExtractReadsTheCoefficientAndTheFreeTerm) {
   for (const char* text : {"2/x", "x*x", "x^2", "sin(x)", "5", "y", "2^x", "2•x", "|x|"}) {
     EXPECT_EQ(TLinearExpression::Extract(Tree(text).get(), u"x"), nullptr) << text;
   }
+  // Fault: a coefficient that is the number 0 unsimplified made (x+2*x-3*x)^2 integrate to
+  // (x+2*x-3*x)^3/0 ("Invalid floating point operation"). Where x cancels there is no form.
+  for (const char* text : {"x+2*x-3*x", "x+2*x-3*x+1", "(2-2)*x", "2*(x-x/2-x/2)"}) {
+    EXPECT_EQ(TLinearExpression::Extract(Tree(text).get(), u"x"), nullptr) << text;
+  }
 }
 
 TEST_F(TSumTest, AnExtractedFormOutlivesTheTreeItCameFrom) {

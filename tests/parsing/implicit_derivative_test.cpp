@@ -123,6 +123,25 @@ TEST_F(TDerivativeTest, BuildRefusesAFormWithoutOperandOrContextOrWithOrdersThat
                                "Derivative expression order mismatch Expected 1 got 3.");
 }
 
+// Fault: an order of two digits was read as its first digit and the rest as part of the operand
+// or the name, and answered "Derivative expression order mismatch Expected 1 got 0.". Orders
+// are written with one digit; a name may still end with a superscript digit where the orders
+// add up as written.
+TEST_F(TDerivativeTest, AnOrderOfMoreThanOneDigitIsRefusedSayingHowAHigherOneIsWritten) {
+  const std::string how =
+      " has more than one digit: orders are written up to 9, a higher order as derivatives of "
+      "derivatives, ∂(∂⁹f/∂x⁹)/∂x";
+  const std::pair<const char*, const char*> refused[] = {
+      {"∂¹⁰(x^12)/∂x¹⁰", "¹⁰"}, {"∂(x^12)/∂x¹⁰", "¹⁰"},    {"∂¹²f/∂x∂y¹¹", "¹²"},
+      {"∂²f/∂x∂y¹²³", "¹²³"},   {"∂¹²³⁴x/∂x¹²³⁴", "¹²³⁴"}, {"∂³f/∂x∂y¹¹", "¹¹"},
+  };
+  for (const auto& [text, digits] : refused) {
+    ExpectRaises<EDerivative>([&] { Tree(text); }, "Derivative order " + std::string(digits) + how);
+  }
+  EXPECT_EQ(Denominator(*Node<TDerivativeExpression>("∂²f/∂x¹²")), "x¹(2)");
+  EXPECT_EQ(Denominator(*Node<TDerivativeExpression>("∂f/∂x²¹")), "x²(1)");
+}
+
 TEST_F(TDerivativeTest, ANodeMadeFromItsPartsPrintsFromThem) {
   EXPECT_EQ(Text(MadeDerivative(&FContext, Tree("x^3"), {u"x"}, {2})), "∂²x^3/∂x²");
   EXPECT_EQ(Text(MadeDerivative(&FContext, Tree("x+y"), {u"x"}, {1})), "∂(x+y)/∂x");
@@ -183,8 +202,26 @@ TEST_F(TDerivativeTest, WithoutVariablesTheNodeStandsForItsOperand) {
   EXPECT_NE(d.Explicit(), d.Operand());
 }
 
-TEST_F(TDerivativeTest, OrdersThatAreAllZeroHaveNoExplicitForm) {
-  EXPECT_EQ(ExplicitOf("∂⁰(x^2)/∂x⁰"), "nil");
+// Fault: a derivative whose orders were all 0 had no explicit form ("NULL argument not allowed.
+// Method - Build implicit operation formula, argument - Explict formula."). The derivative of
+// order 0 is the operand itself; the node keeps its text.
+TEST_F(TDerivativeTest, AnOrder0IsTheOperandItself) {
+  const struct {
+    const char* text;
+    const char* explicitForm;
+  } rows[] = {
+      {"∂⁰x^2/∂x⁰", "x^2"},          {"∂⁰x/∂x⁰", "x"}, {"∂⁰(x*y)/∂x⁰∂y⁰", "x*y"},
+      {"∂⁰(∂x^3/∂x)/∂y⁰", "3*x^2"},   // the operand's own explicit form
+      {"∂²(x^3*y)/∂x²∂y⁰", "6*x*y"},  // an order 0 beside others takes no step
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ExplicitOf(row.text), row.explicitForm) << row.text;
+    EXPECT_EQ(Text(Tree(row.text)), row.text);
+  }
+  // Differentiated, the order 0 becomes 1.
+  const TExpressionPtr first = Tree("∂⁰x^2/∂x⁰")->Derivative(u"x");
+  EXPECT_EQ(Text(first), "∂x^2/∂x");
+  EXPECT_EQ(Text(TBaseExpression::ExplicitExpression(first.get(), false)), "2*x");
 }
 
 TEST_F(TDerivativeTest, ExplicitFormFailures) {
@@ -324,12 +361,11 @@ TEST_F(TDerivativeTest, ReplacingRenamesAVariableOrPutsAValueIntoTheExplicitForm
     EXPECT_GT(TStructuredExpression::ReplaceInList(t, u"x", *by), 0) << row.text;
     EXPECT_EQ(Text(t.front()), row.replaced) << row.text;
   }
-  // Without an explicit form (every order 0) nothing takes the value.
-  TExpressionPtr zero = Tree("∂⁰x/∂x⁰");
-  ExpectRaises<EWrongArgument>(
-      [&] { dynamic_cast<TDerivativeExpression&>(*zero).ReplaceInChildren(u"x", *Lit("2")); },
-      "Derivative Variable can be replaced by another variable only Expected "
-      "TVariableExpression got TLiteralExpression.");
+  // An order 0 is the operand itself, which takes the value.
+  TExpressionList zero;
+  zero.push_back(Tree("∂⁰(x*y)/∂x⁰"));
+  EXPECT_GT(TStructuredExpression::ReplaceInList(zero, u"x", *Lit("2")), 0);
+  EXPECT_EQ(Text(zero.front()), "2*y");
 }
 
 TEST_F(TDerivativeTest, PrintShowsTheCachedExplicitFormOnly) {

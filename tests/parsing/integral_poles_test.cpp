@@ -62,6 +62,11 @@ TEST_F(TPoleTest, PointsWithoutAValueAreFoundFromTheForm) {
       {"root{3}(x)", -1, 1, None, true},  // an odd root takes a negative x
       {"root{2}(x)", -1, 1, -1, true},
       {"pow{-1}(x)", -1, 1, 0, true},
+      {"0^x", 0.5, 1.5, None, true},
+      {"0^x", -1, 1, -1, true},   // no value where the exponent is negative
+      {"0^x", 0, 1, None, true},  // 0^0 is 1
+      {"0^(1-x)", 0, 2, 2, true},
+      {"0^(x^2-1)", -2, 2, 0, true},  // the least exponent, at the vertex
       {"x^3+sin(x)*exp(x)-|x|", -10, 10, None, true},
       {"1/0", 2, 3, 2, true},            // a part free of x without a value
       {"1/y", 2, 3, None, false},        // depends on y: not known here
@@ -122,7 +127,9 @@ TEST_F(TPoleTest, ADefiniteIntegralAcrossAPoleHasNoExplicitForm) {
       {"∫(1/(2*x+1))∂x{-1 0}",
        "Definite integral not defined: \"1/(2*x+1)\" has no value at "
        "x=-0.5."},
+      {"∫((x-x)^x)∂x{-1 1}", "Definite integral not defined: \"(x-x)^x\" has no value at x=-1."},
       {"∫(1/x^2)∂x{1 2}", ""},
+      {"∫((x-x)^x)∂x{0.5 1.5}", ""},
       {"∫(tan(x))∂x{0 1}", ""},
       {"∫(1/x)∂x{a b}", ""},  // symbolic limits: the calculation checks them
   };
@@ -136,6 +143,11 @@ TEST_F(TPoleTest, ADefiniteIntegralAcrossAPoleHasNoExplicitForm) {
       EXPECT_NE(node.Explicit(), nullptr);
     }
   }
+  // Regression: 0^x integrated to 0^x/ln(0) ("Floating point division by zero"); it is 0
+  // where it has a value.
+  const TExpressionPtr zero = Tree("∫((x-x)^x)∂x{0.5 1.5}");
+  EXPECT_EQ(AlgebraTest::Evaluate(dynamic_cast<const TIntegralExpression&>(*zero).Explicit(), {}),
+            0.0);
 }
 
 TEST_F(TPoleTest, IntegrationLooksThroughEveryWrapper) {

@@ -151,11 +151,40 @@ TEST_F(TImplicitFormulaTest, ADerivativeHasAValueOnlyWhereItsOperandHasOne) {
   EXPECT_EQ(formula->Calculate().AsFloat(), 4.0);
 }
 
+// Fault: a sum over an index in an explicit form that the bounds of expansion left unexpanded
+// was calculated term by term and, its index being no variable, answered "Variable NOT found
+// "i"". What failed is the expansion: the message says so, naming what was expanding. An index
+// that is a variable is summed term by term, and symbolic limits still need one.
+TEST_F(TImplicitFormulaTest, ASequenceLeftUnexpandedInAnExplicitFormNamesTheExpansion) {
+  const String u[] = {u"u"};
+  ASSERT_TRUE(FTranslator->AddFunction(u"g", u"∑(u*i){i=1:1001}", u));
+  ASSERT_TRUE(FTranslator->AddFunction(u"h", u"∏(1+u/i){i=1:1001}", u));
+  const std::string big = "sin(x+i)*cos(x-i)*sin(2*x+i)*cos(3*x+i)*sin(4*x+i)*cos(5*x+i)";
+  const struct {
+    std::string text;
+    const char* message;
+  } rows[] = {
+      {"∂(∑(x*i){i=1:1001})/∂x", "Derivative of order 1 too large: a sum of more than 1000 terms"},
+      {"∂²(∑(x^2*i){i=0:1000})/∂x²",
+       "Derivative of order 2 too large: a sum of more than 1000 terms"},
+      {"g(x)", "User function \"g\" expands into a sum of more than 1000 terms"},
+      {"h(x)", "User function \"h\" expands into a product of more than 1000 factors"},
+      {"∂(g(x))/∂x", "Derivative of order 1 too large: a sum of more than 1000 terms"},
+      {"∫(∑(x*i){i=1:1001})∂x{0 1}", "Integral too large: a sum of more than 1000 terms"},
+      {"∂(∑(" + big + "){i=1:999})/∂x",
+       "Derivative of order 1 too large: more than 250000 nodes in all"},
+  };
+  for (const auto& row : rows) ExpectRaises<EZuvevoru>([&] { Result(row.text); }, row.message);
+  for (const char* text : {"∂(∑(x*i){i=1:n})/∂x", "∑(x*i){i=1:1001}", "∑(x*i){i=1:3}"}) {
+    ExpectRaises<EVariableNotFound>([&] { Result(text); }, "Variable NOT found \"i\".");
+  }
+  EXPECT_EQ(Result("∂(∑(x*i){i=1:1000})/∂x"), "500500");
+  FTranslator->Add(u"i", 0.0);
+  EXPECT_EQ(Result("∂(∑(x*i){i=1:1001})/∂x"), "501501");
+  EXPECT_EQ(Result("g(x)"), "1003002");
+}
+
 TEST_F(TImplicitFormulaTest, ANodeWithoutExplicitFormIsReported) {
-  ExpectRaises<ENULLArgument>(
-      [&] { Result("∂⁰x/∂x⁰"); },
-      "NULL argument not allowed. Method - Build implicit operation formula, argument - "
-      "Explict formula.");
   ExpectRaises<EExpressionIntegral>([&] { Result("∫x^x∂x{0 1}"); },
                                     "Integral cannot be evaluated for \"x^x\" expression.");
 }
