@@ -422,6 +422,19 @@ TEST_F(TranslatorTest, ATreeDeeperThanTheLimitIsRefused) {
   EXPECT_EQ(Result(Utf8(text)), "10001");
 }
 
+TEST_F(TranslatorTest, BracketsThatOnlyWrapWhatIsWholeAreNoLevel) {
+  // Only brackets around an operation nest: pairs around a whole value are read at once.
+  const auto wrapped = [](int pairs, const std::string& inner) {
+    return std::string(pairs, '(') + inner + std::string(pairs, ')');
+  };
+  EXPECT_EQ(Result(wrapped(100000, "1")), "1");
+  EXPECT_EQ(Result(wrapped(MaxExpressionDepth + 44, "1+2") + "*3"), "9");
+  String operations;
+  for (int i = 0; i < MaxExpressionDepth + 44; ++i) operations += u"(1+";
+  operations += u"1" + String(MaxExpressionDepth + 44, u')');
+  ExpectRaises<EZuvevoru>([&] { Result(Utf8(operations)); }, "Expression nesting too deep");
+}
+
 // --- lists of formulas --------------------------------------------------------------------------
 
 TEST_F(TranslatorTest, ExpressionListsKeepPositionsAndNoneItems) {
