@@ -1,8 +1,8 @@
 // The registries cannot be half-filled. Every class that a registry root would take (a
 // realized operator, function, variable creator or rule class) stands in the class order, and
 // every real function of the registry has a derivative rule and a table integral or is named
-// below as a function without one. This program links every layer with registrable classes:
-// the engine's (core, parsing) and the pack's.
+// below as a function without one. This program links every object of the engine's libraries,
+// referenced or not (tests/CMakeLists.txt), and the pack's, so it holds every class they define.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -106,8 +106,8 @@ void ExpectARuleForEveryRealFunction(const TContext& context, const char* rule,
     if (context.GetValues(f->Name(), parameters, arguments) != nullptr) continue;
     unruled.insert(name);
     EXPECT_TRUE(without.contains(name))
-        << "the real function " << name << " (" << Utf8(f->ClassType()->Name) << ") has no "
-        << rule << ": give it a row of " << table << ", or name it among the functions without one";
+        << "the real function " << name << " (" << Utf8(f->ClassType()->Name) << ") has no " << rule
+        << ": give it a row of " << table << ", or name it among the functions without one";
   }
   for (const std::string& name : without) {
     EXPECT_TRUE(unruled.contains(name))
