@@ -50,7 +50,32 @@ TClassDescriptor* NewClassDescriptor(String name, TClass parent,
   return &d;
 }
 
+namespace {
+
+std::vector<TDefinedClass>& DefinedClassList() {
+  static std::vector<TDefinedClass> classes;
+  return classes;
+}
+
+std::mutex& DefinedClassLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+int RecordDefinedClass(TClass (*classInfo)(), const char* file) {
+  const std::lock_guard<std::mutex> guard(DefinedClassLock());
+  DefinedClassList().push_back(TDefinedClass{classInfo, file});
+  return static_cast<int>(DefinedClassList().size());
+}
+
 }  // namespace Detail
+
+std::vector<TDefinedClass> DefinedClasses() {
+  const std::lock_guard<std::mutex> guard(Detail::DefinedClassLock());
+  return Detail::DefinedClassList();
+}
 
 TObject::~TObject() = default;
 

@@ -127,8 +127,26 @@ TClass DescribeClass(String name) {
   return Detail::NewClassDescriptor(std::move(name), P::ClassInfo(), std::move(functions), factory);
 }
 
+/// A class that ZORVAN_DEFINE_CLASS defined: the function that gives its descriptor and the
+/// source file that defines it.
+struct TDefinedClass {
+  TClass (*ClassInfo)() = nullptr;
+  const char* File = "";
+};
+
+namespace Detail {
+/// Notes a class that ZORVAN_DEFINE_CLASS defines, while static objects are initialised; the
+/// result only initialises the macro's static.
+int RecordDefinedClass(TClass (*classInfo)(), const char* file);
+}  // namespace Detail
+
+/// Every class that ZORVAN_DEFINE_CLASS defines in the linked program, in the order its files
+/// were initialised. Only tests read it (to find a class that the class order leaves out):
+/// nothing the program does depends on it, and no descriptor is made for it.
+std::vector<TDefinedClass> DefinedClasses();
+
 /// Declares the class descriptor of a class inside its definition; ZORVAN_DEFINE_CLASS in one
-/// source file defines it.
+/// source file defines it, and records it among the DefinedClasses.
 #define ZORVAN_CLASS(Name)          \
  public:                            \
   static ::Rtl::TClass ClassInfo(); \
@@ -138,7 +156,9 @@ TClass DescribeClass(String name) {
   ::Rtl::TClass Name::ClassInfo() {                                                                \
     static const ::Rtl::TClass info = ::Rtl::DescribeClass<Name, Parent>(::Rtl::AsciiText(#Name)); \
     return info;                                                                                   \
-  }
+  }                                                                                                \
+  [[maybe_unused]] static const int ZorvanDefinedClass##Name =                                     \
+      ::Rtl::Detail::RecordDefinedClass(&Name::ClassInfo, __FILE__);
 
 // --- The program's class order ----------------------------------------------------------------
 //

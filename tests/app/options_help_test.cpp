@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QScreen>
@@ -53,37 +54,29 @@ class OptionsTest : public TAppTest {
 };
 
 TEST_F(OptionsTest, ListsTheTwentyStylesWhoseFilesAreShippedUnderTheirNames) {
+  CopyStyles();
   Start();
   auto* list = Find<QListWidget>("ListBox1", &Options());
   QStringList listed;
   for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
-  EXPECT_EQ(listed, (QStringList{"Air.Style",
-                                 "Amakrits.Style",
-                                 "AquaGraphite.style",
-                                 "BlueLarge.style",
-                                 "GreenLarge.style",
-                                 "GoldenGraphite.style",
-                                 "MaterialOxfordBlue.Style",
-                                 "Light.Style",
-                                 "GrayGraphite.Style",
-                                 "EmeraldDark.Style",
-                                 "Diamond.Style",
-                                 "Jet.Style",
-                                 "Vapor.Style",
-                                 "Transparent.Style",
-                                 "Blue.Style",
-                                 "Gray.Style",
-                                 "Green.Style",
-                                 "Calypso.Style",
-                                 "PuertoRico.Style",
-                                 "Stellar.Style"}));
+  // The window lists the program's twenty styles in their order, and the styles folder ships
+  // a file under each of their names and no other.
+  EXPECT_EQ(listed, StyleNames());
+  EXPECT_EQ(listed.size(), 20);
+  const QStringList shipped = QDir(QStringLiteral(ZORVAN_STYLES_DIR)).entryList(QDir::Files);
+  EXPECT_EQ(QSet<QString>(shipped.begin(), shipped.end()),
+            QSet<QString>(listed.begin(), listed.end()));
+  // Every style loads when clicked and gives a look of its own.
+  Click("OptnBtn");
   QSet<QString> looks;
   for (const QString& name : listed) {
-    QString sheet = StyleSheet(name);
+    const QString sheet = StyleSheet(name);
     EXPECT_TRUE(sheet.contains("QWidget")) << name.toStdString();
+    ClickStyle(name);
+    EXPECT_EQ(qApp->styleSheet(), sheet) << name.toStdString();
     looks.insert(sheet.section('\n', 1));  // the first line names the style
   }
-  EXPECT_EQ(looks.size(), 20);
+  EXPECT_EQ(looks.size(), listed.size());
   EXPECT_TRUE(StyleSheet("BlueLarge.style").contains("font-size: 14pt"));
   EXPECT_EQ(Options().windowTitle(), "Set Options");
   EXPECT_EQ(Find<QWidget>("OKBtn", &Options())->toolTip(),

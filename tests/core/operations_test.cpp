@@ -11,6 +11,7 @@
 #include "core/functions_transcendental.hpp"
 #include "core/operations.hpp"
 #include "core/operators_real.hpp"
+#include "tests/class_order.hpp"
 
 using namespace Zuvevoru;
 using TOT = TOperatorType;
@@ -40,97 +41,105 @@ std::vector<std::string> ClassNames(const TFunctionSet::TFunctionList& list) {
 
 // --- the engine's own classes -------------------------------------------------------------------
 
+/// The engine's realized operator and function classes in the class order (core/assembly.cpp),
+/// the one table of their registration order: every list and count below is derived from it.
+struct TEngineOperations {
+  Rtl::TClassList Operators = TestSupport::RealizedClasses(TOperator::ClassInfo());
+  Rtl::TClassList Functions = TestSupport::RealizedClasses(TFunction::ClassInfo());
+  int OperatorCount() const { return static_cast<int>(Operators.size()); }
+  int FunctionCount() const { return static_cast<int>(Functions.size()); }
+};
+
+/// How a function set lists the functions of these classes: the functions of one name side by
+/// side, in the class order, and the names in the order they first come.
+std::vector<std::string> FunctionSetOrder(const Rtl::TClassList& classes) {
+  std::vector<std::pair<String, std::vector<std::string>>> byName;
+  for (const Rtl::TClass c : classes) {
+    const String name = TFunction::Create(c)->Name();
+    auto it = std::find_if(byName.begin(), byName.end(),
+                           [&name](const auto& entry) { return entry.first == name; });
+    if (it == byName.end()) it = byName.insert(byName.end(), {name, {}});
+    it->second.push_back(Utf8(c->Name));
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : byName)
+    names.insert(names.end(), entry.second.begin(), entry.second.end());
+  return names;
+}
+
+/// The operator type of an operator class, asked of an instance its factory makes.
+TOT TypeOf(Rtl::TClass c) {
+  const std::unique_ptr<Rtl::TObject> made = c->Create();
+  const auto* op = dynamic_cast<const TOperator*>(made.get());
+  return op == nullptr ? TOT::otUnknown : op->AType();
+}
+
+/// The lookup a translator makes for op: by its type and its own operand types.
+const TOperator* LookUp(TOperatorSet& set, const TOperator& op) {
+  if (const auto* unary = dynamic_cast<const TUnaryOperator*>(&op)) {
+    return set.FindUnary(op.AType(), unary->OperandType());
+  }
+  const auto& binary = dynamic_cast<const TBinaryOperator&>(op);
+  return set.FindBinary(op.AType(), binary.Operand1Type(), binary.Operand2Type());
+}
+
 TEST(AutoOperations, HoldsTheEngineOperatorsAndFunctionsInTheClassOrder) {
+  const TEngineOperations engine;
+  ASSERT_GT(engine.OperatorCount(), 0);
+  ASSERT_GT(engine.FunctionCount(), 0);
   TAutoOperations ops;
   ASSERT_NE(ops.Operators(), nullptr);
   ASSERT_NE(ops.Functions(), nullptr);
-  EXPECT_EQ(ops.Operators()->Count(), 21);
-  EXPECT_EQ(ops.Functions()->Count(), 40);
+  EXPECT_EQ(ops.Operators()->Count(), engine.OperatorCount());
+  EXPECT_EQ(ops.Functions()->Count(), engine.FunctionCount());
 
-  // Every function name is distinct, so the names come in the order of the classes.
-  const std::vector<std::string> functions = {"TAbsolute",
-                                              "TSignum",
-                                              "TDelta",
-                                              "THeaviside",
-                                              "TCeiling",
-                                              "TFloor",
-                                              "TFraction",
-                                              "TRealIf",
-                                              "TSine",
-                                              "TCosine",
-                                              "TTangent",
-                                              "TCotangent",
-                                              "TSecant",
-                                              "TCosecant",
-                                              "TArcsine",
-                                              "TArccosine",
-                                              "TArctangent",
-                                              "TArccotangent",
-                                              "TArcsecant",
-                                              "TArccosecant",
-                                              "THyperbolicSine",
-                                              "THyperbolicCosine",
-                                              "THyperbolicTangent",
-                                              "THyperbolicCotangent",
-                                              "THyperbolicSecant",
-                                              "THyperbolicCosecant",
-                                              "THyperbolicArcsine",
-                                              "THyperbolicArccosine",
-                                              "THyperbolicArctangent",
-                                              "THyperbolicArccotangent",
-                                              "THyperbolicArcsecant",
-                                              "THyperbolicArcosecant",
-                                              "TLogarithm",
-                                              "TNaturalLogarithm",
-                                              "TDecimalLogarithm",
-                                              "TBinaryLogarithm",
-                                              "TExponent",
-                                              "TSquareRoot",
-                                              "TNthRoot",
-                                              "TPower"};
-  EXPECT_EQ(ClassNames(ops.GetAllFunctions()), functions);
+  // Every function of the class order, in its order; each answers its own lookup, so no class
+  // of the order hides another of its name and types.
+  EXPECT_EQ(ClassNames(ops.GetAllFunctions()), FunctionSetOrder(engine.Functions));
   for (const TFunction* f : ops.GetAllFunctions()) {
     EXPECT_TRUE(f->Initialized()) << Utf8(f->Name());
+    EXPECT_EQ(ops.Functions()->FindFunction(f->Name(), f->ParameterTypes(), f->ArgumentTypes()), f)
+        << Utf8(f->ClassType()->Name) << " is not what its own lookup finds";
   }
 
-  // One operator of each type; the run-time operators, present in the class order, are not.
-  const std::pair<TOT, const char*> operators[] = {
-      {TOT::otAdd, "TRealAdd"},
-      {TOT::otSubtract, "TRealSubtract"},
-      {TOT::otMultiply, "TRealMultiply"},
-      {TOT::otDivide, "TRealDivide"},
-      {TOT::otPower, "TRealPower"},
-      {TOT::otMinus, "TRealMinus"},
-      {TOT::otFactorial, "TRealFactorial"},
-      {TOT::otSquareRoot, "TRealSquareRoot"},
-      {TOT::otAbsolute, "TRealAbsolute"},
-      {TOT::otIdentically, "TRealIdentically"},
-      {TOT::otApproximately, "TRealApproximately"},
-      {TOT::otNotequal, "TRealNotequal"},
-      {TOT::otGreater, "TRealGreater"},
-      {TOT::otLess, "TRealLess"},
-      {TOT::otGreaterorequal, "TRealGreaterorequal"},
-      {TOT::otLessorequal, "TRealLessorequal"},
-      {TOT::otNot, "TBooleanNotOperator"},
-      {TOT::otAnd, "TBooleanAndOperator"},
-      {TOT::otOr, "TBooleanOrOperator"},
-      {TOT::otQuestion, "TRealQuestionOperator"},
-      {TOT::otNumber, "TBooleanNumberOperator"},
-  };
-  for (const auto& [type, name] : operators) {
+  // Every operator of the class order in the list of its type, in the class order, each
+  // answering its own lookup.
+  std::vector<std::string> listed;
+  for (int t = 1; t <= TUtilities::OperatorCount(); ++t) {
+    const TOT type = static_cast<TOT>(t);
     const TOperatorList* list = ops.Operators()->GetList(type);
-    ASSERT_NE(list, nullptr) << name;
-    EXPECT_EQ(ClassNames(*list), std::vector<std::string>{name});
+    ASSERT_NE(list, nullptr) << t;
+    std::vector<std::string> expected;
+    for (const Rtl::TClass c : engine.Operators) {
+      if (TypeOf(c) == type) expected.push_back(Utf8(c->Name));
+    }
+    EXPECT_EQ(ClassNames(*list), expected) << Utf8(TUtilities::GetOperatorSign(type));
+    for (const auto& op : *list) {
+      EXPECT_EQ(LookUp(*ops.Operators(), *op), op.get())
+          << Utf8(op->ClassType()->Name) << " is not what its own lookup finds";
+      listed.push_back(Utf8(op->ClassType()->Name));
+    }
+  }
+  EXPECT_EQ(static_cast<int>(listed.size()), engine.OperatorCount());
+
+  // The run-time operators answer false: present in the class order, never registered.
+  const Rtl::TClassList order = Rtl::ProgramClasses();
+  for (const Rtl::TClass c :
+       {TRuntimeUnaryOperator::ClassInfo(), TRuntimeBinaryOperator::ClassInfo()}) {
+    EXPECT_NE(std::find(order.begin(), order.end(), c), order.end()) << Utf8(c->Name);
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), Utf8(c->Name)), listed.end())
+        << Utf8(c->Name);
   }
 }
 
 TEST(AutoOperations, ASecondUpdateAddsEveryClassAgainAndLookupsKeepTheFirst) {
+  const TEngineOperations engine;
   TAutoOperations ops;
   TBinaryOperator* add = ops.Operators()->FindBinary(TOT::otAdd, FloatInfo(), FloatInfo());
   const TFunction* sine = ops.Functions()->FindFunction(u"sin", {}, {FloatInfo()});
   ops.UpdateDefault();
-  EXPECT_EQ(ops.Operators()->Count(), 42);
-  EXPECT_EQ(ops.Functions()->Count(), 80);
+  EXPECT_EQ(ops.Operators()->Count(), 2 * engine.OperatorCount());
+  EXPECT_EQ(ops.Functions()->Count(), 2 * engine.FunctionCount());
   EXPECT_EQ(ops.Operators()->FindBinary(TOT::otAdd, FloatInfo(), FloatInfo()), add);
   EXPECT_EQ(ops.Functions()->FindFunction(u"sin", {}, {FloatInfo()}), sine);
 }
@@ -219,6 +228,7 @@ ZORVAN_DEFINE_CLASS(TPlainSine, TSine)
 ZORVAN_DEFINE_CLASS(TFailingAdd, TRealAdd)
 
 TEST(AutoOperations, SkipsGenericUndeclaredRefusedAndUnmadeClasses) {
+  const TEngineOperations engine;
   const Rtl::TScopedClassSegment segment(
       TClassSegmentRank::csPlugIn,
       {TTestGenericAdd<TFloat>::ClassInfo(), TUndeclaredAdd::ClassInfo(), TRefusedAdd::ClassInfo(),
@@ -227,8 +237,8 @@ TEST(AutoOperations, SkipsGenericUndeclaredRefusedAndUnmadeClasses) {
   ASSERT_EQ(Utf8(TTestGenericAdd<TFloat>::ClassInfo()->Name), "TTestGenericAdd<TFloat>");
   GenericIsRealizedCalls = 0;
   TAutoOperations ops;
-  EXPECT_EQ(ops.Operators()->Count(), 21);
-  EXPECT_EQ(ops.Functions()->Count(), 40);
+  EXPECT_EQ(ops.Operators()->Count(), engine.OperatorCount());
+  EXPECT_EQ(ops.Functions()->Count(), engine.FunctionCount());
   EXPECT_EQ(ClassNames(*ops.Operators()->GetList(TOT::otAdd)),
             std::vector<std::string>{"TRealAdd"});
   EXPECT_EQ(ClassNames(ops.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
@@ -237,6 +247,7 @@ TEST(AutoOperations, SkipsGenericUndeclaredRefusedAndUnmadeClasses) {
 }
 
 TEST(AutoOperations, AnInheritedTrueRegistersAndTheFirstRegisteredWinsALookup) {
+  const TEngineOperations engine;
   struct {
     TClassSegmentRank Rank;
     std::vector<std::string> Adds;
@@ -249,8 +260,8 @@ TEST(AutoOperations, AnInheritedTrueRegistersAndTheFirstRegisteredWinsALookup) {
     const Rtl::TScopedClassSegment segment(c.Rank,
                                            {TPlainAdd::ClassInfo(), TPlainSine::ClassInfo()});
     TAutoOperations ops;
-    EXPECT_EQ(ops.Operators()->Count(), 22);
-    EXPECT_EQ(ops.Functions()->Count(), 41);
+    EXPECT_EQ(ops.Operators()->Count(), engine.OperatorCount() + 1);
+    EXPECT_EQ(ops.Functions()->Count(), engine.FunctionCount() + 1);
     EXPECT_EQ(ClassNames(*ops.Operators()->GetList(TOT::otAdd)), c.Adds);
     EXPECT_EQ(ClassNames(ops.Functions()->GetList(u"sin")), c.Sines);
     const TBinaryOperator* add = ops.Operators()->FindBinary(TOT::otAdd, FloatInfo(), FloatInfo());
@@ -262,8 +273,8 @@ TEST(AutoOperations, AnInheritedTrueRegistersAndTheFirstRegisteredWinsALookup) {
   }
   // Without the segments the class order is the engine's again, and so are the sets.
   const TAutoOperations after;
-  EXPECT_EQ(after.Operators()->Count(), 21);
-  EXPECT_EQ(after.Functions()->Count(), 40);
+  EXPECT_EQ(after.Operators()->Count(), engine.OperatorCount());
+  EXPECT_EQ(after.Functions()->Count(), engine.FunctionCount());
   EXPECT_EQ(ClassNames(*after.Operators()->GetList(TOT::otAdd)),
             std::vector<std::string>{"TRealAdd"});
   EXPECT_EQ(ClassNames(after.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
@@ -276,6 +287,7 @@ class TRenamedSine : public TSine {
 };
 
 TEST(AutoOperations, EachSetMakesItsOwnObjectsAndSharesOnlyWhatNeverChanges) {
+  const TEngineOperations engine;
   TAutoOperations first;
   const TAutoOperations second;
   const std::vector<TFunction*> mine = first.GetAllFunctions();
@@ -302,15 +314,17 @@ TEST(AutoOperations, EachSetMakesItsOwnObjectsAndSharesOnlyWhatNeverChanges) {
             (std::vector<std::string>{"TSine", "TPlainSine"}));
   EXPECT_EQ(ClassNames(first.Functions()->GetList(u"sine")), std::vector<std::string>{"TSine"});
   std::vector<std::string> all = ClassNames(mine);
-  all.insert(all.begin() + 9, "TPlainSine");  // behind the first function of its name
-  all.push_back("TSine");                     // a new name comes last
+  const auto firstSine = std::find(all.begin(), all.end(), "TSine");
+  ASSERT_NE(firstSine, all.end());
+  all.insert(firstSine + 1, "TPlainSine");  // behind the first function of its name
+  all.push_back("TSine");                   // a new name comes last
   EXPECT_EQ(ClassNames(first.GetAllFunctions()), all);
-  EXPECT_EQ(first.Functions()->Count(), 42);
+  EXPECT_EQ(first.Functions()->Count(), engine.FunctionCount() + 2);
   const String table = first.PrintFunctions();
   EXPECT_NE(table.find(u"sine"), String::npos);
-  EXPECT_EQ(std::count(table.begin(), table.end(), u'\r'), 42);
+  EXPECT_EQ(std::count(table.begin(), table.end(), u'\r'), engine.FunctionCount() + 2);
 
-  EXPECT_EQ(second.Functions()->Count(), 40);
+  EXPECT_EQ(second.Functions()->Count(), engine.FunctionCount());
   EXPECT_EQ(ClassNames(second.Functions()->GetList(u"sin")), std::vector<std::string>{"TSine"});
   EXPECT_TRUE(second.Functions()->GetList(u"sine").empty());
   EXPECT_EQ(ClassNames(second.GetAllFunctions()), ClassNames(mine));
@@ -323,7 +337,7 @@ TEST(AutoOperations, EachSetMakesItsOwnObjectsAndSharesOnlyWhatNeverChanges) {
   first.Functions()->Add(TFunction::Create<TRenamedSine>());
   EXPECT_EQ(first.Functions()->Count(), 1);
   EXPECT_TRUE(first.Functions()->GetList(u"sin").empty());
-  EXPECT_EQ(second.Functions()->Count(), 40);
+  EXPECT_EQ(second.Functions()->Count(), engine.FunctionCount());
 }
 
 TEST(AutoOperations, AnIsRealizedThatRaisesLeavesTheConstructor) {
@@ -356,14 +370,15 @@ TEST(OperationSet, APlainSetHasBothSetsEmptyAndItsUpdateAddsNothing) {
 }
 
 TEST(OperationSet, PrintLabelsBothTablesAndLeavesOutAMissingOne) {
+  const TEngineOperations engine;
   TAutoOperations ops;
   const String operators = ops.PrintOperators();
   const String functions = ops.PrintFunctions();
   EXPECT_TRUE(operators.starts_with(u"  |  Operator")) << Utf8(operators);
   EXPECT_TRUE(functions.starts_with(u"  |  Function")) << Utf8(functions);
   // A header line and one line per operator or function.
-  EXPECT_EQ(std::count(operators.begin(), operators.end(), u'\r'), 21);
-  EXPECT_EQ(std::count(functions.begin(), functions.end(), u'\r'), 40);
+  EXPECT_EQ(std::count(operators.begin(), operators.end(), u'\r'), engine.OperatorCount());
+  EXPECT_EQ(std::count(functions.begin(), functions.end(), u'\r'), engine.FunctionCount());
   EXPECT_EQ(ops.Print(), u"\rOperators: \r" + operators + u"\rFunctions: \r" + functions);
 
   TOperatorsOnly partial;

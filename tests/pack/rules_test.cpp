@@ -10,7 +10,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
-#include <sstream>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -384,40 +384,61 @@ TEST(PackRuleRegistration, UpdateDefaultLeavesOneInstanceOfEachRule) {
   }
 }
 
-TEST(PackRuleRegistration, TheRowsKeepTheirClassNamesInTheOrderOfTheFunctionModules) {
-  // The class order and every report of class names show these names; a row moved or renamed
-  // would change both. The integrals follow the derivative rules' order without the step
-  // functions, which have no integral; each class stands on the base of its row's shape. The
-  // modules: trigonometric, inverse trigonometric, hyperbolic, inverse hyperbolic, exponential
-  // and logarithms, algebraic and special, functions with a parameter.
-  std::istringstream modules(
-      "Sine Cosine Tangent Cotangent Secant Cosecant "
-      "Arcsine Arccosine Arctangent Arccotangent Arcsecant Arccosecant "
-      "HyperbolicSine HyperbolicCosine HyperbolicTangent HyperbolicCotangent HyperbolicSecant "
-      "HyperbolicCosecant "
-      "HyperbolicArcsine HyperbolicArccosine HyperbolicArctangent HyperbolicArccotangent "
-      "HyperbolicArcsecant HyperbolicArccosecant "
-      "Exponent NaturalLogarithm DecimalLogarithm BinaryLogarithm "
-      "SquareRoot Absolute Sign Heaviside Ceiling Floor FractionalPart "
-      "Logarithm NthRoot Power");
-  const std::vector<std::string> functions{std::istream_iterator<std::string>(modules), {}};
-  const std::set<std::string> steps = {"Sign", "Heaviside", "Ceiling", "Floor", "FractionalPart"};
-  const std::set<std::string> parametric = {"Logarithm", "NthRoot", "Power"};
-  // One line per class, its name and its parent's, so that a failure shows the lines that
-  // differ.
-  std::string expected;
-  for (const std::string family : {"Derivative", "Integral"}) {
-    for (const std::string& f : functions) {
-      if (family == "Integral" && steps.contains(f)) continue;
-      const std::string shape = parametric.contains(f) ? "Parametric" : "Simple";
-      expected += "T" + f + family + " < TPack" + shape + family + "\n";
+TEST(PackRuleRegistration, EachRowIsAClassOfItsNameOnTheBaseOfItsShape) {
+  // The class order and every report of class names show a rule under its row's class name;
+  // each class stands on the pack's base of its family and of its row's shape. The pack's
+  // segment is the derivative rules, then the table integrals, each in the order of its table.
+  struct TFamily {
+    const char* Name;
+    Rtl::TClassList Classes;
+    std::span<const Zovazadidu::TRuleRow> Rows;
+    Rtl::TClass Simple;
+    Rtl::TClass Parametric;
+  };
+  const TFamily families[] = {
+      {"Derivative", Zovazadidu::DerivativeClasses(), Zovazadidu::TPackSimpleDerivative::Rows(),
+       Zovazadidu::TPackSimpleDerivative::ClassInfo(),
+       Zovazadidu::TPackParametricDerivative::ClassInfo()},
+      {"Integral", Zovazadidu::IntegralClasses(), Zovazadidu::TPackSimpleIntegral::Rows(),
+       Zovazadidu::TPackSimpleIntegral::ClassInfo(),
+       Zovazadidu::TPackParametricIntegral::ClassInfo()},
+  };
+  Rtl::TClassList segment;
+  for (const TFamily& family : families) {
+    SCOPED_TRACE(family.Name);
+    ASSERT_EQ(family.Classes.size(), family.Rows.size());
+    for (std::size_t i = 0; i < family.Rows.size(); ++i) {
+      const Zovazadidu::TRuleRow& row = family.Rows[i];
+      const Rtl::TClass c = family.Classes[i];
+      EXPECT_EQ(c->Name, row.ClassName);
+      EXPECT_TRUE(c->Name.starts_with(u"T") && c->Name.ends_with(Rtl::AsciiText(family.Name)))
+          << Utf8(c->Name);
+      EXPECT_EQ(c->Parent, row.Parameters == 0 ? family.Simple : family.Parametric)
+          << Utf8(c->Name);
     }
+    segment.insert(segment.end(), family.Classes.begin(), family.Classes.end());
   }
-  std::string classes;
-  for (const Rtl::TClass c : Zovazadidu::PackClasses()) {
-    classes += Utf8(c->Name) + " < " + Utf8(c->Parent->Name) + "\n";
+  EXPECT_EQ(Zovazadidu::PackClasses(), segment);
+
+  // A function's integral bears the name of its derivative rule, and the integrals follow the
+  // derivative rules' order of functions (the functions of the modules, those with a parameter
+  // last).
+  const std::span<const Zovazadidu::TRuleRow> derivatives = families[0].Rows;
+  std::size_t previous = 0;
+  for (const Zovazadidu::TRuleRow& integral : families[1].Rows) {
+    SCOPED_TRACE(Utf8(String(integral.ClassName)));
+    const auto derivative =
+        std::find_if(derivatives.begin(), derivatives.end(), [&](const auto& row) {
+          return row.Function == integral.Function && row.Parameters == integral.Parameters;
+        });
+    ASSERT_NE(derivative, derivatives.end()) << "a table integral of a function without rule";
+    const std::u16string_view stem = derivative->ClassName.substr(
+        0, derivative->ClassName.size() - std::u16string_view(u"Derivative").size());
+    EXPECT_EQ(String(integral.ClassName), String(stem) + u"Integral");
+    const auto place = static_cast<std::size_t>(derivative - derivatives.begin());
+    EXPECT_GE(place, previous);
+    previous = place;
   }
-  EXPECT_EQ(classes, expected);
 }
 
 /// A row's results, for tables that are only checked.

@@ -186,11 +186,46 @@ TEST(SyntaxLists, APairSetAnswersAsItsListForEveryTwoCharacters) {
   }
 }
 
-TEST(SyntaxLists, InvalidBeginAndEndSymbols) {
-  EXPECT_EQ(Utf8(TSyntax::InvalidBeginSymbols()), "&\\≡≈≠><≥≤+*/•×^←→↑↓↔↕ !'`");
-  EXPECT_EQ(TSyntax::InvalidBeginSymbols().size(), 25u);
-  EXPECT_EQ(Utf8(TSyntax::InvalidEndSymbols()), "&\\≡≈≠><≥≤+-*/•×^←→↑↓↔↕ ¬√~?#∆∑∏");
-  EXPECT_EQ(TSyntax::InvalidEndSymbols().size(), 31u);
+TEST(SyntaxLists, EverySymbolOfTheBeginAndEndListsIsRefusedThereAndOnlyThose) {
+  // A sign that needs an operand on its left (a binary sign other than the minus, a postfix
+  // sign) or a blank cannot begin a formula; one that needs an operand on its right (a binary
+  // or prefix sign) or a blank cannot end it. Each listed symbol is refused where it stands,
+  // naming itself; the signs a formula may begin or end with are not.
+  const struct {
+    TCharList Symbols;
+    String (*Text)(Rtl::Char symbol);
+    const char* ClassName;
+    int Position;
+    const char* Where;
+  } lists[] = {
+      {TSyntax::InvalidBeginSymbols(), [](Rtl::Char c) { return String(1, c) + u"a"; },
+       "TInvalidBeginSymbolError", 1, "first"},
+      {TSyntax::InvalidEndSymbols(), [](Rtl::Char c) { return u"a" + String(1, c); },
+       "TInvalidEndSymbolError", 2, "last"},
+  };
+  for (const auto& list : lists) {
+    ASSERT_FALSE(list.Symbols.empty()) << list.Where;
+    const std::set<Rtl::Char> distinct(list.Symbols.begin(), list.Symbols.end());
+    EXPECT_EQ(distinct.size(), list.Symbols.size()) << list.Where << ": a symbol twice";
+    for (const Rtl::Char c : list.Symbols) {
+      const String text = list.Text(c);
+      const TOutcome got = CheckOutcome(text);
+      SCOPED_TRACE(Utf8(text));
+      EXPECT_EQ(got.ClassName, list.ClassName);
+      EXPECT_EQ(got.Message, "Syntax error. Symbol " + Utf8(String(1, c)) + " cannot be the " +
+                                 list.Where + " symbol in an expression.");
+      EXPECT_EQ(got.Position1, list.Position);
+    }
+  }
+  const auto passes = [](const String& text) {
+    SCOPED_TRACE(Utf8(text));
+    EXPECT_EQ(CheckOutcome(text).ClassName, "");
+  };
+  for (const Rtl::Char c : PrefixSigns) passes(String(1, c) + u"a");
+  for (const Rtl::Char c : PostfixSigns) passes(u"a" + String(1, c));
+  for (const TCharList operands : {Letters, Digits}) {
+    for (const Rtl::Char c : operands) passes(String(1, c));
+  }
 }
 
 TEST(SyntaxScans, ResultCodesOfTheBracketAndParityScans) {
