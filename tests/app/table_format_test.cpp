@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/table_defs.hpp"
@@ -17,48 +18,50 @@ namespace {
 
 #include "table_files_recorded.inc"
 
-// Every row of the schema and of every table of a database file, one line each, the values
-// with their storage classes (reals to the bit).
-std::vector<std::string> Lines(const String& fileName) {
+// A value with its storage class, a real to the bit.
+std::string Cell(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return "int " + std::to_string(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: {
+      char real[40];
+      std::snprintf(real, sizeof real, "real %a", sqlite3_column_double(stmt, column));
+      return real;
+    }
+    case SQLITE_NULL:
+      return "null";
+    default:
+      return "text " + std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+  }
+}
+
+// The rows a query answers, one line each.
+std::vector<std::string> Query(sqlite3* db, const std::string& sql) {
   std::vector<std::string> lines;
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::string line;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) line += Cell(stmt, i) + " | ";
+    lines.push_back(line);
+  }
+  sqlite3_finalize(stmt);
+  return lines;
+}
+
+// Every row of the schema and of every table of a database file.
+std::vector<std::string> Lines(const String& fileName) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(Rtl::ToUtf8(fileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
             SQLITE_OK);
-  const auto query = [&](const std::string& sql, std::vector<std::string>& into) {
-    sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::string line;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        char real[40];
-        switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_INTEGER:
-            line += "int " + std::to_string(sqlite3_column_int64(stmt, i));
-            break;
-          case SQLITE_FLOAT:
-            std::snprintf(real, sizeof real, "real %a", sqlite3_column_double(stmt, i));
-            line += real;
-            break;
-          case SQLITE_NULL:
-            line += "null";
-            break;
-          default:
-            line += "text " + std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
-        }
-        line += " | ";
-      }
-      into.push_back(line);
+  std::vector<std::string> lines =
+      Query(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
+  for (const char* table : {"Fields", "Properties", "Records"}) {
+    lines.push_back(std::string("table ") + table);
+    for (std::string& row : Query(db, std::string("SELECT * FROM ") + table + " ORDER BY 1")) {
+      lines.push_back(std::move(row));
     }
-    sqlite3_finalize(stmt);
-  };
-  std::vector<std::string> tables;
-  query("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", tables);
-  query("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", lines);
-  for (std::string table : tables) {
-    table = table.substr(5, table.size() - 8);  // "text " name " | "
-    lines.push_back("table " + table);
-    query("SELECT * FROM " + table + " ORDER BY 1", lines);
   }
   sqlite3_close(db);
   return lines;
@@ -79,8 +82,12 @@ TEST(TableFormat, AFileWrittenBeforeReadsAndWritesAsTheSame) {
   QTemporaryDir folder;
   for (const TCase& c : cases) {
     SCOPED_TRACE(Rtl::ToUtf8(c.Def.Name));
-    const String before = folder.filePath("before.cds").toStdU16String() + c.Def.Name;
-    const String after = folder.filePath("after.cds").toStdU16String() + c.Def.Name;
+    const auto file = [&](const char16_t* when) {
+      return folder.filePath(QString::fromStdU16String(when + c.Def.Name + u".cds"))
+          .toStdU16String();
+    };
+    const String before = file(u"before-");
+    const String after = file(u"after-");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Rtl::ToUtf8(before).c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, c.Dump, nullptr, nullptr, nullptr), SQLITE_OK);
