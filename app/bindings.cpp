@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <utility>
 
 #include "app/length_limit.hpp"
 
@@ -27,8 +28,8 @@ QString FieldText(const TFieldValue& value) {
 
 }  // namespace
 
-TBindingController::TBindingController(TDataSet& data, QObject* parent)
-    : QObject(parent), FData(data) {
+TBindingController::TBindingController(TDataSet& data, TGuard guard, QObject* parent)
+    : QObject(parent), FData(data), FGuard(std::move(guard)) {
   FData.AddLink(this);
 }
 
@@ -39,14 +40,17 @@ void TBindingController::BindEdit(QLineEdit* edit, std::u16string_view field) {
   const TFieldDef& def = FData.Def().Fields[static_cast<size_t>(index)];
   if (def.Type == TFieldType::ftString) LimitLength(edit, def.Size);
   FBindings.push_back({edit, TKind::Edit, index, {}, false});
-  connect(edit, &QLineEdit::textChanged, this, [this, edit] { ControlEdited(edit); });
-  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { Flush(edit); });
+  connect(edit, &QLineEdit::textChanged, this,
+          [this, edit] { FGuard([this, edit] { ControlEdited(edit); }); });
+  connect(edit, &QLineEdit::editingFinished, this,
+          [this, edit] { FGuard([this, edit] { Flush(edit); }); });
   Show(FBindings.back());
 }
 
 void TBindingController::BindMemo(QPlainTextEdit* memo, std::u16string_view field) {
   FBindings.push_back({memo, TKind::Memo, FData.FieldIndex(field), {}, false});
-  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { ControlEdited(memo); });
+  connect(memo, &QPlainTextEdit::textChanged, this,
+          [this, memo] { FGuard([this, memo] { ControlEdited(memo); }); });
   memo->installEventFilter(this);
   Show(FBindings.back());
 }
@@ -158,7 +162,7 @@ void TBindingController::UpdateData() { Flush(); }
 
 bool TBindingController::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (auto* widget = qobject_cast<QWidget*>(watched)) Flush(widget);
+    if (auto* widget = qobject_cast<QWidget*>(watched)) FGuard([this, widget] { Flush(widget); });
   }
   return QObject::eventFilter(watched, event);
 }

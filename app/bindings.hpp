@@ -20,8 +20,11 @@ namespace Zorvan {
 class TBindingController : public QObject, public IDataLink {
  public:
   using TFormatter = std::function<QString(const TFieldValue&)>;
+  /// Runs one of the controller's own handlers (a control's signal, a control left) as the
+  /// window runs each of its handlers: what escapes the handler is shown, and the program goes on.
+  using TGuard = std::function<void(const std::function<void()>& handler)>;
 
-  explicit TBindingController(TDataSet& data, QObject* parent = nullptr);
+  TBindingController(TDataSet& data, TGuard guard, QObject* parent = nullptr);
   ~TBindingController() override;
 
   /// Both ways; the edit accepts at most the field's size.
@@ -63,6 +66,7 @@ class TBindingController : public QObject, public IDataLink {
   static QString ControlText(const TBinding& binding);
 
   TDataSet& FData;
+  TGuard FGuard;
   std::vector<TBinding> FBindings;
   bool FStartingEdit = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -53,12 +54,13 @@ class ETableUnreadable : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
-/// The fixed SQL texts of one table in one schema of a connection ("main" or "aux").
+/// The SQL texts of one table's rows in one schema of a connection ("main" or "aux"), built
+/// from its fields (app/table_defs.cpp).
 struct TTableSql {
-  const char* CreateRecords;
-  const char* DeleteRecords;
-  const char* InsertRecord;   // RecNo, then one parameter per field in order
-  const char* SelectRecords;  // the fields in order, by RecNo
+  std::string CreateRecords;
+  std::string DeleteRecords;
+  std::string InsertRecord;   // RecNo, then one parameter per field in order
+  std::string SelectRecords;  // the fields in order, by RecNo
 };
 
 /// What a table is: its name, its fields in order and its statements.

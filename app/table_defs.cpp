@@ -1,87 +1,91 @@
-// The three tables of the program: their fields, sizes and fixed SQL texts.
+// The three tables of the program: their fields, a row each, and the SQL texts built from them.
 #include "app/table_defs.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Zorvan {
 
 namespace {
 
-// The statements of one table's rows in one schema, put together by the compiler: every SQL text
-// is a constant, and values only ever travel as bound parameters.
-#define ZORVAN_RECORDS_SQL(schema, declared, columns, parameters)                             \
-  TTableSql {                                                                                 \
-    "CREATE TABLE IF NOT EXISTS " schema ".Records(RecNo INTEGER PRIMARY KEY, " declared ")", \
-        "DELETE FROM " schema ".Records",                                                     \
-        "INSERT INTO " schema ".Records(RecNo, " columns ") VALUES(?" parameters ")",         \
-        "SELECT " columns " FROM " schema ".Records ORDER BY RecNo"                           \
-  }
-
-#define ZORVAN_HEADER_DECLARED                                                              \
-  "ID INTEGER, FileName TEXT, FileDesc TEXT, Equation TEXT, EqntTotl REAL, EqtnComt TEXT, " \
-  "DateCreated TEXT, LastUpDated TEXT"
-#define ZORVAN_HEADER_COLUMNS \
-  "ID, FileName, FileDesc, Equation, EqntTotl, EqtnComt, DateCreated, LastUpDated"
-
-#define ZORVAN_DETAIL_DECLARED                                                             \
-  "ID INTEGER, FileName TEXT, LinkID INTEGER, VarName TEXT, VarDesc TEXT, VarValue REAL, " \
-  "DateCreated TEXT, LastUpDated TEXT"
-#define ZORVAN_DETAIL_COLUMNS \
-  "ID, FileName, LinkID, VarName, VarDesc, VarValue, DateCreated, LastUpDated"
-
-#define ZORVAN_OPTIONS_DECLARED "ID INTEGER, StyleName TEXT, EQFileName TEXT, LastUpDated TEXT"
-#define ZORVAN_OPTIONS_COLUMNS "ID, StyleName, EQFileName, LastUpDated"
-
-#define ZORVAN_EIGHT_PARAMETERS ", ?, ?, ?, ?, ?, ?, ?, ?"
-#define ZORVAN_FOUR_PARAMETERS ", ?, ?, ?, ?"
-
 using enum TFieldType;
+
+// The column type a field's values are stored as.
+std::string_view ColumnType(TFieldType type) {
+  switch (type) {
+    case ftAutoInc:
+    case ftLargeint:
+      return "INTEGER";
+    case ftFloat:
+      return "REAL";
+    case ftString:
+    case ftMemo:
+    case ftDateTime:
+      return "TEXT";
+  }
+  return "TEXT";
+}
+
+// The statements of a table's rows in one schema, from its fields in order: the texts hold the
+// program's own names only, and values only ever travel as bound parameters.
+TTableSql RecordsSql(std::string_view schema, const std::vector<TFieldDef>& fields) {
+  const std::string records = std::string(schema) + ".Records";
+  std::string declared = "RecNo INTEGER PRIMARY KEY";
+  std::string columns;
+  std::string parameters = "?";  // RecNo
+  for (const TFieldDef& field : fields) {
+    const std::string name = Rtl::ToUtf8(field.Name);
+    declared.append(", ").append(name).append(" ").append(ColumnType(field.Type));
+    columns.append(columns.empty() ? "" : ", ").append(name);
+    parameters.append(", ?");
+  }
+  return {"CREATE TABLE IF NOT EXISTS " + records + "(" + declared + ")", "DELETE FROM " + records,
+          "INSERT INTO " + records + "(RecNo, " + columns + ") VALUES(" + parameters + ")",
+          "SELECT " + columns + " FROM " + records + " ORDER BY RecNo"};
+}
+
+// A table of these fields, with its statements for both schemas.
+TTableDef Table(String name, std::vector<TFieldDef> fields) {
+  TTableDef def{std::move(name), std::move(fields), {}, {}};
+  def.Main = RecordsSql("main", def.Fields);
+  def.Aux = RecordsSql("aux", def.Fields);
+  return def;
+}
 
 }  // namespace
 
 const TTableDef& HeaderTable() {
-  static const TTableDef def{u"EqtnHdr",
-                             {{u"ID", ftAutoInc, 0},
-                              {u"FileName", ftString, 50},
-                              {u"FileDesc", ftString, 250},
-                              {u"Equation", ftString, 200},
-                              {u"EqntTotl", ftFloat, 0},
-                              {u"EqtnComt", ftMemo, 0},
-                              {u"DateCreated", ftString, 30},
-                              {u"LastUpDated", ftDateTime, 0}},
-                             ZORVAN_RECORDS_SQL("main", ZORVAN_HEADER_DECLARED,
-                                                ZORVAN_HEADER_COLUMNS, ZORVAN_EIGHT_PARAMETERS),
-                             ZORVAN_RECORDS_SQL("aux", ZORVAN_HEADER_DECLARED,
-                                                ZORVAN_HEADER_COLUMNS, ZORVAN_EIGHT_PARAMETERS)};
+  static const TTableDef def = Table(u"EqtnHdr", {{u"ID", ftAutoInc, 0},
+                                                  {u"FileName", ftString, 50},
+                                                  {u"FileDesc", ftString, 250},
+                                                  {u"Equation", ftString, 200},
+                                                  {u"EqntTotl", ftFloat, 0},
+                                                  {u"EqtnComt", ftMemo, 0},
+                                                  {u"DateCreated", ftString, 30},
+                                                  {u"LastUpDated", ftDateTime, 0}});
   return def;
 }
 
 const TTableDef& DetailTable() {
-  static const TTableDef def{u"EqtnDtl",
-                             {{u"ID", ftAutoInc, 0},
-                              {u"FileName", ftString, 50},
-                              {u"LinkID", ftLargeint, 0},
-                              {u"VarName", ftString, 20},
-                              {u"VarDesc", ftString, 100},
-                              {u"VarValue", ftFloat, 0},
-                              {u"DateCreated", ftString, 20},
-                              {u"LastUpDated", ftDateTime, 0}},
-                             ZORVAN_RECORDS_SQL("main", ZORVAN_DETAIL_DECLARED,
-                                                ZORVAN_DETAIL_COLUMNS, ZORVAN_EIGHT_PARAMETERS),
-                             ZORVAN_RECORDS_SQL("aux", ZORVAN_DETAIL_DECLARED,
-                                                ZORVAN_DETAIL_COLUMNS, ZORVAN_EIGHT_PARAMETERS)};
+  static const TTableDef def = Table(u"EqtnDtl", {{u"ID", ftAutoInc, 0},
+                                                  {u"FileName", ftString, 50},
+                                                  {u"LinkID", ftLargeint, 0},
+                                                  {u"VarName", ftString, 20},
+                                                  {u"VarDesc", ftString, 100},
+                                                  {u"VarValue", ftFloat, 0},
+                                                  {u"DateCreated", ftString, 20},
+                                                  {u"LastUpDated", ftDateTime, 0}});
   return def;
 }
 
 const TTableDef& OptionsTable() {
   // The style name holds the longest listed style file name ("MaterialOxfordBlue.Style").
-  static const TTableDef def{u"Options",
-                             {{u"ID", ftAutoInc, 0},
-                              {u"StyleName", ftString, 50},
-                              {u"EQFileName", ftString, 50},
-                              {u"LastUpDated", ftDateTime, 0}},
-                             ZORVAN_RECORDS_SQL("main", ZORVAN_OPTIONS_DECLARED,
-                                                ZORVAN_OPTIONS_COLUMNS, ZORVAN_FOUR_PARAMETERS),
-                             ZORVAN_RECORDS_SQL("aux", ZORVAN_OPTIONS_DECLARED,
-                                                ZORVAN_OPTIONS_COLUMNS, ZORVAN_FOUR_PARAMETERS)};
+  static const TTableDef def = Table(u"Options", {{u"ID", ftAutoInc, 0},
+                                                  {u"StyleName", ftString, 50},
+                                                  {u"EQFileName", ftString, 50},
+                                                  {u"LastUpDated", ftDateTime, 0}});
   return def;
 }
 

@@ -358,7 +358,7 @@ void WriteTable(const TConnection& connection, const TCommonSql& common, const T
                 const TTableWrite& table) {
   connection.Execute(common.CreateFields, false);
   connection.Execute(common.CreateProperties, false);
-  connection.Execute(sql.CreateRecords, false);
+  connection.Execute(sql.CreateRecords.c_str(), false);
   TFieldValue owner = ReadProperty(connection, common, TableProperty, false);
   if (!IsNull(owner) && !IsText(owner, table.Def->Name)) {
     throw EDatabaseError(Rtl::Format(u"Cannot write the table file \"%s\": it holds another table",
@@ -381,8 +381,8 @@ void WriteTable(const TConnection& connection, const TCommonSql& common, const T
   setProperty.Bind(1, String(NextAutoIncProperty));
   setProperty.Bind(2, table.Content.NextAutoInc);
   setProperty.Run();
-  connection.Execute(sql.DeleteRecords, false);
-  TStatement insertRecord(connection, sql.InsertRecord, false);
+  connection.Execute(sql.DeleteRecords.c_str(), false);
+  TStatement insertRecord(connection, sql.InsertRecord.c_str(), false);
   std::int64_t recNo = 0;
   for (const auto& row : table.Content.Rows) {
     insertRecord.Bind(1, ++recNo);
@@ -442,7 +442,7 @@ TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
   const auto* counter = std::get_if<std::int64_t>(&next);
   if (counter == nullptr) NotThisTable(fileName, u"its counter is missing");
   content.NextAutoInc = *counter;
-  TStatement select(connection, def.Main.SelectRecords, true);
+  TStatement select(connection, def.Main.SelectRecords.c_str(), true);
   while (select.Step()) {
     std::vector<TFieldValue> row;
     row.reserve(def.Fields.size());

@@ -76,7 +76,8 @@ void TZorvan1::FormCreate() {
 }
 
 void TZorvan1::BindHeader() {
-  FHeaderBindings = std::make_unique<TBindingController>(FHeader);
+  FHeaderBindings = std::make_unique<TBindingController>(
+      FHeader, [this](const std::function<void()>& handler) { Guard(handler); });
   FHeaderBindings->BindEdit(Edit2, u"FileName");
   FHeaderBindings->BindEdit(Edit3, u"FileDesc");
   FHeaderBindings->BindEdit(Edit1, u"Equation");

@@ -1,5 +1,5 @@
 // Base.Utilities: readable words from type and enumeration names, searches in string, object and
-// class arrays, and the safe freeing of object arrays.
+// class arrays, the safe freeing of object arrays, and a variable's value for a scope.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/rtl/string.hpp"
@@ -111,6 +112,23 @@ auto FindObjectByClassName(const Rtl::String& name, const Objects& objects, bool
   }
   return nullptr;
 }
+
+/// Puts a value into a variable for the guard's lifetime: the variable gets back the value it
+/// had when the guard ends, on a normal exit and when an exception leaves the scope.
+template <class T>
+requires std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>
+class TScopedValue {
+ public:
+  TScopedValue(T& variable, T value)
+      : FVariable(variable), FFormer(std::exchange(variable, std::move(value))) {}
+  ~TScopedValue() { FVariable = std::move(FFormer); }
+  TScopedValue(const TScopedValue&) = delete;
+  TScopedValue& operator=(const TScopedValue&) = delete;
+
+ private:
+  T& FVariable;
+  T FFormer;
+};
 
 /// An object whose destruction can fail.
 ///

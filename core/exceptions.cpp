@@ -64,7 +64,8 @@ EIndexValue::EIndexValue() : EZuvevoru(Msg(msgIndexNotInteger)) {}
 EParameterCount::EParameterCount(int expected, int got)
     : EWrongArgument(Msg(msgParameterCount), Int(expected), Int(got)) {}
 
-// Deliberately the argument-type text, not msgParameterType: the system shows it for both.
+// Deliberately the argument-type text, not msgParameterType: a parameter of the wrong type is
+// reported as an argument of the wrong type ("Error of argument type. ...").
 EParameterType::EParameterType(PTypeInfo expected, PTypeInfo got)
     : EWrongArgument(Msg(msgArgumentType), TypeNameValue(expected), TypeNameValue(got)) {}
 

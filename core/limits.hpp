@@ -1,6 +1,6 @@
 // Zuvevoru limits: every bound the engine sets on the work one input may ask for, in one place.
-// Where the system sets no limit on a depth, a size or a count, the engine sets one here and
-// raises a clear engine exception (or leaves a result unexpanded) when it is reached. Each figure
+// Every depth, size and count that one input can drive has a limit here, and the engine raises a
+// clear engine exception (or leaves a result unexpanded) when it is reached. Each figure
 // is far beyond what a person types and far below what the stack, the memory or a second of time
 // holds, also under the sanitizers.
 #pragma once

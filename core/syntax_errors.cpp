@@ -64,8 +64,8 @@ TSymbolParityError::TSymbolParityError(String value, int pos1, int pos2, TSymbol
     : TSyntaxError(std::move(value), pos1, pos2), FErrorpair(p) {}
 
 String TParanthesisMustBeClosedError::GetErrorMessage() const {
-  // Deliberately the "expected but found" text, not msgParenthesisMustBeClosed: the system
-  // shows that one here.
+  // Deliberately the "expected but found" text, not msgParenthesisMustBeClosed: a bar that
+  // closes while a bracket inside it is open reads "Paranthesis ( expected but | found.".
   return Fill(msgParenthesisExpectedButFound,
               {OneChar(FErrorpair.FOpening), OneChar(FErrorpair.FClosing)});
 }

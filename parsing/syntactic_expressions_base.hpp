@@ -114,7 +114,7 @@ class TBaseExpression : public Rtl::TObject {
   /// A larger precedence binds tighter (the operator table's values).
   int Precedence() const { return ReadPrecedence(); }
 
-  // --- virtual operations, in the system's slot order ---
+  // --- virtual operations (what a node kind may override) ---
   /// Leaves answer nil; structured nodes search their children.
   virtual TExpressionContext* FindContext() const = 0;
   /// Leaves do nothing; structured nodes call WriteContext (ctx) on every child.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base_utilities.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
 #include "parsing/syntactic_expressions.hpp"
@@ -448,17 +449,11 @@ TExpressionPtr WithinAllowance(std::int64_t nodes, const std::function<TExpressi
   const std::int64_t left = TExpansionScope::Left();
   const std::int64_t room = (left - outer) / 2;
   if (nodes > room) return nullptr;
-  GExpansion.Floor = left - room;
   try {
-    TExpressionPtr made = make();
-    GExpansion.Floor = outer;
-    return made;
+    const Base::TScopedValue allowance(GExpansion.Floor, left - room);
+    return make();
   } catch (const EAllowanceSpent&) {
-    GExpansion.Floor = outer;
     return nullptr;
-  } catch (...) {
-    GExpansion.Floor = outer;
-    throw;
   }
 }
 

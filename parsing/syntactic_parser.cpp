@@ -14,7 +14,7 @@ namespace Zuvevoru {
 
 namespace {
 
-// Positions are ints, as the system reports them; a longer text has none of the forms.
+// Positions are ints, counted from 1 as they are reported; a longer text has none of the forms.
 constexpr std::size_t MaxTextLength = INT_MAX - 1;
 
 bool IsAsciiDigit(Rtl::Char c) { return c >= u'0' && c <= u'9'; }
@@ -523,7 +523,8 @@ std::u16string_view TParser::InsideSurrounders(std::u16string_view value, TSymbo
 
 // --- binary levels ------------------------------------------------------------------------------
 
-bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TStringViews& operands,
+template <CPieces TPieces>
+bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TPieces& operands,
                                  TStrings& operators) {
   operands.clear();
   operators.clear();
@@ -531,77 +532,13 @@ bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TSt
   String splitters;
   TStringViews pieces = Split(value, BinaryForm(signs, splitters));
   if (pieces.size() < 2) return false;
-  operands = std::move(pieces);
+  ParserDetail::HandOut(std::move(pieces), operands);
   operators.reserve(splitters.size());
   for (const Rtl::Char sign : splitters) operators.emplace_back(1, sign);
   return true;
 }
 
-bool TParser::IsBinaryExpression(std::u16string_view value, TCharList signs, TStrings& operands,
-                                 TStrings& operators) {
-  TStringViews pieces;
-  const bool binary = IsBinaryExpression(value, signs, pieces, operators);
-  operands = Copies(pieces);
-  return binary;
-}
-
-bool TParser::IsLogicalExpression(std::u16string_view value, TStrings& operands,
-                                  TStrings& operators) {
-  return IsBinaryExpression(value, LogicalSigns, operands, operators);
-}
-
-bool TParser::IsRelationalExpression(std::u16string_view value, TStrings& operands,
-                                     TStrings& operators) {
-  return IsBinaryExpression(value, RelationalSigns, operands, operators);
-}
-
-bool TParser::IsSummExpression(std::u16string_view value, TStrings& operands, TStrings& operators) {
-  return IsBinaryExpression(value, SumSigns, operands, operators);
-}
-
-bool TParser::IsProductExpression(std::u16string_view value, TStrings& operands,
-                                  TStrings& operators) {
-  return IsBinaryExpression(value, ProductSigns, operands, operators);
-}
-
-bool TParser::IsPowerExpression(std::u16string_view value, TStrings& operands,
-                                TStrings& operators) {
-  return IsBinaryExpression(value, PowerSigns, operands, operators);
-}
-
-bool TParser::IsArrowExpression(std::u16string_view value, TStrings& operands,
-                                TStrings& operators) {
-  return IsBinaryExpression(value, ArrowSigns, operands, operators);
-}
-
-bool TParser::IsLogicalExpression(std::u16string_view value, TStringViews& operands,
-                                  TStrings& operators) {
-  return IsBinaryExpression(value, LogicalSigns, operands, operators);
-}
-
-bool TParser::IsRelationalExpression(std::u16string_view value, TStringViews& operands,
-                                     TStrings& operators) {
-  return IsBinaryExpression(value, RelationalSigns, operands, operators);
-}
-
-bool TParser::IsSummExpression(std::u16string_view value, TStringViews& operands,
-                               TStrings& operators) {
-  return IsBinaryExpression(value, SumSigns, operands, operators);
-}
-
-bool TParser::IsProductExpression(std::u16string_view value, TStringViews& operands,
-                                  TStrings& operators) {
-  return IsBinaryExpression(value, ProductSigns, operands, operators);
-}
-
-bool TParser::IsPowerExpression(std::u16string_view value, TStringViews& operands,
-                                TStrings& operators) {
-  return IsBinaryExpression(value, PowerSigns, operands, operators);
-}
-
-bool TParser::IsArrowExpression(std::u16string_view value, TStringViews& operands,
-                                TStrings& operators) {
-  return IsBinaryExpression(value, ArrowSigns, operands, operators);
-}
+template bool TParser::IsBinaryExpression(std::u16string_view, TCharList, TStrings&, TStrings&);
+template bool TParser::IsBinaryExpression(std::u16string_view, TCharList, TStringViews&, TStrings&);
 
 }  // namespace Zuvevoru

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/rtl/exceptions.hpp"
@@ -63,6 +65,51 @@ class TCharacterRuleSet {
 using TStrings = std::vector<String>;
 /// Pieces of one text as views into it, in text order; valid while that text lives.
 using TStringViews = std::vector<std::u16string_view>;
+/// What a parse function hands out pieces as: copies (TStrings) or views into the text
+/// (TStringViews), whichever the caller passes.
+template <class T>
+concept CPieces = std::same_as<T, TStrings> || std::same_as<T, TStringViews>;
+/// One piece likewise: a copy (String) or a view into the text.
+template <class T>
+concept CPiece = std::same_as<T, String> || std::same_as<T, std::u16string_view>;
+
+/// The statements of the one-command interpreter, a row each of StatementForms.
+enum class TStatementKind { skIf, skFor, skDerivative, skIntegral, skEvaluate, skPrint };
+
+/// A statement of the one-command interpreter, NAME{parameters}(arguments): its name and how
+/// many parameters and arguments it takes (-1 for any count).
+struct TStatementForm {
+  TStatementKind Kind;
+  std::u16string_view Name;
+  int ParameterCount;
+  int ArgumentCount;
+};
+
+/// The statements, a row each in the order of their kinds: the one place of a statement's name
+/// and counts. Its recogniser (TParser::IsIFStatement, ...) and the interpreter's table of
+/// handlers read the row.
+inline constexpr std::array<TStatementForm, 6> StatementForms = {{
+    {TStatementKind::skIf, u"IF", 1, 2},
+    {TStatementKind::skFor, u"FOR", 1, 1},
+    {TStatementKind::skDerivative, u"DERIVATIVE", 1, 1},
+    {TStatementKind::skIntegral, u"INTEGRAL", 1, 1},
+    {TStatementKind::skEvaluate, u"EVALUATE", -1, 1},
+    {TStatementKind::skPrint, u"PRINT", 1, -1},
+}};
+
+/// The row of a kind of statement.
+constexpr const TStatementForm& StatementForm(TStatementKind kind) {
+  return StatementForms[static_cast<std::size_t>(kind)];
+}
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < StatementForms.size(); ++i) {
+        if (static_cast<std::size_t>(StatementForms[i].Kind) != i) return false;
+      }
+      return true;
+    }(),
+    "the rows of StatementForms stand in the order of their kinds");
 
 /// The parser: class functions only, over class-level state built on first use (the script
 /// digits, the character rules of "+" and "-", the literal evaluators Boolean, real, complex).
@@ -152,70 +199,72 @@ class TParser {
 
   // --- binary levels -------------------------------------------------------------------------
 
+  // The operands come as copies or as views into value (CPieces).
+
   /// The text cut at every sign of the list at depth 0 (outside brackets and bars, under the
   /// character rules) into at least two operands; operators holds each sign as a text.
   /// operand sign operand {sign operand}, each sign one of signs.
-  static bool IsBinaryExpression(std::u16string_view value, TCharList signs, TStrings& operands,
+  template <CPieces TPieces>
+  static bool IsBinaryExpression(std::u16string_view value, TCharList signs, TPieces& operands,
                                  TStrings& operators);
   /// operand ("&" | "\") operand {("&" | "\") operand}
-  static bool IsLogicalExpression(std::u16string_view value, TStrings& operands,
-                                  TStrings& operators);
+  template <CPieces TPieces>
+  static bool IsLogicalExpression(std::u16string_view value, TPieces& operands,
+                                  TStrings& operators) {
+    return IsBinaryExpression(value, LogicalSigns, operands, operators);
+  }
   /// operand ("≡" | "≈" | "≠" | ">" | "<" | "≥" | "≤") operand {sign operand}
-  static bool IsRelationalExpression(std::u16string_view value, TStrings& operands,
-                                     TStrings& operators);
+  template <CPieces TPieces>
+  static bool IsRelationalExpression(std::u16string_view value, TPieces& operands,
+                                     TStrings& operators) {
+    return IsBinaryExpression(value, RelationalSigns, operands, operators);
+  }
   /// operand ("+" | "-") operand {("+" | "-") operand}: a prefix sign or the sign of an
   /// exponent (1e-5) does not cut.
-  static bool IsSummExpression(std::u16string_view value, TStrings& operands, TStrings& operators);
+  template <CPieces TPieces>
+  static bool IsSummExpression(std::u16string_view value, TPieces& operands, TStrings& operators) {
+    return IsBinaryExpression(value, SumSigns, operands, operators);
+  }
   /// operand ("*" | "/" | "•" | "×") operand {sign operand}
-  static bool IsProductExpression(std::u16string_view value, TStrings& operands,
-                                  TStrings& operators);
+  template <CPieces TPieces>
+  static bool IsProductExpression(std::u16string_view value, TPieces& operands,
+                                  TStrings& operators) {
+    return IsBinaryExpression(value, ProductSigns, operands, operators);
+  }
   /// operand "^" operand {"^" operand}
-  static bool IsPowerExpression(std::u16string_view value, TStrings& operands, TStrings& operators);
+  template <CPieces TPieces>
+  static bool IsPowerExpression(std::u16string_view value, TPieces& operands, TStrings& operators) {
+    return IsBinaryExpression(value, PowerSigns, operands, operators);
+  }
   /// operand ("←" | "→" | "↑" | "↓" | "↔" | "↕") operand {sign operand}
-  static bool IsArrowExpression(std::u16string_view value, TStrings& operands, TStrings& operators);
-  // The same with the operands as views into value.
-  static bool IsBinaryExpression(std::u16string_view value, TCharList signs, TStringViews& operands,
-                                 TStrings& operators);
-  static bool IsLogicalExpression(std::u16string_view value, TStringViews& operands,
-                                  TStrings& operators);
-  static bool IsRelationalExpression(std::u16string_view value, TStringViews& operands,
-                                     TStrings& operators);
-  static bool IsSummExpression(std::u16string_view value, TStringViews& operands,
-                               TStrings& operators);
-  static bool IsProductExpression(std::u16string_view value, TStringViews& operands,
-                                  TStrings& operators);
-  static bool IsPowerExpression(std::u16string_view value, TStringViews& operands,
-                                TStrings& operators);
-  static bool IsArrowExpression(std::u16string_view value, TStringViews& operands,
-                                TStrings& operators);
+  template <CPieces TPieces>
+  static bool IsArrowExpression(std::u16string_view value, TPieces& operands, TStrings& operators) {
+    return IsBinaryExpression(value, ArrowSigns, operands, operators);
+  }
 
   // --- unary forms, calls, indexing, arrays --------------------------------------------------
+  // The operand, parameters, arguments and indexes come as copies or as views into value
+  // (CPiece, CPieces).
 
   /// ("¬" | "-" | "√" | "~" | "?" | "#" | "∆" | "∑" | "∏") operand: a prefix sign first and at
   /// least one more character.
-  static bool IsPrefixExpression(std::u16string_view value, String& operand, String& operat);
+  template <CPiece TPiece>
+  static bool IsPrefixExpression(std::u16string_view value, TPiece& operand, String& operat);
   /// operand ("!" | "'" | "`"): a postfix sign last and at least one character before it.
-  static bool IsPostfixExpression(std::u16string_view value, String& operand, String& operat);
+  template <CPiece TPiece>
+  static bool IsPostfixExpression(std::u16string_view value, TPiece& operand, String& operat);
   /// "|" operand "|" or "‖" operand "‖": the same outfix sign first and last around at least
   /// one character; operat holds both.
-  static bool IsOutfixExpression(std::u16string_view value, String& operand, String& operat);
-  // The same with the operand as a view into value.
-  static bool IsPrefixExpression(std::u16string_view value, std::u16string_view& operand,
-                                 String& operat);
-  static bool IsPostfixExpression(std::u16string_view value, std::u16string_view& operand,
-                                  String& operat);
-  static bool IsOutfixExpression(std::u16string_view value, std::u16string_view& operand,
-                                 String& operat);
+  template <CPiece TPiece>
+  static bool IsOutfixExpression(std::u16string_view value, TPiece& operand, String& operat);
   /// name ["{" parameter {" " parameter} "}"] "(" [argument {" " argument}] ")": the name is not
   /// checked as a name.
-  static bool IsFunction(std::u16string_view value, String& name, TStrings& parameters,
-                         TStrings& arguments);
+  template <CPieces TPieces>
+  static bool IsFunction(std::u16string_view value, String& name, TPieces& parameters,
+                         TPieces& arguments);
   /// name "[" [index] "]" {"[" [index] "]"}: one bracket pair per index, each following the last.
-  static bool IsArrayItem(std::u16string_view value, String& name, TStrings& indexes);
-  // The same with the pieces as views into value.
-  static bool IsFunction(std::u16string_view value, String& name, TStringViews& parameters,
-                         TStringViews& arguments);
-  static bool IsArrayItem(std::u16string_view value, String& name, TStringViews& indexes);
+  template <CPieces TPieces>
+  static bool IsArrayItem(std::u16string_view value, String& name, TPieces& indexes);
   /// "[" item {" " item} "]": at least one item.
   static bool IsVectorExpression(std::u16string_view value, TStrings& items);
   /// "[" vector {" " vector} "]": a vector whose items are vectors; items[i] holds row i. Row
@@ -303,6 +352,9 @@ class TParser {
   static bool IsTheStatement(std::u16string_view sName, std::span<const String> prms,
                              std::span<const String> args, std::u16string_view expected, int pCount,
                              int aCount);
+  /// The name and the counts are those of the kind's row of StatementForms.
+  static bool IsTheStatement(std::u16string_view sName, std::span<const String> prms,
+                             std::span<const String> args, TStatementKind kind);
   /// IF{condition}(true_statement false_statement).
   static bool IsIFStatement(std::u16string_view sName, std::span<const String> parameters,
                             std::span<const String> arguments, String& condition,
@@ -330,6 +382,16 @@ namespace ParserDetail {
 /// The one-separator form of SplitMultilevel with the pieces as views into value.
 TStringViews SplitViews(std::u16string_view value, Rtl::Char separator,
                         std::span<const TSymbolPair> levels, bool checkpairs);
+
+/// Hands the views out as the caller keeps its pieces: the views themselves, or copies.
+template <CPieces TPieces>
+void HandOut(TStringViews&& views, TPieces& pieces) {
+  if constexpr (std::same_as<TPieces, TStringViews>) {
+    pieces = std::move(views);
+  } else {
+    pieces.assign(views.begin(), views.end());
+  }
+}
 
 /// The six binary levels, loosest first, and their signs.
 enum class TBinaryLevel { blLogical, blRelational, blSum, blProduct, blPower, blArrow };

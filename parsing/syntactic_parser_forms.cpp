@@ -32,60 +32,40 @@ std::u16string_view Inside(std::u16string_view value, TPairIndexes indexes) {
 
 }  // namespace
 
-bool TParser::IsPrefixExpression(std::u16string_view value, std::u16string_view& operand,
-                                 String& operat) {
-  operand = {};
+template <CPiece TPiece>
+bool TParser::IsPrefixExpression(std::u16string_view value, TPiece& operand, String& operat) {
+  operand = TPiece();
   operat.clear();
   if (value.size() <= 1 || !Contains(PrefixSigns, value.front())) return false;
   operat.assign(1, value.front());
-  operand = value.substr(1);
+  operand = TPiece(value.substr(1));
   return true;
 }
 
-bool TParser::IsPostfixExpression(std::u16string_view value, std::u16string_view& operand,
-                                  String& operat) {
-  operand = {};
+template <CPiece TPiece>
+bool TParser::IsPostfixExpression(std::u16string_view value, TPiece& operand, String& operat) {
+  operand = TPiece();
   operat.clear();
   if (value.size() <= 1 || !Contains(PostfixSigns, value.back())) return false;
   operat.assign(1, value.back());
-  operand = value.substr(0, value.size() - 1);
+  operand = TPiece(value.substr(0, value.size() - 1));
   return true;
 }
 
-bool TParser::IsOutfixExpression(std::u16string_view value, std::u16string_view& operand,
-                                 String& operat) {
-  operand = {};
+template <CPiece TPiece>
+bool TParser::IsOutfixExpression(std::u16string_view value, TPiece& operand, String& operat) {
+  operand = TPiece();
   operat.clear();
   if (value.size() <= 2 || value.front() != value.back() || !Contains(OutfixSigns, value.front()))
     return false;
   operat = String{value.front(), value.back()};
-  operand = value.substr(1, value.size() - 2);
+  operand = TPiece(value.substr(1, value.size() - 2));
   return true;
 }
 
-bool TParser::IsPrefixExpression(std::u16string_view value, String& operand, String& operat) {
-  std::u16string_view inner;
-  const bool prefix = IsPrefixExpression(value, inner, operat);
-  operand.assign(inner);
-  return prefix;
-}
-
-bool TParser::IsPostfixExpression(std::u16string_view value, String& operand, String& operat) {
-  std::u16string_view inner;
-  const bool postfix = IsPostfixExpression(value, inner, operat);
-  operand.assign(inner);
-  return postfix;
-}
-
-bool TParser::IsOutfixExpression(std::u16string_view value, String& operand, String& operat) {
-  std::u16string_view inner;
-  const bool outfix = IsOutfixExpression(value, inner, operat);
-  operand.assign(inner);
-  return outfix;
-}
-
-bool TParser::IsFunction(std::u16string_view value, String& name, TStringViews& parameters,
-                         TStringViews& arguments) {
+template <CPieces TPieces>
+bool TParser::IsFunction(std::u16string_view value, String& name, TPieces& parameters,
+                         TPieces& arguments) {
   name.clear();
   parameters.clear();
   arguments.clear();
@@ -102,30 +82,23 @@ bool TParser::IsFunction(std::u16string_view value, String& name, TStringViews& 
   }
   if (!NameBefore(value, hasBraces ? braces.FIndex1 : parens.FIndex1, name)) return false;
 
-  arguments = ParserDetail::SplitViews(Inside(value, parens), u' ', BracketPairs, false);
+  ParserDetail::HandOut(ParserDetail::SplitViews(Inside(value, parens), u' ', BracketPairs, false),
+                        arguments);
   if (hasBraces) {
-    parameters = ParserDetail::SplitViews(Inside(value, braces), u' ', BracketPairs, false);
+    ParserDetail::HandOut(
+        ParserDetail::SplitViews(Inside(value, braces), u' ', BracketPairs, false), parameters);
   }
   return true;
 }
 
-bool TParser::IsFunction(std::u16string_view value, String& name, TStrings& parameters,
-                         TStrings& arguments) {
-  TStringViews parameterViews;
-  TStringViews argumentViews;
-  const bool call = IsFunction(value, name, parameterViews, argumentViews);
-  parameters.assign(parameterViews.begin(), parameterViews.end());
-  arguments.assign(argumentViews.begin(), argumentViews.end());
-  return call;
-}
-
-bool TParser::IsArrayItem(std::u16string_view value, String& name, TStringViews& indexes) {
+template <CPieces TPieces>
+bool TParser::IsArrayItem(std::u16string_view value, String& name, TPieces& indexes) {
   name.clear();
   indexes.clear();
   TPairIndexes pair;
   if (!FindPairMultilevel(value, 1, Brackets, BracketPairs, pair)) return false;
   if (!NameBefore(value, pair.FIndex1, name)) return false;
-  indexes.push_back(Inside(value, pair));
+  indexes.emplace_back(Inside(value, pair));
   const int length = static_cast<int>(value.size());
   while (pair.FIndex2 != length) {
     const int next = pair.FIndex2 + 1;
@@ -134,17 +107,22 @@ bool TParser::IsArrayItem(std::u16string_view value, String& name, TStringViews&
       indexes.clear();
       return false;
     }
-    indexes.push_back(Inside(value, pair));
+    indexes.emplace_back(Inside(value, pair));
   }
   return true;
 }
 
-bool TParser::IsArrayItem(std::u16string_view value, String& name, TStrings& indexes) {
-  TStringViews views;
-  const bool item = IsArrayItem(value, name, views);
-  indexes.assign(views.begin(), views.end());
-  return item;
-}
+// Each form for both kinds of pieces.
+template bool TParser::IsPrefixExpression(std::u16string_view, String&, String&);
+template bool TParser::IsPrefixExpression(std::u16string_view, std::u16string_view&, String&);
+template bool TParser::IsPostfixExpression(std::u16string_view, String&, String&);
+template bool TParser::IsPostfixExpression(std::u16string_view, std::u16string_view&, String&);
+template bool TParser::IsOutfixExpression(std::u16string_view, String&, String&);
+template bool TParser::IsOutfixExpression(std::u16string_view, std::u16string_view&, String&);
+template bool TParser::IsFunction(std::u16string_view, String&, TStrings&, TStrings&);
+template bool TParser::IsFunction(std::u16string_view, String&, TStringViews&, TStringViews&);
+template bool TParser::IsArrayItem(std::u16string_view, String&, TStrings&);
+template bool TParser::IsArrayItem(std::u16string_view, String&, TStringViews&);
 
 bool TParser::IsVectorExpression(std::u16string_view value, TStrings& items) {
   items.clear();

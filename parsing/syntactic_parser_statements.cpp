@@ -13,13 +13,13 @@ bool IsUpperCaseName(std::u16string_view name) {
                      [](Rtl::Char c) { return ParserDetail::IsUnicodeUpper(c); });
 }
 
-/// The statement expected{v}(f), one variable and one expression: DERIVATIVE, INTEGRAL.
+/// A statement of one variable and one expression, kind{v}(f): DERIVATIVE, INTEGRAL.
 bool IsVariableStatement(std::u16string_view sName, std::span<const String> parameters,
-                         std::span<const String> arguments, std::u16string_view expected,
-                         String& vname, String& f_expr) {
+                         std::span<const String> arguments, TStatementKind kind, String& vname,
+                         String& f_expr) {
   vname.clear();
   f_expr.clear();
-  if (!TParser::IsTheStatement(sName, parameters, arguments, expected, 1, 1)) return false;
+  if (!TParser::IsTheStatement(sName, parameters, arguments, kind)) return false;
   vname = parameters[0];
   f_expr = arguments[0];
   return true;
@@ -52,13 +52,19 @@ bool TParser::IsTheStatement(std::u16string_view sName, std::span<const String> 
   return sName == expected && countIs(prms.size(), pCount) && countIs(args.size(), aCount);
 }
 
+bool TParser::IsTheStatement(std::u16string_view sName, std::span<const String> prms,
+                             std::span<const String> args, TStatementKind kind) {
+  const TStatementForm& form = StatementForm(kind);
+  return IsTheStatement(sName, prms, args, form.Name, form.ParameterCount, form.ArgumentCount);
+}
+
 bool TParser::IsIFStatement(std::u16string_view sName, std::span<const String> parameters,
                             std::span<const String> arguments, String& condition,
                             String& true_statement, String& false_statement) {
   condition.clear();
   true_statement.clear();
   false_statement.clear();
-  if (!IsTheStatement(sName, parameters, arguments, u"IF", 1, 2)) return false;
+  if (!IsTheStatement(sName, parameters, arguments, TStatementKind::skIf)) return false;
   condition = parameters[0];
   true_statement = arguments[0];
   false_statement = arguments[1];
@@ -72,7 +78,7 @@ bool TParser::IsForStatement(std::u16string_view sName, std::span<const String> 
   min_expr.clear();
   max_expr.clear();
   loop_statement.clear();
-  if (!IsTheStatement(sName, parameters, arguments, u"FOR", 1, 1)) return false;
+  if (!IsTheStatement(sName, parameters, arguments, TStatementKind::skFor)) return false;
   String left;
   String right;
   if (!IsAssignment(parameters[0], left, right) || !IsRange(right, min_expr, max_expr)) {
@@ -86,13 +92,15 @@ bool TParser::IsForStatement(std::u16string_view sName, std::span<const String> 
 bool TParser::IsDerivativeStatement(std::u16string_view sName, std::span<const String> parameters,
                                     std::span<const String> arguments, String& vname,
                                     String& f_expr) {
-  return IsVariableStatement(sName, parameters, arguments, u"DERIVATIVE", vname, f_expr);
+  return IsVariableStatement(sName, parameters, arguments, TStatementKind::skDerivative, vname,
+                             f_expr);
 }
 
 bool TParser::IsIntegralStatement(std::u16string_view sName, std::span<const String> parameters,
                                   std::span<const String> arguments, String& vname,
                                   String& f_expr) {
-  return IsVariableStatement(sName, parameters, arguments, u"INTEGRAL", vname, f_expr);
+  return IsVariableStatement(sName, parameters, arguments, TStatementKind::skIntegral, vname,
+                             f_expr);
 }
 
 bool TParser::IsEvaluateStatement(std::u16string_view sName, std::span<const String> parameters,
@@ -100,7 +108,7 @@ bool TParser::IsEvaluateStatement(std::u16string_view sName, std::span<const Str
                                   String& expr) {
   items.clear();
   expr.clear();
-  if (!IsTheStatement(sName, parameters, arguments, u"EVALUATE", -1, 1)) return false;
+  if (!IsTheStatement(sName, parameters, arguments, TStatementKind::skEvaluate)) return false;
   items.assign(parameters.begin(), parameters.end());
   expr = arguments[0];
   return true;
@@ -110,7 +118,7 @@ bool TParser::IsPrintStatement(std::u16string_view sName, std::span<const String
                                std::span<const String> arguments, String& item, TStrings& args) {
   item.clear();
   args.clear();
-  if (!IsTheStatement(sName, parameters, arguments, u"PRINT", 1, -1)) return false;
+  if (!IsTheStatement(sName, parameters, arguments, TStatementKind::skPrint)) return false;
   item = parameters[0];
   args.assign(arguments.begin(), arguments.end());
   return true;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/base_utilities.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
@@ -509,14 +510,8 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
   try {
     // x stands for the integral's own variable while the integrand is built, whatever the
     // translator holds under that name.
-    const TBoundName outer = std::exchange(FBound, TBoundName{x, integrand.Variable.get()});
-    try {
-      integrand.Formula = BuildExpressionFormula(f.get());
-    } catch (...) {
-      FBound = outer;
-      throw;
-    }
-    FBound = outer;
+    const Base::TScopedValue bound(FBound, TBoundName{x, integrand.Variable.get()});
+    integrand.Formula = BuildExpressionFormula(f.get());
   } catch (const EZuvevoru&) {
     integrand.Formula = nullptr;  // no points to try: the explicit form answers
   } catch (const Rtl::EMathError&) {

@@ -118,14 +118,12 @@ struct TStatementPieces {
   std::span<const String> Arguments;
 };
 
-/// A statement of the interpreter: its name, how many parameters and arguments it takes (-1
-/// for any, as TParser::IsTheStatement reads them) and its handler, which takes the pieces
-/// with the statement's recogniser and runs them. A handler whose recogniser refuses the pieces
-/// (a FOR parameter that is no range) answers nothing, leaving the message as it was.
+/// A statement of the interpreter: its row of StatementForms (name and counts) and its handler,
+/// which takes the pieces with the statement's recogniser and runs them. A handler whose
+/// recogniser refuses the pieces (a FOR parameter that is no range) answers nothing, leaving the
+/// message as it was.
 struct TStatement {
-  std::u16string_view Name;
-  int ParameterCount;
-  int ArgumentCount;
+  TStatementKind Kind;
   std::optional<bool> (*Run)(TTranslator& t, const TStatementPieces& s, String& msg);
 };
 
@@ -139,10 +137,11 @@ std::optional<bool> ByVariableStatement(TTranslator& t, const TStatementPieces& 
   return std::invoke(Handle, t, v, expr, msg);
 }
 
-/// The statements, in the order RunStatement tries them. A new statement is a row here and a
-/// handler of TTranslator.
-constexpr std::array<TStatement, 6> Statements = {{
-    {u"IF", 1, 2,
+/// The handlers of the statements, one for each row of StatementForms and in its order, which
+/// is the order RunStatement tries them in. A new statement is a row of StatementForms, its
+/// recogniser, a row here and a handler of TTranslator.
+constexpr std::array<TStatement, StatementForms.size()> Statements = {{
+    {TStatementKind::skIf,
      [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
        String condition;
        String first;
@@ -152,7 +151,7 @@ constexpr std::array<TStatement, 6> Statements = {{
        }
        return t.RunIf(condition, first, second, msg);
      }},
-    {u"FOR", 1, 1,
+    {TStatementKind::skFor,
      [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
        String v;
        String a;
@@ -166,11 +165,11 @@ constexpr std::array<TStatement, 6> Statements = {{
        if (s.Parameters[0].size() != v.size() + a.size() + b.size() + 2) return std::nullopt;
        return t.RunFor(v, a, b, statement, msg);
      }},
-    {u"DERIVATIVE", 1, 1,
+    {TStatementKind::skDerivative,
      ByVariableStatement<&TParser::IsDerivativeStatement, &TTranslator::RunDerivative>},
-    {u"INTEGRAL", 1, 1,
+    {TStatementKind::skIntegral,
      ByVariableStatement<&TParser::IsIntegralStatement, &TTranslator::RunIntegral>},
-    {u"EVALUATE", -1, 1,
+    {TStatementKind::skEvaluate,
      [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
        TStrings items;
        String expr;
@@ -179,7 +178,7 @@ constexpr std::array<TStatement, 6> Statements = {{
        }
        return t.RunEvaluate(items, expr, msg);
      }},
-    {u"PRINT", 1, -1,
+    {TStatementKind::skPrint,
      [](TTranslator& t, const TStatementPieces& s, String& msg) -> std::optional<bool> {
        String item;
        TStrings args;
@@ -189,6 +188,15 @@ constexpr std::array<TStatement, 6> Statements = {{
        return t.RunPrint(item, msg);
      }},
 }};
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < Statements.size(); ++i) {
+        if (Statements[i].Kind != StatementForms[i].Kind) return false;
+      }
+      return true;
+    }(),
+    "every statement form has its handler, in the order of StatementForms");
 
 /// An item of a statement, by its name.
 template <class TOperation>
@@ -287,10 +295,7 @@ bool TTranslator::RunStatement(const String& command, const String& sName,
                                String& msg) {
   const TStatementPieces pieces{sName, prms, args};
   for (const TStatement& statement : Statements) {
-    if (!TParser::IsTheStatement(sName, prms, args, statement.Name, statement.ParameterCount,
-                                 statement.ArgumentCount)) {
-      continue;
-    }
+    if (!TParser::IsTheStatement(sName, prms, args, statement.Kind)) continue;
     if (const std::optional<bool> result = statement.Run(*this, pieces, msg)) return *result;
   }
   msg = Named(msgUnknownStatement, command);

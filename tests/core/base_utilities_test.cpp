@@ -1,4 +1,5 @@
-// Type-name words, array searches, the freeing of object arrays, and the symbol tables.
+// Type-name words, array searches, the freeing of object arrays, a variable's value for a scope,
+// and the symbol tables.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -279,6 +280,37 @@ TEST(FreeObjects, PassesOnAForeignFailureAndStillEmptiesTheArray) {
 // --- Base.Symbols -------------------------------------------------------------------------------
 
 String Text(std::span<const Rtl::Char> chars) { return String(chars.begin(), chars.end()); }
+
+// The variable holds the value inside the scope and its former value after it, however the
+// scope ends; guards nested over one variable give back each level's value in turn.
+TEST(ScopedValue, GivesTheFormerValueBackOnEveryExit) {
+  String name = u"outer";
+  {
+    const TScopedValue inner(name, String(u"inner"));
+    EXPECT_EQ(Utf8(name), "inner");
+    {
+      const TScopedValue innermost(name, String(u"innermost"));
+      EXPECT_EQ(Utf8(name), "innermost");
+    }
+    EXPECT_EQ(Utf8(name), "inner");
+  }
+  EXPECT_EQ(Utf8(name), "outer");
+
+  int floor = 1;
+  const auto raising = [&] {
+    const TScopedValue scoped(floor, 2);
+    EXPECT_EQ(floor, 2);
+    throw std::runtime_error("leaves the scope");
+  };
+  EXPECT_THROW(raising(), std::runtime_error);
+  EXPECT_EQ(floor, 1);
+  // A value written into the variable inside the scope is given up too.
+  {
+    const TScopedValue scoped(floor, 3);
+    floor = 4;
+  }
+  EXPECT_EQ(floor, 1);
+}
 
 TEST(SymbolTables, DigitsAndSigns) {
   EXPECT_EQ(Utf8(Text(SubscriptDigits)), "₀₁₂₃₄₅₆₇₈₉");

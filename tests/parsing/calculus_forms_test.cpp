@@ -248,6 +248,74 @@ TEST_F(Statements, DerivativeIntegralEvaluatePrint) {
   EXPECT_FALSE(TParser::IsPrintStatement(FName, FParameters, FArguments, A, args));
 }
 
+// Every row of StatementForms is what its recogniser takes: its name with the row's counts (any
+// count where the row says -1), and neither one piece more or fewer where the row fixes the
+// count nor another row's name.
+TEST_F(Statements, EveryFormIsTakenByItsRecogniserAtItsCounts) {
+  TStrings items;
+  using TRecogniser = std::function<bool(std::u16string_view, const TStrings&, const TStrings&)>;
+  const std::map<TStatementKind, TRecogniser> recognisers = {
+      {TStatementKind::skIf,
+       [&](auto n, const TStrings& p, const TStrings& a) {
+         return TParser::IsIFStatement(n, p, a, A, B, C);
+       }},
+      {TStatementKind::skFor,
+       [&](auto n, const TStrings& p, const TStrings& a) {
+         return TParser::IsForStatement(n, p, a, A, B, C, D);
+       }},
+      {TStatementKind::skDerivative,
+       [&](auto n, const TStrings& p, const TStrings& a) {
+         return TParser::IsDerivativeStatement(n, p, a, A, B);
+       }},
+      {TStatementKind::skIntegral,
+       [&](auto n, const TStrings& p, const TStrings& a) {
+         return TParser::IsIntegralStatement(n, p, a, A, B);
+       }},
+      {TStatementKind::skEvaluate,
+       [&](auto n, const TStrings& p, const TStrings& a) {
+         return TParser::IsEvaluateStatement(n, p, a, items, A);
+       }},
+      {TStatementKind::skPrint,
+       [&](auto n, const TStrings& p, const TStrings& a) {
+         return TParser::IsPrintStatement(n, p, a, A, items);
+       }},
+  };
+  // Pieces every recogniser reads: a range, as the parameter of FOR is.
+  const auto pieces = [](int count) { return TStrings(static_cast<std::size_t>(count), u"i=1:2"); };
+  // The counts a row takes and those it refuses.
+  const auto taken = [](int count) {
+    return count < 0 ? std::vector{0, 1, 3} : std::vector{count};
+  };
+  const auto refused = [](int count) {
+    if (count < 0) return std::vector<int>{};
+    return count == 0 ? std::vector{1} : std::vector{count - 1, count + 1};
+  };
+  ASSERT_EQ(recognisers.size(), StatementForms.size());
+  for (const TStatementForm& form : StatementForms) {
+    const std::string name = Utf8(String(form.Name));
+    ASSERT_TRUE(recognisers.contains(form.Kind)) << name << " has no recogniser here";
+    const TRecogniser& recognises = recognisers.at(form.Kind);
+    for (const int p : taken(form.ParameterCount)) {
+      for (const int a : taken(form.ArgumentCount)) {
+        EXPECT_TRUE(recognises(form.Name, pieces(p), pieces(a))) << name << " " << p << " " << a;
+        for (const TStatementForm& other : StatementForms) {
+          if (other.Kind == form.Kind) continue;
+          EXPECT_FALSE(recognises(other.Name, pieces(p), pieces(a)))
+              << name << " " << Utf8(String(other.Name));
+        }
+      }
+      for (const int a : refused(form.ArgumentCount)) {
+        EXPECT_FALSE(recognises(form.Name, pieces(p), pieces(a))) << name << " " << p << " " << a;
+      }
+    }
+    for (const int p : refused(form.ParameterCount)) {
+      for (const int a : taken(form.ArgumentCount)) {
+        EXPECT_FALSE(recognises(form.Name, pieces(p), pieces(a))) << name << " " << p << " " << a;
+      }
+    }
+  }
+}
+
 TEST(CalculusForms, IsTheStatementCounts) {
   const TStrings one = {u"p"};
   const TStrings two = {u"a", u"b"};
