@@ -87,18 +87,43 @@ inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 
 // --- evaluation ----------------------------------------------------------------------------------
 
-/// The rounds one outermost Calculate or command of the interpreter may run in all: each term
-/// of every sum and product over an index is one round, each FOR round counts as below; nested
-/// sequences and loops, and the sequences the rounds of a loop calculate, count together. Ten
-/// million terms take a few tenths of a second; a range of the whole 32-bit span is refused
-/// before its first term, a loop round before it runs.
+/// The rounds one outermost Calculate or command of the interpreter may run in all, each round
+/// about the work of one cheap term of a sum (∑(1/i^2), some 20 ns): a term of a sum or product
+/// counts the rounds of its steps (TermStepsPerRound), a definite integral's check the rounds of
+/// its points, a FOR round the rounds of its statement and of the nodes it makes
+/// (ExpressionNodeRounds); nested sequences and loops, and the sequences the rounds of a loop
+/// calculate, count together. Ten million cheap terms take some 0.2 s, the whole count of any
+/// kind of rounds about a second at most; a range of the whole 32-bit span is refused before
+/// its first term, a loop round before it runs.
 inline constexpr std::int64_t MaxCalculationRounds = 10'000'000;
+/// The steps of a term that one round pays for. A Calculate's steps (TFormula::Steps) are the
+/// reads of its literals and variables, every operator of its chains, its unary operators,
+/// calls, indexes and arrays, and the operator that adds the term to the sum: ∑(1/i^2) is six
+/// steps, one round a term, so ten million of them run; a term of a hundred sines (some 400
+/// steps) counts 67 rounds, so about 150 000 of them run, in some 0.4 s.
+inline constexpr std::int64_t TermStepsPerRound = 6;
+/// The steps that one operator, call or other inner node counts where its values or its
+/// operands' are neither reals nor Booleans (complex numbers, arrays): those values live on the
+/// heap and their operators are chosen at every call, which costs some ten times a real step.
+inline constexpr std::int64_t GeneralStepWeight = 8;
 /// The equal parts into which a definite integral cuts its interval to try its integrand at
 /// every end of them (257 points), where the form of the integrand does not settle that it has
-/// a value on the whole interval: a few hundred cheap calculations, drawn from the rounds above,
-/// so that integrals inside sequences stay within them; the check is made again only when the
-/// limits or the values the integrand reads change.
+/// a value on the whole interval: a few hundred calculations of the integrand, which take the
+/// rounds of their steps as the terms of a sum do, so that integrals inside sequences stay
+/// within them; the check is made again only when the limits or the values the integrand reads
+/// change.
 inline constexpr int IntegrandCheckIntervals = 256;
+/// The points of IntegrandCheckIntervals that the search of the integrand's form for its poles
+/// counts: it walks the integrand's tree and asks each node what it is, which costs about as
+/// much as calculating the integrand this many times.
+inline constexpr std::int64_t FormSearchPoints = 16;
+/// The rounds that one node of an expression tree made (or ExpansionTextPerNode characters of
+/// text written or read, as in MaxExpansionNodes) counts where symbolic work repeats round
+/// after round: the statement of a FOR round (reading it, simplifying, differentiating, the
+/// formulas it builds) and a definite integral's search of its form with the values of the
+/// other variables put in. Making a node, with the text that simplifying it writes, costs
+/// about as much as this many cheap terms.
+inline constexpr std::int64_t ExpressionNodeRounds = 16;
 
 // --- the statement interpreter -------------------------------------------------------------------
 
@@ -106,10 +131,11 @@ inline constexpr int IntegrandCheckIntervals = 256;
 /// text again and each IF report repeats it, so fewer levels than the tree's. The 64th statement
 /// inside 63 others runs (with the command inside it); the 65th is refused.
 inline constexpr int MaxStatementDepth = 64;
-/// The rounds of MaxCalculationRounds that one FOR round counts: it reads, checks and builds its
-/// statement anew, which costs about as much as ForRoundCharacterRounds terms of a sum per
-/// character of the statement, and at least MinForRoundRounds: a loop of a short statement runs
-/// about 150 000 rounds, one of a statement of a thousand characters about 1 200.
+/// The rounds of MaxCalculationRounds that one FOR round counts before it runs: it reads and
+/// checks its statement anew, which costs about as much as ForRoundCharacterRounds terms of a
+/// sum per character of the statement, and at least MinForRoundRounds: a loop of a short
+/// statement runs about 150 000 rounds, one of a statement of a thousand characters about
+/// 1 200. Where the nodes the round made (ExpressionNodeRounds) count more, it counts those.
 inline constexpr std::int64_t ForRoundCharacterRounds = 8;
 inline constexpr std::int64_t MinForRoundRounds = 64;
 /// The most characters of the report of one command (the lines of FOR rounds, the lines of IF):

@@ -79,7 +79,9 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
     u"IF: %s=%s, running %s.",
     u"Range value %s must be of Real type but got %s.",
     u"Range values must be in ascending order but got %s and %s.",
-    u"Definite integral not defined: \"%s\" has no value at %s=%s."};
+    u"Definite integral not defined: \"%s\" has no value at %s=%s.",
+    u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR loops "
+    u"together (a costly term or loop round counts as several)."};
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Zuvevoru.Messages: the engine's message table of 69 fixed texts ("%s" marks a place), each
+// Zuvevoru.Messages: the engine's message table of 70 fixed texts ("%s" marks a place), each
 // named; the number of a text is its name's value.
 #pragma once
 
@@ -78,10 +78,11 @@ enum class TMessage : int {
   msgRangeValueType = 66,               // Range value %s must be of Real type but got %s.
   msgRangeOrder = 67,        // Range values must be in ascending order but got %s and %s.
   msgDefiniteIntegral = 68,  // Definite integral not defined: \"%s\" has no value at %s=%s.
+  msgTooManyRounds = 69,     // Too many rounds: one calculation runs at most %s rounds ...
 };
 
-inline constexpr int MessageCount = 69;
-static_assert(static_cast<int>(TMessage::msgDefiniteIntegral) + 1 == MessageCount);
+inline constexpr int MessageCount = 70;
+static_assert(static_cast<int>(TMessage::msgTooManyRounds) + 1 == MessageCount);
 
 /// The text of the table named m; the empty text for a value outside the table.
 std::u16string_view Message(TMessage m);

@@ -41,6 +41,29 @@ class TWorkScope {
   ExpressionDetail::TExpansionScope FNodes;
 };
 
+/// Symbolic work that repeats round after round (a FOR round's statement, the search of a
+/// definite integral's form with values put in), charged to the rounds of the operation by the
+/// nodes it made and the text it wrote and read (ExpressionDetail::TExpansionScope::Made,
+/// ExpressionNodeRounds a node, ExpansionTextPerNode characters a node). A
+/// charge within another takes its own rounds, and the outer one takes only the rest of its
+/// work, so nested loops count each node once.
+class TNodeCharge {
+ public:
+  /// The work is measured from here.
+  TNodeCharge();
+  TNodeCharge(const TNodeCharge&) = delete;
+  TNodeCharge& operator=(const TNodeCharge&) = delete;
+
+  /// Counts prepaid, rounds the work took before it ran, and takes the rounds of the nodes made
+  /// since the start that neither prepaid nor the charges within took; false when fewer were
+  /// left (TRoundsScope::TakeSpent: the count is then spent).
+  bool Settle(std::int64_t prepaid = 0);
+
+ private:
+  std::int64_t FMade;
+  std::int64_t FTaken;
+};
+
 }  // namespace TranslatorDetail
 
 /// The facade. Construction goes through Create, never through a bare constructor:

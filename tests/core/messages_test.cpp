@@ -32,6 +32,9 @@ TEST(MessageTable, TextsAreFixed) {
           {msgRangeOrder, 67, u"Range values must be in ascending order but got %s and %s."},
           {msgDefiniteIntegral, 68,
            u"Definite integral not defined: \"%s\" has no value at %s=%s."},
+          {msgTooManyRounds, 69,
+           u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR "
+           u"loops together (a costly term or loop round counts as several)."},
       });
 }
 
