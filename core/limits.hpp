@@ -124,6 +124,10 @@ inline constexpr std::int64_t FormSearchPoints = 16;
 /// other variables put in. Making a node, with the text that simplifying it writes, costs
 /// about as much as this many cheap terms.
 inline constexpr std::int64_t ExpressionNodeRounds = 16;
+/// The rounds that each character of a FOR round's report counts besides: the report writes
+/// out the values the statement gives, an array of a thousand reals some 10 000 characters,
+/// and writing a character of a value costs about as much as a cheap term.
+inline constexpr std::int64_t ReportCharacterRounds = 1;
 
 // --- the statement interpreter -------------------------------------------------------------------
 

@@ -98,14 +98,15 @@ thread_local std::int64_t nodeRoundsTaken = 0;
 TranslatorDetail::TNodeCharge::TNodeCharge()
     : FMade(ExpressionDetail::TExpansionScope::Made()), FTaken(nodeRoundsTaken) {}
 
-bool TranslatorDetail::TNodeCharge::Settle(std::int64_t prepaid) {
-  // Made counts characters, ExpansionTextPerNode a node.
+bool TranslatorDetail::TNodeCharge::Settle(std::int64_t prepaid, std::size_t report) {
+  // Made counts characters, ExpansionTextPerNode a node; the report is far below 2^50.
   const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - FMade;
   std::int64_t worked = 0;
   if (__builtin_mul_overflow(made, ExpressionNodeRounds, &worked)) {
-    worked = std::numeric_limits<std::int64_t>::max();
+    worked = std::numeric_limits<std::int64_t>::max() / 2;
   }
   worked /= static_cast<std::int64_t>(ExpansionTextPerNode);
+  worked += static_cast<std::int64_t>(report) * ReportCharacterRounds;
   const std::int64_t within = nodeRoundsTaken - FTaken;
   nodeRoundsTaken += prepaid;
   const std::int64_t rest = worked - within - prepaid;

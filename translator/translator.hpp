@@ -6,6 +6,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -44,7 +45,8 @@ class TWorkScope {
 /// Symbolic work that repeats round after round (a FOR round's statement, the search of a
 /// definite integral's form with values put in), charged to the rounds of the operation by the
 /// nodes it made and the text it wrote and read (ExpressionDetail::TExpansionScope::Made,
-/// ExpressionNodeRounds a node, ExpansionTextPerNode characters a node). A
+/// ExpressionNodeRounds a node, ExpansionTextPerNode characters a node), and by the characters
+/// of its report (ReportCharacterRounds), which writes out the values it gives. A
 /// charge within another takes its own rounds, and the outer one takes only the rest of its
 /// work, so nested loops count each node once.
 class TNodeCharge {
@@ -55,9 +57,10 @@ class TNodeCharge {
   TNodeCharge& operator=(const TNodeCharge&) = delete;
 
   /// Counts prepaid, rounds the work took before it ran, and takes the rounds of the nodes made
-  /// since the start that neither prepaid nor the charges within took; false when fewer were
-  /// left (TRoundsScope::TakeSpent: the count is then spent).
-  bool Settle(std::int64_t prepaid = 0);
+  /// since the start and of the report's characters that neither prepaid nor the charges
+  /// within took; false when fewer were left (TRoundsScope::TakeSpent: the count is then
+  /// spent).
+  bool Settle(std::int64_t prepaid = 0, std::size_t report = 0);
 
  private:
   std::int64_t FMade;

@@ -513,8 +513,8 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
   for (std::int64_t i = min; i <= max; ++i) {
     String inner;
     // A round takes the rounds of its statement's length before it runs, and after it the
-    // rounds of the nodes it made beyond them: a round that spends the count runs to its end,
-    // and the next one is refused.
+    // rounds of the nodes it made and of its report beyond them: a round that spends the count
+    // runs to its end, and the next one is refused.
     TranslatorDetail::TNodeCharge charge;
     if (!TRoundsScope::TryTake(roundRounds)) {
       result = false;
@@ -530,7 +530,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
         var->SetValue(TValue::From(static_cast<TFloat>(i)));
         result = Run(statement, inner);
       }
-      charge.Settle(roundRounds);
+      charge.Settle(roundRounds, inner.size());
     }
     if (rounds <= 10 || i == min || i == max || !result) {
       AppendLine(msg, {v, u"=", Rtl::IntToStr(i), u": ", inner});

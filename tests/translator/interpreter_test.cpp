@@ -316,11 +316,12 @@ TEST_F(RoundsTest, LoopsAndSumsOfOneCommandShareItsRounds) {
              "\rj=2: k=1: \rk=2: " +
              Refused(1000))
                 .c_str()}});
-  // A round of 13 characters counts 104 and its sum 100 more: the fifth round's sum is refused.
+  // A round of 13 characters takes 104 before it runs, its sum 100 and what the nodes it made
+  // and its report count beyond the 104 (some 185 in all): the fourth round's sum is refused.
   Session({{"i=0", true, "Variable created. i=0"},
            {"FOR{k=1:5}(y=∑i{i=1:100})", false,
             ("k=1: Variable created. y=5050\rk=2: Variable y assigned: 5050\rk=3: Variable y "
-             "assigned: 5050\rk=4: Variable y assigned: 5050\rk=5: " +
+             "assigned: 5050\rk=4: " +
              Refused(1000))
                 .c_str()},
            // Sums side by side in one equation share them as well.
@@ -366,64 +367,71 @@ TEST_F(RoundsTest, ATermCountsTheRoundsOfItsSteps) {
            {"∑(∑(1/j^2){j=1:10}){i=1:100}", false, Refused(1000).c_str()}});
 }
 
-TEST_F(RoundsTest, AForRoundCountsTheNodesItsStatementMakes) {
-  // Fault: a FOR round counted by its statement's length alone, so rounds that simplify or
-  // differentiate ran for seconds. A round counts ExpressionNodeRounds for every node its
-  // statement makes (ExpressionDetail::TExpansionScope::Made) where that is more than its
-  // length's rounds; the round that spends the count runs to its end and the next is refused.
+TEST_F(RoundsTest, AForRoundCountsTheWorkOfItsStatement) {
+  // Fault: a FOR round counted by its statement's length alone, so rounds that simplify,
+  // differentiate or write out a long array ran for seconds. A round counts ExpressionNodeRounds
+  // for every node its statement makes and every ExpansionTextPerNode characters of text it
+  // reads and writes (ExpressionDetail::TExpansionScope::Made), and ReportCharacterRounds for
+  // every character of its report, where that is more than its length's rounds; the round that
+  // spends the count runs to its end and the next one is refused.
   FTranslator = TTranslator::Create<TRoundsTranslator<100000>>();
-  Session({{"x=2", true, "Variable created. x=2"}});
+  std::string items = "1";
+  for (int k = 2; k <= 100; ++k) items += " " + std::to_string(k);
+  Session({{"x=2", true, "Variable created. x=2"},
+           {("v=[" + items + "]").c_str(), true, ("Variable created. v=[" + items + "]").c_str()}});
   const struct {
     const char* Statement;
-    bool CountsItsNodes;
+    bool CountsItsWork;
   } cases[] = {
       {"EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x)", true},
       {"DERIVATIVE{x}(sin(x)*cos(x)+x^3)", true},
-      {"y=x+1111111111111111111111111111111", false},  // the same length, few nodes
+      {"v", true},                                     // a report of 295 characters
+      {"y=x+1111111111111111111111111111111", false},  // the length of the first, few nodes
   };
   for (const auto& c : cases) {
     const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
     bool alone = false;
-    Run(c.Statement, &alone);
+    const std::int64_t report = static_cast<std::int64_t>(U(Run(c.Statement, &alone)).size());
     ASSERT_TRUE(alone) << c.Statement;
     // Made counts ExpansionTextPerNode a node.
     const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - before;
     const std::int64_t length =
         ForRoundCharacterRounds * static_cast<std::int64_t>(U(c.Statement).size());
     const std::int64_t round =
-        std::max<std::int64_t>(length, made * ExpressionNodeRounds / ExpansionTextPerNode);
-    EXPECT_EQ(round > length, c.CountsItsNodes) << c.Statement << ": " << round;
+        std::max<std::int64_t>(length, made * ExpressionNodeRounds / ExpansionTextPerNode +
+                                           report * ReportCharacterRounds);
+    EXPECT_EQ(round > length, c.CountsItsWork) << c.Statement << ": " << round;
     // Each round takes its length's rounds before it runs and the rest after it.
     std::int64_t left = 100000;
     std::int64_t refused = 1;
     for (; left >= length; ++refused) left = std::max<std::int64_t>(0, left - round);
     bool result = true;
-    const std::string report =
-        Run("FOR{k=1:2000000000}(" + std::string(c.Statement) + ")", &result);
+    const std::string loop = Run("FOR{k=1:2000000000}(" + std::string(c.Statement) + ")", &result);
     EXPECT_FALSE(result);
-    EXPECT_NE(report.find("\rk=" + std::to_string(refused) + ": " + Refused(100000)),
+    EXPECT_NE(loop.find("\rk=" + std::to_string(refused) + ": " + Refused(100000)),
               std::string::npos)
         << c.Statement << ": " << round << " rounds a round";
   }
 }
 
 TEST_F(InterpreterTest, NestedLoopsCountEveryNodeOnce) {
-  // An outer round counts the nodes its inner rounds did not take: with the inner loop's
-  // rounds and its own length taken, the rest of the nodes made in it, if any.
+  // An outer round counts the work its inner rounds did not take: with the inner loop's rounds
+  // and its own length taken, the rest of the nodes made and of the text written in it, if any.
   Session({{"x=2", true, "Variable created. x=2"}});
   const std::string inner = "FOR{j=1:10}(EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x))";
   const TRoundsScope scope(std::int64_t{1} << 40);
   const std::int64_t start = TRoundsScope::Left();
   const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
-  Run(inner);
+  const std::int64_t report = static_cast<std::int64_t>(U(Run(inner)).size());
   const std::int64_t alone = start - TRoundsScope::Left();
   const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - before;
   Run("FOR{k=1:2}(" + inner + ")");
   const std::int64_t outer = start - alone - TRoundsScope::Left();
   const std::int64_t length = ForRoundCharacterRounds * static_cast<std::int64_t>(U(inner).size());
-  EXPECT_GT(alone, 10 * ForRoundCharacterRounds * 36);  // the inner rounds count their nodes
+  EXPECT_GT(alone, 10 * ForRoundCharacterRounds * 36);  // the inner rounds count their work
   EXPECT_EQ(outer, 2 * std::max<std::int64_t>(alone + length,
-                                              made * ExpressionNodeRounds / ExpansionTextPerNode));
+                                              made * ExpressionNodeRounds / ExpansionTextPerNode +
+                                                  report * ReportCharacterRounds));
 }
 
 TEST_F(InterpreterTest, ACheapLoopRunsMoreThanAHundredThousandRounds) {
