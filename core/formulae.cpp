@@ -163,7 +163,9 @@ TFunctionFormula::TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFor
   FArguments = std::move(args);
 }
 
-std::int64_t TFunctionFormula::Steps() const { return OperationSteps(FParameters, FArguments); }
+std::int64_t TFunctionFormula::Steps() const {
+  return OperationSteps(FParameters, FArguments, CallSteps);
+}
 
 TValue TFunctionFormula::Calculate() {
   return FRealRoad.Calculate(*this, [this] { return CalculateGeneral(); });
@@ -237,7 +239,16 @@ TBinaryOperationsFormula::TBinaryOperationsFormula(const std::vector<const TBina
 }
 
 std::int64_t TBinaryOperationsFormula::Steps() const {
-  return OperationSteps(FOperands, {}, static_cast<std::int64_t>(FOperations.size()));
+  // A power is a call of the library's routine unless its exponent is a whole number written
+  // out, which a few products raise to.
+  std::int64_t operations = 0;
+  for (std::size_t i = 0; i < FOperations.size(); ++i) {
+    const auto* exponent = dynamic_cast<const TLiteralFormula*>(FOperands[i + 1].get());
+    const bool whole = exponent != nullptr && exponent->Literal().TypeInfo() == FloatInfo() &&
+                       std::trunc(exponent->Literal().RawFloat()) == exponent->Literal().RawFloat();
+    operations += FOperations[i]->AType() == TOperatorType::otPower && !whole ? CallSteps : 1;
+  }
+  return OperationSteps(FOperands, {}, operations);
 }
 
 TValue TBinaryOperationsFormula::Calculate() {

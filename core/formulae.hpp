@@ -53,8 +53,9 @@ class TFormula : public Rtl::TObject {
   virtual TValue Calculate() = 0;
 
   /// The work of one Calculate in steps, the measure the budget of rounds charges a term of a
-  /// sum by (TermStepsPerRound): a node is one step, a chain one per operator; a node whose
-  /// values or whose children's are neither reals nor Booleans counts GeneralStepWeight. A
+  /// sum by (TermStepsPerRound): a node is one step, a chain one per operator, a call CallSteps;
+  /// a node whose values or whose children's are neither reals nor Booleans counts
+  /// GeneralStepWeight for each of those. A
   /// sequence or definite integral below counts only what it calculates besides its terms and
   /// its points, which take their rounds themselves as they run. Counted anew at each call.
   virtual std::int64_t Steps() const { return OwnSteps(); }
@@ -269,6 +270,7 @@ class TFunctionFormula : public TStructuredFormula {
   TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFormulaList&& args);
   /// The parameters in order, then the arguments in order, then the function.
   TValue Calculate() override;
+  /// CallSteps for the call.
   std::int64_t Steps() const override;
   const TFunction* Function() const { return FFunction; }
 
@@ -322,7 +324,8 @@ class TBinaryOperationsFormula : public TStructuredFormula {
   /// "Operators". The result type is the last operator's return type, or the single operand's.
   TBinaryOperationsFormula(const std::vector<const TBinaryOperator*>& ops, TFormulaList&& opnds);
   TValue Calculate() override;
-  /// One step per operator.
+  /// One step per operator, CallSteps for a power whose exponent is not a whole number
+  /// written out.
   std::int64_t Steps() const override;
   int OperationCount() const { return static_cast<int>(FOperations.size()); }
 

@@ -90,21 +90,29 @@ inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 /// The rounds one outermost Calculate or command of the interpreter may run in all, each round
 /// about the work of one cheap term of a sum (∑(1/i^2), some 20 ns): a term of a sum or product
 /// counts the rounds of its steps (TermStepsPerRound), a definite integral's check the rounds of
-/// its points, a FOR round the rounds of its statement and of the nodes it makes
-/// (ExpressionNodeRounds); nested sequences and loops, and the sequences the rounds of a loop
+/// its points, a FOR round the rounds of its statement, of the nodes it makes
+/// (ExpressionNodeRounds) and of its report; nested sequences and loops, and the sequences the
+/// rounds of a loop
 /// calculate, count together. Ten million cheap terms take some 0.2 s, the whole count of any
 /// kind of rounds about a second at most; a range of the whole 32-bit span is refused before
 /// its first term, a loop round before it runs.
 inline constexpr std::int64_t MaxCalculationRounds = 10'000'000;
 /// The steps of a term that one round pays for. A Calculate's steps (TFormula::Steps) are the
 /// reads of its literals and variables, every operator of its chains, its unary operators,
-/// calls, indexes and arrays, and the operator that adds the term to the sum: ∑(1/i^2) is six
-/// steps, one round a term, so ten million of them run; a term of a hundred sines (some 400
-/// steps) counts 67 rounds, so about 150 000 of them run, in some 0.4 s.
+/// calls (CallSteps), indexes and arrays, and the operator that adds the term to the sum:
+/// ∑(1/i^2) is six steps, one round a term, so ten million of them run (some 0.2 s); a term of
+/// a hundred sines (600 steps) counts 100 rounds, so 100 000 of them run. The costliest steps
+/// (powers, roots, complex operations) spend the whole count in about a second.
 inline constexpr std::int64_t TermStepsPerRound = 6;
-/// The steps that one operator, call or other inner node counts where its values or its
-/// operands' are neither reals nor Booleans (complex numbers, arrays): those values live on the
-/// heap and their operators are chosen at every call, which costs some ten times a real step.
+/// The steps that a call of a function counts, and a power whose exponent is not a whole number
+/// written out: it runs a routine of the mathematical library (a sine, a root, an exponential,
+/// x^y), which costs from a few to fifteen times an addition; ∑(sin(i)/i) is six steps, one
+/// round a term, and so is ∑(1/i^2), whose square is one product.
+inline constexpr std::int64_t CallSteps = 2;
+/// The steps that one node counts where its value, or that of a child it operates on, is
+/// neither a real nor a Boolean (complex numbers, arrays): such values live on the heap and
+/// their operators are chosen at every call, which costs ten times a real step and more; with 8
+/// a sum of complex products spends the whole count in some 0.3 s.
 inline constexpr std::int64_t GeneralStepWeight = 8;
 /// The equal parts into which a definite integral cuts its interval to try its integrand at
 /// every end of them (257 points), where the form of the integrand does not settle that it has
@@ -121,12 +129,16 @@ inline constexpr std::int64_t FormSearchPoints = 16;
 /// text written or read, as in MaxExpansionNodes) counts where symbolic work repeats round
 /// after round: the statement of a FOR round (reading it, simplifying, differentiating, the
 /// formulas it builds) and a definite integral's search of its form with the values of the
-/// other variables put in. Making a node, with the text that simplifying it writes, costs
-/// about as much as this many cheap terms.
+/// other variables put in. Making a node, with the text that simplifying it writes, costs about
+/// a microsecond, some 16 to 40 cheap terms; 16 keeps the two or three nodes of a short
+/// assignment's round within its length's MinForRoundRounds, while a loop that simplifies at
+/// every round spends the whole count in some 0.7 s.
 inline constexpr std::int64_t ExpressionNodeRounds = 16;
 /// The rounds that each character of a FOR round's report counts besides: the report writes
-/// out the values the statement gives, an array of a thousand reals some 10 000 characters,
-/// and writing a character of a value costs about as much as a cheap term.
+/// out the values the statement gives (an array of a thousand reals some 5 000 characters), and
+/// writing a character of a value costs two to four cheap terms; 1 keeps a short assignment's
+/// report (some 25 characters) within its length's MinForRoundRounds, while a loop that writes
+/// out an array of 800 reals at every round spends the whole count in under a second.
 inline constexpr std::int64_t ReportCharacterRounds = 1;
 
 // --- the statement interpreter -------------------------------------------------------------------

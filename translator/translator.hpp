@@ -249,8 +249,10 @@ class TTranslator : public Rtl::TObject {
   /// false result with the exception's message in msg, the engine's and the standard
   /// library's alike. IF and FOR run their statements through Run again, at most
   /// MaxStatementDepth statements deep; one outermost command runs at most FMaxRunRounds rounds
-  /// of sums, products and FOR loops together (a FOR round counting by its statement's length),
-  /// and the round past it fails unrun. A report keeps at most MaxReportLength characters.
+  /// of sums, products and FOR loops together, each counting what it costs (a FOR round by its
+  /// statement's length before it runs, and by the nodes it made and its report where they
+  /// count more, TNodeCharge), and the round past it fails unrun. A report keeps at most
+  /// MaxReportLength characters.
   bool Run(const String& command, String& msg);
   /// The handlers below raise what the steps under them raise; Run turns it into its message.
   bool RunStatement(const String& command, const String& sName, std::span<const String> prms,

@@ -631,6 +631,7 @@ TEST_F(SequenceTest, ATermCountsTheRoundsOfItsSteps) {
   // Fault: every term counted one round whatever it calculated, so a sum of costly terms ran
   // for minutes within the budget. A term counts the steps of its operand (a read, an operator
   // of a chain, a call) and of the operator that combines it, TermStepsPerRound a round.
+  static_assert(TermStepsPerRound == 6 && CallSteps == 2);
   TRealVariable j(u"j", 0);
   const auto f = TFunction::Create<TTwoArguments>();
   auto reads = [&](int n) {
@@ -651,7 +652,7 @@ TEST_F(SequenceTest, ATermCountsTheRoundsOfItsSteps) {
        [&] {
          return std::make_unique<TFunctionFormula>(f.get(), TFormulaList{}, List(Read(I), Real(2)));
        },
-       3, 1},
+       4, 1},  // a call is CallSteps
       {"i+i+i: six steps with the sum's +", [&] { return reads(3); }, 5, 1},
       {"i+i+i+i", [&] { return reads(4); }, 7, 2},
       {"twenty reads", [&] { return reads(20); }, 39, 7},
