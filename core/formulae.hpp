@@ -541,8 +541,9 @@ class TSequenceFormula : public TStructuredFormula {
   ZORVAN_CLASS(TSequenceFormula)
 
  public:
-  /// The terms that one calculation may combine, the sequences nested in one another and the
-  /// FOR rounds around them together (MaxCalculationRounds, TRoundsScope).
+  /// The rounds that one calculation may run, the terms of the sequences nested in one another
+  /// and the FOR rounds around them together (MaxCalculationRounds, TRoundsScope); a term counts
+  /// TermRounds of them.
   static constexpr std::int64_t TermLimit = MaxCalculationRounds;
 
   /// Tests in this order, with the method text "Implicit Sequence Formula": operand ("Operand"),

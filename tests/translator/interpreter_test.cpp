@@ -386,7 +386,7 @@ TEST_F(RoundsTest, AForRoundCountsTheWorkOfItsStatement) {
       {"EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x)", true},
       {"DERIVATIVE{x}(sin(x)*cos(x)+x^3)", true},
       {"v", true},                                     // a report of 295 characters
-      {"y=x+1111111111111111111111111111111", false},  // the length of the first, few nodes
+      {"y=x+1111111111111111111111111111111", false},  // about the first's length, few nodes
   };
   for (const auto& c : cases) {
     const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
@@ -418,7 +418,8 @@ TEST_F(InterpreterTest, NestedLoopsCountEveryNodeOnce) {
   // An outer round counts the work its inner rounds did not take: with the inner loop's rounds
   // and its own length taken, the rest of the nodes made and of the text written in it, if any.
   Session({{"x=2", true, "Variable created. x=2"}});
-  const std::string inner = "FOR{j=1:10}(EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x))";
+  const std::string statement = "EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x)";
+  const std::string inner = "FOR{j=1:10}(" + statement + ")";
   const TRoundsScope scope(std::int64_t{1} << 40);
   const std::int64_t start = TRoundsScope::Left();
   const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
@@ -428,7 +429,8 @@ TEST_F(InterpreterTest, NestedLoopsCountEveryNodeOnce) {
   Run("FOR{k=1:2}(" + inner + ")");
   const std::int64_t outer = start - alone - TRoundsScope::Left();
   const std::int64_t length = ForRoundCharacterRounds * static_cast<std::int64_t>(U(inner).size());
-  EXPECT_GT(alone, 10 * ForRoundCharacterRounds * 36);  // the inner rounds count their work
+  // The inner rounds count their work, more than their length.
+  EXPECT_GT(alone, 10 * ForRoundCharacterRounds * static_cast<std::int64_t>(statement.size()));
   EXPECT_EQ(outer, 2 * std::max<std::int64_t>(alone + length,
                                               made * ExpressionNodeRounds / ExpansionTextPerNode +
                                                   report * ReportCharacterRounds));
