@@ -1,12 +1,14 @@
 // Zuvevoru.Formulae: construction checks and calculation of the formula tree.
 #include "core/formulae.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
 
 #include "core/exceptions.hpp"
+#include "core/messages.hpp"
 
 namespace Zuvevoru {
 
@@ -68,6 +70,30 @@ void TFormula::CalculateInto(std::span<const TFormulaPtr> a, std::span<TValue> v
   for (std::size_t i = 0; i < a.size(); ++i) {
     values[i] = a[i] ? a[i]->Calculate() : TValue();
   }
+}
+
+namespace {
+
+/// Reals and Booleans take the cheap road; none is no value to carry.
+bool IsPlain(PTypeInfo t) { return t == nullptr || t == FloatInfo() || t == BooleanInfo(); }
+
+}  // namespace
+
+std::int64_t TFormula::OwnSteps() const { return IsPlain(FResultType) ? 1 : GeneralStepWeight; }
+
+std::int64_t TFormula::OperationSteps(std::span<const TFormulaPtr> a,
+                                      std::span<const TFormulaPtr> b,
+                                      std::int64_t operations) const {
+  bool plain = IsPlain(FResultType);
+  std::int64_t steps = 0;
+  for (const std::span<const TFormulaPtr> children : {a, b}) {
+    for (const TFormulaPtr& f : children) {
+      if (f == nullptr) continue;
+      plain = plain && IsPlain(f->ResultType());
+      steps += f->Steps();
+    }
+  }
+  return steps + operations * (plain ? 1 : GeneralStepWeight);
 }
 
 // --- leaves -------------------------------------------------------------------------------------
@@ -137,6 +163,10 @@ TFunctionFormula::TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFor
   FArguments = std::move(args);
 }
 
+std::int64_t TFunctionFormula::Steps() const {
+  return OperationSteps(FParameters, FArguments, CallSteps);
+}
+
 TValue TFunctionFormula::Calculate() {
   return FRealRoad.Calculate(*this, [this] { return CalculateGeneral(); });
 }
@@ -163,6 +193,10 @@ TUnaryOperationFormula::TUnaryOperationFormula(const TUnaryOperator* op, TFormul
   }
   SetResultType(op->ReturnType());
   FOperand = std::move(opnd);
+}
+
+std::int64_t TUnaryOperationFormula::Steps() const {
+  return OperationSteps(std::span(&FOperand, 1));
 }
 
 TValue TUnaryOperationFormula::Calculate() {
@@ -202,6 +236,19 @@ TBinaryOperationsFormula::TBinaryOperationsFormula(const std::vector<const TBina
   FOperations = ops;
   FOperandValues.resize(opnds.size());
   FOperands = std::move(opnds);
+}
+
+std::int64_t TBinaryOperationsFormula::Steps() const {
+  // A power is a call of the library's routine unless its exponent is a whole number written
+  // out, which a few products raise to.
+  std::int64_t operations = 0;
+  for (std::size_t i = 0; i < FOperations.size(); ++i) {
+    const auto* exponent = dynamic_cast<const TLiteralFormula*>(FOperands[i + 1].get());
+    const bool whole = exponent != nullptr && exponent->Literal().TypeInfo() == FloatInfo() &&
+                       std::trunc(exponent->Literal().RawFloat()) == exponent->Literal().RawFloat();
+    operations += FOperations[i]->AType() == TOperatorType::otPower && !whole ? CallSteps : 1;
+  }
+  return OperationSteps(FOperands, {}, operations);
 }
 
 TValue TBinaryOperationsFormula::Calculate() {
@@ -413,6 +460,10 @@ TImplicitOperatorFormula::TImplicitOperatorFormula(TFormulaPtr&& explt, TFormula
   FDropped = std::move(dropped);
 }
 
+std::int64_t TImplicitOperatorFormula::Steps() const {
+  return OperationSteps(FDropped, std::span(&FExplicit, 1), 0);
+}
+
 TValue TImplicitOperatorFormula::Calculate() {
   for (const TFormulaPtr& part : FDropped) {
     if (part != nullptr) part->Calculate();
@@ -438,6 +489,12 @@ TSequenceFormula::TSequenceFormula(TFormulaPtr&& operand, TVariable* v, TFormula
   FOperand = std::move(operand);
   FLimit1 = std::move(lim1);
   FLimit2 = std::move(lim2);
+  // A term is its operand and the operator that combines it with the terms before.
+  FTermRounds = TRoundsScope::OfSteps(OperationSteps(std::span(&FOperand, 1)));
+}
+
+std::int64_t TSequenceFormula::Steps() const {
+  return OperationSteps(std::span(&FLimit1, 1), std::span(&FLimit2, 1));
 }
 
 namespace {
@@ -495,6 +552,19 @@ TDefiniteIntegralFormula::TDefiniteIntegralFormula(TFormulaPtr&& explt, TFormula
   FLimit1 = std::move(lim1);
   FLimit2 = std::move(lim2);
   FIntegrand = std::move(integrand);
+  if (FIntegrand.Formula) FPointSteps = FIntegrand.Formula->Steps();
+}
+
+std::int64_t TDefiniteIntegralFormula::Steps() const {
+  return OperationSteps(std::span(&FLimit1, 1), std::span(&FLimit2, 1)) + FExplicit->Steps();
+}
+
+std::int64_t TDefiniteIntegralFormula::CheckRounds(std::int64_t n) const {
+  // Saturated: more than any count holds is refused all the same.
+  std::int64_t steps = 0;
+  if (__builtin_mul_overflow(n, FPointSteps, &steps))
+    return std::numeric_limits<std::int64_t>::max();
+  return TRoundsScope::OfSteps(steps);
 }
 
 TValue TDefiniteIntegralFormula::Calculate() {
@@ -537,12 +607,15 @@ void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
   std::vector<TValue> watched = Watch(a, b);
   if (!FChecked.empty() && SameReals(watched, FChecked)) return;
   FChecked.clear();
+  const TRoundsScope scope;
+  // The search of the form walks the integrand's tree; what else it does (the values put in
+  // and simplified) it takes itself.
+  if (FCheck) TRoundsScope::Take(CheckRounds(FormSearchPoints));
   const bool settled = FCheck && FCheck(a, b);
   TVariable* v = FIntegrand.Variable.get();
   if (!settled && FIntegrand.Formula && v && std::isfinite(a) && std::isfinite(b)) {
     const std::int64_t points = FIntegrand.Varies ? Intervals + 1 : 1;
-    const TRoundsScope scope;
-    TRoundsScope::Take(points);
+    TRoundsScope::Take(CheckRounds(points));
     for (std::int64_t k = 0; k < points; ++k) {
       // The ends exactly, then the points between; the middle of a symmetric interval is 0.
       const TFloat t = k == 0 ? a
@@ -591,9 +664,26 @@ void TRoundsScope::Take(std::int64_t n) {
   if (!TryTake(n)) throw EZuvevoru(Refusal());
 }
 
+void TRoundsScope::Take(std::int64_t count, std::int64_t each) {
+  std::int64_t n = 0;
+  if (__builtin_mul_overflow(count, each, &n)) n = std::numeric_limits<std::int64_t>::max();
+  Take(n);
+}
+
+bool TRoundsScope::TakeSpent(std::int64_t n) {
+  if (TryTake(n)) return true;
+  if (roundsBudget.Scopes > 0) roundsBudget.Left = 0;
+  return false;
+}
+
+std::int64_t TRoundsScope::Left() { return roundsBudget.Scopes > 0 ? roundsBudget.Left : 0; }
+
+std::int64_t TRoundsScope::OfSteps(std::int64_t steps) {
+  return std::max<std::int64_t>(1, steps / TermStepsPerRound + (steps % TermStepsPerRound != 0));
+}
+
 String TRoundsScope::Refusal() {
-  return u"Too many rounds: one calculation runs at most " + Rtl::IntToStr(roundsBudget.Limit) +
-         u" rounds of sums, products and FOR loops together.";
+  return Rtl::Format(Message(TMessage::msgTooManyRounds), {Rtl::IntToStr(roundsBudget.Limit)});
 }
 
 // --- TSequenceFormula ---------------------------------------------------------------------------
@@ -606,7 +696,7 @@ TValue TSequenceFormula::Calculate() {
                          TValue::FromInteger(a));
   }
   const TRoundsScope scope;
-  TRoundsScope::Take(std::int64_t{b} - a + 1);
+  TRoundsScope::Take(std::int64_t{b} - a + 1, FTermRounds);
   TValueRestorer restorer(FVariable);
   TValue result = Combine(a, b);
   restorer.Restore();

@@ -52,6 +52,14 @@ class TFormula : public Rtl::TObject {
   /// call leaves the tree intact and reusable.
   virtual TValue Calculate() = 0;
 
+  /// The work of one Calculate in steps, the measure the budget of rounds charges a term of a
+  /// sum by (TermStepsPerRound): a node is one step, a chain one per operator, a call CallSteps;
+  /// a node whose values or whose children's are neither reals nor Booleans counts
+  /// GeneralStepWeight for each of those. A
+  /// sequence or definite integral below counts only what it calculates besides its terms and
+  /// its points, which take their rounds themselves as they run. Counted anew at each call.
+  virtual std::int64_t Steps() const { return OwnSteps(); }
+
   /// The class name and the result type: "TLiteralFormula (Result Type = TFloat)". A formula
   /// without a result type shows "NULL" there, the engine's text for the absence of a value.
   String ToString() const override;
@@ -68,6 +76,13 @@ class TFormula : public Rtl::TObject {
   void SetResultType(PTypeInfo resultType) { FResultType = resultType; }
   /// CalculateArray without the length check, for buffers sized at construction.
   static void CalculateInto(std::span<const TFormulaPtr> a, std::span<TValue> values);
+  /// The step of this node alone: 1 where its result type is a real, a Boolean or none,
+  /// GeneralStepWeight otherwise.
+  std::int64_t OwnSteps() const;
+  /// The steps of the children a and b and of this node's operations over them, each one step,
+  /// or GeneralStepWeight where this node or a child calculates neither reals nor Booleans.
+  std::int64_t OperationSteps(std::span<const TFormulaPtr> a, std::span<const TFormulaPtr> b = {},
+                              std::int64_t operations = 1) const;
 
  private:
   PTypeInfo FResultType = nullptr;
@@ -233,6 +248,7 @@ class TIndexingFormula : public TStructuredFormula {
   /// within the integer tolerance, else EIndexValue; then the variable's item. The range is the
   /// variable's to check.
   TValue Calculate() override;
+  std::int64_t Steps() const override { return OperationSteps(FIndexes); }
   int IndexCount() const { return static_cast<int>(FIndexes.size()); }
 
  private:
@@ -254,6 +270,8 @@ class TFunctionFormula : public TStructuredFormula {
   TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFormulaList&& args);
   /// The parameters in order, then the arguments in order, then the function.
   TValue Calculate() override;
+  /// CallSteps for the call.
+  std::int64_t Steps() const override;
   const TFunction* Function() const { return FFunction; }
 
  private:
@@ -278,6 +296,7 @@ class TUnaryOperationFormula : public TStructuredFormula {
   /// else EArgumentType(OperandType, that type).
   TUnaryOperationFormula(const TUnaryOperator* op, TFormulaPtr&& opnd);
   TValue Calculate() override;
+  std::int64_t Steps() const override;
   const TUnaryOperator* Operator() const { return FOperation; }
 
  private:
@@ -305,6 +324,9 @@ class TBinaryOperationsFormula : public TStructuredFormula {
   /// "Operators". The result type is the last operator's return type, or the single operand's.
   TBinaryOperationsFormula(const std::vector<const TBinaryOperator*>& ops, TFormulaList&& opnds);
   TValue Calculate() override;
+  /// One step per operator, CallSteps for a power whose exponent is not a whole number
+  /// written out.
+  std::int64_t Steps() const override;
   int OperationCount() const { return static_cast<int>(FOperations.size()); }
 
  private:
@@ -328,6 +350,7 @@ class TArrayFormula : public TStructuredFormula {
  public:
   /// Every item in order, then the array of the result type made of their values.
   TValue Calculate() override;
+  std::int64_t Steps() const override { return OperationSteps(FItems); }
   /// The array value built from the item values of the last CalculateItems.
   virtual TValue MakeValue() const = 0;
 
@@ -421,6 +444,7 @@ class TImplicitOperatorFormula : public TStructuredFormula {
   /// The dropped parts first, in order (their values are not used: a failure is the answer),
   /// then the explicit form.
   TValue Calculate() override;
+  std::int64_t Steps() const override;
 
  private:
   TFormulaPtr FExplicit;
@@ -433,9 +457,10 @@ class TImplicitOperatorFormula : public TStructuredFormula {
 /// then, unless it settled the question, the integrand is tried at both limits and at the
 /// points that cut the interval into Intervals equal parts (at one point where it does not
 /// depend on the variable). A point where
-/// it raises or has no finite real value raises EDefiniteIntegral. The points count against the
-/// rounds of the sequences of the calculation (MaxCalculationRounds). A check that passed is not
-/// made again while the limits and the values of the watched variables stay as they were.
+/// it raises or has no finite real value raises EDefiniteIntegral. The points take from the
+/// rounds of the calculation (MaxCalculationRounds) what the integrand's steps cost, as the terms
+/// of a sum do, and the search of the form counts FormSearchPoints points more. A check that passed
+/// is not made again while the limits and the values of the watched variables stay as they were.
 class TDefiniteIntegralFormula : public TStructuredFormula {
   ZORVAN_CLASS(TDefiniteIntegralFormula)
 
@@ -458,6 +483,10 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   TDefiniteIntegralFormula(TFormulaPtr&& explt, TFormulaPtr&& lim1, TFormulaPtr&& lim2,
                            TIntegrand&& integrand, TExactCheck check, String text);
   TValue Calculate() override;
+  /// The limits and the explicit form; the check takes its rounds as it runs.
+  std::int64_t Steps() const override;
+  /// The rounds of n calculations of the integrand.
+  std::int64_t CheckRounds(std::int64_t n) const;
 
  private:
   void Check(TFloat a, TFloat b);
@@ -471,12 +500,14 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   TExactCheck FCheck;
   String FText;
   std::vector<TValue> FChecked;
+  std::int64_t FPointSteps = 1;
 };
 
 /// The rounds one outermost calculation may run on this thread (MaxCalculationRounds): every
-/// term of every sequence formula under it and every FOR round of the interpreter take theirs
-/// from one count. The outermost scope starts the count with its limit; the scopes within it,
-/// a sequence nested in another, a Calculate inside a command, share it.
+/// term of every sequence formula under it, every point a definite integral tries and every FOR
+/// round of the interpreter take theirs from one count, each what its work costs. The outermost
+/// scope starts the count with its limit; the scopes within it, a sequence nested in another, a
+/// Calculate inside a command, share it.
 class TRoundsScope {
  public:
   /// limit: the rounds the count starts with when this scope is the outermost.
@@ -490,7 +521,17 @@ class TRoundsScope {
   static bool TryTake(std::int64_t n);
   /// TryTake, raising EZuvevoru (Refusal) when it fails.
   static void Take(std::int64_t n);
-  /// The message of a refused round: "Too many rounds: one calculation runs at most ... ".
+  /// Takes count times each rounds (a product past 64 bits is more than any count holds), as
+  /// Take.
+  static void Take(std::int64_t count, std::int64_t each);
+  /// Takes n rounds, or all that are left when fewer are, so that the next take fails; false
+  /// then (or when no scope is open). For work that has run already.
+  static bool TakeSpent(std::int64_t n);
+  /// The rounds left to the count of the scope open; 0 without one.
+  static std::int64_t Left();
+  /// The rounds a calculation of that many steps counts (TermStepsPerRound), at least one.
+  static std::int64_t OfSteps(std::int64_t steps);
+  /// The message of a refused round (msgTooManyRounds) with the limit of the count.
   static String Refusal();
 };
 
@@ -500,8 +541,9 @@ class TSequenceFormula : public TStructuredFormula {
   ZORVAN_CLASS(TSequenceFormula)
 
  public:
-  /// The terms that one calculation may combine, the sequences nested in one another and the
-  /// FOR rounds around them together (MaxCalculationRounds, TRoundsScope).
+  /// The rounds that one calculation may run, the terms of the sequences nested in one another
+  /// and the FOR rounds around them together (MaxCalculationRounds, TRoundsScope); a term counts
+  /// TermRounds of them.
   static constexpr std::int64_t TermLimit = MaxCalculationRounds;
 
   /// Tests in this order, with the method text "Implicit Sequence Formula": operand ("Operand"),
@@ -511,10 +553,14 @@ class TSequenceFormula : public TStructuredFormula {
   TSequenceFormula(TFormulaPtr&& operand, TVariable* v, TFormulaPtr&& lim1, TFormulaPtr&& lim2,
                    const TBinaryOperator* op);
   /// The limits are read as reals and must be 32-bit integers, else EIndexValue; a > b raises
-  /// EWrongArgument("Implicit sequence Limit1 > Limit2", b, a); more terms than the rounds
-  /// left (TRoundsScope) raise EZuvevoru before the first term. The index variable holds its
-  /// earlier value again on every way out.
+  /// EWrongArgument("Implicit sequence Limit1 > Limit2", b, a); terms that cost more rounds
+  /// than are left (TRoundsScope, TermRounds) raise EZuvevoru before the first term. The index
+  /// variable holds its earlier value again on every way out.
   TValue Calculate() override;
+  /// The limits; the terms take their rounds as they run.
+  std::int64_t Steps() const override;
+  /// The rounds each term counts: its operand's steps and the operator that combines it.
+  std::int64_t TermRounds() const { return FTermRounds; }
 
  private:
   TValue Combine(std::int64_t a, std::int64_t b);
@@ -524,6 +570,7 @@ class TSequenceFormula : public TStructuredFormula {
   TFormulaPtr FLimit2;
   const TBinaryOperator* FOperator;
   TVariable* FVariable;
+  std::int64_t FTermRounds = 1;
 };
 
 }  // namespace Zuvevoru

@@ -87,18 +87,59 @@ inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 
 // --- evaluation ----------------------------------------------------------------------------------
 
-/// The rounds one outermost Calculate or command of the interpreter may run in all: each term
-/// of every sum and product over an index is one round, each FOR round counts as below; nested
-/// sequences and loops, and the sequences the rounds of a loop calculate, count together. Ten
-/// million terms take a few tenths of a second; a range of the whole 32-bit span is refused
-/// before its first term, a loop round before it runs.
+/// The rounds one outermost Calculate or command of the interpreter may run in all, each round
+/// about the work of one cheap term of a sum (∑(1/i^2), some 20 ns): a term of a sum or product
+/// counts the rounds of its steps (TermStepsPerRound), a definite integral's check the rounds of
+/// its points, a FOR round the rounds of its statement, of the nodes it makes
+/// (ExpressionNodeRounds) and of its report; nested sequences and loops, and the sequences the
+/// rounds of a loop
+/// calculate, count together. Ten million cheap terms take some 0.2 s, the whole count of any
+/// kind of rounds about a second at most; a range of the whole 32-bit span is refused before
+/// its first term, a loop round before it runs.
 inline constexpr std::int64_t MaxCalculationRounds = 10'000'000;
+/// The steps of a term that one round pays for. A Calculate's steps (TFormula::Steps) are the
+/// reads of its literals and variables, every operator of its chains, its unary operators,
+/// calls (CallSteps), indexes and arrays, and the operator that adds the term to the sum:
+/// ∑(1/i^2) is six steps, one round a term, so ten million of them run (some 0.2 s); a term of
+/// a hundred sines (600 steps) counts 100 rounds, so 100 000 of them run. The costliest steps
+/// (powers, roots, complex operations) spend the whole count in about a second.
+inline constexpr std::int64_t TermStepsPerRound = 6;
+/// The steps that a call of a function counts, and a power whose exponent is not a whole number
+/// written out: it runs a routine of the mathematical library (a sine, a root, an exponential,
+/// x^y), which costs from a few to fifteen times an addition; ∑(sin(i)/i) is six steps, one
+/// round a term, and so is ∑(1/i^2), whose square is one product.
+inline constexpr std::int64_t CallSteps = 2;
+/// The steps that one node counts where its value, or that of a child it operates on, is
+/// neither a real nor a Boolean (complex numbers, arrays): such values live on the heap and
+/// their operators are chosen at every call, which costs ten times a real step and more; with 8
+/// a sum of complex products spends the whole count in some 0.3 s.
+inline constexpr std::int64_t GeneralStepWeight = 8;
 /// The equal parts into which a definite integral cuts its interval to try its integrand at
 /// every end of them (257 points), where the form of the integrand does not settle that it has
-/// a value on the whole interval: a few hundred cheap calculations, drawn from the rounds above,
-/// so that integrals inside sequences stay within them; the check is made again only when the
-/// limits or the values the integrand reads change.
+/// a value on the whole interval: a few hundred calculations of the integrand, which take the
+/// rounds of their steps as the terms of a sum do, so that integrals inside sequences stay
+/// within them; the check is made again only when the limits or the values the integrand reads
+/// change.
 inline constexpr int IntegrandCheckIntervals = 256;
+/// The points of IntegrandCheckIntervals that the search of the integrand's form for its poles
+/// counts: it walks the integrand's tree and asks each node what it is, which costs about as
+/// much as calculating the integrand this many times.
+inline constexpr std::int64_t FormSearchPoints = 16;
+/// The rounds that one node of an expression tree made (or ExpansionTextPerNode characters of
+/// text written or read, as in MaxExpansionNodes) counts where symbolic work repeats round
+/// after round: the statement of a FOR round (reading it, simplifying, differentiating, the
+/// formulas it builds) and a definite integral's search of its form with the values of the
+/// other variables put in. Making a node, with the text that simplifying it writes, costs about
+/// a microsecond, some 16 to 40 cheap terms; 16 keeps the two or three nodes of a short
+/// assignment's round within its length's MinForRoundRounds, while a loop that simplifies at
+/// every round spends the whole count in some 0.7 s.
+inline constexpr std::int64_t ExpressionNodeRounds = 16;
+/// The rounds that each character of a FOR round's report counts besides: the report writes
+/// out the values the statement gives (an array of a thousand reals some 5 000 characters), and
+/// writing a character of a value costs two to four cheap terms; 1 keeps a short assignment's
+/// report (some 25 characters) within its length's MinForRoundRounds, while a loop that writes
+/// out an array of 800 reals at every round spends the whole count in under a second.
+inline constexpr std::int64_t ReportCharacterRounds = 1;
 
 // --- the statement interpreter -------------------------------------------------------------------
 
@@ -106,10 +147,11 @@ inline constexpr int IntegrandCheckIntervals = 256;
 /// text again and each IF report repeats it, so fewer levels than the tree's. The 64th statement
 /// inside 63 others runs (with the command inside it); the 65th is refused.
 inline constexpr int MaxStatementDepth = 64;
-/// The rounds of MaxCalculationRounds that one FOR round counts: it reads, checks and builds its
-/// statement anew, which costs about as much as ForRoundCharacterRounds terms of a sum per
-/// character of the statement, and at least MinForRoundRounds: a loop of a short statement runs
-/// about 150 000 rounds, one of a statement of a thousand characters about 1 200.
+/// The rounds of MaxCalculationRounds that one FOR round counts before it runs: it reads and
+/// checks its statement anew, which costs about as much as ForRoundCharacterRounds terms of a
+/// sum per character of the statement, and at least MinForRoundRounds: a loop of a short
+/// statement runs about 150 000 rounds, one of a statement of a thousand characters about
+/// 1 200. Where the nodes the round made (ExpressionNodeRounds) count more, it counts those.
 inline constexpr std::int64_t ForRoundCharacterRounds = 8;
 inline constexpr std::int64_t MinForRoundRounds = 64;
 /// The most characters of the report of one command (the lines of FOR rounds, the lines of IF):

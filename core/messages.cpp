@@ -84,6 +84,8 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
     u"Definite integral not defined: \"%s\" has no value at %s=%s.",
     Rtl::SOutOfMemory,  // what the standard library raises, as Rtl::ExceptionMessage names it
     Rtl::SInternalFault,
+    u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR loops "
+    u"together (a costly term or loop round counts as several).",
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Zuvevoru.Messages: the engine's message table of 71 fixed texts ("%s" marks a place), each
+// Zuvevoru.Messages: the engine's message table of 72 fixed texts ("%s" marks a place), each
 // named; the number of a text is its name's value.
 #pragma once
 
@@ -80,10 +80,11 @@ enum class TMessage : int {
   msgDefiniteIntegral = 68,  // Definite integral not defined: \"%s\" has no value at %s=%s.
   msgOutOfMemory = 69,       // Out of memory.
   msgInternalFault = 70,     // Internal fault (%s).
+  msgTooManyRounds = 71,     // Too many rounds: one calculation runs at most %s rounds ...
 };
 
-inline constexpr int MessageCount = 71;
-static_assert(static_cast<int>(TMessage::msgInternalFault) + 1 == MessageCount);
+inline constexpr int MessageCount = 72;
+static_assert(static_cast<int>(TMessage::msgTooManyRounds) + 1 == MessageCount);
 
 /// The text of the table named m; the empty text for a value outside the table.
 std::u16string_view Message(TMessage m);

@@ -379,6 +379,9 @@ struct TExpansionBudget {
 };
 thread_local TExpansionBudget GExpansion;
 
+// The work counted on this thread, in a counting scope or not, in characters of text.
+thread_local std::int64_t GMade = 0;
+
 // The innermost allowance is spent: WithinAllowance catches it, nothing else does.
 class EAllowanceSpent : public EZuvevoru {
  public:
@@ -403,20 +406,27 @@ TExpansionScope::~TExpansionScope() {
   --GExpansion.Scopes;
 }
 
+std::int64_t TExpansionScope::Made() { return GMade; }
+
 std::int64_t TExpansionScope::Left() { return GExpansion.Scopes > 0 ? GExpansion.Left : 0; }
 
 void TExpansionScope::CountNode() { Count(1); }
 
 void TExpansionScope::CountText(std::size_t characters) {
+  GMade += static_cast<std::int64_t>(characters);
   if (GExpansion.Counting == 0) return;
   GExpansion.Text += characters;
   const std::size_t nodes = GExpansion.Text / ExpansionTextPerNode;
   GExpansion.Text %= ExpansionTextPerNode;
-  Count(static_cast<std::int64_t>(nodes));
+  Spend(static_cast<std::int64_t>(nodes));
 }
 
 void TExpansionScope::Count(std::int64_t nodes) {
-  if (GExpansion.Counting == 0) return;
+  GMade += nodes * static_cast<std::int64_t>(ExpansionTextPerNode);
+  if (GExpansion.Counting > 0) Spend(nodes);
+}
+
+void TExpansionScope::Spend(std::int64_t nodes) {
   GExpansion.Left -= nodes;
   if (GExpansion.Left >= GExpansion.Floor) return;
   if (GExpansion.Floor > 0) {

@@ -482,8 +482,16 @@ class TExpansionScope {
   static void CountText(std::size_t characters);
   /// Counts work worth that many nodes, as CountNode counts one.
   static void Count(std::int64_t nodes);
+  /// The work counted on this thread so far, whether a counting scope was open or not, in
+  /// characters of text: ExpansionTextPerNode for a node, the characters CountText counts. The
+  /// measure of symbolic work that repeats round after round, which takes its rounds by the
+  /// difference (ExpressionNodeRounds a node).
+  static std::int64_t Made();
 
  private:
+  /// Takes nodes from the budget of a counting scope.
+  static void Spend(std::int64_t nodes);
+
   bool FCounting;
 };
 

@@ -89,6 +89,33 @@ class TCheckedParts {
 TranslatorDetail::TWorkScope::TWorkScope(std::int64_t rounds, std::int64_t nodes)
     : FRounds(rounds), FNodes(/*counting=*/false, nodes) {}
 
+namespace {
+
+/// The rounds the charges of this thread have taken or counted as prepaid so far.
+thread_local std::int64_t nodeRoundsTaken = 0;
+
+}  // namespace
+
+TranslatorDetail::TNodeCharge::TNodeCharge()
+    : FMade(ExpressionDetail::TExpansionScope::Made()), FTaken(nodeRoundsTaken) {}
+
+bool TranslatorDetail::TNodeCharge::Settle(std::int64_t prepaid, std::size_t report) {
+  // Made counts characters, ExpansionTextPerNode a node; the report is far below 2^50.
+  const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - FMade;
+  std::int64_t worked = 0;
+  if (__builtin_mul_overflow(made, ExpressionNodeRounds, &worked)) {
+    worked = std::numeric_limits<std::int64_t>::max() / 2;
+  }
+  worked /= static_cast<std::int64_t>(ExpansionTextPerNode);
+  worked += static_cast<std::int64_t>(report) * ReportCharacterRounds;
+  const std::int64_t within = nodeRoundsTaken - FTaken;
+  nodeRoundsTaken += prepaid;
+  const std::int64_t rest = worked - within - prepaid;
+  if (rest <= 0) return true;
+  nodeRoundsTaken += rest;
+  return TRoundsScope::TakeSpent(rest);
+}
+
 // --- construction -------------------------------------------------------------------------------
 
 TTranslator::~TTranslator() {
@@ -520,11 +547,17 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
     integrand.Formula = nullptr;
   }
   auto check = [f, x, text, watched = integrand.Watched](TFloat a, TFloat b) {
-    // The other names' values are put in only where the form alone does not settle it.
-    if (ExpressionDetail::CheckPoles(*f, x, a, b, text)) return true;
-    if (watched.empty()) return false;
-    const TExpressionPtr known = WithValues(*f, watched);
-    return known && ExpressionDetail::CheckPoles(*known, x, a, b, text);
+    // The other names' values are put in only where the form alone does not settle it. The
+    // nodes the search makes (the tree with the values, simplified) take their rounds, as the
+    // search runs again whenever the values change.
+    TranslatorDetail::TNodeCharge charge;
+    bool settled = ExpressionDetail::CheckPoles(*f, x, a, b, text);
+    if (!settled && !watched.empty()) {
+      const TExpressionPtr known = WithValues(*f, watched);
+      settled = known && ExpressionDetail::CheckPoles(*known, x, a, b, text);
+    }
+    if (!charge.Settle()) throw EZuvevoru(TRoundsScope::Refusal());
+    return settled;
   };
   return std::make_unique<TDefiniteIntegralFormula>(std::move(explt), std::move(limit1),
                                                     std::move(limit2), std::move(integrand),

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -39,6 +40,31 @@ class TWorkScope {
  private:
   TRoundsScope FRounds;
   ExpressionDetail::TExpansionScope FNodes;
+};
+
+/// Symbolic work that repeats round after round (a FOR round's statement, the search of a
+/// definite integral's form with values put in), charged to the rounds of the operation by the
+/// nodes it made and the text it wrote and read (ExpressionDetail::TExpansionScope::Made,
+/// ExpressionNodeRounds a node, ExpansionTextPerNode characters a node), and by the characters
+/// of its report (ReportCharacterRounds), which writes out the values it gives. A
+/// charge within another takes its own rounds, and the outer one takes only the rest of its
+/// work, so nested loops count each node once.
+class TNodeCharge {
+ public:
+  /// The work is measured from here.
+  TNodeCharge();
+  TNodeCharge(const TNodeCharge&) = delete;
+  TNodeCharge& operator=(const TNodeCharge&) = delete;
+
+  /// Counts prepaid, rounds the work took before it ran, and takes the rounds of the nodes made
+  /// since the start and of the report's characters that neither prepaid nor the charges
+  /// within took; false when fewer were left (TRoundsScope::TakeSpent: the count is then
+  /// spent).
+  bool Settle(std::int64_t prepaid = 0, std::size_t report = 0);
+
+ private:
+  std::int64_t FMade;
+  std::int64_t FTaken;
 };
 
 }  // namespace TranslatorDetail
@@ -223,8 +249,10 @@ class TTranslator : public Rtl::TObject {
   /// false result with the exception's message in msg, the engine's and the standard
   /// library's alike. IF and FOR run their statements through Run again, at most
   /// MaxStatementDepth statements deep; one outermost command runs at most FMaxRunRounds rounds
-  /// of sums, products and FOR loops together (a FOR round counting by its statement's length),
-  /// and the round past it fails unrun. A report keeps at most MaxReportLength characters.
+  /// of sums, products and FOR loops together, each counting what it costs (a FOR round by its
+  /// statement's length before it runs, and by the nodes it made and its report where they
+  /// count more, TNodeCharge), and the round past it fails unrun. A report keeps at most
+  /// MaxReportLength characters.
   bool Run(const String& command, String& msg);
   /// The handlers below raise what the steps under them raise; Run turns it into its message.
   bool RunStatement(const String& command, const String& sName, std::span<const String> prms,

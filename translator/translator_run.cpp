@@ -77,7 +77,7 @@ void AppendLine(String& text, std::initializer_list<std::u16string_view> line) {
   AppendReport(text, line);
 }
 
-/// The rounds of MaxCalculationRounds one FOR round over the statement counts.
+/// The rounds of MaxCalculationRounds one FOR round over the statement counts before it runs.
 std::int64_t ForRoundRounds(const String& statement) {
   return std::max(MinForRoundRounds,
                   ForRoundCharacterRounds * static_cast<std::int64_t>(statement.size()));
@@ -522,6 +522,10 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
   bool result = true;
   for (std::int64_t i = min; i <= max; ++i) {
     String inner;
+    // A round takes the rounds of its statement's length before it runs, and after it the
+    // rounds of the nodes it made and of its report beyond them: a round that spends the count
+    // runs to its end, and the next one is refused.
+    TranslatorDetail::TNodeCharge charge;
     if (!TRoundsScope::TryTake(roundRounds)) {
       result = false;
       inner = TRoundsScope::Refusal();
@@ -536,6 +540,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
         var->SetValue(TValue::From(static_cast<TFloat>(i)));
         result = Run(statement, inner);
       }
+      charge.Settle(roundRounds, inner.size());
     }
     if (rounds <= 10 || i == min || i == max || !result) {
       AppendLine(msg, {v, u"=", Rtl::IntToStr(i), u": ", inner});

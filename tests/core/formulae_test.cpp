@@ -568,7 +568,7 @@ TEST_F(SequenceTest, FailuresRestoreTheIndexVariable) {
        u"Index value is not Integer."},
       {"two billion terms", [&] { huge.Calculate(); }, Class<EZuvevoru>(),
        u"Too many rounds: one calculation runs at most 10000000 rounds of sums, products and "
-       u"FOR loops together."},
+       u"FOR loops together (a costly term or loop round counts as several)."},
   });
   ExpectIndexUnchanged();
   // The tree stays usable once the limit is fixed.
@@ -586,9 +586,10 @@ TEST_F(SequenceTest, NestedSequencesShareOneTermBudget) {
     return Over(std::move(inner), Real(1), Real(2), &Op.Add);
   };
   TSequenceFormula tooMany = nested(TSequenceFormula::TermLimit - 1);
-  ExpectRefusals({{"nested beyond the budget", [&] { tooMany.Calculate(); }, Class<EZuvevoru>(),
-                   u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
-                   u"products and FOR loops together."}});
+  ExpectRefusals(
+      {{"nested beyond the budget", [&] { tooMany.Calculate(); }, Class<EZuvevoru>(),
+        u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
+        u"products and FOR loops together (a costly term or loop round counts as several)."}});
   ExpectIndexUnchanged();
   EXPECT_EQ(j.Value().RawFloat(), 0.0);
   // A later calculation starts with a full budget.
@@ -606,9 +607,10 @@ TEST_F(SequenceTest, SequencesUnderOneScopeShareItsRounds) {
     const TRoundsScope scope(100);
     EXPECT_EQ(sixty.Calculate().RawFloat(), 1830.0);
     EXPECT_EQ(forty.Calculate().RawFloat(), 820.0);  // 100 rounds taken, none left
-    ExpectRefusals({{"the 101st round", [&] { one.Calculate(); }, Class<EZuvevoru>(),
-                     u"Too many rounds: one calculation runs at most 100 rounds of sums, "
-                     u"products and FOR loops together."}});
+    ExpectRefusals(
+        {{"the 101st round", [&] { one.Calculate(); }, Class<EZuvevoru>(),
+          u"Too many rounds: one calculation runs at most 100 rounds of sums, "
+          u"products and FOR loops together (a costly term or loop round counts as several)."}});
     ExpectIndexUnchanged();
     // What the scope's owner takes shares the same count; a refused take takes nothing.
     EXPECT_FALSE(TRoundsScope::TryTake(1));
@@ -624,6 +626,71 @@ TEST_F(SequenceTest, SequencesUnderOneScopeShareItsRounds) {
   }
   // Without a scope nothing is taken.
   EXPECT_FALSE(TRoundsScope::TryTake(1));
+}
+
+TEST_F(SequenceTest, ATermCountsTheRoundsOfItsSteps) {
+  // Fault: every term counted one round whatever it calculated, so a sum of costly terms ran
+  // for minutes within the budget. A term counts the steps of its operand (a read, an operator
+  // of a chain, a call) and of the operator that combines it, TermStepsPerRound a round.
+  static_assert(TermStepsPerRound == 6 && CallSteps == 2);
+  TRealVariable j(u"j", 0);
+  const auto f = TFunction::Create<TTwoArguments>();
+  auto reads = [&](int n) {
+    TFormulaList operands;
+    for (int k = 0; k < n; ++k) operands.push_back(Read(I));
+    return Chain(std::vector<const TBinaryOperator*>(n - 1, &Op.Add), std::move(operands));
+  };
+  const struct {
+    const char* Name;
+    std::function<TFormulaPtr()> Operand;
+    std::int64_t Steps;
+    std::int64_t Rounds;
+  } cases[] = {
+      {"i", [&] { return Read(I); }, 1, 1},
+      {"1/i", [&] { return Chain({&Op.Divide}, List(Real(1), Read(I))); }, 3, 1},
+      {"-i", [&] { return std::make_unique<TUnaryOperationFormula>(&Op.Minus, Read(I)); }, 2, 1},
+      {"f(i 2)",
+       [&] {
+         return std::make_unique<TFunctionFormula>(f.get(), TFormulaList{}, List(Read(I), Real(2)));
+       },
+       4, 1},  // a call is CallSteps
+      {"i+i+i: six steps with the sum's +", [&] { return reads(3); }, 5, 1},
+      {"i+i+i+i", [&] { return reads(4); }, 7, 2},
+      {"twenty reads", [&] { return reads(20); }, 39, 7},
+      // An inner sequence counts its limits here; its terms take their rounds as it runs.
+      {"∑j{j=1:1000}",
+       [&] {
+         return std::make_unique<TSequenceFormula>(Read(j), &j, Real(1), Real(1000), &Op.Add);
+       },
+       3, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.Operand()->Steps(), c.Steps) << c.Name;
+    EXPECT_EQ(Over(c.Operand(), Real(1), Real(2), &Op.Add).TermRounds(), c.Rounds) << c.Name;
+  }
+  // At the bound: 50 terms of two rounds take all of 100; 51 are refused before the first.
+  TSequenceFormula fifty = Over(reads(4), Real(1), Real(50), &Op.Add);
+  TSequenceFormula fiftyOne = Over(reads(4), Real(1), Real(51), &Op.Add);
+  const TRoundsScope scope(100);
+  ExpectRefusals({{"51 terms of two rounds", [&] { fiftyOne.Calculate(); }, Class<EZuvevoru>(),
+                   u"Too many rounds: one calculation runs at most 100 rounds of sums, products "
+                   u"and FOR loops together (a costly term or loop round counts as several)."}});
+  EXPECT_EQ(TRoundsScope::Left(), 100);
+  EXPECT_EQ(fifty.Calculate().RawFloat(), 4 * 1275.0);
+  EXPECT_EQ(TRoundsScope::Left(), 0);
+  ExpectIndexUnchanged();
+}
+
+TEST_F(SequenceTest, NestedTermsTakeTheirRoundsAsTheyRun) {
+  // An inner sequence over limits read from the outer index counts what each run asks: the
+  // outer terms one round each, the inner ones 1 + 2 + ... + 10.
+  TRealVariable j(u"j", 0);
+  TSequenceFormula triangle =
+      Over(std::make_unique<TSequenceFormula>(Read(j), &j, Real(1), Read(I), &Op.Add), Real(1),
+           Real(10), &Op.Add);
+  const TRoundsScope scope(1000);
+  EXPECT_EQ(triangle.Calculate().RawFloat(), 220.0);
+  EXPECT_EQ(TRoundsScope::Left(), 1000 - 10 - 55);
 }
 
 // --- definite integrals -------------------------------------------------------------------------
@@ -748,9 +815,10 @@ TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {
   // The integral as the term of a sequence whose terms leave fewer than its points.
   TSequenceFormula crowded =
       Over(Make(), Real(1), Real(TSequenceFormula::TermLimit - 100), &Op.Add);
-  ExpectRefusals({{"past the budget", [&] { crowded.Calculate(); }, Class<EZuvevoru>(),
-                   u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
-                   u"products and FOR loops together."}});
+  ExpectRefusals(
+      {{"past the budget", [&] { crowded.Calculate(); }, Class<EZuvevoru>(),
+        u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
+        u"products and FOR loops together (a costly term or loop round counts as several)."}});
   EXPECT_TRUE(Log.empty());
   // Three terms over unchanged limits try the points once; over limits read from the index,
   // once a term.
@@ -767,6 +835,38 @@ TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {
            Real(1), Real(3), &Op.Add);
   EXPECT_EQ(moving.Calculate().RawFloat(), 3);
   EXPECT_EQ(Log.size(), std::size_t{3 * (TDefiniteIntegralFormula::Intervals + 1)});
+}
+
+TEST_F(DefiniteIntegralTest, ThePointsTakeTheRoundsOfTheIntegrandsSteps) {
+  // The integrand 0 + 1/(t - p) is seven steps: its 257 points are 1799 steps, 300 rounds; the
+  // search of the form, where there is one, counts FormSearchPoints calculations, 19 rounds.
+  static_assert(TDefiniteIntegralFormula::Intervals + 1 == 257 && FormSearchPoints == 16);
+  const auto unsearched = Make();
+  const auto searched = Make(true, [](TFloat, TFloat) { return false; });
+  EXPECT_EQ(unsearched->CheckRounds(1), 2);
+  EXPECT_EQ(unsearched->CheckRounds(257), 300);
+  const String refusal =
+      u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR loops "
+      u"together (a costly term or loop round counts as several).";
+  const struct {
+    const char* Name;
+    TDefiniteIntegralFormula* Integral;
+    std::int64_t Rounds;
+  } cases[] = {{"points", unsearched.get(), 300}, {"search and points", searched.get(), 319}};
+  for (const auto& c : cases) {
+    {
+      const TRoundsScope scope(c.Rounds - 1);
+      const String text = Rtl::Format(refusal, {Rtl::IntToStr(c.Rounds - 1)});
+      ExpectRefusals(
+          {{c.Name, [&] { c.Integral->Calculate(); }, Class<EZuvevoru>(), text.c_str()}});
+      EXPECT_TRUE(Log.empty()) << c.Name;  // refused before the first point
+    }
+    const TRoundsScope scope(c.Rounds);
+    EXPECT_EQ(c.Integral->Calculate().RawFloat(), 42) << c.Name;
+    EXPECT_EQ(TRoundsScope::Left(), 0) << c.Name;
+    EXPECT_EQ(Log.size(), 257u) << c.Name;
+    Log.clear();
+  }
 }
 
 TEST_F(SequenceTest, ConstructionRefusals) {

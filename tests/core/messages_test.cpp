@@ -34,6 +34,9 @@ TEST(MessageTable, TextsAreFixed) {
            u"Definite integral not defined: \"%s\" has no value at %s=%s."},
           {msgOutOfMemory, 69, u"Out of memory."},
           {msgInternalFault, 70, u"Internal fault (%s)."},
+          {msgTooManyRounds, 71,
+           u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR "
+           u"loops together (a costly term or loop round counts as several)."},
       });
 }
 

@@ -3,6 +3,7 @@
 // calculated through their explicit forms.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/utilities.hpp"
@@ -73,10 +74,40 @@ TEST_F(TImplicitFormulaTest, SequenceFailures) {
   ExpectRaises<EVariableNotFound>([&] { Result("∑i{i=1:m}"); }, "Variable NOT found \"m\".");
   ExpectRaises<EWrongArgument>([&] { Result("∑i{i=3:1}"); },
                                "Implicit sequence Limit1 > Limit2 Expected 1 got 3.");
-  ExpectRaises<EZuvevoru>([&] { Result("∑i{i=1:2000000000}"); },
-                          "Too many rounds: one calculation runs at most 10000000 rounds of "
-                          "sums, products and FOR loops together.");
+  ExpectRaises<EZuvevoru>(
+      [&] { Result("∑i{i=1:2000000000}"); },
+      "Too many rounds: one calculation runs at most 10000000 rounds of "
+      "sums, products and FOR loops together (a costly term or loop round counts as "
+      "several).");
   EXPECT_EQ(FTranslator->Get(u"i")->Value().AsFloat(), 0.0);
+}
+
+TEST_F(TImplicitFormulaTest, AnIntegralsCheckTakesTheRoundsOfWhatItDoes) {
+  // Fault: the search of a definite integral's form with the values of the other variables put
+  // in (a tree copied and simplified whenever they change) counted nothing, so a sum of such
+  // integrals ran for minutes within the budget. The search counts FormSearchPoints
+  // calculations of the integrand (1/(t+i) is five steps: 80, 14 rounds) and ExpressionNodeRounds
+  // for each node it makes; here it settles the question, so no point is tried.
+  static_assert(FormSearchPoints == 16 && TermStepsPerRound == 6);
+  FTranslator->Add(u"i", 0.0);
+  const std::int64_t limit = std::int64_t{1} << 40;
+  auto taken = [&](const std::string& terms, std::int64_t& made) {
+    const TRoundsScope scope(limit);
+    const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
+    Result("∑(∫(1/(t+i))∂t{0 1}){i=1:" + terms + "}");
+    made = ExpressionDetail::TExpansionScope::Made() - before;
+    return limit - TRoundsScope::Left();
+  };
+  std::int64_t made10 = 0;
+  std::int64_t made11 = 0;
+  const std::int64_t ten = taken("10", made10);
+  const std::int64_t eleven = taken("11", made11);
+  const auto formula = FTranslator->BuildFormula(u"∑(∫(1/(t+i))∂t{0 1}){i=1:11}");
+  const auto* sequence = dynamic_cast<const TSequenceFormula*>(formula.get());
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_GT(made11, made10);
+  EXPECT_EQ(eleven - ten, sequence->TermRounds() + 14 +
+                              (made11 - made10) * ExpressionNodeRounds / ExpansionTextPerNode);
 }
 
 TEST_F(TImplicitFormulaTest, OtherImplicitNodesAreCalculatedThroughTheirExplicitForms) {

@@ -405,7 +405,8 @@ class RoundsTest : public InterpreterTest {
 /// The message of a refused round with the bound of the test's translator.
 std::string Refused(std::int64_t bound) {
   return "Too many rounds: one calculation runs at most " + std::to_string(bound) +
-         " rounds of sums, products and FOR loops together.";
+         " rounds of sums, products and FOR loops together (a costly term or loop round counts "
+         "as several).";
 }
 
 TEST_F(RoundsTest, AForRoundCountsByItsStatementsLength) {
@@ -436,11 +437,12 @@ TEST_F(RoundsTest, LoopsAndSumsOfOneCommandShareItsRounds) {
              "\rj=2: k=1: \rk=2: " +
              Refused(1000))
                 .c_str()}});
-  // A round of 13 characters counts 104 and its sum 100 more: the fifth round's sum is refused.
+  // A round of 13 characters takes 104 before it runs, its sum 100 and what the nodes it made
+  // and its report count beyond the 104 (some 185 in all): the fourth round's sum is refused.
   Session({{"i=0", true, "Variable created. i=0"},
            {"FOR{k=1:5}(y=∑i{i=1:100})", false,
             ("k=1: Variable created. y=5050\rk=2: Variable y assigned: 5050\rk=3: Variable y "
-             "assigned: 5050\rk=4: Variable y assigned: 5050\rk=5: " +
+             "assigned: 5050\rk=4: " +
              Refused(1000))
                 .c_str()},
            // Sums side by side in one equation share them as well.
@@ -465,6 +467,94 @@ TEST_F(RoundsTest, ALoopCalledOnItsOwnIsBoundedToo) {
   EXPECT_FALSE(FTranslator->RunFor(u"i", u"1", u"200000", u"NULL", msg));
   EXPECT_EQ(Utf8(msg), "i=1: \r...\ri=16: " + Refused(1000));
   EXPECT_TRUE(FTranslator->RunFor(u"i", u"1", u"15", u"NULL", msg));
+}
+
+TEST_F(RoundsTest, ATermCountsTheRoundsOfItsSteps) {
+  // Fault: every term of a sum or product counted one round whatever it calculated, so a short
+  // line of costly terms ran for minutes. A term counts its steps and the operator that adds
+  // it, TermStepsPerRound a round: 1/i^2 is six steps, one round; 1/i^2+1/i^3 twelve, two;
+  // i+I with its complex addition 25 (a complex operation counts GeneralStepWeight), five. An
+  // inner sum counts its limits in the outer term and its own terms as it runs.
+  static_assert(TermStepsPerRound == 6 && GeneralStepWeight == 8);
+  Session({{"i=0", true, "Variable created. i=0"},
+           {"j=0", true, "Variable created. j=0"},
+           {"∑(1/i^2){i=1:1000}", true, "∑(1/i^2){i=1:1000}=1.64393456668156"},
+           {"∑(1/i^2){i=1:1001}", false, Refused(1000).c_str()},
+           {"∑(1/i^2+1/i^3){i=1:500}", true, "∑(1/i^2+1/i^3){i=1:500}=2.84499097267049"},
+           {"∑(1/i^2+1/i^3){i=1:501}", false, Refused(1000).c_str()},
+           {"∑(i+I){i=1:200}", true, "∑(i+I){i=1:200}=20100+200I"},
+           {"∏(i+I){i=1:201}", false, Refused(1000).c_str()},
+           {"∑(∑(1/j^2){j=1:9}){i=1:100}", true, "∑(∑(1/j^2){j=1:9}){i=1:100}=153.976773116654"},
+           {"∑(∑(1/j^2){j=1:10}){i=1:100}", false, Refused(1000).c_str()}});
+}
+
+TEST_F(RoundsTest, AForRoundCountsTheWorkOfItsStatement) {
+  // Fault: a FOR round counted by its statement's length alone, so rounds that simplify,
+  // differentiate or write out a long array ran for seconds. A round counts ExpressionNodeRounds
+  // for every node its statement makes and every ExpansionTextPerNode characters of text it
+  // reads and writes (ExpressionDetail::TExpansionScope::Made), and ReportCharacterRounds for
+  // every character of its report, where that is more than its length's rounds; the round that
+  // spends the count runs to its end and the next one is refused.
+  FTranslator = TTranslator::Create<TRoundsTranslator<100000>>();
+  std::string items = "1";
+  for (int k = 2; k <= 100; ++k) items += " " + std::to_string(k);
+  Session({{"x=2", true, "Variable created. x=2"},
+           {("v=[" + items + "]").c_str(), true, ("Variable created. v=[" + items + "]").c_str()}});
+  const struct {
+    const char* Statement;
+    bool CountsItsWork;
+  } cases[] = {
+      {"EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x)", true},
+      {"DERIVATIVE{x}(sin(x)*cos(x)+x^3)", true},
+      {"v", true},                                     // a report of 295 characters
+      {"y=x+1111111111111111111111111111111", false},  // about the first's length, few nodes
+  };
+  for (const auto& c : cases) {
+    const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
+    bool alone = false;
+    const std::int64_t report = static_cast<std::int64_t>(U(Run(c.Statement, &alone)).size());
+    ASSERT_TRUE(alone) << c.Statement;
+    // Made counts ExpansionTextPerNode a node.
+    const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - before;
+    const std::int64_t length =
+        ForRoundCharacterRounds * static_cast<std::int64_t>(U(c.Statement).size());
+    const std::int64_t round =
+        std::max<std::int64_t>(length, made * ExpressionNodeRounds / ExpansionTextPerNode +
+                                           report * ReportCharacterRounds);
+    EXPECT_EQ(round > length, c.CountsItsWork) << c.Statement << ": " << round;
+    // Each round takes its length's rounds before it runs and the rest after it.
+    std::int64_t left = 100000;
+    std::int64_t refused = 1;
+    for (; left >= length; ++refused) left = std::max<std::int64_t>(0, left - round);
+    bool result = true;
+    const std::string loop = Run("FOR{k=1:2000000000}(" + std::string(c.Statement) + ")", &result);
+    EXPECT_FALSE(result);
+    EXPECT_NE(loop.find("\rk=" + std::to_string(refused) + ": " + Refused(100000)),
+              std::string::npos)
+        << c.Statement << ": " << round << " rounds a round";
+  }
+}
+
+TEST_F(InterpreterTest, NestedLoopsCountEveryNodeOnce) {
+  // An outer round counts the work its inner rounds did not take: with the inner loop's rounds
+  // and its own length taken, the rest of the nodes made and of the text written in it, if any.
+  Session({{"x=2", true, "Variable created. x=2"}});
+  const std::string statement = "EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x)";
+  const std::string inner = "FOR{j=1:10}(" + statement + ")";
+  const TRoundsScope scope(std::int64_t{1} << 40);
+  const std::int64_t start = TRoundsScope::Left();
+  const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
+  const std::int64_t report = static_cast<std::int64_t>(U(Run(inner)).size());
+  const std::int64_t alone = start - TRoundsScope::Left();
+  const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - before;
+  Run("FOR{k=1:2}(" + inner + ")");
+  const std::int64_t outer = start - alone - TRoundsScope::Left();
+  const std::int64_t length = ForRoundCharacterRounds * static_cast<std::int64_t>(U(inner).size());
+  // The inner rounds count their work, more than their length.
+  EXPECT_GT(alone, 10 * ForRoundCharacterRounds * static_cast<std::int64_t>(statement.size()));
+  EXPECT_EQ(outer, 2 * std::max<std::int64_t>(alone + length,
+                                              made * ExpressionNodeRounds / ExpansionTextPerNode +
+                                                  report * ReportCharacterRounds));
 }
 
 TEST_F(InterpreterTest, ACheapLoopRunsMoreThanAHundredThousandRounds) {
