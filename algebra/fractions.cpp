@@ -1,13 +1,13 @@
 // Zovazadidu.Fractions: the exact fraction, its arithmetic and its declared operator overloads.
-#include "parsing/zovazadidu_fractions.hpp"
+#include "algebra/fractions.hpp"
 
 #include <cmath>
 #include <limits>
 
 #include "core/exceptions.hpp"
+#include "core/number_base.hpp"
+#include "core/record_overloads.hpp"
 #include "core/rtl/checked_float.hpp"
-#include "core/zovazadidu_base.hpp"
-#include "core/zovazadidu_overloads.hpp"
 
 namespace Zovazadidu {
 

@@ -1,18 +1,18 @@
 // Zuvevoru.Syntactic.Expressions, contexts: the registries of derivative rules, function
 // integrals, integrators and user functions, their automatic filling from the class order, and
 // the integrator bases.
-#include "parsing/syntactic_contexts.hpp"
+#include "algebra/syntactic_contexts.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <utility>
 
+#include "algebra/syntactic_expressions_calls.hpp"
+#include "algebra/syntactic_expressions_implicit.hpp"
+#include "algebra/syntactic_expressions_sum.hpp"
 #include "core/base_assemblies.hpp"
 #include "core/syntactic_builder.hpp"
-#include "parsing/syntactic_expressions_calls.hpp"
-#include "parsing/syntactic_expressions_implicit.hpp"
-#include "parsing/syntactic_expressions_sum.hpp"
 
 namespace Zuvevoru {
 

@@ -12,10 +12,10 @@
 #include <span>
 #include <vector>
 
+#include "algebra/syntactic_expressions_base.hpp"
 #include "core/limits.hpp"
 #include "core/rtl/types.hpp"
 #include "core/utilities_operators.hpp"
-#include "parsing/syntactic_expressions_base.hpp"
 
 namespace Zuvevoru {
 

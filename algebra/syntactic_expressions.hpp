@@ -4,13 +4,13 @@
 // over an index), and the contexts.
 #pragma once
 
-#include "parsing/syntactic_contexts.hpp"
-#include "parsing/syntactic_expressions_array.hpp"
-#include "parsing/syntactic_expressions_base.hpp"
-#include "parsing/syntactic_expressions_calls.hpp"
-#include "parsing/syntactic_expressions_chains.hpp"
-#include "parsing/syntactic_expressions_implicit.hpp"
-#include "parsing/syntactic_expressions_power.hpp"
-#include "parsing/syntactic_expressions_product.hpp"
-#include "parsing/syntactic_expressions_sum.hpp"
-#include "parsing/syntactic_expressions_unary.hpp"
+#include "algebra/syntactic_contexts.hpp"
+#include "algebra/syntactic_expressions_array.hpp"
+#include "algebra/syntactic_expressions_base.hpp"
+#include "algebra/syntactic_expressions_calls.hpp"
+#include "algebra/syntactic_expressions_chains.hpp"
+#include "algebra/syntactic_expressions_implicit.hpp"
+#include "algebra/syntactic_expressions_power.hpp"
+#include "algebra/syntactic_expressions_product.hpp"
+#include "algebra/syntactic_expressions_sum.hpp"
+#include "algebra/syntactic_expressions_unary.hpp"

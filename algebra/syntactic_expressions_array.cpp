@@ -1,12 +1,12 @@
 // Zuvevoru.Syntactic.Expressions, array aspect: the array nodes' checks, their item-by-item
 // operations and texts, and the Make functions, one routine per rank.
-#include "parsing/syntactic_expressions_array.hpp"
+#include "algebra/syntactic_expressions_array.hpp"
 
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "algebra/syntactic_expressions_base.hpp"
 #include "core/rtl/value.hpp"
-#include "parsing/syntactic_expressions_base.hpp"
 
 namespace Zuvevoru {
 

@@ -2,7 +2,7 @@
 // list class functions, the structured base, the literal and variable leaves and the makers.
 // Build, CreateBinaryExpression and the class functions that tell node classes apart
 // (GetVariableNames, GetRealValue) are in syntactic_expressions_build.cpp.
-#include "parsing/syntactic_expressions_base.hpp"
+#include "algebra/syntactic_expressions_base.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +11,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "algebra/syntactic_contexts.hpp"
+#include "algebra/syntactic_expressions_implicit.hpp"
+#include "algebra/syntactic_expressions_power.hpp"
+#include "algebra/syntactic_expressions_product.hpp"
+#include "algebra/syntactic_expressions_sum.hpp"
+#include "algebra/syntactic_expressions_unary.hpp"
+#include "core/number_base.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "core/zovazadidu_base.hpp"
-#include "parsing/syntactic_contexts.hpp"
-#include "parsing/syntactic_expressions_implicit.hpp"
-#include "parsing/syntactic_expressions_power.hpp"
-#include "parsing/syntactic_expressions_product.hpp"
-#include "parsing/syntactic_expressions_sum.hpp"
-#include "parsing/syntactic_expressions_unary.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

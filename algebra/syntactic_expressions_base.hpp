@@ -25,11 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/complex.hpp"
 #include "core/exceptions.hpp"
 #include "core/limits.hpp"
 #include "core/rtl/types.hpp"
 #include "core/utilities_operators.hpp"
-#include "core/zovazadidu_complex.hpp"
 
 namespace Zuvevoru {
 

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "algebra/syntactic_contexts.hpp"
+#include "algebra/syntactic_expressions.hpp"
 #include "core/syntactic_elements.hpp"
-#include "parsing/syntactic_contexts.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

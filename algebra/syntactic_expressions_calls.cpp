@@ -1,12 +1,12 @@
 // Zuvevoru.Syntactic.Expressions, calls aspect: the indexed item and the function call, the call
 // factories, the chain rule and the call recognisers.
-#include "parsing/syntactic_expressions_calls.hpp"
+#include "algebra/syntactic_expressions_calls.hpp"
 
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "parsing/syntactic_expressions_base.hpp"
-#include "parsing/syntactic_expressions_unary.hpp"
+#include "algebra/syntactic_expressions_base.hpp"
+#include "algebra/syntactic_expressions_unary.hpp"
 
 namespace Zuvevoru {
 

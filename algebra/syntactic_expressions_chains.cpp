@@ -1,14 +1,14 @@
 // Zuvevoru.Syntactic.Expressions, chains aspect: the binary chain with its printing, pipeline,
 // expansion and operand surgery, MakeBinary, and the logical and relational chains.
-#include "parsing/syntactic_expressions_chains.hpp"
+#include "algebra/syntactic_expressions_chains.hpp"
 
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

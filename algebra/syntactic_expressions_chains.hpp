@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "parsing/syntactic_expressions_base.hpp"
-#include "parsing/syntactic_expressions_unary.hpp"
+#include "algebra/syntactic_expressions_base.hpp"
+#include "algebra/syntactic_expressions_unary.hpp"
 
 namespace Zuvevoru {
 

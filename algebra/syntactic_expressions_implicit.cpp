@@ -1,6 +1,6 @@
 // Zuvevoru.Syntactic.Expressions, implicit aspect: the implicit operator base with its cached
 // explicit form, the derivative node and the user-function call.
-#include "parsing/syntactic_expressions_implicit.hpp"
+#include "algebra/syntactic_expressions_implicit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/base_utilities.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

@@ -17,8 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "algebra/syntactic_expressions_base.hpp"
 #include "core/limits.hpp"
-#include "parsing/syntactic_expressions_base.hpp"
 
 namespace Zuvevoru {
 

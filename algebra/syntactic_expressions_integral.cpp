@@ -3,9 +3,9 @@
 #include <span>
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
 

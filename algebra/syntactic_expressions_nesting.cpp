@@ -21,7 +21,7 @@
 #include <deque>
 #include <vector>
 
-#include "parsing/syntactic_expressions_base.hpp"
+#include "algebra/syntactic_expressions_base.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
 

@@ -1,6 +1,6 @@
 // Zuvevoru.Syntactic.Expressions, power aspect: the power chain's factories, derivative,
 // integrals, expansion and simplification steps, and the arrow chain's refusals.
-#include "parsing/syntactic_expressions_power.hpp"
+#include "algebra/syntactic_expressions_power.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
+#include "core/number_base.hpp"
 #include "core/rtl/checked_float.hpp"
 #include "core/utilities.hpp"
-#include "core/zovazadidu_base.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

@@ -4,8 +4,8 @@
 // and its simplification steps; and TArrowExpression, the chain of the arrow signs.
 #pragma once
 
+#include "algebra/syntactic_expressions_chains.hpp"
 #include "core/limits.hpp"
-#include "parsing/syntactic_expressions_chains.hpp"
 
 namespace Zuvevoru {
 

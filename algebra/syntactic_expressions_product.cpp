@@ -1,12 +1,12 @@
 // Zuvevoru.Syntactic.Expressions, product aspect: the product chain's factories, sign tests,
 // splitting, derivative, own integral and expansion. Its simplification steps are in
 // syntactic_expressions_product_simplify.cpp.
-#include "parsing/syntactic_expressions_product.hpp"
+#include "algebra/syntactic_expressions_product.hpp"
 
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "algebra/fractions.hpp"
+#include "algebra/syntactic_expressions_chains.hpp"
 #include "core/limits.hpp"
-#include "parsing/syntactic_expressions_chains.hpp"
-#include "parsing/zovazadidu_fractions.hpp"
 
 namespace Zuvevoru {
 

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
+#include "algebra/syntactic_expressions_product.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
-#include "parsing/syntactic_expressions_product.hpp"
 
 namespace Zuvevoru {
 

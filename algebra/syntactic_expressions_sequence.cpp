@@ -2,11 +2,11 @@
 // integers of an index, their expansion into a chain and its bound.
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
+#include "core/number_base.hpp"
 #include "core/rtl/checked_float.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "core/zovazadidu_base.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

@@ -1,6 +1,6 @@
 // Zuvevoru.Syntactic.Expressions, sum aspect: the sum chain's factories, sign operations,
 // negation, derivative, integral and simplification steps, and the linear form with Extract.
-#include "parsing/syntactic_expressions_sum.hpp"
+#include "algebra/syntactic_expressions_sum.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/rtl/checked_float.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "algebra/syntactic_expressions_chains.hpp"
 #include "core/limits.hpp"
-#include "parsing/syntactic_expressions_chains.hpp"
 
 namespace Zuvevoru {
 

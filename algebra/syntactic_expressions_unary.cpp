@@ -1,13 +1,13 @@
 // Zuvevoru.Syntactic.Expressions, unary aspect: the unary operator node, its factories and
 // recognisers, and the non-recursive destruction of subtrees.
-#include "parsing/syntactic_expressions_unary.hpp"
+#include "algebra/syntactic_expressions_unary.hpp"
 
 #include <cmath>
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace Zuvevoru {

@@ -4,7 +4,7 @@
 // non-recursive destruction that every node with children uses.
 #pragma once
 
-#include "parsing/syntactic_expressions_base.hpp"
+#include "algebra/syntactic_expressions_base.hpp"
 
 namespace Zuvevoru {
 

@@ -1,13 +1,13 @@
 // Zovazadidu.Complex: the engine's complex number record.
-#include "core/zovazadidu_complex.hpp"
+#include "core/complex.hpp"
 
 #include <cmath>
 #include <numbers>
 
 #include "core/exceptions.hpp"
+#include "core/number_base.hpp"
+#include "core/record_overloads.hpp"
 #include "core/rtl/checked_float.hpp"
-#include "core/zovazadidu_base.hpp"
-#include "core/zovazadidu_overloads.hpp"
 
 namespace Zovazadidu {
 

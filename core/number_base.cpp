@@ -1,6 +1,6 @@
-// Core: the number base - real power and root, factorial, continued fractions, solvers and the
-// total order on reals.
-#include "core/zovazadidu_base.hpp"
+// Zovazadidu.Base: the number base - real power and root, factorial, continued fractions,
+// solvers and the total order on reals.
+#include "core/number_base.hpp"
 
 #include <cmath>
 #include <limits>

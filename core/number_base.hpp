@@ -1,6 +1,6 @@
-// Core: the number base - numeric constants, real power and root, factorial, delta and step,
-// hyperbolic sine and cosine, greatest common divisor, continued fractions, small solvers and
-// the total order on reals that every relational operator uses.
+// Zovazadidu.Base: the number base - numeric constants, real power and root, factorial, delta
+// and step, hyperbolic sine and cosine, greatest common divisor, continued fractions, small
+// solvers and the total order on reals that every relational operator uses.
 #pragma once
 
 #include <cstdint>

@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "algebra_eval.hpp"
 #include "core/rtl/exceptions.hpp"
 #include "expressions_nodes_util.hpp"
 #include "expressions_test_util.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 namespace {

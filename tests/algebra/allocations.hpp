@@ -1,7 +1,7 @@
 // The allocations made on this thread while a piece of work runs: a count, not a clock, for the
 // tests whose point is that some work stays bounded whatever the machine's load; and a bound on
 // the size of one allocation, for the tests that drive the engine into memory that runs out.
-// The test programs that link allocations.cpp (the parsing and the translator tests) allocate
+// The test programs that link allocations.cpp (the algebra and the translator tests) allocate
 // through its operator new.
 #pragma once
 

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/syntactic_contexts.hpp"
+#include "algebra/syntactic_expressions.hpp"
 #include "expressions_test_util.hpp"
-#include "parsing/syntactic_contexts.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "parsing/syntactic_parser.hpp"
 
 using namespace Zuvevoru;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/utilities.hpp"
 #include "expressions_test_util.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <numbers>
 
+#include "algebra/syntactic_expressions.hpp"
+#include "core/number_base.hpp"
 #include "core/utilities.hpp"
-#include "core/zovazadidu_base.hpp"
 #include "expressions_test_util.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 using namespace Zuvevoru;
 using namespace ExpressionTest;

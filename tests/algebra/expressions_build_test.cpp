@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "expressions_test_util.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 using namespace Zuvevoru;
 using namespace ExpressionTest;

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/utilities.hpp"
 #include "expressions_test_util.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace NodeTest {
 

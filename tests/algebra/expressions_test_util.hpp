@@ -7,10 +7,10 @@
 #include <string>
 #include <typeinfo>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/rtl/format.hpp"
 #include "expect_raises.hpp"
-#include "parser_text.hpp"
-#include "parsing/syntactic_expressions.hpp"
+#include "tests/parsing/parser_text.hpp"
 
 namespace ExpressionTest {
 

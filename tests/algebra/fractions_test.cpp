@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "algebra/fractions.hpp"
 #include "core/exceptions.hpp"
 #include "core/utilities.hpp"
 #include "core/value_model.hpp"
-#include "parsing/zovazadidu_fractions.hpp"
 
 using Rtl::TValue;
 using Zovazadidu::TFloat;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "algebra_eval.hpp"
 #include "expressions_test_util.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace ImplicitTest {
 

@@ -11,8 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/number_base.hpp"
 #include "core/rtl/exceptions.hpp"
-#include "core/zovazadidu_base.hpp"
 
 using namespace Zovazadidu;
 
