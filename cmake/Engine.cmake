@@ -14,7 +14,7 @@ endfunction()
 # zorvan_use_engine(<target>): links the engine into a program. The pack plugs its classes in
 # at start-up, so it is linked as objects (never dropped by the linker) when it exists.
 function(zorvan_use_engine target)
-  foreach(lib zorvan_translator zorvan_parsing zorvan_core)
+  foreach(lib zorvan_translator zorvan_algebra zorvan_parsing zorvan_core)
     if(TARGET ${lib})
       target_link_libraries(${target} PRIVATE ${lib})
     endif()

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/formulae.hpp"
+#include "core/number_base.hpp"
 #include "core/rtl/checked_float.hpp"
 #include "core/variables_standard.hpp"
-#include "core/zovazadidu_base.hpp"
 
 namespace Zuvevoru {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "core/number_base.hpp"
 #include "core/rtl/checked_float.hpp"
-#include "core/zovazadidu_base.hpp"
 
 namespace Zuvevoru {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/number_base.hpp"
 #include "core/rtl/checked_float.hpp"
-#include "core/zovazadidu_base.hpp"
 
 namespace Zuvevoru {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/exceptions.hpp"
-#include "core/zovazadidu_base.hpp"
+#include "core/number_base.hpp"
 
 namespace Zuvevoru {
 

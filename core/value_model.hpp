@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "core/complex.hpp"
 #include "core/limits.hpp"
 #include "core/rtl/value.hpp"
-#include "core/zovazadidu_complex.hpp"
 
 namespace Zuvevoru {
 

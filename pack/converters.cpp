@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/complex.hpp"
 #include "core/syntactic_builder.hpp"
 #include "core/utilities.hpp"
 #include "core/utilities_converters.hpp"
-#include "core/zovazadidu_complex.hpp"
 
 namespace Zovazadidu {
 

@@ -3,8 +3,8 @@
 // argument u; the chain rule of the bases multiplies it by u'. Results are built unsimplified.
 #pragma once
 
+#include "algebra/syntactic_contexts.hpp"
 #include "pack/rule_rows.hpp"
-#include "parsing/syntactic_contexts.hpp"
 
 namespace Zovazadidu {
 

@@ -4,8 +4,8 @@
 // are built unsimplified.
 #pragma once
 
+#include "algebra/syntactic_contexts.hpp"
 #include "pack/rule_rows.hpp"
-#include "parsing/syntactic_contexts.hpp"
 
 namespace Zovazadidu {
 

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "algebra/syntactic_expressions_base.hpp"
 #include "core/rtl/types.hpp"
-#include "parsing/syntactic_expressions_base.hpp"
 
 namespace Zovazadidu {
 

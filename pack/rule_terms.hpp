@@ -3,7 +3,7 @@
 // and returns a new, unsimplified tree.
 #pragma once
 
-#include "parsing/syntactic_expressions.hpp"
+#include "algebra/syntactic_expressions.hpp"
 
 namespace Zovazadidu::Terms {
 

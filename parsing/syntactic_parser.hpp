@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/complex.hpp"
 #include "core/rtl/exceptions.hpp"
 #include "core/rtl/format.hpp"
 #include "core/rtl/value.hpp"
 #include "core/syntactic_elements.hpp"
-#include "core/zovazadidu_complex.hpp"
 #include "parsing/literals.hpp"
 
 namespace Zuvevoru {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <numbers>
 
+#include "core/number_base.hpp"
 #include "core/value_model.hpp"
-#include "core/zovazadidu_base.hpp"
 
 namespace Zuvevoru {
 

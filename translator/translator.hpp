@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "core/formulae.hpp"
 #include "core/limits.hpp"
 #include "core/operations.hpp"
 #include "core/syntax_errors.hpp"
 #include "core/variable_set.hpp"
-#include "parsing/syntactic_expressions.hpp"
 
 namespace Zuvevoru {
 

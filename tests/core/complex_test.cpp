@@ -13,10 +13,10 @@
 #include <numbers>
 #include <string>
 
+#include "core/complex.hpp"
 #include "core/exceptions.hpp"
 #include "core/utilities_operators.hpp"
 #include "core/value_model.hpp"
-#include "core/zovazadidu_complex.hpp"
 
 using Rtl::TValue;
 using Zovazadidu::TComplex;

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/complex.hpp"
 #include "core/functions_transcendental.hpp"
-#include "core/zovazadidu_base.hpp"
-#include "core/zovazadidu_complex.hpp"
+#include "core/number_base.hpp"
 
 using namespace Zuvevoru;
 using Zovazadidu::TComplex;

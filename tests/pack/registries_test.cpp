@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "algebra/syntactic_contexts.hpp"
 #include "core/base_assemblies.hpp"
 #include "core/operations.hpp"
 #include "core/variables.hpp"
-#include "parsing/syntactic_contexts.hpp"
 #include "tests/class_order.hpp"
 #include "tests/real_vocabulary.hpp"
 

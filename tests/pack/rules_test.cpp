@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/syntactic_expressions.hpp"
 #include "expect_raises.hpp"
 #include "pack/assembly.hpp"
 #include "pack/derivatives.hpp"
 #include "pack/integrals.hpp"
-#include "parsing/syntactic_expressions.hpp"
 #include "translator/translator.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/limits.hpp"
 #include "core/variables_standard.hpp"
 #include "expect_raises.hpp"
-#include "parsing/allocations.hpp"
+#include "tests/algebra/allocations.hpp"
 #include "translator/translator.hpp"
 
 using namespace Zuvevoru;
