@@ -560,11 +560,7 @@ std::int64_t TDefiniteIntegralFormula::Steps() const {
 }
 
 std::int64_t TDefiniteIntegralFormula::CheckRounds(std::int64_t n) const {
-  // Saturated: more than any count holds is refused all the same.
-  std::int64_t steps = 0;
-  if (__builtin_mul_overflow(n, FPointSteps, &steps))
-    return std::numeric_limits<std::int64_t>::max();
-  return TRoundsScope::OfSteps(steps);
+  return TRoundsScope::OfSteps(TRoundsScope::Times(n, FPointSteps));
 }
 
 TValue TDefiniteIntegralFormula::Calculate() {
@@ -664,10 +660,12 @@ void TRoundsScope::Take(std::int64_t n) {
   if (!TryTake(n)) throw EZuvevoru(Refusal());
 }
 
-void TRoundsScope::Take(std::int64_t count, std::int64_t each) {
+void TRoundsScope::Take(std::int64_t count, std::int64_t each) { Take(Times(count, each)); }
+
+std::int64_t TRoundsScope::Times(std::int64_t count, std::int64_t each) {
   std::int64_t n = 0;
-  if (__builtin_mul_overflow(count, each, &n)) n = std::numeric_limits<std::int64_t>::max();
-  Take(n);
+  if (__builtin_mul_overflow(count, each, &n)) return std::numeric_limits<std::int64_t>::max();
+  return n;
 }
 
 bool TRoundsScope::TakeSpent(std::int64_t n) {

@@ -521,9 +521,11 @@ class TRoundsScope {
   static bool TryTake(std::int64_t n);
   /// TryTake, raising EZuvevoru (Refusal) when it fails.
   static void Take(std::int64_t n);
-  /// Takes count times each rounds (a product past 64 bits is more than any count holds), as
-  /// Take.
+  /// Takes count times each rounds (Times), as Take.
   static void Take(std::int64_t count, std::int64_t each);
+  /// count times each, or the largest 64-bit number where the product passes it: more than any
+  /// count holds, refused all the same.
+  static std::int64_t Times(std::int64_t count, std::int64_t each);
   /// Takes n rounds, or all that are left when fewer are, so that the next take fails; false
   /// then (or when no scope is open). For work that has run already.
   static bool TakeSpent(std::int64_t n);

@@ -100,13 +100,12 @@ TranslatorDetail::TNodeCharge::TNodeCharge()
     : FMade(ExpressionDetail::TExpansionScope::Made()), FTaken(nodeRoundsTaken) {}
 
 bool TranslatorDetail::TNodeCharge::Settle(std::int64_t prepaid, std::size_t report) {
-  // Made counts characters, ExpansionTextPerNode a node; the report is far below 2^50.
+  // Made counts characters, ExpansionTextPerNode a node; the report is far below 2^50, and the
+  // division leaves room for it below a saturated product.
+  static_assert(ExpansionTextPerNode >= 2);
   const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - FMade;
-  std::int64_t worked = 0;
-  if (__builtin_mul_overflow(made, ExpressionNodeRounds, &worked)) {
-    worked = std::numeric_limits<std::int64_t>::max() / 2;
-  }
-  worked /= static_cast<std::int64_t>(ExpansionTextPerNode);
+  std::int64_t worked = TRoundsScope::Times(made, ExpressionNodeRounds) /
+                        static_cast<std::int64_t>(ExpansionTextPerNode);
   worked += static_cast<std::int64_t>(report) * ReportCharacterRounds;
   const std::int64_t within = nodeRoundsTaken - FTaken;
   nodeRoundsTaken += prepaid;
@@ -467,15 +466,12 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   {
     // The integrand a definite integral tries is built within the same count of nodes.
     const ExpressionDetail::TExpansionScope expansion;
-    const String outer =
-        FExpanding.empty() ? std::exchange(FExpanding, ExpansionLead(e)) : FExpanding;
-    try {
+    {
+      // The outermost form names the expansion; the integrand below is built without it.
+      const Base::TScopedValue expanding(FExpanding,
+                                         FExpanding.empty() ? ExpansionLead(e) : FExpanding);
       formula = BuildExpressionFormula(e.Explicit());
-    } catch (...) {
-      FExpanding = outer;
-      throw;
     }
-    FExpanding = outer;
     if (formula == nullptr) {
       throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");
     }
@@ -490,10 +486,24 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
 
 namespace {
 
-/// f with every name of names that has a real value now put in as that number, simplified, so
-/// that the poles that depend on those values can be found; nil when that cannot be made.
-TExpressionPtr WithValues(const TBaseExpression& f, const std::vector<const TVariable*>& names) {
+/// What make makes, or nil where the engine refuses it or its arithmetic fails (1/0, ln(0)): the
+/// values make no number of it. Every other exception (an invalid cast, out of memory) passes on.
+template <class F>
+auto OrNilWhereNoValue(F&& make) -> decltype(make()) {
   try {
+    return make();
+  } catch (const EZuvevoru&) {
+  } catch (const Rtl::EMathError&) {
+  } catch (const Rtl::EIntError&) {
+  }
+  return nullptr;
+}
+
+/// f with every name of names that has a real value now put in as that number, simplified, so
+/// that the poles that depend on those values can be found; nil when that cannot be made (the
+/// points and the explicit form tell).
+TExpressionPtr WithValues(const TBaseExpression& f, const std::vector<const TVariable*>& names) {
+  return OrNilWhereNoValue([&] {
     TExpressionPtr tree = f.Copy(false);
     for (const TVariable* v : names) {
       const TValue value = v->Value();
@@ -503,13 +513,7 @@ TExpressionPtr WithValues(const TBaseExpression& f, const std::vector<const TVar
     }
     tree->Simplify();
     return tree;
-  } catch (const EZuvevoru&) {
-    return nullptr;  // the values make no number of it: the points and the explicit form tell
-  } catch (const Rtl::EMathError&) {
-    return nullptr;
-  } catch (const Rtl::EIntError&) {
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace
@@ -534,18 +538,13 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
     if (const TVariable* v = FindVariable(name)) integrand.Watched.push_back(v);
   }
   integrand.Variable = std::make_unique<TRealVariable>(x);
-  try {
+  // Without an integrand formula there are no points to try: the explicit form answers.
+  integrand.Formula = OrNilWhereNoValue([&] {
     // x stands for the integral's own variable while the integrand is built, whatever the
     // translator holds under that name.
     const Base::TScopedValue bound(FBound, TBoundName{x, integrand.Variable.get()});
-    integrand.Formula = BuildExpressionFormula(f.get());
-  } catch (const EZuvevoru&) {
-    integrand.Formula = nullptr;  // no points to try: the explicit form answers
-  } catch (const Rtl::EMathError&) {
-    integrand.Formula = nullptr;
-  } catch (const Rtl::EIntError&) {
-    integrand.Formula = nullptr;
-  }
+    return BuildExpressionFormula(f.get());
+  });
   auto check = [f, x, text, watched = integrand.Watched](TFloat a, TFloat b) {
     // The other names' values are put in only where the form alone does not settle it. The
     // nodes the search makes (the tree with the values, simplified) take their rounds, as the
