@@ -6,9 +6,9 @@
 #include <QLocale>
 #include <QLockFile>
 
-#include "app/help_win.hpp"
-#include "app/set_optns.hpp"
-#include "app/zorvan_m.hpp"
+#include "app/help_window.hpp"
+#include "app/options_window.hpp"
+#include "app/main_window.hpp"
 #include "core/rtl/format.hpp"
 
 namespace Zorvan {

@@ -17,7 +17,7 @@
 
 #include "app/application.hpp"
 #include "app/dialogs.hpp"
-#include "app/zorvan_m.hpp"
+#include "app/main_window.hpp"
 #include "core/rtl/format.hpp"
 
 /// Failures show Qt texts as text.

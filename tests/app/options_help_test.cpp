@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/help_win.hpp"
-#include "app/set_optns.hpp"
+#include "app/help_window.hpp"
+#include "app/options_window.hpp"
 #include "app/styles.hpp"
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "app/set_optns.hpp"
+#include "app/options_window.hpp"
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
 #include "app_fixture.hpp"

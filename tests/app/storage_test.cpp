@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/road_steps.hpp"
-#include "app/set_optns.hpp"
+#include "app/options_window.hpp"
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
 #include "app/variable_grid.hpp"

@@ -1,5 +1,5 @@
 // The options window: choosing a style, which applies at once, and the start-up project.
-#include "app/set_optns.hpp"
+#include "app/options_window.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 
 #include "app/named_control.hpp"
 #include "app/styles.hpp"
-#include "app/zorvan_m.hpp"
+#include "app/main_window.hpp"
 
 namespace Zorvan {
 

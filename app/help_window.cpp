@@ -1,5 +1,5 @@
 // The help window: topics copied from the hidden text, the contents list, enlarging, reducing.
-#include "app/help_win.hpp"
+#include "app/help_window.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>

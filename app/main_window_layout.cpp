@@ -21,7 +21,7 @@
 #include "app/operation_list.hpp"
 #include "app/table_defs.hpp"
 #include "app/variable_grid.hpp"
-#include "app/zorvan_m.hpp"
+#include "app/main_window.hpp"
 
 namespace Zorvan {
 

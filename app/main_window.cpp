@@ -1,5 +1,5 @@
 // The main window: start-up state, handlers, the calculation road, the grid and closing.
-#include "app/zorvan_m.hpp"
+#include "app/main_window.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,8 +15,8 @@
 #include <QToolButton>
 
 #include "app/equation_edit.hpp"
-#include "app/help_win.hpp"
-#include "app/set_optns.hpp"
+#include "app/help_window.hpp"
+#include "app/options_window.hpp"
 #include "app/table_defs.hpp"
 #include "app/variable_grid.hpp"
 #include "core/rtl/exceptions.hpp"

@@ -1,5 +1,5 @@
 // The help window's text: 39 lines holding the four topics.
-#include "app/help_win.hpp"
+#include "app/help_window.hpp"
 
 namespace Zorvan {
 
