@@ -26,6 +26,9 @@ std::string SourcePath(const char* file) {
   const std::string root = std::string(ZORVAN_SOURCE_DIR) + "/";
   std::string path = file;
   if (path.starts_with(root)) path.erase(0, root.size());
+  // A build that names its sources relative to the build folder (a compiler cache's base
+  // folder, say) records "../../tests/x.cpp".
+  while (path.starts_with("../")) path.erase(0, 3);
   return path;
 }
 
