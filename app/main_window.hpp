@@ -153,7 +153,8 @@ class TZorvan1 : public QMainWindow {
   void SelectListEntry(int index);
   /// The project list's entry of the project with that header ID; -1 when none.
   int EntryOf(const TFieldValue& id) const;
-  /// Makes current the start-up project, or the first project when there is none (or it is gone).
+  /// Shows the start-up project, or the first project when there is none (or it is gone), or a
+  /// new one when the table is empty; the lists show it.
   void GoToStartUpProject();
   /// The number box reaches the rows shown, and never below the new projects' limit.
   void FitVariableCount(int rows);

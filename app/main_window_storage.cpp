@@ -184,20 +184,19 @@ void TZorvan1::OpenEquations() {
   TSkipping skipping(SKIP_FLG);
   OpenOrCreate(FHeader, "EqtnHdr.cds");
   FHeader.SetIndexFieldNames(u"FileName");
-  if (FHeader.IsEmpty()) {
-    FHeader.Append();
-  } else {
-    GoToStartUpProject();
-    FillEquationLists();
-    FHeader.Edit();
-  }
+  GoToStartUpProject();
 }
 
 void TZorvan1::GoToStartUpProject() {
-  // The start-up project; the first one when there is none or it is gone.
-  if (EQUATION_NAME.isEmpty() || !FHeader.Locate({{u"FileName", EQUATION_NAME.toStdU16String()}})) {
+  if (FHeader.IsEmpty()) {
+    FHeader.Append();
+  } else if (EQUATION_NAME.isEmpty() ||
+             !FHeader.Locate({{u"FileName", EQUATION_NAME.toStdU16String()}})) {
+    // The first one when there is no start-up project, or it is gone.
     FHeader.First();
   }
+  FillEquationLists();
+  FHeader.Edit();
 }
 
 void TZorvan1::FillEquationLists() {
@@ -263,8 +262,10 @@ void TZorvan1::LoadVariables() {
     }
   }
   StrGrid1->SetRowCount(row);
-  FitVariableCount(row);
+  // Room for the number first, so that it is not cut to the box's former top.
+  SpinBox1->setMaximum(std::max(SpinBox1->maximum(), row));
   SpinBox1->setValue(row);
+  FitVariableCount(row);
   KeepGridAsStored();
 }
 
@@ -590,13 +591,7 @@ void TZorvan1::DeleteProject() {
 void TZorvan1::ShowProjects() {
   {
     TSkipping skipping(SKIP_FLG);
-    if (FHeader.IsEmpty()) {
-      FHeader.Append();
-    } else {
-      GoToStartUpProject();
-    }
-    FillEquationLists();
-    FHeader.Edit();
+    GoToStartUpProject();
     // The grid shows the variables of the project the window now shows, not the deleted ones.
     LoadVariables();
   }

@@ -83,8 +83,8 @@ void Generate(int projects, const QString& folder) {
       String variable = u"v";
       variable.append(Rtl::IntToStr(v));
       detail.Content.Rows.push_back({++variableId, name, std::int64_t{id}, variable,
-                                     String(u"variable of " + name),
-                                     v * 1.5, String(u"20250101120000"), Moment});
+                                     String(u"variable of " + name), v * 1.5,
+                                     String(u"20250101120000"), Moment});
     }
   }
   header.Content.NextAutoInc = projects + 1;
