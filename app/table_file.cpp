@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -293,7 +294,14 @@ TFieldValue ReadValue(sqlite3_stmt* stmt, int column, const TFieldDef& field,
       break;
     case TFieldType::ftDateTime:
       if (type == SQLITE_TEXT) {
-        if (std::optional<TDateTime> moment = ParseMoment(ColumnText(stmt, column))) return *moment;
+        // Read in place: a moment's text is 24 ASCII characters.
+        const unsigned char* data = sqlite3_column_text(stmt, column);
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+        char16_t text[24];
+        if (data != nullptr && size == std::size(text)) {
+          std::copy(data, data + size, text);
+          if (std::optional<TDateTime> moment = ParseMoment({text, size})) return *moment;
+        }
       }
       break;
   }

@@ -110,15 +110,26 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double FileMegabytes(const QString& path) { return QFileInfo(path).size() / 1048576.0; }
 
-// Runs the action with a fresh peak and prints its time and the peak memory.
+// The processor time the process has used, user and system, in seconds.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs the action with a fresh peak and prints its time (as elapsed, and as processor time,
+// which other work on the machine does not lengthen) and the peak memory.
 void Measure(const char* what, const std::function<void()>& action) {
   QApplication::processEvents();
   ResetPeak();
+  const double processor = ProcessorSeconds();
   const auto start = std::chrono::steady_clock::now();
   action();
   QApplication::processEvents();
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  std::printf("%-22s %9.3f s %9.1f MB\n", what, seconds.count(), PeakMegabytes());
+  std::printf("%-22s %9.3f s %9.3f s cpu %9.1f MB\n", what, seconds.count(),
+              ProcessorSeconds() - processor, PeakMegabytes());
   std::fflush(stdout);
 }
 
