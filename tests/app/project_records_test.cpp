@@ -489,8 +489,7 @@ TEST_F(ProjectRecordsTest, AFailureOfAnyKindLeavesTheTablesAndTheWindowAsTheyWer
       {"library", [] { throw std::runtime_error("the library failed"); },
        "Internal fault (runtime error)."},
       {"memory", [] { throw std::bad_alloc(); }, "Out of memory."},
-      {"table", [] { throw EDatabaseError(u"Cannot write the table"); },
-       "Cannot write the table"},
+      {"table", [] { throw EDatabaseError(u"Cannot write the table"); }, "Cannot write the table"},
   };
   for (const TCase& c : cases) {
     // Delete.
