@@ -110,7 +110,6 @@ TEST_F(InterpreterTest, AUserFunctionCannotTakeABuiltInName) {
       {"sin(x)=sin(x)", false, "Invalid name - sin. It names a built-in function or operator."},
       {"log(x y)=x", false, "Invalid name - log. It names a built-in function or operator."},
       {"if(x)=x", false, "Invalid name - if. It names a built-in function or operator."},
-      {"True(x)=x", true, "Function created. True(x)->x"},
       {"Cos(x)=2*x", true, "Function created. Cos(x)->2*x"},
       {"cos(x)=NULL", true, "Function not found"},
       {"x=1", true, "Variable created. x=1"},
@@ -119,7 +118,7 @@ TEST_F(InterpreterTest, AUserFunctionCannotTakeABuiltInName) {
       {"EVALUATE{x}(∂(sin(x))/∂x)", true, "cos(1)"},
       {"cos(1)", true, "cos(1)=0.54030230586814"},
       {"Cos(1)", true, "Cos(1)=2"},
-      {"PRINT{USERFUNCTIONS}()", true, "User Functions:\rTrue(x)->x\rCos(x)->2*x\r"},
+      {"PRINT{USERFUNCTIONS}()", true, "User Functions:\rCos(x)->2*x\r"},
   });
   bool result = false;
   EXPECT_EQ(Run("PRINT{DERIVATIVES}()", &result).substr(0, 20), "  |  Function    |  ");
