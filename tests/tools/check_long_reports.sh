@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# check_long_reports.sh CALC: commands of CALC --run over large arrays. EVALUATE of an array at
-# many places is refused before it writes them; every long report is cut the same way, to at
-# most 1 000 000 characters, and keeps its last line after the line that says so, so a failed
-# command's report ends in its failure.
+# check_long_reports.sh CALC: commands of CALC --run over large arrays. EVALUATE of an array of
+# 20 000 items at 100 or 400 places is refused before it writes them; every long report is cut
+# the same way, to at most 1 000 000 characters, and keeps its last line after the line that
+# says so, so a failed command's report ends in its failure.
 set -uo pipefail
 calc="$1"
 fail=0
@@ -22,9 +22,8 @@ trap 'rm -f "$answers"' EXIT
   echo "EVALUATE{v}(v)"
   echo "EVALUATE{v}($(copies 100 v))"
   echo "EVALUATE{v}($(copies 400 v))"
-  echo "w=$(array 80000)"
-  echo "w"
-  echo "u=$(array 200000)"
+  echo "u=$(array 60000)"
+  echo "u"
   echo "FOR{i=0:1}(IF{i<1}(z=u q))"
   echo "FOR{i=1:3}(IF{i<3}(z=u y=i))"
 } | "$calc" --run > "$answers"
@@ -53,11 +52,12 @@ if [ "$(sed -n 3p "$answers")" != "$(sed -n 2p "$answers" | cut -c3-)" ]; then
 fi
 check "EVALUATE of 100 copies" 4 "$rounds" "$rounds"
 check "EVALUATE of 400 copies" 5 "$rounds" "$rounds"
-check "reading 80 000 numbers" 7 "w=[0.123456789012345 " "\\r$cut"
-check "a later round's failure" 9 \
+check "making 60 000 numbers" 6 "Variable created. u=[0.123456789012345 " "\\r$cut"
+check "reading 60 000 numbers" 7 "u=[0.123456789012345 " "\\r$cut"
+check "a later round's failure" 8 \
   "i=0: IF: i<1=True, running z=u.\\rVariable created. z=[0.123456789012345 " \
   "\\r$cut\\rVariable NOT found \"q\"."
-check "a last round's line" 10 "i=1: IF: i<3=True, running z=u.\\rVariable z assigned: [" \
+check "a last round's line" 9 "i=1: IF: i<3=True, running z=u.\\rVariable z assigned: [" \
   "\\r$cut\\rVariable created. y=3"
 if [ "$status" -ne 0 ]; then
   echo "exit status $status"; fail=1

@@ -765,9 +765,9 @@ TEST_F(InterpreterTest, EveryReportIsCutTheSameWayAndEndsInItsLastLine) {
   // reported 1 360 021 characters), and a cut report was its first 1 000 000 characters, so
   // the failure of a later round never showed. Every command's report is cut once, the same
   // way: its first characters, the cut line, and its last line unless that is longer than half
-  // the bound (it then begins within the first characters) or is the cut line itself.
+  // the bound or is the cut line itself.
   FTranslator->Add(u"v",
-                   Rtl::TArray<Rtl::TFloat>(std::vector<Rtl::TFloat>(200000, 0.123456789012345)));
+                   Rtl::TArray<Rtl::TFloat>(std::vector<Rtl::TFloat>(60000, 0.123456789012345)));
   FTranslator->Add(u"x", 1.0);
   const String failure = u"\r" + ReportCutLine + u"\rVariable NOT found \"q\".";
   const String cut = u"\r" + ReportCutLine;
