@@ -258,6 +258,18 @@ String TTranslator::LiteralNameMessage(std::u16string_view name) {
       {invalid});
 }
 
+bool TTranslator::IsBuiltInName(std::u16string_view name) const {
+  const TFunctionSet* functions = FOperations ? FOperations->Functions() : nullptr;
+  if (functions != nullptr && !functions->GetList(name).empty()) return true;
+  return TUtilities::GetOperatorType(name, TOperatorArity::oaUnary) != TOperatorType::otUnknown ||
+         TUtilities::GetOperatorType(name, TOperatorArity::oaBinary) != TOperatorType::otUnknown;
+}
+
+String TTranslator::BuiltInNameMessage(std::u16string_view name) {
+  return Rtl::Format(RunMessage(TRunMessage::rmBuiltInName),
+                     {EInvalidName(String(name)).Message()});
+}
+
 // --- formulas -----------------------------------------------------------------------------------
 
 TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
