@@ -10,7 +10,6 @@
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -91,11 +90,15 @@ TEST_F(RealFunctionsTest, TheReadmeCountsTheRealFunctionsOfTheRegistry) {
   std::ifstream in(std::string(ZORVAN_SOURCE_DIR) + "/README.md");
   ASSERT_TRUE(in) << "README.md";
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::regex count(R"((\d+) real functions)");
+  const std::string words = " real functions";
   int found = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), count);
-       it != std::sregex_iterator(); ++it, ++found) {
-    EXPECT_EQ(std::stoul((*it)[1].str()), Classes.size()) << (*it)[0].str();
+  for (auto at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+    auto first = at;
+    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
+    if (first == at) continue;  // "the real functions", no count
+    ++found;
+    EXPECT_EQ(std::stoul(text.substr(first, at - first)), Classes.size())
+        << text.substr(first, at + words.size() - first);
   }
   EXPECT_GE(found, 1) << "README.md names no number of real functions";
 }
