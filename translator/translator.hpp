@@ -166,6 +166,12 @@ class TTranslator : public Rtl::TObject {
   /// variable or a function parameter: "Invalid name - e. Equations read it as a literal.",
   /// "Invalid name - NULL. It stands for no value."
   static String LiteralNameMessage(std::u16string_view name);
+  /// How an equation reads a text given as the name of a variable from outside (a command
+  /// line, a grid of variables): as that variable only when it is a valid name (TParser::
+  /// IsValidName) that no literal takes (IsLiteralName). "2q", "y " and "" are no names,
+  /// "NULL" is the empty value, e, π, Pi, I, True, Inf, ... are literals.
+  enum class TNameUse { nuVariable, nuInvalid, nuLiteral, nuNoValue };
+  static TNameUse VariableNameUse(std::u16string_view name);
 
   /// The formula tree of an expression tree, which is neither changed nor taken; none for
   /// none. Every name, function and operator is resolved here; a failure leaves no formula.
