@@ -349,7 +349,9 @@ void TZorvan1::CMBOPERChange() {
     TextRefused("Equation", LengthLimit(Edit1), static_cast<qsizetype>(entry.size()));
     return;
   }
-  // The entry goes in as typing does, so that Ctrl+Z takes it back.
+  // The entry goes in as an edit of the field, a step of undo of its own (moving the cursor
+  // ends the step that typing is in), so that Ctrl+Z takes it back and then what was typed.
+  Edit1->setCursorPosition(start == 0 ? static_cast<int>(Edit1->text().size()) : 0);
   if (length > 0) {
     Edit1->setSelection(start, length);
   } else {
@@ -361,7 +363,8 @@ void TZorvan1::CMBOPERChange() {
 void TZorvan1::TextRefused(const QString& field, int size, qsizetype incoming) {
   FDialogs.Warning("The " + field + " holds at most " + QString::number(size) +
                    " characters; the text of " + QString::number(incoming) +
-                   " characters does not fit and was not put in.");
+                   (incoming == 1 ? " character" : " characters") +
+                   " does not fit and was not put in.");
 }
 
 void TZorvan1::DeleteBtnClick() {

@@ -59,19 +59,6 @@ class ProjectEditsTest : public TProjectTest {
     return u"<no project>";
   }
 
-  // The stored variables of a project by name, each as name=value.
-  QStringList StoredValues(const QString& project) {
-    QStringList values;
-    for (const auto& row : StoredRows(DetailTable(), "EqtnDtl.cds")) {
-      if (row[1] != TFieldValue(project.toStdU16String())) continue;
-      const auto* value = std::get_if<double>(&row[5]);
-      values << QString::fromStdU16String(std::get<String>(row[3])) + "=" +
-                    (value ? QString::number(*value) : QString("<null>"));
-    }
-    values.sort();
-    return values;
-  }
-
   void TypeAtTheEndOfTheMemo(const QString& text) {
     auto* memo = Find<QPlainTextEdit>("Memo1");
     memo->setFocus();

@@ -77,6 +77,19 @@ class TProjectTest : public TAppTest {
     return count;
   }
 
+  // The stored variables of a project by name, each as name=value, sorted.
+  QStringList StoredValues(const QString& project) {
+    QStringList values;
+    for (const auto& row : StoredRows(DetailTable(), "EqtnDtl.cds")) {
+      if (row[1] != TFieldValue(project.toStdU16String())) continue;
+      const auto* value = std::get_if<double>(&row[5]);
+      values << QString::fromStdU16String(std::get<String>(row[3])) + "=" +
+                    (value ? QString::number(*value) : QString("<null>"));
+    }
+    values.sort();
+    return values;
+  }
+
   void Choose(const QString& project) {
     auto* list = Find<QComboBox>("CMBFILE");
     list->setCurrentIndex(list->findText(project));
