@@ -77,15 +77,17 @@ TEST_F(InputTest, ANameThatEquationsReadAsSomethingElseStopsGoAndSaveNamingTheRo
   SaveProject("Names", {{"x", "", "2"}, {"y", "", "1"}});
   Stop();
   const auto files = ProjectFiles();
-  const QString invalid = "this is no name an Equation can use. A name begins with a letter, "
-                          "followed by letters, digits or \"_\", without blanks.";
+  const QString invalid =
+      "this is no name an Equation can use. A name begins with a letter, "
+      "followed by letters, digits or \"_\", without blanks.";
   struct TCase {
     QString Name;
     QString Why;
   };
   auto literal = [](const QString& name) {
-    return "Equations read \"" + name + "\" as a literal, not as a Variable. Give the Variable "
-                                        "another name.";
+    return "Equations read \"" + name +
+           "\" as a literal, not as a Variable. Give the Variable "
+           "another name.";
   };
   // The literals are the engine's own, whatever their spelling (Infinity and false too).
   const TCase cases[] = {
@@ -392,8 +394,8 @@ TEST_F(InputTest, EveryConstructOfTheLanguageIsTypedAndReadAsWritten) {
       Type("Edit1", columns[0]);
       Find<QLabel>("Label3")->setText("Total");
       Go();
-      EXPECT_EQ(Text("Edit1"), columns[0].contains(" + ") ? QString(columns[0]).remove(' ')
-                                                          : columns[0])
+      EXPECT_EQ(Text("Edit1"),
+                columns[0].contains(" + ") ? QString(columns[0]).remove(' ') : columns[0])
           << table.File << ": " << columns[0].toStdString();
       EXPECT_EQ(Answer(), expected) << table.File << ": " << columns[0].toStdString();
       ++typed;
