@@ -28,14 +28,6 @@ namespace {
 
 class InputTest : public TProjectTest {
  protected:
-  // Pastes the text into a line edit over all it holds, as Ctrl+V does.
-  static void Paste(QWidget* edit, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    edit->setFocus();
-    QTest::keySequence(edit, QKeySequence::SelectAll);
-    QTest::keySequence(edit, QKeySequence::Paste);
-  }
-
   // The editor of a grid cell, opened as a double click opens it.
   QLineEdit* OpenEditor(int row, int column) {
     auto* grid = Find<QTableWidget>("StrGrid1");
@@ -49,17 +41,6 @@ class InputTest : public TProjectTest {
   void CloseByTheWindowSystem() {
     QCloseEvent close;
     QApplication::sendEvent(Main().windowHandle(), &close);
-  }
-
-  // The stored text of a header field of the project so named.
-  String StoredHeader(const QString& project, int field) {
-    for (const auto& row : StoredRows(HeaderTable(), "EqtnHdr.cds")) {
-      if (row[1] == TFieldValue(project.toStdU16String())) {
-        const auto* text = std::get_if<String>(&row[static_cast<size_t>(field)]);
-        return text ? *text : String(u"<null>");
-      }
-    }
-    return u"<no project>";
   }
 
   // What Go answered: the result, or the error in the status bar.

@@ -48,17 +48,6 @@ class ProjectEditsTest : public TProjectTest {
     Dialogs = {};
   }
 
-  // The stored text of a header field of the project so named.
-  String StoredHeader(const QString& project, int field) {
-    for (const auto& row : StoredRows(HeaderTable(), "EqtnHdr.cds")) {
-      if (row[1] == TFieldValue(project.toStdU16String())) {
-        const auto* text = std::get_if<String>(&row[static_cast<size_t>(field)]);
-        return text ? *text : String(u"<null>");
-      }
-    }
-    return u"<no project>";
-  }
-
   void TypeAtTheEndOfTheMemo(const QString& text) {
     auto* memo = Find<QPlainTextEdit>("Memo1");
     memo->setFocus();

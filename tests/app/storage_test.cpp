@@ -30,14 +30,6 @@ namespace {
 
 class StorageTest : public TProjectTest {
  protected:
-  // Pastes the text into a line edit over all it holds, as Ctrl+V does.
-  static void Paste(QWidget* edit, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    edit->setFocus();
-    QTest::keySequence(edit, QKeySequence::SelectAll);
-    QTest::keySequence(edit, QKeySequence::Paste);
-  }
-
   // Gives a stored project the creation stamp, with the program stopped.
   void SetStamp(const QString& project, const String& stamp) {
     TDataSet header(HeaderTable());
