@@ -179,6 +179,12 @@ TEST_F(InputTest, ATextThatDoesNotFitItsFieldIsRefusedWholeAndTheFieldKeepsItsTe
          return Find<QLineEdit>("Edit3");
        },
        'd'},
+      {"Equation", 200,
+       [&] {
+         Type("Edit1", "P");
+         return Find<QLineEdit>("Edit1");
+       },
+       '2'},
       {"Variable Name", 20,
        [&] {
          SetCell(0, 0, "P");
@@ -224,6 +230,7 @@ TEST_F(InputTest, ATextThatDoesNotFitItsFieldIsRefusedWholeAndTheFieldKeepsItsTe
   ASSERT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
   const QString name(50, 'n');
   EXPECT_EQ(StoredHeader(name, 2), String(250, u'd'));
+  EXPECT_EQ(StoredHeader(name, 3), String(200, u'2'));
   const auto variables = StoredRows(DetailTable(), "EqtnDtl.cds");
   ASSERT_EQ(variables.size(), 1u);
   EXPECT_EQ(variables[0][3], TFieldValue(String(20, u'v')));
