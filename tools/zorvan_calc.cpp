@@ -164,12 +164,16 @@ void CheckVariableNames(const TOptions& options) {
   for (std::size_t i = 0; i < options.Variables.size(); ++i) {
     const String& name = options.Variables[i].Name;
     const std::string text = Rtl::ToUtf8(name);
-    if (!Zuvevoru::TParser::IsValidName(name)) {
-      Refuse("--var " + text + ": '" + text + "' is not a valid name");
-    }
-    if (Zuvevoru::TTranslator::IsLiteralName(name)) {
-      Refuse("--var " + text + ": '" + text + "' is taken: " +
-             (text == "NULL" ? "it stands for no value" : "equations read it as a literal"));
+    using TNameUse = Zuvevoru::TTranslator::TNameUse;
+    switch (Zuvevoru::TTranslator::VariableNameUse(name)) {
+      case TNameUse::nuInvalid:
+        Refuse("--var " + text + ": '" + text + "' is not a valid name");
+      case TNameUse::nuNoValue:
+        Refuse("--var " + text + ": '" + text + "' is taken: it stands for no value");
+      case TNameUse::nuLiteral:
+        Refuse("--var " + text + ": '" + text + "' is taken: equations read it as a literal");
+      case TNameUse::nuVariable:
+        break;
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (options.Variables[j].Name == name) {

@@ -251,6 +251,13 @@ bool TTranslator::IsLiteralName(std::u16string_view name) {
   return name == SNullLiteral || TParser::IsLiteral(name);
 }
 
+TTranslator::TNameUse TTranslator::VariableNameUse(std::u16string_view name) {
+  if (!TParser::IsValidName(name)) return TNameUse::nuInvalid;
+  if (name == SNullLiteral) return TNameUse::nuNoValue;
+  if (IsLiteralName(name)) return TNameUse::nuLiteral;
+  return TNameUse::nuVariable;
+}
+
 String TTranslator::LiteralNameMessage(std::u16string_view name) {
   const String invalid = EInvalidName(String(name)).Message();
   return Rtl::Format(

@@ -172,6 +172,12 @@ class TTranslator : public Rtl::TObject {
   /// The message that refuses a built-in name (IsBuiltInName) as the name of a user function:
   /// "Invalid name - cos. It names a built-in function or operator."
   static String BuiltInNameMessage(std::u16string_view name);
+  /// How an equation reads a text given as the name of a variable from outside (a command
+  /// line, a grid of variables): as that variable only when it is a valid name (TParser::
+  /// IsValidName) that no literal takes (IsLiteralName). "2q", "y " and "" are no names,
+  /// "NULL" is the empty value, e, π, Pi, I, True, Inf, ... are literals.
+  enum class TNameUse { nuVariable, nuInvalid, nuLiteral, nuNoValue };
+  static TNameUse VariableNameUse(std::u16string_view name);
 
   /// The formula tree of an expression tree, which is neither changed nor taken; none for
   /// none. Every name, function and operator is resolved here; a failure leaves no formula.
