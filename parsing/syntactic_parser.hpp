@@ -330,9 +330,9 @@ class TParser {
   /// "∫" [operand] "∂" name ["{" lim1 " " lim2 "}"]: the operand may be empty.
   static bool IsIntegralExpression(std::u16string_view value, String& operand, String& ivar,
                                    String& lim1, String& lim2);
-  /// min ":" max
+  /// min ":" max, one colon outside brackets between two pieces (1::5 is none).
   static bool IsRange(std::u16string_view value, String& min_expr, String& max_expr);
-  /// left "=" right
+  /// left "=" right, one "=" outside brackets between two pieces (a==b is none).
   static bool IsAssignment(std::u16string_view value, String& leftexpr, String& rightexpr);
   /// name "=" min ":" max
   static bool IsRangeAssignment(std::u16string_view value, String& r_var, String& min_expr,
