@@ -60,6 +60,8 @@ void TFunction::RaiseArgumentCount(std::size_t got) const {
   throw EArgumentCount(CountOf(ArgumentTypes().size()), CountOf(got));
 }
 
+int TFunction::ChosenArgument(std::span<const TValue>) const { return -1; }
+
 String TFunction::ToString() const {
   String out = TBuilder::BuildFunction(Name(), TUtilities::GetTypeNames(ParameterTypes()),
                                        TUtilities::GetTypeNames(ArgumentTypes()));
