@@ -21,14 +21,14 @@ using namespace Zuvevoru;
 
 std::string Utf8(const String& text) { return Rtl::ToUtf8(text); }
 
-/// The file of a definition from the source root: "core/functions_algebraic.cpp". A compiler
-/// cache that hands the compiler paths relative to the build folder (ccache's base folder)
-/// makes it "../../core/functions_algebraic.cpp".
+/// The file of a definition from the source root: "core/functions_algebraic.cpp".
 std::string SourcePath(const char* file) {
   const std::string root = std::string(ZORVAN_SOURCE_DIR) + "/";
   std::string path = file;
   if (path.starts_with(root)) path.erase(0, root.size());
-  while (path.starts_with("../") || path.starts_with("./")) path.erase(0, path.find('/') + 1);
+  // A build that names its sources relative to the build folder (a compiler cache's base
+  // folder, say) records "../../tests/x.cpp".
+  while (path.starts_with("../")) path.erase(0, 3);
   return path;
 }
 
