@@ -7,8 +7,8 @@
 #include <QLockFile>
 
 #include "app/help_window.hpp"
-#include "app/options_window.hpp"
 #include "app/main_window.hpp"
+#include "app/options_window.hpp"
 #include "core/rtl/format.hpp"
 
 namespace Zorvan {

@@ -17,11 +17,11 @@
 
 #include "app/equation_edit.hpp"
 #include "app/length_limit.hpp"
+#include "app/main_window.hpp"
 #include "app/named_control.hpp"
 #include "app/operation_list.hpp"
 #include "app/table_defs.hpp"
 #include "app/variable_grid.hpp"
-#include "app/main_window.hpp"
 
 namespace Zorvan {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/equation_edit.hpp"
-#include "app/road_steps.hpp"
+#include "app/main_window.hpp"
 #include "app/options_window.hpp"
+#include "app/road_steps.hpp"
 #include "app/styles.hpp"
 #include "app/table_file.hpp"
 #include "app/variable_grid.hpp"
-#include "app/main_window.hpp"
 #include "core/rtl/exceptions.hpp"
 
 namespace Zorvan {

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/main_window.hpp"
 #include "app/named_control.hpp"
 #include "app/styles.hpp"
-#include "app/main_window.hpp"
 
 namespace Zorvan {
 

@@ -26,9 +26,9 @@
 #include <cstring>
 
 #include "app/application.hpp"
+#include "app/main_window.hpp"
 #include "app/options_window.hpp"
 #include "app/styles.hpp"
-#include "app/main_window.hpp"
 
 namespace {
 

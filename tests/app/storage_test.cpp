@@ -18,8 +18,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/road_steps.hpp"
 #include "app/options_window.hpp"
+#include "app/road_steps.hpp"
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
 #include "app/variable_grid.hpp"
