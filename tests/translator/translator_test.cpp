@@ -468,7 +468,9 @@ TEST_F(TranslatorTest, EveryKindOfNestingAnswers256DeepAndIsRefused257Deep) {
       }
       TTranslator::CheckSyntax(U(text));
       const std::string value = Result(text);
-      if (n == MaxExpressionDepth) EXPECT_EQ(value, kind.Value);
+      if (n == MaxExpressionDepth) {
+        EXPECT_EQ(value, kind.Value);
+      }
     }
   }
 }
