@@ -76,7 +76,7 @@ TIndexingExpression::TIndexingExpression(String aValue, String aName, TExpressio
 TIndexingExpression::~TIndexingExpression() { ExpressionDetail::DestroyTree(std::move(FIndexes)); }
 
 TExpressionContext* TIndexingExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   return GetDataContext(FIndexes);
 }
@@ -172,7 +172,7 @@ void TFunctionExpression::CheckParametersDependency(const String& vName, int op)
 }
 
 TExpressionContext* TFunctionExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   if (TExpressionContext* ctx = GetDataContext(FArguments)) return ctx;
   return GetDataContext(FParameters);

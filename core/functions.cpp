@@ -62,6 +62,8 @@ void TFunction::RaiseArgumentCount(std::size_t got) const {
 
 TNoValue TFunction::NoValueOf(std::span<const TFloat>) const { return {}; }
 
+int TFunction::ChosenArgument(std::span<const TValue>) const { return -1; }
+
 String TFunction::ToString() const {
   String out = TBuilder::BuildFunction(Name(), TUtilities::GetTypeNames(ParameterTypes()),
                                        TUtilities::GetTypeNames(ArgumentTypes()));

@@ -103,6 +103,11 @@ class TFunction : public Rtl::TObject {
     return DoCalculate(parameters, arguments);
   }
 
+  /// The one argument whose value the function's value is for these parameters, so that only
+  /// it needs calculating (Calculate then takes the others as empty values); -1 when the value
+  /// takes every argument. Here: -1.
+  virtual int ChosenArgument(std::span<const TValue> parameters) const;
+
   /// name{parameter types}(argument types)->(result type): root{TFloat}(TFloat)->(TFloat).
   String ToString() const override;
   /// The call written with replacer for every parameter and argument: root{x}(x).

@@ -217,9 +217,6 @@ constexpr std::array<TStatement, StatementForms.size()> Statements = {{
        if (!TParser::IsForStatement(s.Name, s.Parameters, s.Arguments, v, a, b, statement)) {
          return std::nullopt;
        }
-       // One "=" and one ":" between their sides: the splits skip empty pieces, so i==1:3 and
-       // i=1::3 would read as i=1:3.
-       if (s.Parameters[0].size() != v.size() + a.size() + b.size() + 2) return std::nullopt;
        return t.RunFor(v, a, b, statement, msg);
      }},
     {TStatementKind::skDerivative,
@@ -318,10 +315,9 @@ bool TTranslator::RunCommand(const String& command, String& msg) {
     }
     String left;
     String right;
-    // One "=" between two sides: the split skips empty pieces, so x==5 and x=5= would read as
-    // x=5; such a command is an equation, refused as the equation road refuses it.
-    if (TParser::IsAssignment(command, left, right) &&
-        left.size() + 1 + right.size() == command.size()) {
+    // x==5 and x=5= are no assignment: such a command is an equation, refused as the equation
+    // road refuses it.
+    if (TParser::IsAssignment(command, left, right)) {
       String name;
       TStrings indexes;
       if (TParser::IsFunction(left, name, prms, args)) {

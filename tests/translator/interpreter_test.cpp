@@ -307,6 +307,34 @@ TEST_F(InterpreterTest, TwoEqualSignsAreNoAssignment) {
   Session({{"x", true, "x=5"}});
 }
 
+TEST_F(InterpreterTest, ARangeWithADoubledSignIsRefusedByForAndBySums) {
+  // Fault: FOR refused i==1:3 and i=1::3, while the sums and products read them as i=1:3 and
+  // answered 6. One reader of ranges refuses them for all: FOR as no statement it knows, a sum
+  // or product as it refuses any other brace that holds no range (i=1:2:3).
+  FTranslator->Add(u"i", 0.0);
+  const char* const ranges[] = {"i==1:3", "i=1::3", "i=1:3:", "=i=1:3", "i=:1:3", "i=1:2:3"};
+  for (const char* range : ranges) {
+    const std::string r = range;
+    bool result = true;
+    const std::string loop = "FOR{" + r + "}(y=i)";
+    EXPECT_EQ(Run(loop, &result), "Unknown statement. " + loop);
+    EXPECT_FALSE(result) << loop;
+    for (const char* sign : {"∑", "∏"}) {
+      const std::string sequence = std::string(sign) + "(i){" + r + "}";
+      EXPECT_EQ(Run(sequence, &result), "Unknown expression (i){" + r + "}.") << sequence;
+      EXPECT_FALSE(result) << sequence;
+    }
+  }
+  EXPECT_FALSE(FTranslator->VariableExists(u"y"));
+  Session({
+      {"∑(i){i=1:3}", true, "∑(i){i=1:3}=6"},
+      {"∏(i){i=1:3}", true, "∏(i){i=1:3}=6"},
+      {"∑(i){i=(1:2):3}", false, "Unknown expression 1:2."},  // a range inside is no end
+      {"FOR{i=1:3}(y=i)", true,
+       "i=1: Variable created. y=1\ri=2: Variable y assigned: 2\ri=3: Variable y assigned: 3"},
+  });
+}
+
 TEST_F(InterpreterTest, IndexTextsGiveIntegersOrFreeIndexes) {
   FTranslator->Add(u"k", 2.0);
   const TStrings texts = {u"k+1", u"", u"-1", u"2.999999999"};
@@ -336,6 +364,13 @@ TEST_F(InterpreterTest, ConditionsChooseTheStatementToRun) {
       // The statement removes what the condition read.
       {"c=1", true, "Variable created. c=1"},
       {"IF{c>0}(c=NULL c=2)", true, "IF: c>0=True, running c=NULL.\rVariable removed. c"},
+      // Neither IF nor the function if runs what it does not choose.
+      {"x=1", true, "Variable created. x=1"},
+      {"IF{x>1}(y=1/(x-1) y=0)", true, "IF: x>1=False, running y=0.\rVariable created. y=0"},
+      {"y=if{x>1}(1/(x-1) 2)", true, "Variable y assigned: 2"},
+      {"FOR{k=0:2}(y=if{k>0}(1/k 0))", true,
+       "k=0: Variable y assigned: 0\rk=1: Variable y assigned: 1\rk=2: Variable y assigned: 0.5"},
+      {"y=if{x<2}(1/(x-1) 2)", false, "Floating point division by zero"},
   });
   EXPECT_EQ(Real(u"a"), 2);
   EXPECT_FALSE(FTranslator->VariableExists(u"c"));
