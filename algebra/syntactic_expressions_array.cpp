@@ -127,7 +127,7 @@ String TArrayExpression::SizeText() const {
 }
 
 TExpressionContext* TArrayExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   return GetDataContext(FData);
 }

@@ -197,7 +197,7 @@ TExpressionPtr ExpandedIntegral(const TBaseExpression& t, const String& vName,
 // --- TDepthGuard --------------------------------------------------------------------------------
 
 TDepthGuard::TDepthGuard() {
-  if (GDepth >= MaxExpressionDepth) throw EZuvevoru(String(SExpressionTooDeep));
+  if (Full()) throw EZuvevoru(String(SExpressionTooDeep));
   ++GDepth;
 }
 
@@ -205,8 +205,10 @@ TDepthGuard::~TDepthGuard() { --GDepth; }
 
 int TDepthGuard::Depth() { return GDepth; }
 
+bool TDepthGuard::Full() { return GDepth >= MaxLevels; }
+
 void TDepthGuard::Require(int levels) {
-  if (levels > MaxExpressionDepth - GDepth) throw EZuvevoru(String(SExpressionTooDeep));
+  if (levels > MaxLevels - GDepth) throw EZuvevoru(String(SExpressionTooDeep));
 }
 
 // --- TBaseExpression ----------------------------------------------------------------------------

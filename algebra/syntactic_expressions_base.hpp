@@ -70,11 +70,15 @@ inline constexpr std::u16string_view SNotDefined = u"NOT_DEFINED";
 /// The message of the engine exception (EZuvevoru) raised beyond that depth.
 inline constexpr std::u16string_view SExpressionTooDeep = u"Expression nesting too deep";
 
-/// Counts one level of a recursive tree operation on this thread for its lifetime. Constructing
-/// the guard beyond MaxExpressionDepth levels raises EZuvevoru "Expression nesting too deep";
-/// the count is restored on every path. Hold one per level and operation, not per helper call.
+/// Counts one level of a recursive tree operation on this thread for its lifetime: a node is a
+/// level, so a tree nested MaxExpressionDepth deep (brackets, calls, bars, signs) takes one
+/// level more, its innermost operand's. Constructing the guard beyond MaxLevels levels raises
+/// EZuvevoru "Expression nesting too deep"; the count is restored on every path. Hold one per
+/// level and operation, not per helper call.
 class TDepthGuard {
  public:
+  static constexpr int MaxLevels = MaxExpressionDepth + 1;
+
   TDepthGuard();
   ~TDepthGuard();
   TDepthGuard(const TDepthGuard&) = delete;
@@ -82,6 +86,8 @@ class TDepthGuard {
 
   /// The levels held on this thread now.
   static int Depth();
+  /// No further level fits: a guard made now would raise.
+  static bool Full();
   /// Raises the guard's exception now unless levels more levels fit below the current depth.
   static void Require(int levels);
 };

@@ -22,6 +22,16 @@ TExpressionList ExplicitList(const TExpressionList& items, bool simplified) {
   return copies;
 }
 
+// The derivative d by vName is 0 exactly: a polynomial in vName whose coefficients are all 0
+// (0, 1-1+0), or another form that simplifies to 0 ((x-x)/x^2, the derivative of x/x). Only such
+// another form is copied and simplified; d itself stays as it was made.
+bool IsExactlyZero(const TBaseExpression& d, const String& vName) {
+  if (const std::optional<bool> zero = ExpressionDetail::IsZeroPolynomial(&d, vName)) return *zero;
+  TExpressionPtr copy = d.Copy(false);
+  copy->Simplify();
+  return TLiteralExpression::IsZero(copy->This());
+}
+
 // One line per item under a caption, "NULL" for a missing item.
 String PrintItems(const TExpressionList& items, int level) {
   String text;
@@ -66,7 +76,7 @@ TIndexingExpression::TIndexingExpression(String aValue, String aName, TExpressio
 TIndexingExpression::~TIndexingExpression() { ExpressionDetail::DestroyTree(std::move(FIndexes)); }
 
 TExpressionContext* TIndexingExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   return GetDataContext(FIndexes);
 }
@@ -162,7 +172,7 @@ void TFunctionExpression::CheckParametersDependency(const String& vName, int op)
 }
 
 TExpressionContext* TFunctionExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   if (TExpressionContext* ctx = GetDataContext(FArguments)) return ctx;
   return GetDataContext(FParameters);
@@ -307,6 +317,11 @@ TExpressionPtr TFunctionExpression::ChainRule(const TFunctionExpression* f, int 
   if (u.IsConstant() || !u.DependsOn(vName)) return MakeZero();
   TExpressionPtr outer = diff(*f);
   TExpressionPtr inner = u.Derivative(vName);  // a failure frees outer
+  // An argument whose derivative is exactly 0 (x/x, floor(x)) makes the call constant wherever
+  // the argument has a value (which the operand's own value demands): its derivative is 0 there
+  // too, also where the outer derivative has none (arcsin'(1) = 1/0), so the product of the
+  // two, whose 0·∞ would fail, is not made.
+  if (inner && IsExactlyZero(*inner, vName)) return MakeZero();
   return TProductExpression::MakeProduct(std::move(outer), std::move(inner));
 }
 

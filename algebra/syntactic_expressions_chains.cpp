@@ -148,7 +148,7 @@ bool TBinaryOperationsExpression::MustEnclose(int index, const TBaseExpression* 
 }
 
 TExpressionContext* TBinaryOperationsExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   return GetDataContext(FOperands);
 }

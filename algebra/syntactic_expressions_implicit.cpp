@@ -200,7 +200,7 @@ void TImplicitOperatorExpression::SimplifyExplicit() {
 }
 
 TExpressionContext* TImplicitOperatorExpression::FindContext() const {
-  if (!FOperand || TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (!FOperand || TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   return FOperand->Context();
 }
@@ -710,7 +710,7 @@ TImplicitFunctionExpression::~TImplicitFunctionExpression() {
 }
 
 TExpressionContext* TImplicitFunctionExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   if (TExpressionContext* ctx = TImplicitOperatorExpression::FindContext()) return ctx;
   return GetDataContext(FArguments);

@@ -535,14 +535,19 @@ TExpressionPtr DerivativeSteps(const TBaseExpression* operand, std::span<const S
 /// The value of a tree that is a number, as the limits of an integral often are (-1, π/2, 2*3):
 /// literals, signs, sums, products, quotients and powers of numbers; none for anything else.
 std::optional<TFloat> ConstantValue(const TBaseExpression* e);
+/// Whether e, read as a polynomial of degree at most 2 in vName with numeric coefficients (as
+/// FindPole reads the arguments it meets: 2*1, 1-1+0, 2*x*1), is 0 whatever vName is; none when
+/// e is no such polynomial. Nothing is made.
+std::optional<bool> IsZeroPolynomial(const TBaseExpression* e, const String& vName);
 /// A point between a and b (either order; ends included, an end may be infinite) where f has no
-/// value by vName, found exactly where the form shows it: a zero of a divisor, of the base of a
-/// negative power, of the argument of coth or cosech; a point where the argument of ln, lg, lb
-/// or log is not positive, where that of √, sqrt, an even root or a fractional power is
-/// negative; a pole of tan, sec, cotan or cosec; each where that argument is a polynomial of
-/// degree at most 2 in vName with numeric coefficients. None when no such point is found;
-/// complete (when given) says whether every node of f was one whose points without a value the
-/// search finds, so that f has a value wherever no point was found.
+/// value by vName, found exactly where the form shows it: a zero of a divisor or of the base of a
+/// negative power, a point where the base of a fractional power or the operand of √ is negative,
+/// and where the argument of a real function is at a place where the function states it has no
+/// value (RealFunctionNoValue: a zero of that of coth, a point where that of ln is not positive,
+/// where that of sqrt is negative, a pole of tan, ...); each where that operand or argument is a
+/// polynomial of degree at most 2 in vName with numeric coefficients. None when no such point is
+/// found; complete (when given) says whether every node of f was one whose points without a value
+/// the search finds, so that f has a value wherever no point was found.
 std::optional<TFloat> FindPole(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
                                bool* complete = nullptr);
 /// Raises EDefiniteIntegral (text, vName, the point) where FindPole finds a point; else answers

@@ -70,7 +70,7 @@ int TImplicitLimitExpression::ReplaceInLimits(const String& vName, const TBaseEx
 }
 
 TExpressionContext* TImplicitLimitExpression::FindContext() const {
-  if (TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   if (TExpressionContext* ctx = TImplicitOperatorExpression::FindContext()) return ctx;
   if (FLimit1) {

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 #include <numbers>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "algebra/syntactic_expressions.hpp"
+#include "core/functions_algebraic.hpp"
+#include "core/operations.hpp"
 #include "core/utilities.hpp"
 
 namespace Zuvevoru {
@@ -221,13 +223,12 @@ std::pair<TFloat, TFloat> Least(const TPolynomial& p, TFloat lo, TFloat hi) {
   return least;
 }
 
-bool IsWhole(TFloat x) { return std::isfinite(x) && x == std::trunc(x); }
-
 // The first point found where e has no value: the walk of FindPole. Complete stays true while
 // every node met is one whose points without a value the walk finds: literals and names, sums,
 // products and quotients, powers with a numeric exponent or a base 0 or a positive number, signs,
-// bars and roots, and the real functions it knows, over arguments that are polynomials of
-// degree at most 2 wherever the function has points without a value.
+// bars and roots, and the calls of real functions (numbers for parameters) that state their
+// places without a value in kinds it finds (TFunction::NoValueOf), over arguments that are
+// polynomials of degree at most 2 wherever the function has such places.
 class TPoleSearch {
  public:
   TPoleSearch(const String& vName, TFloat lo, TFloat hi) : FName(vName), FLo(lo), FHi(hi) {}
@@ -286,11 +287,23 @@ class TPoleSearch {
     return PeriodicPoleOf(*p, offset, FLo, FHi);
   }
 
-  // The points without a value of u^n for a number n: none for a whole n >= 0.
-  std::optional<TFloat> PowerDomain(const TBaseExpression* u, TFloat n) {
-    if (IsWhole(n) && n >= 0) return std::nullopt;
-    if (IsWhole(n)) return Outside(u, TDomain::dmZero);
-    return Outside(u, n > 0 ? TDomain::dmNegative : TDomain::dmPositive);
+  // A point where u is at a place where a function of it has no value.
+  std::optional<TFloat> Where(const TBaseExpression* u, const TNoValue& place) {
+    switch (place.Kind) {
+      case TNoValueKind::nvNowhere:
+        return std::nullopt;
+      case TNoValueKind::nvZero:
+        return Outside(u, TDomain::dmZero);
+      case TNoValueKind::nvNegative:
+        return Outside(u, TDomain::dmNegative);
+      case TNoValueKind::nvNotPositive:
+        return Outside(u, TDomain::dmPositive);
+      case TNoValueKind::nvPeriodic:
+        return Periodic(u, place.Offset);
+      case TNoValueKind::nvElsewhere:
+        break;
+    }
+    return Unknown();
   }
 
   std::optional<TFloat> Chain(const TBinaryOperationsExpression& chain) {
@@ -314,7 +327,7 @@ class TPoleSearch {
       case TBinaryOperationType::botPower: {
         if (chain.OperationCount() != 1) return Unknown();
         if (const std::optional<TFloat> n = ExpressionDetail::ConstantValue(operands[1].get())) {
-          return PowerDomain(operands[0].get(), *n);
+          return Where(operands[0].get(), PowerNoValue(*n));
         }
         // c^g for a number c > 0 has a value wherever g has one; 0^g where g >= 0.
         const std::optional<TFloat> c = ExpressionDetail::ConstantValue(operands[0].get());
@@ -339,41 +352,19 @@ class TPoleSearch {
     }
   }
 
+  // A call of a real function asks the function where it has no value, its parameters being
+  // numbers.
   std::optional<TFloat> Call(const TFunctionExpression& call) {
     if (call.ArgumentCount() != 1) return Unknown();
-    const TBaseExpression* u = call.Arguments().front().get();
-    const String& name = call.Name();
-    constexpr TFloat halfPi = std::numbers::pi_v<TFloat> / 2;
-    if (call.ParameterCount() == 0) {
-      static constexpr std::u16string_view everywhere[] = {
-          u"sin",    u"cos", u"exp", u"sinh", u"cosh", u"tanh",  u"sech", u"arctan", u"arccot",
-          u"arsinh", u"abs", u"sgn", u"H",    u"ceil", u"floor", u"frac", u"delta"};
-      if (std::find(std::begin(everywhere), std::end(everywhere), name) != std::end(everywhere)) {
-        return std::nullopt;
-      }
-      if (name == u"ln" || name == u"lg" || name == u"lb") return Outside(u, TDomain::dmPositive);
-      if (name == u"sqrt") return Outside(u, TDomain::dmNegative);
-      if (name == u"coth" || name == u"cosech") return Outside(u, TDomain::dmZero);
-      if (name == u"tan" || name == u"sec") return Periodic(u, halfPi);
-      if (name == u"cotan" || name == u"cosec") return Periodic(u, 0);
-      return Unknown();
+    std::vector<TFloat> parameters;
+    for (const TExpressionPtr& p : call.Parameters()) {
+      const std::optional<TFloat> value = ExpressionDetail::ConstantValue(p.get());
+      if (!value) return Unknown();
+      parameters.push_back(*value);
     }
-    if (call.ParameterCount() != 1) return Unknown();
-    const std::optional<TFloat> p =
-        ExpressionDetail::ConstantValue(call.Parameters().front().get());
-    if (!p) return Unknown();
-    if (name == u"log") {
-      if (!(*p > 0) || *p == 1) return Unknown();
-      return Outside(u, TDomain::dmPositive);
-    }
-    if (name == u"pow") return PowerDomain(u, *p);
-    if (name == u"root" && IsWhole(*p) && *p != 0) {
-      // An odd root takes a negative u too; an even one does not.
-      const bool odd = std::fmod(*p, 2) != 0;
-      if (*p > 0) return odd ? std::nullopt : Outside(u, TDomain::dmNegative);
-      return Outside(u, odd ? TDomain::dmZero : TDomain::dmPositive);
-    }
-    return Unknown();
+    const std::optional<TNoValue> place = RealFunctionNoValue(call.Name(), parameters);
+    if (!place) return Unknown();
+    return Where(call.Arguments().front().get(), *place);
   }
 
   // The points where the node itself has no value, its children aside.
@@ -401,6 +392,13 @@ class TPoleSearch {
 };
 
 }  // namespace
+
+std::optional<bool> ExpressionDetail::IsZeroPolynomial(const TBaseExpression* e,
+                                                       const String& vName) {
+  const TMaybePolynomial p = PolynomialOf(e, vName);
+  if (!p) return std::nullopt;
+  return (*p)[0] == 0 && (*p)[1] == 0 && (*p)[2] == 0;
+}
 
 std::optional<TFloat> ExpressionDetail::ConstantValue(const TBaseExpression* e) {
   const TMaybePolynomial p = PolynomialOf(e, String());

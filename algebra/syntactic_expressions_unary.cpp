@@ -173,7 +173,7 @@ bool TUnaryOperatorExpression::OutfixEncloses(std::u16string_view operand) const
 }
 
 TExpressionContext* TUnaryOperatorExpression::FindContext() const {
-  if (!FOperand || TDepthGuard::Depth() >= MaxExpressionDepth) return nullptr;
+  if (!FOperand || TDepthGuard::Full()) return nullptr;
   const TDepthGuard guard;
   return FOperand->Context();
 }

@@ -6,10 +6,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <algorithm>
 #include <utility>
-
-#include "app/length_limit.hpp"
 
 namespace Zorvan {
 
@@ -26,6 +25,24 @@ QString FieldText(const TFieldValue& value) {
   return {};
 }
 
+// The memo shows the text by one edit of the part that differs, which Ctrl+Z takes back as a
+// step of its own: what the user typed before stays in the memo's history.
+void ReplaceChanged(QPlainTextEdit& memo, const QString& text) {
+  const QString shown = memo.toPlainText();
+  qsizetype head = 0;
+  const qsizetype common = std::min(shown.size(), text.size());
+  while (head < common && shown[head] == text[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < common - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail]) {
+    ++tail;
+  }
+  // Positions in the memo's document are those of its plain text.
+  QTextCursor cursor(memo.document());
+  cursor.setPosition(static_cast<int>(head));
+  cursor.setPosition(static_cast<int>(shown.size() - tail), QTextCursor::KeepAnchor);
+  cursor.insertText(text.mid(head, text.size() - head - tail));
+}
+
 }  // namespace
 
 TBindingController::TBindingController(TDataSet& data, TGuard guard, QObject* parent)
@@ -36,10 +53,7 @@ TBindingController::TBindingController(TDataSet& data, TGuard guard, QObject* pa
 TBindingController::~TBindingController() { FData.RemoveLink(this); }
 
 void TBindingController::BindEdit(QLineEdit* edit, std::u16string_view field) {
-  int index = FData.FieldIndex(field);
-  const TFieldDef& def = FData.Def().Fields[static_cast<size_t>(index)];
-  if (def.Type == TFieldType::ftString) LimitLength(edit, def.Size);
-  FBindings.push_back({edit, TKind::Edit, index, {}, false});
+  FBindings.push_back({edit, TKind::Edit, FData.FieldIndex(field), {}, false});
   connect(edit, &QLineEdit::textChanged, this,
           [this, edit] { FGuard([this, edit] { ControlEdited(edit); }); });
   connect(edit, &QLineEdit::editingFinished, this,
@@ -119,7 +133,7 @@ void TBindingController::Flush(QWidget* control) {
   }
 }
 
-void TBindingController::Show(TBinding& binding) {
+void TBindingController::Show(TBinding& binding, bool keepHistory) {
   const TFieldValue& value = FData.Active() ? FData.Value(binding.Field) : TFieldValue{};
   QString text = binding.Format ? binding.Format(value) : FieldText(value);
   binding.Changed = false;
@@ -130,7 +144,11 @@ void TBindingController::Show(TBinding& binding) {
       static_cast<QLineEdit*>(binding.Control)->setText(text);
       break;
     case TKind::Memo:
-      static_cast<QPlainTextEdit*>(binding.Control)->setPlainText(ShownLines(text));
+      if (keepHistory) {
+        ReplaceChanged(*static_cast<QPlainTextEdit*>(binding.Control), ShownLines(text));
+      } else {
+        static_cast<QPlainTextEdit*>(binding.Control)->setPlainText(ShownLines(text));
+      }
       break;
     case TKind::Label:
       static_cast<QLabel*>(binding.Control)->setText(text);
@@ -153,8 +171,9 @@ void TBindingController::DataSetChanged() {
 }
 
 void TBindingController::FieldChanged(int field) {
+  // The same record changed: the memo keeps its undo history, the change becomes one more step.
   for (TBinding& binding : FBindings) {
-    if (binding.Field == field) Show(binding);
+    if (binding.Field == field) Show(binding, true);
   }
 }
 

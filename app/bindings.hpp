@@ -27,7 +27,7 @@ class TBindingController : public QObject, public IDataLink {
   TBindingController(TDataSet& data, TGuard guard, QObject* parent = nullptr);
   ~TBindingController() override;
 
-  /// Both ways; the edit accepts at most the field's size.
+  /// Both ways (the window limits the edit to the field's size).
   void BindEdit(QLineEdit* edit, std::u16string_view field);
   /// Both ways.
   void BindMemo(QPlainTextEdit* memo, std::u16string_view field);
@@ -62,7 +62,9 @@ class TBindingController : public QObject, public IDataLink {
   const TBinding* Find(QWidget* control) const;
   void ControlEdited(QWidget* control);
   void Write(TBinding& binding);
-  void Show(TBinding& binding);
+  /// The control shows the field; a memo that keeps its history takes the change as one edit
+  /// (undone by Ctrl+Z), otherwise it starts anew (another record).
+  void Show(TBinding& binding, bool keepHistory = false);
   static QString ControlText(const TBinding& binding);
 
   TDataSet& FData;

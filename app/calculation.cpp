@@ -6,6 +6,21 @@
 
 namespace Zorvan {
 
+TNameReading ReadVariableName(std::u16string_view name) {
+  using TNameUse = Zuvevoru::TTranslator::TNameUse;
+  switch (Zuvevoru::TTranslator::VariableNameUse(name)) {
+    case TNameUse::nuVariable:
+      return TNameReading::Variable;
+    case TNameUse::nuInvalid:
+      return TNameReading::NoName;
+    case TNameUse::nuLiteral:
+      return TNameReading::Literal;
+    case TNameUse::nuNoValue:
+      return TNameReading::NoValue;
+  }
+  return TNameReading::NoName;
+}
+
 TCalculator::TCalculator() = default;
 
 TCalculator::~TCalculator() = default;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "core/rtl/string.hpp"
 
@@ -12,6 +13,12 @@ class TTranslator;
 }
 
 namespace Zorvan {
+
+/// How an equation reads a text given as a variable's name, as the engine itself reads it: as
+/// that variable, as no name at all ("2q", "y "), as a literal (e, π, Pi, I, True, Inf, ...) or,
+/// for "NULL", as no value.
+enum class TNameReading { Variable, NoName, Literal, NoValue };
+TNameReading ReadVariableName(std::u16string_view name);
 
 struct TVariableValue {
   Rtl::String Name;

@@ -10,12 +10,16 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/equation_edit.hpp"
 #include "app/help_window.hpp"
+#include "app/length_limit.hpp"
 #include "app/options_window.hpp"
 #include "app/table_defs.hpp"
 #include "app/variable_grid.hpp"
@@ -106,11 +110,12 @@ void TZorvan1::ConnectHandlers() {
   connect(Edit1, &QLineEdit::returnPressed, this,
           [this] { Guard([this] { Edit1KeyDown(Qt::Key_Return); }); });
   on(Edit1, &QLineEdit::textChanged, &TZorvan1::Edit1Change);
-  Edit1->OnRefused = [this](qsizetype size) { Guard([this, size] { Edit1TextRefused(size); }); };
   on(Edit3, &QLineEdit::textChanged, &TZorvan1::Edit3Change);
   // Every choice from the operation list inserts, the same entry twice running too; moving over
   // the entries of the open list inserts nothing.
   on(CMBOPER, &QComboBox::activated, &TZorvan1::CMBOPERChange);
+  // The number takes effect once it is typed (Enter, leaving the box) or stepped, never at a
+  // value passed on the way (the box does not track the keys).
   on(SpinBox1, &QSpinBox::valueChanged, &TZorvan1::SpinBox1Change);
   on(StrGrid1, &QTableWidget::cellClicked, &TZorvan1::StrGrid1CellClick);
   on(DeleteBtn, &QToolButton::clicked, &TZorvan1::DeleteBtnClick);
@@ -192,6 +197,9 @@ void TZorvan1::FormShow() {
 }
 
 bool TZorvan1::FormCloseQuery() {
+  // A cell still being typed holds an edit like any other; closing by the window (Alt+F4, the
+  // close box) does not leave it the way a click elsewhere does.
+  StrGrid1->CommitEditor();
   if (!HasUnsavedEdits()) return true;
   // When the changes cannot be saved, offering Save would only fail: the question is whether
   // to close without them.
@@ -226,7 +234,29 @@ void TZorvan1::Edit3Change() {
   if (!SKIP_FLG) NEEDSAVE_FLG = true;
 }
 
-void TZorvan1::SpinBox1Change() { StrGrid1->SetRowCount(SpinBox1->value()); }
+void TZorvan1::SpinBox1Change() {
+  const int count = SpinBox1->value();
+  const int rows = StrGrid1->RowCount();
+  if (count < rows && !SKIP_FLG) {
+    // Empty rows go at once; rows that hold text only when the user says so.
+    const std::vector<TGridRow> grid = StrGrid1->Rows();
+    if (std::any_of(grid.begin() + count, grid.end(), HoldsText)) {
+      const QString first = QString::number(count + 1);
+      const QString removed = rows - count == 1 ? "row " + first + " of the grid, which holds text"
+                                                : "rows " + first + " to " + QString::number(rows) +
+                                                      " of the grid, which hold text";
+      if (!FDialogs.AskYesNo("Lowering the Number of Variables to " + QString::number(count) +
+                             " removes " + removed + ". Do you want to remove " +
+                             (rows - count == 1 ? "it" : "them") + " ?")) {
+        // The rows stay, and so does the number that counts them.
+        QSignalBlocker block(SpinBox1);
+        SpinBox1->setValue(rows);
+        return;
+      }
+    }
+  }
+  StrGrid1->SetRowCount(count);
+}
 
 void TZorvan1::StrGrid1CellClick() { LASTFIELD = "GRID"; }
 
@@ -252,9 +282,15 @@ void TZorvan1::Timer1Timer() {
 void TZorvan1::GoBtnClick() {
   SKIP_FLG = false;
   ShowGoError({});
-  QString equation = Text(RemoveBlanks(Edit1->text().toStdU16String()));
-  if (equation != Edit1->text()) Edit1->setText(equation);
-  StrGrid1->SetRowCount(SpinBox1->value());
+  const QString equation = Text(RemoveBlanks(Edit1->text().toStdU16String()));
+  if (equation != Edit1->text()) {
+    // An edit of the field as typing is: Ctrl+Z takes it back.
+    Edit1->selectAll();
+    Edit1->insert(equation);
+  }
+  // The grid holds at least the rows the number box counts; it is never cut here, so a row
+  // without a name is only skipped and every row stays as the user left it.
+  if (StrGrid1->RowCount() < SpinBox1->value()) StrGrid1->SetRowCount(SpinBox1->value());
   if (!CheckGrid()) return;
   TParenthesisCount brackets = CountParentheses(equation.toStdU16String());
   NOLFPARN = brackets.Left;
@@ -263,14 +299,18 @@ void TZorvan1::GoBtnClick() {
     FDialogs.Warning("The Number of Right Parenthesis must equal Number of Left Parenthesis.");
     return;
   }
-  CutGrid();
   if (equation.isEmpty()) {
-    Memo1->clear();
+    // The comment is cleared as an edit of the memo (Ctrl+Z takes it back), which stays
+    // unsaved until Save: Discard brings the stored comment back.
+    QTextCursor cursor(Memo1->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
     return;
   }
-  // Every value is read as Save reads it: a cell that is not a number stops the road.
+  // Every variable row is read as Save reads it: a name that an equation would not read as
+  // that variable, or a value that is not a number, stops the road.
   const std::vector<TGridRow> rows = StrGrid1->Rows();
-  if (std::optional<TRowFault> fault = FindUnreadableValue(rows)) {
+  if (std::optional<TRowFault> fault = FindVariableFault(rows)) {
     FDialogs.Warning(Text(RowFaultMessage(*fault, rows)));
     return;
   }
@@ -283,18 +323,10 @@ bool TZorvan1::CheckGrid() {
   return false;
 }
 
-void TZorvan1::CutGrid() {
-  int keep = RowsBeforeFirstEmptyName(StrGrid1->Rows());
-  if (SpinBox1->value() <= StrGrid1->RowCount() && keep < StrGrid1->RowCount()) {
-    SpinBox1->setValue(keep);  // its change handler cuts the grid
-    StrGrid1->SetRowCount(keep);
-  }
-}
-
 void TZorvan1::Calculate(const QString& equation) {
   std::vector<TVariableValue> variables;
   for (const TGridRow& row : StrGrid1->Rows()) {
-    variables.push_back({row.Name, ReadGridValue(row.Value).value_or(0.0)});
+    if (IsVariableRow(row)) variables.push_back({row.Name, ReadGridValue(row.Value).value_or(0.0)});
   }
   FTranslator.Prepare(variables);
   try {
@@ -318,24 +350,32 @@ void TZorvan1::ShowGoError(const QString& text) {
 
 void TZorvan1::CMBOPERChange() {
   if (SKIP_FLG || CMBOPER->count() == 0 || CMBOPER->currentIndex() < 0) return;
-  String entry = CMBOPER->currentText().toStdU16String();
-  int start = Edit1->SelStart();
-  QString equation =
-      Text(InsertOperation(Edit1->text().toStdU16String(), start, Edit1->SelLength(), entry));
+  const String entry = CMBOPER->currentText().toStdU16String();
+  const int start = Edit1->SelStart();
+  const int length = Edit1->SelLength();
   // The field holds what the stored equation holds; an insertion that does not fit is refused
   // rather than cut, and the user is told as for a paste.
-  if (equation.size() > Edit1->maxLength()) {
-    Edit1TextRefused(static_cast<qsizetype>(entry.size()));
+  if (InsertOperation(Edit1->text().toStdU16String(), start, length, entry).size() >
+      static_cast<size_t>(LengthLimit(Edit1))) {
+    TextRefused("Equation", LengthLimit(Edit1), static_cast<qsizetype>(entry.size()));
     return;
   }
-  Edit1->setText(equation);
-  Edit1->setCursorPosition(start + static_cast<int>(entry.size()));
+  // The entry goes in as an edit of the field, a step of undo of its own (moving the cursor
+  // ends the step that typing is in), so that Ctrl+Z takes it back and then what was typed.
+  Edit1->setCursorPosition(start == 0 ? static_cast<int>(Edit1->text().size()) : 0);
+  if (length > 0) {
+    Edit1->setSelection(start, length);
+  } else {
+    Edit1->setCursorPosition(start);
+  }
+  Edit1->insert(Text(entry));
 }
 
-void TZorvan1::Edit1TextRefused(qsizetype size) {
-  FDialogs.Warning("The Equation holds at most " + QString::number(Edit1->maxLength()) +
-                   " characters; the text of " + QString::number(size) +
-                   " characters does not fit and was not put in.");
+void TZorvan1::TextRefused(const QString& field, int size, qsizetype incoming) {
+  FDialogs.Warning("The " + field + " holds at most " + QString::number(size) +
+                   " characters; the text of " + QString::number(incoming) +
+                   (incoming == 1 ? " character" : " characters") +
+                   " does not fit and was not put in.");
 }
 
 void TZorvan1::DeleteBtnClick() {

@@ -117,14 +117,14 @@ class TZorvan1 : public QMainWindow {
 
   // The calculation road and the grid.
   bool CheckGrid();
-  void CutGrid();
   void Calculate(const QString& equation);
   /// Go's error, shown in the status bar (Label8) and never in the comment; empty clears it.
   void ShowGoError(const QString& text);
   void DeleteGridRow();
 
-  /// Text that the equation field refused whole because it would not fit: the user is told.
-  void Edit1TextRefused(qsizetype size);
+  /// A text that a field (the equation, the project name, the description, a grid cell) refused
+  /// whole because it would not fit: the user is told. The field keeps its text.
+  void TextRefused(const QString& field, int size, qsizetype incoming);
 
   // Storage helpers.
   QString TablePath(const QString& fileName) const;

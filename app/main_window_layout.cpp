@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/equation_edit.hpp"
 #include "app/length_limit.hpp"
@@ -64,13 +65,6 @@ QToolButton* ToolButton(QWidget* row, const char* name, const QString& text,
   button->setFocusPolicy(Qt::StrongFocus);
   row->layout()->addWidget(button);
   return button;
-}
-
-int StringFieldSize(const TTableDef& table, std::u16string_view field) {
-  for (const TFieldDef& def : table.Fields) {
-    if (def.Name == field) return def.Size;
-  }
-  return 0;
 }
 
 const char* const Operations[] = {"+",     "-",      "*",      "/",      "^",      "abs",  "exp",
@@ -125,6 +119,7 @@ void TZorvan1::BuildControls() {
   SpinBox1 = Named(new QSpinBox(client), "SpinBox1", "Select number of Variables in Equation");
   SpinBox1->setRange(1, MaxNewVariables);
   SpinBox1->setValue(7);
+  SpinBox1->setKeyboardTracking(false);
   count->addWidget(Label1);
   count->addWidget(SpinBox1);
   count->addStretch();
@@ -157,6 +152,8 @@ void TZorvan1::BuildControls() {
   Label5 = Named(new QLabel(".", client), "Label5");
   Label6 = Named(new QLabel(".", client), "Label6");
   Label3 = Named(new QLabel("Total", client), "Label3");
+  // The result can be selected with the mouse and copied (the keys or the context menu).
+  Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
   labels->addWidget(Label5);
   labels->addStretch();
   labels->addWidget(Label6);
@@ -177,10 +174,25 @@ void TZorvan1::BuildControls() {
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(1000);
 
-  // The edits hold at most what their fields hold.
-  LimitLength(Edit2, StringFieldSize(HeaderTable(), u"FileName"));
-  LimitLength(Edit3, StringFieldSize(HeaderTable(), u"FileDesc"));
-  LimitLength(Edit1, StringFieldSize(HeaderTable(), u"Equation"));
+  // The edits and the grid's cells hold at most what their fields hold; a text that does not
+  // fit is refused whole, and the user is told.
+  const std::pair<QLineEdit*, std::pair<const char*, std::u16string_view>> limits[] = {
+      {Edit2, {"Project Name", u"FileName"}},
+      {Edit3, {"Description", u"FileDesc"}},
+      {Edit1, {"Equation", u"Equation"}}};
+  for (const auto& [edit, field] : limits) {
+    const int size = StringFieldSize(HeaderTable(), field.second);
+    const QString name = QString::fromLatin1(field.first);
+    LimitLength(edit, size, [this, name, size](qsizetype incoming) {
+      Guard([&] { TextRefused(name, size, incoming); });
+    });
+  }
+  StrGrid1->OnRefused = [this](int cellColumn, qsizetype incoming) {
+    Guard([&] {
+      TextRefused(TVariableGrid::Caption(cellColumn), TVariableGrid::CellSize(cellColumn),
+                  incoming);
+    });
+  };
   GoBtn->setFocus();
 }
 

@@ -1,6 +1,6 @@
-// The main window's text steps: blank removal, the grid checks, the grid cut, the reading of
-// value cells and the checks of the rows before Save, operation insertion, the project filter
-// text and the date stamps.
+// The main window's text steps: the blanks of the equation, the grid checks, the reading of
+// value cells and the checks of the rows before Go and Save, operation insertion, the project
+// filter text and the date stamps.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,23 @@ struct TGridRow {
   String Value;
 };
 
-/// The equation without any character of code 32 or below (blanks, tabs, line breaks, controls).
+/// The equation as Go reads it. A blank is any character of code 32 or below (blanks, tabs,
+/// line breaks, controls). A run of blanks goes, unless it stands between the end of one
+/// operand and the start of another, where it is what keeps them apart ([1 2 3], [[1 2] [3 4]],
+/// ∫x∂x{0 1}, if{c}(a b), and 2 3, which is no 23): there it stays as one blank. So blanks
+/// around operators and brackets go (a * b is a*b, ( a ) is (a)), and so does a blank before
+/// the bracket of a call, of an index or of arguments (sin (x), v [1], root{2} (x)). A sign +
+/// or - (or ∂) written with a blank before it and none after it starts an operand of its own
+/// only within a list of items, brackets [ ], braces { } or the arguments after braces
+/// ([1 -2], {0 -1}, if{c}(2 -3)); anywhere else it is the operator (x -1 is x-1).
 String RemoveBlanks(std::u16string_view text);
 
-/// True unless two rows hold the same non-empty name (exact, case-sensitive).
+/// A row is a variable when its name is not empty after trimming; Go and Save skip the others.
+bool IsVariableRow(const TGridRow& row);
+/// Some cell of the row holds more than blanks.
+bool HoldsText(const TGridRow& row);
+
+/// True unless two variable rows (IsVariableRow) hold the same name (exact, case-sensitive).
 bool UniqueVariableNames(std::span<const TGridRow> rows);
 
 struct TParenthesisCount {
@@ -35,10 +48,6 @@ struct TParenthesisCount {
 };
 /// The counts of "(" and ")" in the whole text; square and curly brackets do not count.
 TParenthesisCount CountParentheses(std::u16string_view text);
-
-/// The number of rows the grid keeps: the index of the first row from the second on whose name
-/// is empty, else all rows. The first row always stays.
-int RowsBeforeFirstEmptyName(std::span<const TGridRow> rows);
 
 /// The name occurs in the equation as plain text ("a" is found in "ab"); an empty name never does.
 bool VariableInEquation(std::u16string_view name, std::u16string_view equation);
@@ -52,23 +61,30 @@ std::optional<double> ParseGridNumber(std::u16string_view cell);
 /// "abc", "3.5x", a number beyond the range of reals).
 std::optional<double> ReadGridValue(std::u16string_view cell);
 
-/// A row is a variable when its name is not empty after trimming; Save skips the others.
-bool IsVariableRow(const TGridRow& row);
-
 /// A row that Save or Go refuses, by index (from 0), and why.
 struct TRowFault {
-  enum TKind { DuplicateName, UnreadableValue };
+  enum TKind {
+    DuplicateName,
+    InvalidName,      // no name an equation reads as a name ("2q", "y ")
+    LiteralName,      // a name that equations read as a literal (e, π, Pi, I, True, Inf, ...)
+    NoValueName,      // "NULL", which equations read as no value
+    LongName,         // longer than the stored name holds
+    LongDescription,  // longer than the stored description holds
+    UnreadableValue,
+  };
   TKind Kind = UnreadableValue;
   size_t Row = 0;
   size_t EarlierRow = 0;  // DuplicateName: the row that holds the name first
 };
 
-/// The first row, from the top, whose value cell does not read as a number (ReadGridValue).
-std::optional<TRowFault> FindUnreadableValue(std::span<const TGridRow> rows);
+/// What Go checks of the variable rows (IsVariableRow) before it calculates, row by row from
+/// the top: a name that an equation would not read as that variable (an invalid name, a
+/// literal's, NULL), then a value that does not read as a number (ReadGridValue).
+std::optional<TRowFault> FindVariableFault(std::span<const TGridRow> rows);
 
-/// What Save checks before it writes anything: among the variable rows (IsVariableRow), the
-/// first name that an earlier row holds already (exact, case-sensitive), else the first value
-/// that does not read as a number.
+/// What Save checks before it writes anything: among the variable rows, the first name that an
+/// earlier row holds already (exact, case-sensitive); else, row by row, what Go checks and a
+/// name or description longer than its stored field.
 std::optional<TRowFault> FindRowFault(std::span<const TGridRow> rows);
 
 /// The message for a refused row, naming its row (from 1) and its variable; a repeated name is

@@ -1,12 +1,12 @@
 // Draws the main window with a sample project into a PNG picture:
 //   zorvan_screenshot <picture.png> <styles folder> [--style <name>] [--open-list]
-//                     [--after-error | --refused-save] [--smallest]
+//                     [--after-error | --refused-save | --equation <text>] [--smallest]
 // --style chooses one of the listed styles as the options window does; --open-list draws the
 // operation list open over the window; --smallest draws the window at the smallest size it
 // allows; --after-error calculates an equation with a variable
 // the grid lacks; --refused-save presses Save with a value that is not a number and draws the
-// warning over the window. It works in a fresh temporary folder, so no user's projects are
-// touched.
+// warning over the window; --equation calculates that equation over the sample's variables. It
+// works in a fresh temporary folder, so no user's projects are touched.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -87,12 +87,15 @@ void FillSample(Zorvan::TZorvan1& window) {
   Control<QPushButton>(window, "GoBtn")->click();
 }
 
-enum class TState { Calculated, AfterError, RefusedSave };
+enum class TState { Calculated, AfterError, RefusedSave, Equation };
 
-// The sample taken on: an equation with a variable the grid lacks calculated, or a save of a
-// value that is not a number.
-void TakeState(Zorvan::TZorvan1& window, TState state) {
-  if (state == TState::AfterError) {
+// The sample taken on: an equation with a variable the grid lacks calculated, a save of a value
+// that is not a number, or the equation given calculated.
+void TakeState(Zorvan::TZorvan1& window, TState state, const QString& equation) {
+  if (state == TState::Equation) {
+    Control<QLineEdit>(window, "Edit1")->setText(equation);
+    Control<QPushButton>(window, "GoBtn")->click();
+  } else if (state == TState::AfterError) {
     Control<QLineEdit>(window, "Edit1")->setText("pi*r^2*h*k");
     Control<QPushButton>(window, "GoBtn")->click();
   } else if (state == TState::RefusedSave) {
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
   bool openList = false;
   TState state = TState::Calculated;
   bool smallest = false;
+  QString equation;
   bool usage = argc < 3;
   for (int i = 3; i < argc && !usage; ++i) {
     if (std::strcmp(argv[i], "--open-list") == 0) {
@@ -174,6 +178,10 @@ int main(int argc, char** argv) {
       state = TState::AfterError;
     } else if (std::strcmp(argv[i], "--refused-save") == 0 && state == TState::Calculated) {
       state = TState::RefusedSave;
+    } else if (std::strcmp(argv[i], "--equation") == 0 && state == TState::Calculated &&
+               i + 1 < argc) {
+      state = TState::Equation;
+      equation = QString::fromLocal8Bit(argv[++i]);
     } else if (std::strcmp(argv[i], "--smallest") == 0) {
       smallest = true;
     } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
@@ -185,7 +193,8 @@ int main(int argc, char** argv) {
   if (usage) {
     std::fprintf(stderr,
                  "usage: zorvan_screenshot <picture.png> <styles folder> [--style <name>] "
-                 "[--open-list] [--after-error | --refused-save] [--smallest]\n");
+                 "[--open-list] [--after-error | --refused-save | --equation <text>] "
+                 "[--smallest]\n");
     return 2;
   }
   // Qt would take "--style" for a widget style of its own: the arguments are this tool's.
@@ -213,7 +222,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zorvan_screenshot: no style %s in the list\n", qPrintable(style));
       result = 2;
     } else {
-      TakeState(window, state);
+      TakeState(window, state, equation);
       if (!Picture(window, openList, smallest, dialogs.LastWarning).save(picture, "PNG")) {
         std::fprintf(stderr, "zorvan_screenshot: cannot write %s\n", qPrintable(picture));
         result = 1;

@@ -94,4 +94,11 @@ const TTableDef& OptionsTable() {
   return def;
 }
 
+int StringFieldSize(const TTableDef& table, std::u16string_view field) {
+  for (const TFieldDef& def : table.Fields) {
+    if (def.Name == field) return def.Type == ftString ? def.Size : 0;
+  }
+  return 0;
+}
+
 }  // namespace Zorvan

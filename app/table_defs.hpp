@@ -12,4 +12,7 @@ const TTableDef& DetailTable();
 /// The style and the start-up project: "Options.cds".
 const TTableDef& OptionsTable();
 
+/// The most characters a text field of the table holds; 0 for a field of another type or none.
+int StringFieldSize(const TTableDef& table, std::u16string_view field);
+
 }  // namespace Zorvan

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/length_limit.hpp"
+#include "app/table_defs.hpp"
 
 namespace Zorvan {
 
@@ -13,26 +14,23 @@ namespace {
 
 class TCellDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TCellDelegate(TVariableGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-      switch (index.column()) {
-        case TVariableGrid::Name:
-          LimitLength(edit, TVariableGrid::NameSize);
-          break;
-        case TVariableGrid::VarDesc:
-          LimitLength(edit, TVariableGrid::DescSize);
-          break;
-        default:
-          LimitLength(edit, TVariableGrid::ValueSize);
-          break;
-      }
+      const int column = index.column();
+      TVariableGrid* grid = FGrid;
+      LimitLength(edit, TVariableGrid::CellSize(column), [grid, column](qsizetype size) {
+        if (grid->OnRefused) grid->OnRefused(column, size);
+      });
     }
     return editor;
   }
+
+ private:
+  TVariableGrid* FGrid;
 };
 
 class TValueDelegate : public TCellDelegate {
@@ -48,10 +46,9 @@ class TValueDelegate : public TCellDelegate {
 }  // namespace
 
 TVariableGrid::TVariableGrid(QWidget* parent) : QTableWidget(0, 3, parent) {
-  const char* headers[] = {"Variable Name", "Variable Description", "Variable Value"};
   const char* names[] = {"Name", "VarDesc", "VarValue"};
   for (int column = 0; column < 3; ++column) {
-    auto* header = new QTableWidgetItem(QString::fromLatin1(headers[column]));
+    auto* header = new QTableWidgetItem(Caption(column));
     header->setData(Qt::UserRole, QString::fromLatin1(names[column]));
     setHorizontalHeaderItem(column, header);  // the grid owns its items
   }
@@ -60,6 +57,36 @@ TVariableGrid::TVariableGrid(QWidget* parent) : QTableWidget(0, 3, parent) {
   horizontalHeader()->setSectionResizeMode(VarDesc, QHeaderView::Stretch);
   setColumnWidth(Name, 150);
   setColumnWidth(VarValue, 150);
+}
+
+int TVariableGrid::CellSize(int column) {
+  switch (column) {
+    case Name:
+      return StringFieldSize(DetailTable(), u"VarName");
+    case VarDesc:
+      return StringFieldSize(DetailTable(), u"VarDesc");
+    default:
+      return 64;
+  }
+}
+
+QString TVariableGrid::Caption(int column) {
+  switch (column) {
+    case Name:
+      return QStringLiteral("Variable Name");
+    case VarDesc:
+      return QStringLiteral("Variable Description");
+    default:
+      return QStringLiteral("Variable Value");
+  }
+}
+
+void TVariableGrid::CommitEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (editor == nullptr) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TVariableGrid::SetRowCount(int count) { setRowCount(std::max(count, 0)); }

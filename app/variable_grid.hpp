@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QTableWidget>
+#include <functional>
 #include <vector>
 
 #include "app/road_steps.hpp"
@@ -12,13 +13,21 @@ namespace Zorvan {
 class TVariableGrid : public QTableWidget {
  public:
   enum TColumn { Name = 0, VarDesc = 1, VarValue = 2 };
-  /// The most characters a cell accepts: the sizes of the fields they are stored in (a value
-  /// is a number; its text is bounded all the same).
-  static constexpr int NameSize = 20;
-  static constexpr int DescSize = 100;
-  static constexpr int ValueSize = 64;
+  /// The most characters a cell of the column takes: the size of the field it is stored in (a
+  /// value is stored as a number; its text is bounded all the same).
+  static int CellSize(int column);
+  /// The column's caption: "Variable Name", "Variable Description", "Variable Value".
+  static QString Caption(int column);
 
   explicit TVariableGrid(QWidget* parent = nullptr);
+
+  /// Told, once the event that brought it is handled, of a text that a cell's editor refused
+  /// because the cell would not hold it whole: the column and the refused text's length. The
+  /// editor keeps its text.
+  std::function<void(int column, qsizetype size)> OnRefused;
+  /// The text of a cell's open editor goes into its cell and the editor closes, as when the
+  /// user leaves it; nothing when no editor is open.
+  void CommitEditor();
 
   int RowCount() const { return rowCount(); }
   /// Rows below the new count are dropped; new rows are empty.

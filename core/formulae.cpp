@@ -178,7 +178,17 @@ TValue TFunctionFormula::CalculateGeneral() {
     return FFunction->Calculate({}, argument);
   }
   CalculateInto(FParameters, FParameterValues);
-  CalculateInto(FArguments, FArgumentValues);
+  // A function whose value is one of its arguments (if) calculates that one alone: the others
+  // may have no value there.
+  const int chosen = FArguments.size() > 1 ? FFunction->ChosenArgument(FParameterValues) : -1;
+  if (chosen < 0) {
+    CalculateInto(FArguments, FArgumentValues);
+  } else {
+    for (std::size_t i = 0; i < FArguments.size(); ++i) {
+      const TFormulaPtr& a = FArguments[i];
+      FArgumentValues[i] = a && i == static_cast<std::size_t>(chosen) ? a->Calculate() : TValue();
+    }
+  }
   return FFunction->Calculate(FParameterValues, FArgumentValues);
 }
 

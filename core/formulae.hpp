@@ -268,7 +268,8 @@ class TFunctionFormula : public TStructuredFormula {
   /// first incompatible pair; the argument types, else EArgumentType likewise. An absent
   /// parameter or argument has no type and fits only where the function expects none.
   TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFormulaList&& args);
-  /// The parameters in order, then the arguments in order, then the function.
+  /// The parameters in order, then the arguments in order, then the function; where the
+  /// function chooses one argument by its parameters (ChosenArgument), that argument alone.
   TValue Calculate() override;
   /// CallSteps for the call.
   std::int64_t Steps() const override;

@@ -76,12 +76,16 @@ TRealRoad::TRun TRealRoad::RunProgram(Detail::TRealProgram* program) {
   }
   // Threaded dispatch: each operation jumps to the next one's code itself, which the branch
   // predictor follows better than the one jump of a switch; the code ends with roEnd.
-  static const void* const operations[] = {&&add,   &&subtract, &&multiply, &&divide,
-                                           &&power, &&square,   &&minus,    &&absolute,
-                                           &&call1, &&call2,    &&choose,   &&end};
+  static const void* const operations[] = {&&add,    &&subtract, &&multiply, &&divide, &&power,
+                                           &&square, &&minus,    &&absolute, &&call1,  &&call2,
+                                           &&branch, &&jump,     &&copy,     &&end};
   static_assert(std::size(operations) == static_cast<std::size_t>(roEnd) + 1);
-  const Detail::TRealInstruction* i = program->Code.data();
+  const Detail::TRealInstruction* const code = program->Code.data();
+  const Detail::TRealInstruction* i = code;
 #define ZORVAN_NEXT_OPERATION goto* operations[static_cast<std::size_t>((++i)->Op)]
+#define ZORVAN_JUMP_OPERATION \
+  i = code + i->B;            \
+  goto* operations[static_cast<std::size_t>(i->Op)]
   goto* operations[static_cast<std::size_t>(i->Op)];
 add:
   r[i->Target] = Rtl::Add(r[i->A], r[i->B]);
@@ -114,9 +118,18 @@ call1:
 call2:
   r[i->Target] = i->Call.Call2(i->Object, r[i->A], r[i->B]);
   ZORVAN_NEXT_OPERATION;
-choose:
-  r[i->Target] = r[i->A] != 0 ? r[i->B] : r[i->C];
+// if: the condition, then the code of the argument it chooses alone.
+branch:
+  if (r[i->A] == 0) {
+    ZORVAN_JUMP_OPERATION;
+  }
   ZORVAN_NEXT_OPERATION;
+jump:
+  ZORVAN_JUMP_OPERATION;
+copy:
+  r[i->Target] = r[i->A];
+  ZORVAN_NEXT_OPERATION;
+#undef ZORVAN_JUMP_OPERATION
 #undef ZORVAN_NEXT_OPERATION
 end:
   return {r[program->Result], program->Kind};
@@ -153,6 +166,9 @@ class TRealCompiler {
   bool Chain(TBinaryOperationsFormula& f, bool boolean, std::uint32_t& r);
   bool Unary(TUnaryOperationFormula& f, bool boolean, std::uint32_t& r);
   bool Call(TFunctionFormula& f, bool boolean, std::uint32_t& r);
+  /// An argument of an if: its code from the free register start on, then its copy to the
+  /// if's result register, the first free one when the if began (base).
+  bool Argument(TFormula& f, std::uint32_t start, std::uint32_t base);
 
   std::uint32_t Constant(TFloat x);
   std::uint32_t Variable(const TValue* value);
@@ -215,7 +231,8 @@ std::unique_ptr<TRealProgram> TRealCompiler::Compile(TFormula& root) {
   for (TRealInstruction& i : program->Code) {
     i.Target = place(i.Target);
     i.A = place(i.A);
-    i.B = place(i.B);
+    // The jumps' B is an instruction, no register.
+    if (i.Op != TRealOperation::roIf && i.Op != TRealOperation::roJump) i.B = place(i.B);
     i.C = place(i.C);
   }
   program->Result = place(result);
@@ -380,19 +397,38 @@ bool TRealCompiler::Call(TFunctionFormula& f, bool boolean, std::uint32_t& r) {
       return true;
     }
     case roIf: {
-      std::uint32_t condition = 0, a = 0, b = 0;
+      // The condition, then the code of each argument from the same free register on, each
+      // ending in a copy to the result: the branch skips the first's, a jump at its end the
+      // second's, so only the argument the condition chooses is calculated.
+      std::uint32_t condition = 0;
       if (parameters.size() != 1 || arguments.size() != 2 ||
-          !Condition(*parameters[0], condition) || !Real(*arguments[0], a) ||
-          !Real(*arguments[1], b)) {
+          !Condition(*parameters[0], condition)) {
         return false;
       }
+      const std::uint32_t start = FTop;
+      const std::size_t branch = FCode.size();
+      Emit(roIf, 0, condition);
+      if (!Argument(*arguments[0], start, base)) return false;
+      const std::size_t jump = FCode.size();
+      Emit(roJump, 0, 0);
+      FCode[branch].B = static_cast<std::uint32_t>(FCode.size());
+      if (!Argument(*arguments[1], start, base)) return false;
+      FCode[jump].B = static_cast<std::uint32_t>(FCode.size());
       r = ResultAt(base);
-      Emit(roIf, r, condition, a, b);
       return true;
     }
     default:
       return false;
   }
+}
+
+bool TRealCompiler::Argument(TFormula& f, std::uint32_t start, std::uint32_t base) {
+  FTop = start;
+  std::uint32_t value = 0;
+  if (!Real(f, value)) return false;
+  const std::uint32_t target = ResultAt(base);
+  if (value != target) Emit(TRealOperation::roCopy, target, value);
+  return true;
 }
 
 std::uint32_t TRealCompiler::Constant(TFloat x) {

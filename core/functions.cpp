@@ -60,6 +60,10 @@ void TFunction::RaiseArgumentCount(std::size_t got) const {
   throw EArgumentCount(CountOf(ArgumentTypes().size()), CountOf(got));
 }
 
+TNoValue TFunction::NoValueOf(std::span<const TFloat>) const { return {}; }
+
+int TFunction::ChosenArgument(std::span<const TValue>) const { return -1; }
+
 String TFunction::ToString() const {
   String out = TBuilder::BuildFunction(Name(), TUtilities::GetTypeNames(ParameterTypes()),
                                        TUtilities::GetTypeNames(ArgumentTypes()));
@@ -91,6 +95,11 @@ TTypeArray TMonotypeFunction::MakeArgumentTypes() const {
 
 TTypeArray TMonotypeFunction::MakeParameterTypes() const {
   return TTypeArray(static_cast<std::size_t>(std::max(GetParameterCount(), 0)), MakeResultType());
+}
+
+TNoValue TRealParametricElementaryFunction::NoValueOf(std::span<const TFloat> parameters) const {
+  if (parameters.size() != 1) return {};
+  return NoValue(parameters.front());
 }
 
 TValue TRealParametricElementaryFunction::DoCalculate(std::span<const TValue> parameters,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,6 +13,24 @@
 #include "core/utilities.hpp"
 
 namespace Zuvevoru {
+
+/// The kinds of place where a real function of one real argument u has no value, as the search
+/// for the points without a value of a definite integral's integrand finds them exactly where u
+/// is a polynomial (algebra/syntactic_expressions_poles.cpp).
+enum class TNoValueKind : std::uint8_t {
+  nvNowhere,      // a value wherever u has one (a value that leaves the double range aside)
+  nvZero,         // none where u = 0
+  nvNegative,     // none where u < 0
+  nvNotPositive,  // none where u <= 0
+  nvPeriodic,     // none where u = Offset + k*pi for an integer k
+  nvElsewhere,    // none at places of another kind, or none stated: only values at points tell
+};
+
+/// Where a real function of one real argument has no value.
+struct TNoValue {
+  TNoValueKind Kind = TNoValueKind::nvElsewhere;
+  TFloat Offset = 0;  // of nvPeriodic
+};
 
 /// The three type arrays of a function.
 struct TFunctionTypes {
@@ -67,6 +86,10 @@ class TFunction : public Rtl::TObject {
   TRealCall RealCall() const { return GetRealCall().For(*this); }
   /// Here: none.
   virtual TRealCall GetRealCall() const { return {}; }
+  /// Where the function of one real argument has no value as that argument varies, its
+  /// parameters being the reals given (as many as it takes). Here nvElsewhere: none stated; the
+  /// real functions state theirs, each in its own class.
+  virtual TNoValue NoValueOf(std::span<const TFloat> parameters) const;
 
   /// The value of the function. Lists whose lengths are not those of the type arrays raise
   /// EParameterCount or EArgumentCount before anything is read.
@@ -79,6 +102,11 @@ class TFunction : public Rtl::TObject {
     }
     return DoCalculate(parameters, arguments);
   }
+
+  /// The one argument whose value the function's value is for these parameters, so that only
+  /// it needs calculating (Calculate then takes the others as empty values); -1 when the value
+  /// takes every argument. Here: -1.
+  virtual int ChosenArgument(std::span<const TValue> parameters) const;
 
   /// name{parameter types}(argument types)->(result type): root{TFloat}(TFloat)->(TFloat).
   String ToString() const override;
@@ -142,6 +170,9 @@ class TRealOfRealFunction : public TBase {
   int GetArgumentCount() const override { return 1; }
   int GetParameterCount() const override { return 0; }
   virtual TFloat Evaluate(TFloat x) const = 0;
+  /// Where f(x) has no value as x varies: every class states it.
+  virtual TNoValue NoValue() const = 0;
+  TNoValue NoValueOf(std::span<const TFloat>) const final { return NoValue(); }
 
  protected:
   TValue DoCalculate(std::span<const TValue>, std::span<const TValue> arguments) const override {
@@ -164,6 +195,10 @@ class TRealParametricElementaryFunction : public TBaseRealElementaryFunction {
   int GetArgumentCount() const override { return 1; }
   int GetParameterCount() const override { return 1; }
   virtual TFloat Evaluate(TFloat p, TFloat x) const = 0;
+  /// Where f{p}(x) has no value as x varies: every class states it.
+  virtual TNoValue NoValue(TFloat p) const = 0;
+  /// NoValue of the one parameter; nvElsewhere for another count.
+  TNoValue NoValueOf(std::span<const TFloat> parameters) const final;
 
  protected:
   TValue DoCalculate(std::span<const TValue> parameters,

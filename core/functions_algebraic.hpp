@@ -5,6 +5,11 @@
 
 namespace Zuvevoru {
 
+/// Where x^n has no value as x varies, n a number (the power operator's and pow's): nowhere for
+/// a whole n >= 0, at 0 for a whole n < 0, below 0 for any other n > 0, at and below 0 for any
+/// other n < 0 (and for a NaN).
+TNoValue PowerNoValue(TFloat n);
+
 /// sqrt(x); x < 0 is invalid.
 class TSquareRoot : public TRealElementaryFunction {
   ZORVAN_CLASS(TSquareRoot)
@@ -14,6 +19,7 @@ class TSquareRoot : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"sqrt"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNegative}; }
 };
 
 /// root{n}(x): the n-th root, n integral (within 1e-8); odd roots of negative x are negative.
@@ -25,6 +31,9 @@ class TNthRoot : public TRealParametricElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"root"; }
   TFloat Evaluate(TFloat p, TFloat x) const override;
+  /// A whole n other than 0: nowhere for an odd n > 0, below 0 for an even n > 0, at 0 for an
+  /// odd n < 0, at and below 0 for an even n < 0; nothing stated for any other n.
+  TNoValue NoValue(TFloat p) const override;
 };
 
 /// pow{p}(x) = x^p: the argument is the base, the parameter the exponent.
@@ -36,6 +45,8 @@ class TPower : public TRealParametricElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"pow"; }
   TFloat Evaluate(TFloat p, TFloat x) const override;
+  /// PowerNoValue(p).
+  TNoValue NoValue(TFloat p) const override { return PowerNoValue(p); }
 };
 
 }  // namespace Zuvevoru

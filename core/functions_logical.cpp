@@ -18,6 +18,10 @@ bool TBaseIfFunction::ReadCondition(const TValue& v) {
   }
 }
 
+int TBaseIfFunction::ChosenArgument(std::span<const TValue> parameters) const {
+  return ReadCondition(parameters[0]) ? 0 : 1;
+}
+
 TTypeArray TBaseIfFunction::MakeArgumentTypes() const {
   const PTypeInfo r = MakeResultType();
   return {r, r};

@@ -10,7 +10,8 @@
 namespace Zuvevoru {
 
 /// if{c}(a b): a copy of a when the condition c is true, of b otherwise. Both arguments are of
-/// the result type, which the descendants fix.
+/// the result type, which the descendants fix. Only the argument the condition chooses is
+/// calculated: if{x>1}(1/(x-1) 0) is 0 at x = 1.
 class TBaseIfFunction : public TFunction {
   ZORVAN_CLASS(TBaseIfFunction)
 
@@ -22,6 +23,8 @@ class TBaseIfFunction : public TFunction {
   /// A Boolean value as it is, an empty value as false, an integer as not 0; anything else
   /// raises EInvalidCast.
   static bool ReadCondition(const TValue& v);
+  /// 0 when the condition is true, 1 otherwise (ReadCondition).
+  int ChosenArgument(std::span<const TValue> parameters) const override;
 
  protected:
   TTypeArray MakeParameterTypes() const override { return {BooleanInfo()}; }
@@ -126,6 +129,9 @@ class TBaseNestedIfFunction : public TBaseIfFunction {
   using TItem = T;
   using TCondition = typename Detail::TNested<bool, Depth>::Type;
   using TItems = typename Detail::TNested<T, Depth>::Type;
+
+  /// Each item chooses from its own position: both arguments are needed.
+  int ChosenArgument(std::span<const TValue>) const override { return -1; }
 
  protected:
   TTypeArray MakeParameterTypes() const override { return {Rtl::TypeInfoOf<TCondition>()}; }

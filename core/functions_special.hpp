@@ -14,6 +14,7 @@ class TAbsolute : public TRealSpecialFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"abs"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// sgn(x): 0 for either zero, -1 when the sign bit is set, else 1.
@@ -25,6 +26,7 @@ class TSignum : public TRealSpecialFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"sgn"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// delta(x): 1 for either zero, else 0.
@@ -36,6 +38,7 @@ class TDelta : public TRealSpecialFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"delta"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// H(x): 1 for x >= 0 (either zero), else 0; 0 for a NaN.
@@ -47,6 +50,7 @@ class THeaviside : public TRealSpecialFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"H"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// ceil(x): the least integer not below x (x itself from 2^52 in magnitude on, where every
@@ -59,6 +63,7 @@ class TCeiling : public TRealSpecialFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"ceil"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// floor(x): the greatest integer not above x; as ceil from 2^52 on and for the invalid ones.
@@ -70,6 +75,7 @@ class TFloor : public TRealSpecialFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"floor"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// frac(x): x less its integral part; 0 from 2^52 on, for the infinities and NaN.
@@ -81,6 +87,7 @@ class TFraction : public TRealSpecialFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"frac"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 }  // namespace Zuvevoru

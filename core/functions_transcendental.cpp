@@ -29,16 +29,40 @@ TFloat Exp(TFloat x) { return Rtl::CheckResult(std::exp(x), x); }
 TFloat Ln(TFloat x) { return Rtl::CheckPoleResult(std::log(x), x); }
 TFloat ArcTan2(TFloat y, TFloat x) { return Rtl::CheckResult(std::atan2(y, x), y, x); }
 
-TFloat ArcSin(TFloat x) { return ArcTan2(x, Sqrt(Multiply(Add(1, x), Subtract(1, x)))); }
-TFloat ArcCos(TFloat x) { return ArcTan2(Sqrt(Multiply(Add(1, x), Subtract(1, x))), x); }
+/// sqrt((1 + x)(1 - x)), the cosine of arcsin x; beyond 1 in magnitude there is no real value,
+/// also where the product would overflow first (from about 1.3e154 on).
+TFloat RootOfOneMinusSquare(TFloat x) {
+  if (std::fabs(x) > 1) Rtl::RaiseInvalidOp();
+  return Sqrt(Multiply(Add(1, x), Subtract(1, x)));
+}
+
+TFloat ArcSin(TFloat x) { return ArcTan2(x, RootOfOneMinusSquare(x)); }
+TFloat ArcCos(TFloat x) { return ArcTan2(RootOfOneMinusSquare(x), x); }
+
+/// From 1 up to here in magnitude the inverse functions of 1 / x and of x near 1 take x itself:
+/// there 1 / x rounded, and the logarithm of a sum near 1, lose the digits of x - 1 (more than
+/// one unit in the last place of the value from about 1.25 down, half of the digits at 1 + 1e-8).
+constexpr TFloat NearOne = 1.25;
+
+/// sqrt((|x| - 1)(|x| + 1)) for 1 <= |x| <= 2, where |x| - 1 is exact.
+TFloat RootOfSquareLessOne(TFloat x) {
+  const TFloat a = std::fabs(x);
+  return Sqrt(Multiply(Subtract(a, 1), Add(a, 1)));
+}
 
 /// ln(1 + x), exact for small x where 1 + x would drop its digits.
 TFloat Ln1p(TFloat x) { return Rtl::CheckPoleResult(std::log1p(x), x); }
 /// exp x - 1, overflowing where exp x does.
 TFloat Expm1(TFloat x) { return Rtl::CheckResult(std::expm1(x), x); }
 
-/// e^|x| leaves the double range although x is finite (from about 709.78 on).
-bool ExpOfAbsOverflows(TFloat x) { return std::isfinite(x) && std::isinf(std::exp(std::fabs(x))); }
+/// The largest double whose exponential is finite: ln of the largest double, 709.782712893384,
+/// rounded down (the next double's exponential lies beyond the largest double by far more than
+/// half a unit).
+constexpr TFloat LnMax = 0x1.62e42fefa39efp+9;
+
+/// e^|x| leaves the double range although x is finite (from about 709.78 on): the test of the
+/// argument against LnMax, which costs no exponential.
+bool ExpOfAbsOverflows(TFloat x) { return std::fabs(x) > LnMax && std::isfinite(x); }
 
 /// e^|x| / 2 as (e^(|x|/2) / 2) e^(|x|/2), which stays finite up to ln(2 max), about 710.476;
 /// beyond, the product overflows. Where e^|x| overflows, the other term of sinh and cosh, e^-|x|,
@@ -177,13 +201,23 @@ TFloat TArccotangent::Evaluate(TFloat x) const {
 // arccos(1 / x) and arcsin(1 / x) have no real value for 0 < |x| < 1; 0 itself, of either sign,
 // gives positive infinity.
 
+// Near +-1 the angle comes from x itself: for |x| >= 1 the cosine of arcsec x is 1 / x and its
+// sine sqrt(x^2 - 1) / |x|, so arcsec x = arctan2(sqrt(x^2 - 1), sgn x) and arccsc x =
+// arctan2(sgn x, sqrt(x^2 - 1)). Where 0 < |x| < 1, |1 / x| > 1 has no real value.
+
 TFloat TArcsecant::Evaluate(TFloat x) const {
   if (x == 0) return Infinity;
+  if (std::fabs(x) >= 1 && std::fabs(x) < NearOne) {
+    return ArcTan2(RootOfSquareLessOne(x), std::copysign(1.0, x));
+  }
   return ArcCos(1 / x);
 }
 
 TFloat TArccosecant::Evaluate(TFloat x) const {
   if (x == 0) return Infinity;
+  if (std::fabs(x) >= 1 && std::fabs(x) < NearOne) {
+    return ArcTan2(std::copysign(1.0, x), RootOfSquareLessOne(x));
+  }
   return ArcSin(1 / x);
 }
 
@@ -215,6 +249,12 @@ TFloat THyperbolicArccosine::Evaluate(TFloat x) const {
   // is 1 to the last digit and the value is ln 2x = ln x + ln 2.
   if (std::isfinite(x) && x > std::numeric_limits<TFloat>::max() / 2) {
     return Add(Ln(x), std::numbers::ln2);
+  }
+  if (x >= 1 && x < NearOne) {
+    // The sum is 1 + (x - 1) + sqrt((x - 1)(x + 1)), x - 1 exact: ln(1 + u) keeps the digits
+    // that the logarithm of the rounded sum near 1 loses.
+    const TFloat below = Subtract(x, 1);
+    return Ln1p(Add(below, Sqrt(Multiply(below, Add(x, 1)))));
   }
   const TFloat next = Add(x, 1);
   return Ln(Add(x, Multiply(Sqrt(Divide(Subtract(x, 1), next)), next)));
@@ -276,6 +316,11 @@ TFloat THyperbolicArcosecant::Evaluate(TFloat x) const {
 TFloat TLogarithm::Evaluate(TFloat p, TFloat x) const {
   const TFloat lnx = Ln(x);
   return Divide(lnx, Ln(p));
+}
+
+TNoValue TLogarithm::NoValue(TFloat b) const {
+  if (!(b > 0) || b == 1) return {};
+  return {TNoValueKind::nvNotPositive};
 }
 
 TFloat TNaturalLogarithm::Evaluate(TFloat x) const { return Ln(x); }

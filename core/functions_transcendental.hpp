@@ -2,6 +2,8 @@
 // the logarithms and exp.
 #pragma once
 
+#include <numbers>
+
 #include "core/functions.hpp"
 
 namespace Zuvevoru {
@@ -15,6 +17,7 @@ class TSine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"sin"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// cos(x).
@@ -26,6 +29,7 @@ class TCosine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"cos"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// tan(x).
@@ -37,6 +41,8 @@ class TTangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"tan"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value at the odd multiples of pi/2
+  TNoValue NoValue() const override { return {TNoValueKind::nvPeriodic, std::numbers::pi / 2}; }
 };
 
 /// cotan(x) = 1 / tan x; positive infinity at either zero.
@@ -48,6 +54,8 @@ class TCotangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"cotan"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value at the multiples of pi (+infinity at 0 itself)
+  TNoValue NoValue() const override { return {TNoValueKind::nvPeriodic, 0}; }
 };
 
 /// sec(x) = 1 / cos x.
@@ -59,6 +67,8 @@ class TSecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"sec"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value at the odd multiples of pi/2
+  TNoValue NoValue() const override { return {TNoValueKind::nvPeriodic, std::numbers::pi / 2}; }
 };
 
 /// cosec(x) = 1 / sin x; a division by zero at 0.
@@ -70,6 +80,8 @@ class TCosecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"cosec"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value at the multiples of pi
+  TNoValue NoValue() const override { return {TNoValueKind::nvPeriodic, 0}; }
 };
 
 /// arcsin(x); |x| > 1 is invalid.
@@ -81,6 +93,8 @@ class TArcsine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arcsin"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where |x| > 1: found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// arccos(x); |x| > 1 is invalid.
@@ -92,6 +106,8 @@ class TArccosine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arccos"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where |x| > 1: found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// arctan(x).
@@ -103,6 +119,7 @@ class TArctangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arctan"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// arccot(x) = arctan(1 / x), in (-pi/2, 0) for negative x and (0, pi/2) for positive x; pi/2
@@ -115,6 +132,7 @@ class TArccotangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arccot"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// arcsec(x) = arccos(1 / x); positive infinity at 0, invalid for 0 < |x| < 1.
@@ -126,6 +144,8 @@ class TArcsecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arcsec"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where 0 <= |x| < 1 (+infinity at 0): found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// arccsc(x) = arcsin(1 / x); positive infinity at 0, invalid for 0 < |x| < 1.
@@ -137,6 +157,8 @@ class TArccosecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arccsc"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where 0 <= |x| < 1 (+infinity at 0): found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// sinh(x); an overflow beyond about 710.476, where the value leaves the double range.
@@ -148,6 +170,7 @@ class THyperbolicSine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"sinh"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// cosh(x); an overflow beyond about 710.476, where the value leaves the double range.
@@ -159,6 +182,7 @@ class THyperbolicCosine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"cosh"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// tanh(x); +-1 beyond 23.
@@ -170,6 +194,7 @@ class THyperbolicTangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"tanh"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// coth(x) = 1 / tanh x.
@@ -181,6 +206,7 @@ class THyperbolicCotangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"coth"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvZero}; }
 };
 
 /// sech(x) = 1 / cosh x.
@@ -192,6 +218,7 @@ class THyperbolicSecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"sech"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// cosech(x) = 1 / sinh x; a division by zero at 0.
@@ -203,6 +230,7 @@ class THyperbolicCosecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"cosech"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvZero}; }
 };
 
 /// arsinh(x) = ln(x + sqrt(x * x + 1)), odd.
@@ -214,6 +242,7 @@ class THyperbolicArcsine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arsinh"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// arcosh(x); x < 1 is invalid.
@@ -225,6 +254,8 @@ class THyperbolicArccosine : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arcosh"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where x < 1: found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// artanh(x); infinite at +-1 themselves, invalid beyond.
@@ -236,6 +267,8 @@ class THyperbolicArctangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"artanh"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where |x| >= 1 (infinite at +-1): found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// arcoth(x); infinite at +-1 themselves, invalid between.
@@ -247,6 +280,8 @@ class THyperbolicArccotangent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arcoth"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where |x| <= 1 (infinite at +-1): found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// arsech(x); defined on 0 < x <= 1, positive infinity at 0 (either zero).
@@ -258,6 +293,8 @@ class THyperbolicArcsecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arsech"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value where x <= 0 or x > 1 (+infinity at 0): found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// arcsch(x) = arsinh(1 / x), odd; positive infinity at 0 (either zero).
@@ -269,6 +306,8 @@ class THyperbolicArcosecant : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"arcsch"; }
   TFloat Evaluate(TFloat x) const override;
+  // No value at 0 (+infinity there): found by values at points only
+  TNoValue NoValue() const override { return {TNoValueKind::nvElsewhere}; }
 };
 
 /// log{b}(x) = ln x / ln b: the parameter is the base.
@@ -280,6 +319,9 @@ class TLogarithm : public TRealParametricElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"log"; }
   TFloat Evaluate(TFloat p, TFloat x) const override;
+  /// At and below 0 for a base b > 0 other than 1; nothing stated for any other base (log{b}
+  /// has no value anywhere then).
+  TNoValue NoValue(TFloat b) const override;
 };
 
 /// ln(x); a division by zero at 0, invalid below.
@@ -291,6 +333,7 @@ class TNaturalLogarithm : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"ln"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNotPositive}; }
 };
 
 /// lg(x), the logarithm to base 10.
@@ -302,6 +345,7 @@ class TDecimalLogarithm : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"lg"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNotPositive}; }
 };
 
 /// lb(x), the logarithm to base 2.
@@ -313,6 +357,7 @@ class TBinaryLogarithm : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"lb"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNotPositive}; }
 };
 
 /// exp(x); an overflow beyond about 709.78.
@@ -324,6 +369,7 @@ class TExponent : public TRealElementaryFunction {
   static bool IsRealized() { return true; }
   String GetName() const override { return u"exp"; }
   TFloat Evaluate(TFloat x) const override;
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 }  // namespace Zuvevoru

@@ -122,6 +122,50 @@ std::shared_ptr<const TFunctionPlan> FunctionPlan() {
       [] { return std::make_shared<const TFunctionPlan>(SearchRealized(TFunction::ClassInfo())); });
 }
 
+/// One function of each realized class of the class order that computes a real from one real
+/// argument and real parameters, by name and parameter count: what the search of the points
+/// without a value asks (RealFunctionNoValue).
+struct TRealFunctionEntry {
+  String Name;
+  std::size_t Parameters = 0;
+  std::unique_ptr<TFunction> Function;
+};
+using TRealFunctionTable = std::vector<TRealFunctionEntry>;
+
+bool ComputesRealOfReal(const TFunction& f) {
+  const PTypeInfo real = FloatInfo();
+  if (f.ResultType() != real || f.ArgumentTypes().size() != 1 || f.ArgumentTypes()[0] != real) {
+    return false;
+  }
+  return std::all_of(f.ParameterTypes().begin(), f.ParameterTypes().end(),
+                     [real](PTypeInfo t) { return t == real; });
+}
+
+bool EntryBefore(const TRealFunctionEntry& a, std::u16string_view name, std::size_t parameters) {
+  const int order = std::u16string_view(a.Name).compare(name);
+  return order < 0 || (order == 0 && a.Parameters < parameters);
+}
+
+/// Sorted by name and count; of two functions with the same name and count, the first of the
+/// class order comes first (a stable sort).
+std::shared_ptr<const TRealFunctionTable> RealFunctionTable() {
+  static Base::TClassOrderCache<TRealFunctionTable> cache;
+  return cache.Get([] {
+    auto table = std::make_shared<TRealFunctionTable>();
+    for (const Rtl::TClass c : FunctionPlan()->Classes()) {
+      std::unique_ptr<TFunction> f = TFunction::Create(c);
+      if (f == nullptr || !ComputesRealOfReal(*f)) continue;
+      String name = f->Name();
+      const std::size_t parameters = f->ParameterTypes().size();
+      table->push_back({std::move(name), parameters, std::move(f)});
+    }
+    std::stable_sort(table->begin(), table->end(), [](const auto& a, const auto& b) {
+      return EntryBefore(a, b.Name, b.Parameters);
+    });
+    return std::shared_ptr<const TRealFunctionTable>(std::move(table));
+  });
+}
+
 String Line(std::u16string_view label) {
   String text = u"\r";
   text += label;
@@ -236,6 +280,21 @@ void TAutoOperations::RegisterFunctions() {
   std::vector<std::unique_ptr<TFunction>> placed(made.size());
   for (std::size_t k = 0; k < made.size(); ++k) placed[fresh->Slots[k]] = std::move(made[k]);
   set.Fill(std::move(placed), fresh->Index, fresh);
+}
+
+// --- where the real functions have no value ---------------------------------------------------
+
+std::optional<TNoValue> RealFunctionNoValue(std::u16string_view name,
+                                            std::span<const TFloat> parameters) {
+  const std::shared_ptr<const TRealFunctionTable> table = RealFunctionTable();
+  const auto it = std::lower_bound(table->begin(), table->end(), name,
+                                   [&parameters](const auto& entry, std::u16string_view n) {
+                                     return EntryBefore(entry, n, parameters.size());
+                                   });
+  if (it == table->end() || it->Name != name || it->Parameters != parameters.size()) {
+    return std::nullopt;
+  }
+  return it->Function->NoValueOf(parameters);
 }
 
 }  // namespace Zuvevoru

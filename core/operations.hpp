@@ -3,6 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/functions.hpp"
@@ -82,5 +85,12 @@ class TAutoOperations : public TOperationSet {
   /// TFunction::Create; a class that cannot be made adds nothing.
   void RegisterFunctions();
 };
+
+/// Where the first function of the class order's realized classes named name that computes a
+/// real from one real argument and as many real parameters as given has no value with those
+/// parameters (TFunction::NoValueOf); none when there is no such function. The functions asked
+/// are made once per version of the class order and shared.
+std::optional<TNoValue> RealFunctionNoValue(std::u16string_view name,
+                                            std::span<const TFloat> parameters);
 
 }  // namespace Zuvevoru

@@ -11,7 +11,8 @@
 namespace Zuvevoru {
 
 /// The operations of a real program (core/formulae_real.cpp). Registers hold reals; a Boolean
-/// is 1 or 0. A real call names one of them; roSquare and roEnd are the compiler's own.
+/// is 1 or 0. A real call names one of them; roSquare, roJump, roCopy and roEnd are the
+/// compiler's own.
 enum class TRealOperation : std::uint8_t {
   roAdd,       // Target := A + B, checked
   roSubtract,  // Target := A - B, checked
@@ -23,7 +24,10 @@ enum class TRealOperation : std::uint8_t {
   roAbsolute,  // Target := |A|
   roCall1,     // Target := Call1(Object, A)
   roCall2,     // Target := Call2(Object, A, B): the operands, or the parameter and the argument
-  roIf,        // Target := B when A is not 0, else C: the condition and the two arguments
+  roIf,        // when A (the condition) is 0, on at instruction B: the code of the second
+               // argument; else on with the first's, which ends in roJump past the second's
+  roJump,      // on at instruction B
+  roCopy,      // Target := A
   roEnd,       // the last operation of every program; in a real call, none
 };
 

@@ -120,6 +120,10 @@ inline constexpr auto BinarySignTable =
 /// The six level lists in order: 22 signs, & first.
 inline constexpr TCharList BinarySigns = Detail::BinarySignTable.View();
 
+/// The signs of the calculus and statement forms: ∂ and ∫, the "=" of assignments, the ":" of
+/// ranges, and the blank between parameters, arguments and items.
+inline constexpr TCharList FormSigns = u"\u2202\u222B=: ";
+
 /// Parenthesis, brace, bracket, in this order.
 inline constexpr TCharList Openings = u"({[";
 inline constexpr TCharList Closings = u")}]";

@@ -112,12 +112,18 @@ constexpr TRuleRow DerivativeRows[] = {
      [](TExpressionPtr u) { return NegativeProductOfCalls(u"cosech", u"coth", std::move(u)); }},
 
     // --- inverse hyperbolic -----------------------------------------------------------------
-    // d/du arsinh u = 1/√(u² + 1)
+    // d/du arsinh u = 1/√(u² + 1) = sin(arccot|u|): u² overflows from about 1.3e154 on, where
+    // the value is still about 1/|u|; arccot|u| = arctan(1/|u|) keeps every digit of it there,
+    // and sin of an angle in (0, π/2] loses none
     {u"THyperbolicArcsineDerivative", u"arsinh", 0, 1,
-     [](TExpressionPtr u) { return Reciprocal(RootOfSquarePlus(std::move(u), 1)); }},
-    // d/du arcosh u = 1/√(u² - 1)
+     [](TExpressionPtr u) { return Call(u"sin", Call(u"arccot", Abs(std::move(u)))); }},
+    // d/du arcosh u = 1/√(u² - 1) = 1/(√(u - 1)·√(u + 1)): no square that overflows, and u - 1
+    // keeps the digits that u² - 1 cancels near 1
     {u"THyperbolicArccosineDerivative", u"arcosh", 0, 1,
-     [](TExpressionPtr u) { return Reciprocal(RootOfSquarePlus(std::move(u), -1)); }},
+     [](TExpressionPtr u) {
+       TExpressionPtr below = Root(Minus(Again(u), Num(1)));
+       return Reciprocal(Times(std::move(below), Root(Plus(std::move(u), Num(1)))));
+     }},
     // d/du artanh u = 1/(1 - u²)
     {u"THyperbolicArctangentDerivative", u"artanh", 0, 1,
      [](TExpressionPtr u) { return Reciprocal(Minus(Num(1), Square(std::move(u)))); }},

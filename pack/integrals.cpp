@@ -45,10 +45,24 @@ TExpressionPtr RootOfOneMinusSquare(TExpressionPtr u) {
   return Root(Minus(Num(1), Square(std::move(u))));
 }
 
-/// u² + s for s = 1 or -1.
-TExpressionPtr SquarePlus(TExpressionPtr u, int s) {
-  TExpressionPtr square = Square(std::move(u));
-  return s < 0 ? Minus(std::move(square), Num(1)) : Plus(std::move(square), Num(1));
+/// ln(cosh u) as |u| + ln((1 + e^(-2|u|))/2): cosh u overflows from about 710.5 on, where the
+/// logarithm is still about |u| - ln 2.
+TExpressionPtr LnOfCosh(TExpressionPtr u) {
+  TExpressionPtr magnitude = Abs(Again(u));
+  TExpressionPtr decay = Call(u"exp", Times(Num(-2), Abs(std::move(u))));
+  return Plus(std::move(magnitude), Call(u"ln", Half(Plus(Num(1), std::move(decay)))));
+}
+
+/// ln(1 + u²)/2 as ln(cosh(arsinh u)), √(1 + u²) = cosh(arsinh u): u² overflows from about
+/// 1.3e154 on, the functions not before √(1 + u²) does.
+TExpressionPtr HalfLnOfOnePlusSquare(TExpressionPtr u) {
+  return Call(u"ln", Call(u"cosh", Call(u"arsinh", std::move(u))));
+}
+
+/// √(u - 1)·√(u + 1), √(u² - 1) without a square that overflows.
+TExpressionPtr RootOfSquareLessOne(TExpressionPtr u) {
+  TExpressionPtr below = Root(Minus(Again(u), Num(1)));
+  return Times(std::move(below), Root(Plus(std::move(u), Num(1))));
 }
 
 /// u·ln u - u, the integral of ln u.
@@ -96,16 +110,12 @@ constexpr TRuleRow IntegralRows[] = {
     // ∫ arctan u du = u·arctan u - ln(1 + u²)/2
     {u"TArctangentIntegral", u"arctan", 0, 1,
      [](TExpressionPtr u) {
-       return ByParts(u"arctan", std::move(u), false, [](TExpressionPtr v) {
-         return Half(Call(u"ln", SquarePlus(std::move(v), 1)));
-       });
+       return ByParts(u"arctan", std::move(u), false, HalfLnOfOnePlusSquare);
      }},
     // ∫ arccot u du = u·arccot u + ln(1 + u²)/2
     {u"TArccotangentIntegral", u"arccot", 0, 1,
      [](TExpressionPtr u) {
-       return ByParts(u"arccot", std::move(u), true, [](TExpressionPtr v) {
-         return Half(Call(u"ln", SquarePlus(std::move(v), 1)));
-       });
+       return ByParts(u"arccot", std::move(u), true, HalfLnOfOnePlusSquare);
      }},
     // ∫ arcsec u du = u·arcsec u - arcosh|u|; arcosh|u| grows with |u| on both sides: its
     // derivative is sgn u/√(u² - 1).
@@ -130,30 +140,34 @@ constexpr TRuleRow IntegralRows[] = {
      [](TExpressionPtr u) { return Call(u"sinh", std::move(u)); }},
     // ∫ tanh u du = ln(cosh u)
     {u"THyperbolicTangentIntegral", u"tanh", 0, 1,
-     [](TExpressionPtr u) { return Call(u"ln", Call(u"cosh", std::move(u))); }},
-    // ∫ coth u du = ln|sinh u|
+     [](TExpressionPtr u) { return LnOfCosh(std::move(u)); }},
+    // ∫ coth u du = ln|sinh u| = ln|tanh u| + ln(cosh u): sinh u overflows from about 710.5 on
     {u"THyperbolicCotangentIntegral", u"coth", 0, 1,
-     [](TExpressionPtr u) { return LnOfAbs(Call(u"sinh", std::move(u))); }},
-    // ∫ sech u du = arctan(sinh u)
+     [](TExpressionPtr u) {
+       TExpressionPtr tangent = LnOfAbs(Call(u"tanh", Again(u)));
+       return Plus(std::move(tangent), LnOfCosh(std::move(u)));
+     }},
+    // ∫ sech u du = arctan(sinh u) = 2·arctan(tanh(u/2)), which sinh u does not overflow
     {u"THyperbolicSecantIntegral", u"sech", 0, 1,
-     [](TExpressionPtr u) { return Call(u"arctan", Call(u"sinh", std::move(u))); }},
+     [](TExpressionPtr u) {
+       return Times(Num(2), Call(u"arctan", Call(u"tanh", Half(std::move(u)))));
+     }},
     // ∫ cosech u du = ln|tanh(u/2)|
     {u"THyperbolicCosecantIntegral", u"cosech", 0, 1,
      [](TExpressionPtr u) { return LnOfAbs(Call(u"tanh", Half(std::move(u)))); }},
 
     // --- inverse hyperbolic -----------------------------------------------------------------
-    // ∫ arsinh u du = u·arsinh u - √(u² + 1)
+    // ∫ arsinh u du = u·arsinh u - √(u² + 1), √(u² + 1) = cosh(arsinh u) (u² overflows from
+    // about 1.3e154 on)
     {u"THyperbolicArcsineIntegral", u"arsinh", 0, 1,
      [](TExpressionPtr u) {
-       return ByParts(u"arsinh", std::move(u), false,
-                      [](TExpressionPtr v) { return Root(SquarePlus(std::move(v), 1)); });
+       return ByParts(u"arsinh", std::move(u), false, [](TExpressionPtr v) {
+         return Call(u"cosh", Call(u"arsinh", std::move(v)));
+       });
      }},
     // ∫ arcosh u du = u·arcosh u - √(u² - 1)
     {u"THyperbolicArccosineIntegral", u"arcosh", 0, 1,
-     [](TExpressionPtr u) {
-       return ByParts(u"arcosh", std::move(u), false,
-                      [](TExpressionPtr v) { return Root(SquarePlus(std::move(v), -1)); });
-     }},
+     [](TExpressionPtr u) { return ByParts(u"arcosh", std::move(u), false, RootOfSquareLessOne); }},
     // ∫ artanh u du = u·artanh u + ln(1 - u²)/2
     {u"THyperbolicArctangentIntegral", u"artanh", 0, 1,
      [](TExpressionPtr u) {
@@ -161,11 +175,13 @@ constexpr TRuleRow IntegralRows[] = {
          return Half(Call(u"ln", Minus(Num(1), Square(std::move(v)))));
        });
      }},
-    // ∫ arcoth u du = u·arcoth u + ln(u² - 1)/2
+    // ∫ arcoth u du = u·arcoth u + ln(u² - 1)/2, ln(u² - 1) = ln(|u| - 1) + ln(|u| + 1) (|u| > 1):
+    // no square that overflows, and |u| - 1 keeps the digits that u² - 1 cancels near 1
     {u"THyperbolicArccotangentIntegral", u"arcoth", 0, 1,
      [](TExpressionPtr u) {
        return ByParts(u"arcoth", std::move(u), true, [](TExpressionPtr v) {
-         return Half(Call(u"ln", SquarePlus(std::move(v), -1)));
+         TExpressionPtr below = Call(u"ln", Minus(Abs(Again(v)), Num(1)));
+         return Half(Plus(std::move(below), Call(u"ln", Plus(Abs(std::move(v)), Num(1)))));
        });
      }},
     // ∫ arsech u du = u·arsech u + arcsin u

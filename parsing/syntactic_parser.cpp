@@ -327,6 +327,20 @@ bool TParser::IsValidName(std::u16string_view value) {
   });
 }
 
+bool TParser::IsFormulaCharacter(Rtl::Char c) {
+  if (c <= u' ' || c == u'\u007F') return true;
+  if (ParserDetail::IsUnicodeLetter(c) || ParserDetail::IsUnicodeDigit(c) || c == u'_' ||
+      IsScriptSymbol(c)) {
+    return true;
+  }
+  constexpr TCharList Infinity = u"\u221E";  // ∞
+  for (const TCharList signs : {BinarySigns, PrefixSigns, PostfixSigns, OutfixSigns, Openings,
+                                Closings, FormSigns, Infinity}) {
+    if (signs.find(c) != TCharList::npos) return true;
+  }
+  return false;
+}
+
 bool TParser::IsExponentSign(std::u16string_view value, int index) {
   if (index < 3 || static_cast<std::size_t>(index) >= value.size()) return false;
   const auto at = [&](int position) { return value[static_cast<std::size_t>(position - 1)]; };

@@ -133,6 +133,11 @@ class TParser {
   /// A letter first (Unicode Lu, Ll, Lt, Lm, Lo), then letters, decimal digits (Nd), "_" and
   /// script digits: α, x₁ and v_2 are names; 2x, _a and x' are not.
   static bool IsValidName(std::u16string_view value);
+  /// Equation text reads the character as something of its own: a part of a name or number
+  /// (a letter, a decimal digit, "_", a script digit), a sign of an operator, a bracket, a sign
+  /// of the calculus and statement forms (FormSigns), a literal's sign (∞), or a blank or a
+  /// control character. A decimal separator must be none of them.
+  static bool IsFormulaCharacter(Rtl::Char c);
   /// The sign at index stands between "e" or "E" after a digit and a digit: 1e-5, 2.5E+3.
   static bool IsExponentSign(std::u16string_view value, int index);
   static bool IsNotExponentSign(std::u16string_view value, int index);
@@ -330,9 +335,9 @@ class TParser {
   /// "∫" [operand] "∂" name ["{" lim1 " " lim2 "}"]: the operand may be empty.
   static bool IsIntegralExpression(std::u16string_view value, String& operand, String& ivar,
                                    String& lim1, String& lim2);
-  /// min ":" max
+  /// min ":" max, one colon outside brackets between two pieces (1::5 is none).
   static bool IsRange(std::u16string_view value, String& min_expr, String& max_expr);
-  /// left "=" right
+  /// left "=" right, one "=" outside brackets between two pieces (a==b is none).
   static bool IsAssignment(std::u16string_view value, String& leftexpr, String& rightexpr);
   /// name "=" min ":" max
   static bool IsRangeAssignment(std::u16string_view value, String& r_var, String& min_expr,

@@ -22,6 +22,14 @@ TStrings SplitAt(std::u16string_view value, Rtl::Char separator) {
   return TParser::SplitMultilevel(value, separator, BracketPairs, true);
 }
 
+// Cuts at one character outside all brackets and refuses an empty piece and unbalanced
+// brackets: a doubled separator, or one at either end, is no form of one separator (i==1:3 and
+// i=1::3 are no range assignment).
+TStrings SplitOnceAt(std::u16string_view value, Rtl::Char separator) {
+  String splitters;
+  return TParser::SplitMultilevel(value, TCharList(&separator, 1), BracketPairs, true, splitters);
+}
+
 // Cuts at every occurrence of c, keeping empty parts.
 TStrings SplitEvery(std::u16string_view value, Rtl::Char c) {
   TStrings parts;
@@ -126,11 +134,7 @@ bool TParser::IsIntegralExpression(std::u16string_view value, String& operand, S
 bool TParser::IsRange(std::u16string_view value, String& min_expr, String& max_expr) {
   min_expr.clear();
   max_expr.clear();
-  if (value.size() <= 2) return false;
-  const std::size_t colon = value.find(u':');
-  // The first colon at position 2 or later, before the last character.
-  if (colon == std::u16string_view::npos || colon < 1 || colon + 1 >= value.size()) return false;
-  TStrings ends = SplitAt(value, u':');
+  TStrings ends = SplitOnceAt(value, u':');
   if (ends.size() != 2) return false;
   min_expr = std::move(ends[0]);
   max_expr = std::move(ends[1]);
@@ -140,7 +144,7 @@ bool TParser::IsRange(std::u16string_view value, String& min_expr, String& max_e
 bool TParser::IsAssignment(std::u16string_view value, String& leftexpr, String& rightexpr) {
   leftexpr.clear();
   rightexpr.clear();
-  TStrings sides = SplitAt(value, u'=');
+  TStrings sides = SplitOnceAt(value, u'=');
   if (sides.size() != 2) return false;
   leftexpr = std::move(sides[0]);
   rightexpr = std::move(sides[1]);

@@ -19,7 +19,8 @@
 // written as the two characters \r or \n, so every answer is one line. Exit status: 0 when
 // every line was answered, 1 when some line raised something that is no engine exception,
 // 2 for wrong options (among them a --var name that is no valid name, that a literal takes or
-// that is given twice, and a decimal separator that is a digit, a sign or a letter).
+// that is given twice, and a decimal separator that equations read as anything else: a digit,
+// a sign, a letter, a bracket, "=", ":", a blank, ...).
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -133,7 +134,8 @@ TVariableOption ReadVariable(std::string_view text) {
 }
 
 /// A separator that would read as part of a number (a digit, a sign or a letter, as the e of an
-/// exponent) turns numbers into other numbers: refused.
+/// exponent) turns numbers into other numbers, and one that equations read as anything else
+/// (an operator, a bracket, the "=" or ":" of a form, a blank) changes what they mean: refused.
 void CheckSeparator(Rtl::Char c, std::string_view text) {
   const auto refuse = [text](const char* what) {
     Refuse("--decimal-separator '" + std::string(text) + "': " + what +
@@ -142,6 +144,8 @@ void CheckSeparator(Rtl::Char c, std::string_view text) {
   if (Zuvevoru::ParserDetail::IsUnicodeDigit(c)) refuse("a digit");
   if (c == u'+' || c == u'-') refuse("a sign");
   if (Zuvevoru::ParserDetail::IsUnicodeLetter(c)) refuse("a letter");
+  if (c <= u' ') refuse("a blank or a control character");
+  if (Zuvevoru::TParser::IsFormulaCharacter(c)) refuse("a character that equations read");
 }
 
 Rtl::TFormatSettings ReadSeparator(std::string_view text) {
@@ -164,12 +168,16 @@ void CheckVariableNames(const TOptions& options) {
   for (std::size_t i = 0; i < options.Variables.size(); ++i) {
     const String& name = options.Variables[i].Name;
     const std::string text = Rtl::ToUtf8(name);
-    if (!Zuvevoru::TParser::IsValidName(name)) {
-      Refuse("--var " + text + ": '" + text + "' is not a valid name");
-    }
-    if (Zuvevoru::TTranslator::IsLiteralName(name)) {
-      Refuse("--var " + text + ": '" + text + "' is taken: " +
-             (text == "NULL" ? "it stands for no value" : "equations read it as a literal"));
+    using TNameUse = Zuvevoru::TTranslator::TNameUse;
+    switch (Zuvevoru::TTranslator::VariableNameUse(name)) {
+      case TNameUse::nuInvalid:
+        Refuse("--var " + text + ": '" + text + "' is not a valid name");
+      case TNameUse::nuNoValue:
+        Refuse("--var " + text + ": '" + text + "' is taken: it stands for no value");
+      case TNameUse::nuLiteral:
+        Refuse("--var " + text + ": '" + text + "' is taken: equations read it as a literal");
+      case TNameUse::nuVariable:
+        break;
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (options.Variables[j].Name == name) {

@@ -251,11 +251,30 @@ bool TTranslator::IsLiteralName(std::u16string_view name) {
   return name == SNullLiteral || TParser::IsLiteral(name);
 }
 
+TTranslator::TNameUse TTranslator::VariableNameUse(std::u16string_view name) {
+  if (!TParser::IsValidName(name)) return TNameUse::nuInvalid;
+  if (name == SNullLiteral) return TNameUse::nuNoValue;
+  if (IsLiteralName(name)) return TNameUse::nuLiteral;
+  return TNameUse::nuVariable;
+}
+
 String TTranslator::LiteralNameMessage(std::u16string_view name) {
   const String invalid = EInvalidName(String(name)).Message();
   return Rtl::Format(
       RunMessage(name == SNullLiteral ? TRunMessage::rmNoValueName : TRunMessage::rmLiteralName),
       {invalid});
+}
+
+bool TTranslator::IsBuiltInName(std::u16string_view name) const {
+  const TFunctionSet* functions = FOperations ? FOperations->Functions() : nullptr;
+  if (functions != nullptr && !functions->GetList(name).empty()) return true;
+  return TUtilities::GetOperatorType(name, TOperatorArity::oaUnary) != TOperatorType::otUnknown ||
+         TUtilities::GetOperatorType(name, TOperatorArity::oaBinary) != TOperatorType::otUnknown;
+}
+
+String TTranslator::BuiltInNameMessage(std::u16string_view name) {
+  return Rtl::Format(RunMessage(TRunMessage::rmBuiltInName),
+                     {EInvalidName(String(name)).Message()});
 }
 
 // --- formulas -----------------------------------------------------------------------------------

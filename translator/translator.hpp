@@ -166,6 +166,18 @@ class TTranslator : public Rtl::TObject {
   /// variable or a function parameter: "Invalid name - e. Equations read it as a literal.",
   /// "Invalid name - NULL. It stands for no value."
   static String LiteralNameMessage(std::u16string_view name);
+  /// The operation set has a function of that name, or the operator table an operator of that
+  /// sign: equations and the engine's own texts (a derivative's, an integral's) read it so.
+  bool IsBuiltInName(std::u16string_view name) const;
+  /// The message that refuses a built-in name (IsBuiltInName) as the name of a user function:
+  /// "Invalid name - cos. It names a built-in function or operator."
+  static String BuiltInNameMessage(std::u16string_view name);
+  /// How an equation reads a text given as the name of a variable from outside (a command
+  /// line, a grid of variables): as that variable only when it is a valid name (TParser::
+  /// IsValidName) that no literal takes (IsLiteralName). "2q", "y " and "" are no names,
+  /// "NULL" is the empty value, e, π, Pi, I, True, Inf, ... are literals.
+  enum class TNameUse { nuVariable, nuInvalid, nuLiteral, nuNoValue };
+  static TNameUse VariableNameUse(std::u16string_view name);
 
   /// The formula tree of an expression tree, which is neither changed nor taken; none for
   /// none. Every name, function and operator is resolved here; a failure leaves no formula.
@@ -205,6 +217,12 @@ class TTranslator : public Rtl::TObject {
   /// The text with the values put in; the text unchanged when nothing was replaced.
   static String Evaluate(std::span<TVariable* const> values, TExpressionContext* context,
                          const String& value);
+  /// The text version within a command: an array's value is written out at every place it
+  /// goes to, and the rounds of that (rounds, counted as a FOR round counts its nodes and its
+  /// report) are taken from the command's before anything is written; EZuvevoru
+  /// (TRoundsScope::Refusal) when fewer are left.
+  String EvaluateCharged(std::span<TVariable* const> values, const String& value,
+                         std::int64_t& rounds) const;
   /// The variable names of the tree in order of first appearance.
   static TStrings VariableNames(const TBaseExpression* expr);
   static TStrings VariableNames(TExpressionContext* context, const String& value);
@@ -236,8 +254,10 @@ class TTranslator : public Rtl::TObject {
   /// or "x2", in that order.
   TValue Integrate(const String& formula, const String& vName, const String& x1, const String& x2);
   /// Defines the user function aName(vars) -> f. Raises, in this order: EInvalidName for the
-  /// name, then for each variable EInvalidName or a duplicate's EZuvevoru, ESyntax for f, and
-  /// EZuvevoru when a function of that name exists.
+  /// name, EZuvevoru for a built-in name (IsBuiltInName), then for each variable EInvalidName,
+  /// a literal name's or a duplicate's EZuvevoru, ESyntax for f, EZuvevoru for an empty f or
+  /// when a function of that name exists, and last what the tree builder raises for f (read as
+  /// every call reads it) or EVariableNotFound for a name in it that no variable takes (NULL).
   bool AddFunction(const String& aName, const String& f, std::span<const String> vars);
   /// Removes and frees the user function; false when there is none.
   bool RemoveFunction(const String& aName);
@@ -252,7 +272,9 @@ class TTranslator : public Rtl::TObject {
   /// of sums, products and FOR loops together, each counting what it costs (a FOR round by its
   /// statement's length before it runs, and by the nodes it made and its report where they
   /// count more, TNodeCharge), and the round past it fails unrun. A report keeps at most
-  /// MaxReportLength characters.
+  /// MaxReportLength characters: a longer one is cut to its first characters, a line saying
+  /// that the rest is left out, and its last line (so a failed command's report ends in its
+  /// failure), the same for every command.
   bool Run(const String& command, String& msg);
   /// The handlers below raise what the steps under them raise; Run turns it into its message.
   bool RunStatement(const String& command, const String& sName, std::span<const String> prms,
@@ -311,6 +333,11 @@ class TTranslator : public Rtl::TObject {
   std::int64_t FMaxExpansionNodes = MaxExpansionNodes;
 
  private:
+  /// The body of a new user function read as its calls read it; raises what AddFunction
+  /// raises for it last.
+  void CheckBody(const String& f) const;
+  /// Run of one command without the cut of its report.
+  bool RunCommand(const String& command, String& msg);
   /// A plain name in the own set, then in the outer scope; none when in neither.
   TVariable* FindVariable(const String& name) const;
 

@@ -15,6 +15,7 @@ constexpr std::array<std::u16string_view, RunMessageCount> Table = {
     u"... (the rest of the report is left out: more than %s characters)",
     u"%s It stands for no value.",
     u"%s Equations read it as a literal.",
+    u"%s It names a built-in function or operator.",
 };
 
 }  // namespace

@@ -46,36 +46,93 @@ String Formatted(TRunMessage m, std::initializer_list<std::u16string_view> args)
   return Rtl::Format(RunMessage(m), args);
 }
 
-/// The last line of a report cut at MaxReportLength characters.
+/// The line that stands for what a cut report leaves out.
 String ReportCut() {
   return Formatted(rmReportCut, {Rtl::IntToStr(static_cast<std::int64_t>(MaxReportLength))});
 }
 
-/// Appends the pieces to a report as far as MaxReportLength allows; a report cut there ends in
-/// the line ReportCut and takes nothing more.
-void AppendReport(String& text, std::initializer_list<std::u16string_view> pieces) {
-  if (text.size() > MaxReportLength) return;  // cut already
-  for (const std::u16string_view piece : pieces) {
-    const std::size_t room = MaxReportLength - text.size();
-    if (piece.size() <= room) {
-      text += piece;
-      continue;
+/// A report written piece by piece that keeps at most MaxReportLength characters. A longer one
+/// is cut: its first characters, the line ReportCut, and its last line (a failed command's
+/// report ends in its failure), together MaxReportLength characters at most. A last line longer
+/// than half of that, or one that is the line ReportCut itself, is not kept. Whatever is left
+/// out is not stored, so a report of many long pieces takes no more memory than the bound.
+class TReportText {
+ public:
+  void Append(std::u16string_view piece) {
+    if (!FCut) {
+      const std::size_t room = MaxReportLength - FHead.size();
+      if (piece.size() <= room) {
+        FHead += piece;
+        return;
+      }
+      FHead += piece.substr(0, room);
+      FCut = true;
+      piece.remove_prefix(room);
+      // The last line so far begins within the first characters, or is all of them.
+      const std::size_t cr = FHead.rfind(CR);
+      AppendLast(std::u16string_view(FHead).substr(cr == String::npos ? 0 : cr + 1));
     }
-    // Never half a surrogate pair.
-    std::size_t cut = room;
-    if (cut > 0 && piece[cut - 1] >= 0xD800 && piece[cut - 1] <= 0xDBFF) --cut;
-    text += piece.substr(0, cut);
-    text += CR;
-    text += ReportCut();
-    return;
+    // Past the cut only the line that may end the report is kept.
+    if (const std::size_t cr = piece.rfind(CR); cr != std::u16string_view::npos) {
+      FLastLong = false;
+      FLast.clear();
+      piece.remove_prefix(cr + 1);
+    }
+    AppendLast(piece);
   }
-}
 
-/// Appends a line, after a carriage return unless the text is empty.
-void AppendLine(String& text, std::initializer_list<std::u16string_view> line) {
-  if (!text.empty()) AppendReport(text, {std::u16string_view(&CR, 1)});
-  AppendReport(text, line);
-}
+  /// Appends a line, after a carriage return unless the report is empty.
+  void AppendLine(std::initializer_list<std::u16string_view> line) {
+    if (FCut || !FHead.empty()) Append({&CR, 1});
+    for (const std::u16string_view piece : line) Append(piece);
+  }
+
+  String Text() && {
+    if (!FCut) return std::move(FHead);
+    const String cut = ReportCut();
+    const bool last = !FLastLong && !FLast.empty() && FLast != cut;
+    // The report is longer than the bound, so the first characters end before the last line
+    // begins: none of it shows twice.
+    std::size_t head = MaxReportLength - 1 - cut.size() - (last ? 1 + FLast.size() : 0);
+    // Never half a surrogate pair.
+    if (head > 0 && FHead[head - 1] >= 0xD800 && FHead[head - 1] <= 0xDBFF) --head;
+    FHead.resize(head);
+    FHead += CR;
+    FHead += cut;
+    if (last) {
+      FHead += CR;
+      FHead += FLast;
+    }
+    return std::move(FHead);
+  }
+
+  /// A whole text as a report: the text itself, or its cut when it is longer than the bound.
+  static String Of(String text) {
+    if (text.size() <= MaxReportLength) return text;
+    TReportText report;
+    report.Append(text);
+    return std::move(report).Text();
+  }
+
+ private:
+  void AppendLast(std::u16string_view piece) {
+    if (FLastLong) return;
+    if (FLast.size() + piece.size() > MaxReportLength / 2) {
+      FLastLong = true;
+      FLast.clear();
+      return;
+    }
+    FLast += piece;
+  }
+
+  String FHead;
+  bool FCut = false;
+  // Once cut: the text of the last line, unless it grew past half of the bound.
+  String FLast;
+  bool FLastLong = false;
+};
+
+static_assert(MaxReportLength > 1000, "a cut report has room for its line and its last line");
 
 /// The rounds of MaxCalculationRounds one FOR round over the statement counts before it runs.
 std::int64_t ForRoundRounds(const String& statement) {
@@ -160,9 +217,6 @@ constexpr std::array<TStatement, StatementForms.size()> Statements = {{
        if (!TParser::IsForStatement(s.Name, s.Parameters, s.Arguments, v, a, b, statement)) {
          return std::nullopt;
        }
-       // One "=" and one ":" between their sides: the splits skip empty pieces, so i==1:3 and
-       // i=1::3 would read as i=1:3.
-       if (s.Parameters[0].size() != v.size() + a.size() + b.size() + 2) return std::nullopt;
        return t.RunFor(v, a, b, statement, msg);
      }},
     {TStatementKind::skDerivative,
@@ -237,6 +291,13 @@ constexpr std::array<TNamedItem<TReport>, 5> PrintItems = {{
 // --- commands -----------------------------------------------------------------------------------
 
 bool TTranslator::Run(const String& command, String& msg) {
+  const bool result = RunCommand(command, msg);
+  // The commands within IF and FOR are lines of the report around them, which is cut as one.
+  if (FRunDepth == 0) msg = TReportText::Of(std::move(msg));
+  return result;
+}
+
+bool TTranslator::RunCommand(const String& command, String& msg) {
   msg.clear();
   if (command == SNull) return true;
   try {
@@ -254,10 +315,9 @@ bool TTranslator::Run(const String& command, String& msg) {
     }
     String left;
     String right;
-    // One "=" between two sides: the split skips empty pieces, so x==5 and x=5= would read as
-    // x=5; such a command is an equation, refused as the equation road refuses it.
-    if (TParser::IsAssignment(command, left, right) &&
-        left.size() + 1 + right.size() == command.size()) {
+    // x==5 and x=5= are no assignment: such a command is an equation, refused as the equation
+    // road refuses it.
+    if (TParser::IsAssignment(command, left, right)) {
       String name;
       TStrings indexes;
       if (TParser::IsFunction(left, name, prms, args)) {
@@ -457,12 +517,12 @@ bool TTranslator::RunIf(const String& condition, const String& first, const Stri
     value = formula->Calculate().AsType<bool>();
   }
   const String& chosen = value ? first : second;
-  msg.clear();
-  AppendReport(msg,
-               {Formatted(msgIfRunning, {condition, TParser::BooleanToString(value), chosen})});
+  TReportText report;
+  report.Append(Formatted(msgIfRunning, {condition, TParser::BooleanToString(value), chosen}));
   String inner;
   const bool result = Run(chosen, inner);
-  AppendLine(msg, {inner});
+  report.AppendLine({inner});
+  msg = std::move(report).Text();
   return result;
 }
 
@@ -519,6 +579,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
   if (Get(v) == nullptr) Add(v, static_cast<TFloat>(min));
   const std::int64_t rounds = static_cast<std::int64_t>(max) - min + 1;
   const std::int64_t roundRounds = ForRoundRounds(statement);
+  TReportText report;
   bool result = true;
   for (std::int64_t i = min; i <= max; ++i) {
     String inner;
@@ -543,11 +604,12 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
       charge.Settle(roundRounds, inner.size());
     }
     if (rounds <= 10 || i == min || i == max || !result) {
-      AppendLine(msg, {v, u"=", Rtl::IntToStr(i), u": ", inner});
+      report.AppendLine({v, u"=", Rtl::IntToStr(i), u": ", inner});
     }
-    if (rounds > 10 && i == min + 1 && result) AppendLine(msg, {u"..."});
+    if (rounds > 10 && i == min + 1 && result) report.AppendLine({u"..."});
     if (!result) break;
   }
+  msg = std::move(report).Text();
   return result;
 }
 
@@ -579,7 +641,12 @@ bool TTranslator::RunEvaluate(std::span<const String> items, const String& expr,
     }
     values.push_back(v);
   }
-  msg = Evaluate(values, Context(), expr);
+  // The rounds taken before the values were written count as this work's, so that a FOR
+  // round around it does not count the same nodes and text again.
+  TranslatorDetail::TNodeCharge charge;
+  std::int64_t rounds = 0;
+  msg = EvaluateCharged(values, expr, rounds);
+  if (rounds > 0) charge.Settle(rounds, msg.size());
   return true;
 }
 

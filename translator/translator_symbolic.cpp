@@ -1,5 +1,8 @@
 // Zuvevoru.Translator: the symbolic operations on equation text (simplification, explicit forms,
 // substitution of values, variable names, derivatives, integrals) and the user functions.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -97,8 +100,11 @@ String TTranslator::Explicit(const String& value) const {
   return e ? e->Reconstruct() : value;
 }
 
-bool TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionPtr& expr) {
-  if (values.empty() || !expr) return false;
+namespace {
+
+/// The node of each variable's value, in order (none for an array without items); a variable of
+/// a type outside the value table raises EWrongArgument before any node is made.
+std::vector<TExpressionPtr> ValueNodes(std::span<TVariable* const> values) {
   std::vector<int> rows;
   rows.reserve(values.size());
   for (const TVariable* v : values) {
@@ -111,18 +117,80 @@ bool TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionPtr& e
     }
     rows.push_back(row);
   }
+  std::vector<TExpressionPtr> nodes;
+  nodes.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    nodes.push_back(ValueNode(rows[i], values[i]->Value()));
+  }
+  return nodes;
+}
+
+/// Puts each node in for its variable's name, in order; the count of the places replaced.
+int PutIn(std::span<TVariable* const> values, std::span<const TExpressionPtr> nodes,
+          TExpressionPtr& expr) {
   int count = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const TExpressionPtr node = ValueNode(rows[i], values[i]->Value());
-    if (node) count += TStructuredExpression::ReplaceInTree(expr, values[i]->Name(), *node);
+    if (nodes[i]) count += TStructuredExpression::ReplaceInTree(expr, values[i]->Name(), *nodes[i]);
   }
-  return count > 0;
+  return count;
+}
+
+/// The rounds that writing an array's node at so many places costs, counted as a FOR round
+/// counts its work (TranslatorDetail::TNodeCharge): the nodes of a copy and the text it writes.
+std::int64_t PutInRounds(const TBaseExpression& node, int places) {
+  const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
+  const TExpressionPtr copy = node.Copy(false);
+  const auto text = static_cast<std::int64_t>(copy->Reconstruct().size());
+  const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - before;
+  const std::int64_t each = TRoundsScope::Times(made, ExpressionNodeRounds) /
+                                static_cast<std::int64_t>(ExpansionTextPerNode) +
+                            TRoundsScope::Times(text, ReportCharacterRounds);
+  return TRoundsScope::Times(places, each);
+}
+
+}  // namespace
+
+bool TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionPtr& expr) {
+  if (values.empty() || !expr) return false;
+  const std::vector<TExpressionPtr> nodes = ValueNodes(values);
+  return PutIn(values, nodes, expr) > 0;
 }
 
 String TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionContext* context,
                              const String& value) {
   TExpressionPtr tree = TBaseExpression::Build(context, value);
   return Evaluate(values, tree) ? tree->Reconstruct() : value;
+}
+
+String TTranslator::EvaluateCharged(std::span<TVariable* const> values, const String& value,
+                                    std::int64_t& rounds) const {
+  rounds = 0;
+  TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
+  if (values.empty() || !tree) return value;
+  const std::vector<TExpressionPtr> nodes = ValueNodes(values);
+  // An array is written out at every place it goes to: the places are counted first, on a copy
+  // that takes a number there instead (the replacement takes the same steps for both), and the
+  // rounds of what the arrays would write are taken before anything is written.
+  const auto isArray = [](const TExpressionPtr& node) {
+    return dynamic_cast<const TArrayExpression*>(node.get()) != nullptr;
+  };
+  if (std::any_of(nodes.begin(), nodes.end(), isArray)) {
+    const TExpressionPtr number = TLiteralExpression::Make(TFloat{0});
+    TExpressionPtr probe = tree->Copy(false);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (!nodes[i]) continue;
+      const bool array = isArray(nodes[i]);
+      const int places = TStructuredExpression::ReplaceInTree(probe, values[i]->Name(),
+                                                              array ? *number : *nodes[i]);
+      if (!array) continue;
+      // Saturated: more than any count holds is refused all the same.
+      const std::int64_t more = PutInRounds(*nodes[i], places);
+      const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+      rounds = more > most - rounds ? most : rounds + more;
+    }
+    TRoundsScope::Take(rounds);
+  }
+  return PutIn(values, nodes, tree) > 0 ? tree->Reconstruct() : value;
 }
 
 TStrings TTranslator::VariableNames(const TBaseExpression* expr) {
@@ -232,6 +300,9 @@ TValue TTranslator::Integrate(const String& formula, const String& vName, const 
 
 bool TTranslator::AddFunction(const String& aName, const String& f, std::span<const String> vars) {
   if (!TParser::IsValidName(aName)) throw EInvalidName(aName);
+  // Equations and the engine's texts (cos(x) as the derivative of sin(x)) would read a call of
+  // such a function as the user's.
+  if (IsBuiltInName(aName)) throw EZuvevoru(BuiltInNameMessage(aName));
   for (std::size_t i = 0; i < vars.size(); ++i) {
     if (!TParser::IsValidName(vars[i])) throw EInvalidName(vars[i]);
     // The body would read such a parameter as its literal, never as the argument.
@@ -244,8 +315,22 @@ bool TTranslator::AddFunction(const String& aName, const String& f, std::span<co
   // A body that builds no tree has no value to give: refused like one that is no expression.
   if (f.empty()) throw EZuvevoru(String(Message(TMessage::msgEmptyFormula)));
   if (FFunctions->GetData(aName)) throw EZuvevoru(u"Function '" + aName + u"' already exists.");
+  CheckBody(f);
   return FFunctions->Add(
       std::make_unique<TFunctionalData>(aName, TStrings(vars.begin(), vars.end()), f));
+}
+
+void TTranslator::CheckBody(const String& f) const {
+  // Every call reads the body anew as a tree: one that the builder refuses now has no call
+  // that works. The names it reads as variables must be names a variable can take, where
+  // the body needs them (an integral over limits binds its own variable): NULL is none.
+  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TExpressionPtr body = TBaseExpression::Build(FEContext.get(), f);
+  for (const String& name : VariableNames(body.get())) {
+    if (IsLiteralName(name) && body->DependsOn(name) && FindVariable(name) == nullptr) {
+      throw EVariableNotFound(name);
+    }
+  }
 }
 
 bool TTranslator::RemoveFunction(const String& aName) { return FFunctions->Remove(aName); }

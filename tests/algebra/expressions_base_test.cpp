@@ -624,11 +624,15 @@ TEST(TDepthGuardTest, RefusesBeyondTheLimitAndRestoresTheCount) {
   const int before = TDepthGuard::Depth();
   {
     std::vector<std::unique_ptr<TDepthGuard>> guards;
-    while (TDepthGuard::Depth() < MaxExpressionDepth) {
+    // A level for each of the 256 nestings and one for the innermost operand.
+    EXPECT_EQ(TDepthGuard::MaxLevels, MaxExpressionDepth + 1);
+    while (TDepthGuard::Depth() < TDepthGuard::MaxLevels) {
+      EXPECT_FALSE(TDepthGuard::Full());
       guards.push_back(std::make_unique<TDepthGuard>());
     }
+    EXPECT_TRUE(TDepthGuard::Full());
     ExpectRaises<EZuvevoru>([] { TDepthGuard guard; }, "Expression nesting too deep");
-    EXPECT_EQ(TDepthGuard::Depth(), MaxExpressionDepth);
+    EXPECT_EQ(TDepthGuard::Depth(), TDepthGuard::MaxLevels);
   }
   EXPECT_EQ(TDepthGuard::Depth(), before);
 }

@@ -278,19 +278,25 @@ int Levels(const TBaseExpression* node) {
 
 int Bound(const std::string& text) { return ExpressionDetail::NestingLevels(U(text)); }
 
-TEST_F(TBuildTest, TextsOf255And256LevelsBuildAndOneLevelMoreIsRefused) {
-  // Each form takes one level per repetition and one for what it encloses.
+TEST_F(TBuildTest, EveryFormNests256DeepAndOneMoreIsRefused) {
+  // Fault: 256 nested calls, roots and bars were refused. Each form takes one level per
+  // repetition and one for what it encloses: nested 256 deep, a text is a tree of 257 levels.
   const struct {
     const char* Open;
     const char* Inner;
     const char* Close;
   } forms[] = {
       {"sin(", "1", ")"},
+      {"sqrt(", "1", ")"},
+      {"root{2}(", "1", ")"},
       {"(", "1", ")+1"},
+      {"(1+", "x", ")"},
       {"-(", "a", ")"},
       {"√", "x", ""},
+      {"√(", "x", ")"},
       {"", "x", "!"},
       {"|", "x", "|"},
+      {"‖", "x", "‖"},
       {"m[", "0", "]"},
       {"if{True}(", "1", " 0)"},
       {"if{", "True", "}(True False)"},
@@ -299,16 +305,19 @@ TEST_F(TBuildTest, TextsOf255And256LevelsBuildAndOneLevelMoreIsRefused) {
       {"(1+(", "x", "))"},
   };
   for (const auto& form : forms) {
-    for (const int levels : {255, 256, 257}) {
-      const std::string text = Nest(form.Open, form.Inner, form.Close, levels - 1);
+    for (const int nesting : {255, 256, 257}) {
+      const std::string text = Nest(form.Open, form.Inner, form.Close, nesting);
       SCOPED_TRACE(text.substr(0, 40));
-      if (levels > MaxExpressionDepth) {
+      if (nesting > MaxExpressionDepth) {
         ExpectRaises<EZuvevoru>([&] { Tree(text); }, "Expression nesting too deep");
         continue;
       }
       const TExpressionPtr tree = Tree(text);
-      EXPECT_EQ(Levels(tree.get()), levels);
-      EXPECT_LE(Bound(text), levels);
+      EXPECT_EQ(Levels(tree.get()), nesting + 1);
+      EXPECT_LE(Bound(text), nesting + 1);
+      // Every walk of the tree takes the same levels.
+      EXPECT_EQ(TBaseExpression::Build(nullptr, tree->Reconstruct())->Reconstruct(),
+                tree->Reconstruct());
     }
   }
 }

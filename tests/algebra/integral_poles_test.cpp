@@ -1,9 +1,9 @@
 // The points where an integrand has no value that a definite integral finds from its form alone
 // (zeros of divisors and of bases of negative powers, the domains of logarithms and roots, the
-// poles of tan, sec, cotan and cosec, over polynomial arguments of degree up to 2), whether that
-// search settles the question, the numbers that limits are, and the explicit forms that refuse
-// an interval holding such a point. Also the integration of nodes that stand for their child
-// through several wrappers.
+// poles of tan, sec, cotan and cosec, over polynomial arguments of degree up to 2, each function
+// asked where it has no value), whether that search settles the question, the numbers that
+// limits are, and the explicit forms that refuse an interval holding such a point. Also the
+// integration of nodes that stand for their child through several wrappers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "core/functions.hpp"
+#include "core/rtl/checked_float.hpp"
 #include "implicit_fixture.hpp"
 
 namespace {
@@ -91,6 +93,46 @@ TEST_F(TPoleTest, PointsWithoutAValueAreFoundFromTheForm) {
       ASSERT_TRUE(point);
       EXPECT_NEAR(*point, row.Point, 1e-12);
     }
+  }
+}
+
+/// gap(x) = x^2/x: x, without a value at 0; a function that only its class tells the search
+/// about.
+class TGapFunction : public TRealElementaryFunction {
+  ZORVAN_CLASS(TGapFunction)
+
+ public:
+  static bool IsRealized() { return true; }
+  String GetName() const override { return u"gap"; }
+  TFloat Evaluate(TFloat x) const override { return Rtl::Divide(x * x, x); }
+  TNoValue NoValue() const override { return {TNoValueKind::nvZero}; }
+};
+
+ZORVAN_DEFINE_CLASS(TGapFunction, TRealElementaryFunction)
+
+TEST_F(TPoleTest, ACallAsksItsFunctionWhereItHasNoValue) {
+  // The search keeps no list of names: a function class of the class order states where it
+  // has no value, and a call of a name that no class has is not settled.
+  const TExpressionPtr f = Tree("1+gap(x-2)");
+  bool complete = true;
+  EXPECT_FALSE(ExpressionDetail::FindPole(*f, u"x", 0, 3, &complete));
+  EXPECT_FALSE(complete);
+  {
+    const Rtl::TScopedClassSegment segment(Rtl::TClassSegmentRank::csTest,
+                                           {TGapFunction::ClassInfo()});
+    const std::optional<TFloat> point = ExpressionDetail::FindPole(*f, u"x", 0, 3, &complete);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(*point, 2);
+    EXPECT_FALSE(ExpressionDetail::FindPole(*f, u"x", 2.5, 3, &complete));
+    EXPECT_TRUE(complete);
+  }
+  EXPECT_FALSE(ExpressionDetail::FindPole(*f, u"x", 0, 3, &complete));
+  EXPECT_FALSE(complete);
+  // The parameters are numbers the function reads: log{1} and log{-2} have no value anywhere,
+  // which is not a kind of place the search finds.
+  for (const char* text : {"log{1}(x)", "log{-2}(x)", "log{y}(x)", "root{2.5}(x)"}) {
+    EXPECT_FALSE(ExpressionDetail::FindPole(*Tree(text), u"x", 1, 2, &complete)) << text;
+    EXPECT_FALSE(complete) << text;
   }
 }
 

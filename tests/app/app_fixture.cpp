@@ -1,6 +1,7 @@
 // What the application's tests share: scripted dialogs, a working folder, the started windows.
 #include "app_fixture.hpp"
 
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,6 +99,13 @@ void TAppTest::Leave(const char* control) {
   Find<QWidget>(control)->setFocus();
   // The grid has no exit of its own: moving there leaves the control without a mark.
   Find<QWidget>("StrGrid1")->setFocus();
+}
+
+void TAppTest::Paste(QWidget* edit, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  edit->setFocus();
+  QTest::keySequence(edit, QKeySequence::SelectAll);
+  QTest::keySequence(edit, QKeySequence::Paste);
 }
 
 void TAppTest::SetCell(int row, int column, const QString& text) {

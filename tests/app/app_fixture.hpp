@@ -74,6 +74,8 @@ class TAppTest : public ::testing::Test {
   void Type(const char* control, const QString& text);
   void Click(const char* control, QWidget* window = nullptr);
   void Leave(const char* control);
+  /// Pastes the text into a line edit over all it holds, as Ctrl+V does.
+  static void Paste(QWidget* edit, const QString& text);
   void SetCell(int row, int column, const QString& text);
   QString Cell(int row, int column);
   void ClickCell(int row, int column);

@@ -23,6 +23,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/length_limit.hpp"
 #include "app_fixture.hpp"
 #include "core/exceptions.hpp"
 
@@ -94,9 +95,9 @@ TEST_F(MainWindowTest, HoldsEveryControlWithItsTextAndHint) {
             "cosh sinh tanh coth sech sqrt");
   EXPECT_EQ(list->currentIndex(), -1);
   // Each field holds what its stored field holds.
-  EXPECT_EQ(Find<QLineEdit>("Edit2")->maxLength(), 50);
-  EXPECT_EQ(Find<QLineEdit>("Edit3")->maxLength(), 250);
-  EXPECT_EQ(Find<QLineEdit>("Edit1")->maxLength(), 200);
+  EXPECT_EQ(LengthLimit(Find<QLineEdit>("Edit2")), 50);
+  EXPECT_EQ(LengthLimit(Find<QLineEdit>("Edit3")), 250);
+  EXPECT_EQ(LengthLimit(Find<QLineEdit>("Edit1")), 200);
   EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Edit1"));
   // So does each grid cell while it is edited.
   const int cellSizes[] = {20, 100, 64};
@@ -105,20 +106,9 @@ TEST_F(MainWindowTest, HoldsEveryControlWithItsTextAndHint) {
     grid->editItem(grid->item(0, column));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << column;
-    EXPECT_EQ(editor->maxLength(), cellSizes[column]) << column;
+    EXPECT_EQ(LengthLimit(editor), cellSizes[column]) << column;
     grid->setFocus();
   }
-}
-
-TEST_F(MainWindowTest, GoCutsTheGridBeforeTheFirstEmptyName) {
-  Start();
-  SetCell(0, 0, "a");
-  SetCell(1, 0, "b");
-  Type("Edit1", "a*b");
-  Go();
-  EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 2);
-  EXPECT_EQ(Find<QSpinBox>("SpinBox1")->value(), 2);
-  EXPECT_TRUE(Dialogs.Warnings.isEmpty());
 }
 
 TEST_F(MainWindowTest, GoChecksTheGridAndTheBracketsBeforeTheEngine) {
@@ -160,7 +150,7 @@ TEST_F(MainWindowTest, GoAndEnterRemoveBlanksFromTheEquation) {
   Type("Edit1", " b *  a ");
   QTest::keyClick(Find<QWidget>("Edit1"), Qt::Key_Return);
   EXPECT_EQ(Text("Edit1"), "b*a");
-  EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 2);
+  EXPECT_EQ(Text("Label3"), "0");
 }
 
 TEST_F(MainWindowTest, AnEmptyEquationClearsTheCommentAndCalculatesNothing) {

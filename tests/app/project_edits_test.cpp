@@ -20,11 +20,11 @@ const QString AreaQuestion = "Do you want to Save the changes to this Equation -
 
 class ProjectEditsTest : public TProjectTest {
  protected:
-  // Area (a*b*c over a, b, c and an unused e, with a comment of eight lines) and Other, saved;
+  // Area (a*b*c over a, b, c and an unused eps, with a comment of eight lines) and Other, saved;
   // the program stopped.
   void MakeProjects() {
     Start();
-    SaveProject("Area", {{"a", "side", "3"}, {"b", "", "4"}, {"c", "", "5"}, {"e", "", "9"}});
+    SaveProject("Area", {{"a", "side", "3"}, {"b", "", "4"}, {"c", "", "5"}, {"eps", "", "9"}});
     Type("Edit1", "a*b*c");
     Find<QPlainTextEdit>("Memo1")->setPlainText(EightLines());
     Click("SaveBtn");
@@ -46,30 +46,6 @@ class ProjectEditsTest : public TProjectTest {
     Choose("Area");
     ASSERT_EQ(Text("Edit2"), "Area");
     Dialogs = {};
-  }
-
-  // The stored text of a header field of the project so named.
-  String StoredHeader(const QString& project, int field) {
-    for (const auto& row : StoredRows(HeaderTable(), "EqtnHdr.cds")) {
-      if (row[1] == TFieldValue(project.toStdU16String())) {
-        const auto* text = std::get_if<String>(&row[static_cast<size_t>(field)]);
-        return text ? *text : String(u"<null>");
-      }
-    }
-    return u"<no project>";
-  }
-
-  // The stored variables of a project by name, each as name=value.
-  QStringList StoredValues(const QString& project) {
-    QStringList values;
-    for (const auto& row : StoredRows(DetailTable(), "EqtnDtl.cds")) {
-      if (row[1] != TFieldValue(project.toStdU16String())) continue;
-      const auto* value = std::get_if<double>(&row[5]);
-      values << QString::fromStdU16String(std::get<String>(row[3])) + "=" +
-                    (value ? QString::number(*value) : QString("<null>"));
-    }
-    values.sort();
-    return values;
   }
 
   void TypeAtTheEndOfTheMemo(const QString& text) {
@@ -174,7 +150,7 @@ TEST_F(ProjectEditsTest, EveryKindOfEditAsksBeforeItIsLostAndEachAnswerDoesWhatI
          SetCell(4, 2, "1");
        },
        [&] {
-         return GridNames() == QStringList{"a", "b", "c", "e", "g"};
+         return GridNames() == QStringList{"a", "b", "c", "eps", "g"};
        }},
       {"variable deleted",
        [&] {
@@ -411,7 +387,7 @@ TEST_F(ProjectEditsTest, ASaveThatRefusesARowWritesNothingAndNamesTheRow) {
   SetCell(1, 0, "d");
   Click("SaveBtn");
   EXPECT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
-  EXPECT_EQ(StoredValues("Area"), (QStringList{"a=3", "b=5", "d=4", "e=9"}));
+  EXPECT_EQ(StoredValues("Area"), (QStringList{"a=3", "b=5", "d=4", "eps=9"}));
   Stop();
 }
 
@@ -445,7 +421,7 @@ TEST_F(ProjectEditsTest, ASavedProjectHoldsExactlyTheVariablesOfItsGrid) {
   MakeProjects();
   StartOnArea();
   ClickCell(3, 0);
-  Click("DeleteBtn");  // e
+  Click("DeleteBtn");  // eps
   SetCell(2, 0, "d");  // c renamed
   SetCell(0, 1, "");   // a's description emptied
   // Rows without a name are no variables, wherever they stand.

@@ -77,6 +77,30 @@ class TProjectTest : public TAppTest {
     return count;
   }
 
+  // The stored variables of a project by name, each as name=value, sorted.
+  QStringList StoredValues(const QString& project) {
+    QStringList values;
+    for (const auto& row : StoredRows(DetailTable(), "EqtnDtl.cds")) {
+      if (row[1] != TFieldValue(project.toStdU16String())) continue;
+      const auto* value = std::get_if<double>(&row[5]);
+      values << QString::fromStdU16String(std::get<String>(row[3])) + "=" +
+                    (value ? QString::number(*value) : QString("<null>"));
+    }
+    values.sort();
+    return values;
+  }
+
+  // The stored text of a header field of the project so named.
+  String StoredHeader(const QString& project, int field) {
+    for (const auto& row : StoredRows(HeaderTable(), "EqtnHdr.cds")) {
+      if (row[1] == TFieldValue(project.toStdU16String())) {
+        const auto* text = std::get_if<String>(&row[static_cast<size_t>(field)]);
+        return text ? *text : String(u"<null>");
+      }
+    }
+    return u"<no project>";
+  }
+
   void Choose(const QString& project) {
     auto* list = Find<QComboBox>("CMBFILE");
     list->setCurrentIndex(list->findText(project));

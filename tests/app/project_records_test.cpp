@@ -350,7 +350,7 @@ TEST_F(ProjectRecordsTest, AProjectOfMoreVariablesThanANewOneMayHaveKeepsThemAll
 
 TEST_F(ProjectRecordsTest, SaveAddAndDeleteWriteOnlyTheRowsOfTheProjectTheyTouch) {
   WriteTables({{1, "Alpha", {{"a", "", "1"}, {"b", "", "2"}}},
-               {2, "Beta", {{"c", "", "3"}, {"d", "", "4"}, {"e", "", "5"}}},
+               {2, "Beta", {{"c", "", "3"}, {"d", "", "4"}, {"f", "", "5"}}},
                {3, "Gamma", {{"f", "", "6"}}},
                {4, "Delta", {{"g", "", "7"}, {"h", "", "8"}}}});
   Start();

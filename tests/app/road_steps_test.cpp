@@ -17,15 +17,65 @@ std::vector<TGridRow> Named(std::initializer_list<const char16_t*> names) {
   return rows;
 }
 
-TEST(RemoveBlanks, DropsEveryCharacterOfCode32AndBelow) {
-  EXPECT_EQ(Utf8(RemoveBlanks(u" a *\tb\r\n+ \x01"
-                              u"c\x7f")),
-            "a*b+c\x7f");
-  EXPECT_EQ(Utf8(RemoveBlanks(u"\u221A x \u2264 \u03B1")), "\u221Ax\u2264\u03B1");
+TEST(RemoveBlanks, DropsBlanksAroundSignsAndKeepsOneBetweenTwoOperands) {
+  struct TCase {
+    const char16_t* Typed;
+    const char16_t* Read;
+  };
+  const TCase cases[] = {
+      // Every character of code 32 and below is a blank; around operators and brackets, and at
+      // the ends, they go.
+      {u" a *\tb\r\n+ \x01"
+       u"c\x7f",
+       u"a*b+c\x7f"},
+      {u"\u221A x \u2264 \u03B1", u"\u221Ax\u2264\u03B1"},
+      {u"( a + b ) ^ 2", u"(a+b)^2"},
+      {u"x -1", u"x-1"},
+      {u"2 * -3", u"2*-3"},
+      {u"x ! + 1", u"x!+1"},
+      {u"|x - 1| * 2", u"|x-1|*2"},
+      {u"| x |", u"|x|"},
+      {u"| |x| - 4 |", u"||x|-4|"},
+      // Between two operands one blank stays, whatever the run: nothing is joined.
+      {u"2 3", u"2 3"},
+      {u"[1 2 3]", u"[1 2 3]"},
+      {u"[ 1\t\t2   3 ]", u"[1 2 3]"},
+      {u"[[1 2] [3 4]]", u"[[1 2] [3 4]]"},
+      {u"[[[1 2] [3 4]] [[5 6] [7 8]]]", u"[[[1 2] [3 4]] [[5 6] [7 8]]]"},
+      {u"[x! 2]", u"[x! 2]"},
+      {u"[|x| |y|]", u"[|x| |y|]"},
+      {u"[(1) (2)]", u"[(1) (2)]"},
+      {u"[1 \u221A4 \u00ACx]", u"[1 \u221A4 \u00ACx]"},
+      {u"[True 1<2]", u"[True 1<2]"},
+      {u"\u222B(x)\u2202x{0 1}", u"\u222B(x)\u2202x{0 1}"},
+      {u"\u222B x \u2202x {0  1}", u"\u222Bx\u2202x{0 1}"},
+      {u"if{x>1}(2 3)", u"if{x>1}(2 3)"},
+      {u"if{x > 1} (2 3)", u"if{x>1}(2 3)"},
+      {u"[1 \u2202(x^2)/\u2202x]", u"[1 \u2202(x^2)/\u2202x]"},
+      // A sign written against what follows starts an item of its own within a list only.
+      {u"[1 -2]", u"[1 -2]"},
+      {u"[-1 -2 +3]", u"[-1 -2 +3]"},
+      {u"[1 - 2]", u"[1-2]"},
+      {u"\u222B(x)\u2202x{0 -1}", u"\u222B(x)\u2202x{0 -1}"},
+      {u"if{x>1}(2 -3)", u"if{x>1}(2 -3)"},
+      {u"(3 -1)", u"(3-1)"},
+      {u"[|x -1| 2]", u"[|x-1| 2]"},
+      // The bracket of a call, an index or arguments belongs to what comes before it.
+      {u"sin (x)", u"sin(x)"},
+      {u"sin(x -1)", u"sin(x-1)"},
+      {u"v [1]", u"v[1]"},
+      {u"root{2} (x)", u"root{2}(x)"},
+      {u"[2 (3)]", u"[2 (3)]"},
+      {u"", u""},
+      {u" \t ", u""},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Utf8(RemoveBlanks(c.Typed)), Utf8(c.Read)) << Utf8(c.Typed);
 }
 
-TEST(UniqueVariableNames, ComparesNonEmptyNamesExactly) {
+TEST(UniqueVariableNames, ComparesTheNamesOfVariableRowsExactly) {
   EXPECT_TRUE(UniqueVariableNames(Named({u"a", u"b", u"", u""})));
+  EXPECT_TRUE(UniqueVariableNames(Named({u"a", u" ", u" "})));
   EXPECT_TRUE(UniqueVariableNames(Named({u"a", u"A"})));
   EXPECT_FALSE(UniqueVariableNames(Named({u"a", u"b", u"a"})));
   EXPECT_TRUE(UniqueVariableNames({}));
@@ -38,13 +88,6 @@ TEST(CountParentheses, CountsRoundBracketsOnlyOverTheWholeText) {
   EXPECT_FALSE(CountParentheses(u"a*(b+c").Balanced());
   String longText(300, u'x');
   EXPECT_FALSE(CountParentheses(longText + u"(").Balanced());
-}
-
-TEST(RowsBeforeFirstEmptyName, KeepsTheFirstRowWhateverItsName) {
-  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"a", u"b", u"", u"", u"", u"", u""})), 2);
-  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"", u"", u"c"})), 1);
-  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"a", u"b"})), 2);
-  EXPECT_EQ(RowsBeforeFirstEmptyName(Named({u"a", u"", u"c"})), 1);
 }
 
 TEST(VariableInEquation, IsAPlainSubstringTest) {
@@ -67,7 +110,7 @@ TEST(ReadGridValue, TakesAWholeNumberWithADotAndAnEmptyCellAsZero) {
   for (const TCase& c : cases) EXPECT_EQ(ReadGridValue(c.Cell), c.Value) << Utf8(c.Cell);
 }
 
-TEST(FindRowFault, RefusesARepeatedNameFirstThenAValueThatIsNoNumberAndSkipsNamelessRows) {
+TEST(FindRowFault, RefusesARepeatedNameFirstThenRowByRowANameOrAValueAndSkipsNamelessRows) {
   struct TCase {
     const char* Name;
     std::vector<TGridRow> Rows;
@@ -84,9 +127,38 @@ TEST(FindRowFault, RefusesARepeatedNameFirstThenAValueThatIsNoNumberAndSkipsName
        TRowFault{TRowFault::DuplicateName, 3, 1},
        u"All Variables must have a Unique Name.\n\nRows 2 and 4 both hold the Variable \"b\"."},
       {"names compare exactly",
-       {{u"a", u"", u"1"}, {u"A", u"", u"1"}, {u" a", u"", u"1"}},
+       {{u"a", u"", u"1"}, {u"A", u"", u"1"}, {u"a\u2081", u"", u"1"}},
        {},
        u""},
+      {"a name with a blank is no name",
+       {{u"y", u"", u"1"}, {u"y ", u"", u"2"}},
+       TRowFault{TRowFault::InvalidName, 1, 0},
+       u"Row 2, Variable \"y \": this is no name an Equation can use. A name begins with a "
+       u"letter, followed by letters, digits or \"_\", without blanks."},
+      {"a name that equations read as a literal",
+       {{u"a", u"", u"1"}, {u"\u03C0", u"", u"3"}},
+       TRowFault{TRowFault::LiteralName, 1, 0},
+       u"Row 2, Variable \"\u03C0\": Equations read \"\u03C0\" as a literal, not as a Variable. "
+       u"Give the Variable another name."},
+      {"NULL",
+       {{u"NULL", u"", u"1"}},
+       TRowFault{TRowFault::NoValueName, 0, 0},
+       u"Row 1, Variable \"NULL\": Equations read \"NULL\" as no value, not as a Variable. Give "
+       u"the Variable another name."},
+      {"row by row: a value above a name",
+       {{u"a", u"", u"x"}, {u"2q", u"", u"1"}},
+       TRowFault{TRowFault::UnreadableValue, 0, 0},
+       u"Row 1, Variable \"a\": the Value \"x\" is not a number. Write numbers with \".\" as "
+       u"decimal point."},
+      {"a name longer than its field",
+       {{String(21, u'n'), u"", u"1"}},
+       TRowFault{TRowFault::LongName, 0, 0},
+       u"Row 1, Variable \"nnnnnnnnnnnnnnnnnnnnn\": the Name holds 21 characters; at most 20 can "
+       u"be Saved."},
+      {"a description longer than its field",
+       {{u"d", String(101, u'x'), u"1"}},
+       TRowFault{TRowFault::LongDescription, 0, 0},
+       u"Row 1, Variable \"d\": the Description holds 101 characters; at most 100 can be Saved."},
       {"a value that is no number",
        {{u"a", u"", u"1"}, {u"d", u"", u"3,5"}, {u"e", u"", u"x"}},
        TRowFault{TRowFault::UnreadableValue, 1, 0},
@@ -104,11 +176,30 @@ TEST(FindRowFault, RefusesARepeatedNameFirstThenAValueThatIsNoNumberAndSkipsName
     }
     EXPECT_EQ(Utf8(RowFaultMessage(*fault, c.Rows)), Utf8(c.Message)) << c.Name;
   }
-  // Go reads every row it keeps, nameless or not.
-  const std::vector<TGridRow> rows{{u"", u"", u"x"}, {u"a", u"", u"1"}};
-  ASSERT_TRUE(FindUnreadableValue(rows).has_value());
-  EXPECT_EQ(FindUnreadableValue(rows)->Row, 0u);
-  EXPECT_FALSE(FindRowFault(rows).has_value());
+}
+
+TEST(FindVariableFault, ChecksTheNamesAndValuesOfVariableRowsOnly) {
+  // Go skips the rows without a name, as Save does; it stores nothing, so lengths do not count.
+  struct TCase {
+    std::vector<TGridRow> Rows;
+    std::optional<TRowFault::TKind> Kind;
+    size_t Row;
+  };
+  const TCase cases[] = {
+      {{{u"", u"", u"x"}, {u" ", u"", u"x"}, {u"a", u"", u"1"}}, {}, 0},
+      {{{u"a", String(101, u'x'), u"1"}, {String(21, u'n'), u"", u"1"}}, {}, 0},
+      {{{u"a", u"", u"1"}, {u"b", u"", u"3,5"}}, TRowFault::UnreadableValue, 1},
+      {{{u"", u"", u""}, {u"e", u"", u"5"}}, TRowFault::LiteralName, 1},
+      {{{u"True", u"", u"1"}}, TRowFault::LiteralName, 0},
+      {{{u"x", u"", u"1"}, {u"2q", u"", u"1"}}, TRowFault::InvalidName, 1},
+  };
+  for (const TCase& c : cases) {
+    std::optional<TRowFault> fault = FindVariableFault(c.Rows);
+    ASSERT_EQ(fault.has_value(), c.Kind.has_value()) << c.Rows.size();
+    if (!fault) continue;
+    EXPECT_EQ(fault->Kind, *c.Kind);
+    EXPECT_EQ(fault->Row, c.Row);
+  }
 }
 
 TEST(SameGridContent, ComparesEveryCellOfTheRowsThatHoldText) {

@@ -30,14 +30,6 @@ namespace {
 
 class StorageTest : public TProjectTest {
  protected:
-  // Pastes the text into a line edit over all it holds, as Ctrl+V does.
-  static void Paste(QWidget* edit, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    edit->setFocus();
-    QTest::keySequence(edit, QKeySequence::SelectAll);
-    QTest::keySequence(edit, QKeySequence::Paste);
-  }
-
   // Gives a stored project the creation stamp, with the program stopped.
   void SetStamp(const QString& project, const String& stamp) {
     TDataSet header(HeaderTable());
@@ -355,44 +347,53 @@ TEST_F(StorageTest, DeletingANewProjectDiscardsItAndTouchesNoStoredRow) {
   EXPECT_EQ(StoredVariables("Zeta"), 2);
 }
 
-TEST_F(StorageTest, PastedTextsReachTheFilesAsValidUnicodeAndCutsKeepPairsWhole) {
+TEST_F(StorageTest, PastedTextsReachTheFilesAsValidUnicodeAndNoneIsCut) {
   const QString emoji = QString::fromUtf16(u"\U0001F600");
   const QString lone = QString("lone") + QChar(0xD800) + "X";
   const QString loneLow = QString("v") + QChar(0xDC00) + "w";
   Start();
   Click("ClearBtn");
-  // The name's field holds 50 code units: the emoji would take the 50th and 51st.
+  // The name's field holds 50 code units: a text of 51 is refused whole, one of 50 is taken,
+  // the emoji as the 49th and 50th.
   auto* name = Find<QLineEdit>("Edit2");
   Paste(name, lone + QString(43, 'n') + emoji);
-  EXPECT_EQ(name->text(), lone + QString(43, 'n'));
-  // A variable name holds 20: the emoji would take the 20th and 21st.
+  EXPECT_EQ(name->text(), "");
+  Paste(name, lone + QString(42, 'n') + emoji);
+  EXPECT_EQ(name->text(), lone + QString(42, 'n') + emoji);
+  // A variable's description holds 100.
   Find<QSpinBox>("SpinBox1")->setValue(1);
-  SetCell(0, 0, "");
+  SetCell(0, 0, "v");
+  SetCell(0, 1, "");
   auto* grid = Find<QTableWidget>("StrGrid1");
-  grid->editItem(grid->item(0, 0));
+  grid->editItem(grid->item(0, 1));
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editor, nullptr);
-  Paste(editor, loneLow + QString(16, 'x') + emoji);
+  Paste(editor, loneLow + QString(96, 'x') + emoji);
+  EXPECT_EQ(editor->text(), "");
+  Paste(editor, loneLow + QString(95, 'x') + emoji);
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();  // the grid takes the edit once the key is handled
-  EXPECT_EQ(Cell(0, 0), loneLow + QString(16, 'x'));
+  EXPECT_EQ(Cell(0, 1), loneLow + QString(95, 'x') + emoji);
+  EXPECT_EQ(Dialogs.Warnings.size(), 2) << Dialogs.Warnings.join('\n').toStdString();
+  Dialogs.Warnings.clear();
   SetCell(0, 2, "1");
   Click("SaveBtn");
   Click("SaveBtn");  // the second save finds the row it wrote
   ASSERT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+  ASSERT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
 
-  const String storedName = u"lone\uFFFDX" + String(43, u'n');
-  const String storedVariable = u"v\uFFFDw" + String(16, u'x');
+  const String storedName = u"lone\uFFFDX" + String(42, u'n') + u"\U0001F600";
+  const String storedDesc = u"v\uFFFDw" + String(95, u'x') + u"\U0001F600";
   const auto headers = StoredRows(HeaderTable(), "EqtnHdr.cds");
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers[0][1], TFieldValue(storedName));
   const auto variables = StoredRows(DetailTable(), "EqtnDtl.cds");
   ASSERT_EQ(variables.size(), 1u);
   EXPECT_EQ(variables[0][1], TFieldValue(storedName));
-  EXPECT_EQ(variables[0][3], TFieldValue(storedVariable));
+  EXPECT_EQ(variables[0][4], TFieldValue(storedDesc));
   Restart();
   EXPECT_EQ(Text("Edit2"), QString::fromStdU16String(storedName));
-  EXPECT_EQ(GridNames(), QStringList{QString::fromStdU16String(storedVariable)});
+  EXPECT_EQ(Cell(0, 1), QString::fromStdU16String(storedDesc));
 }
 
 TEST_F(StorageTest, TableFilesOfNoBytesAreTakenAsMissing) {

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -79,6 +83,102 @@ TEST_F(RealFunctionsTest, EveryClassIsRealizedMadeByItsFactoryAndFoundByName) {
     EXPECT_EQ(f->ClassType(), c) << Utf8(name);
     EXPECT_EQ(f->ResultType(), r);
   }
+}
+
+TEST_F(RealFunctionsTest, TheReadmeCountsTheRealFunctionsOfTheRegistry) {
+  // The README names the number of real functions: it follows the registry, not a list.
+  std::ifstream in(std::string(ZORVAN_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(in) << "README.md";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string words = " real functions";
+  int found = 0;
+  for (auto at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+    auto first = at;
+    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
+    if (first == at) continue;  // "the real functions", no count
+    ++found;
+    EXPECT_EQ(std::stoul(text.substr(first, at - first)), Classes.size())
+        << text.substr(first, at + words.size() - first);
+  }
+  EXPECT_GE(found, 1) << "README.md names no number of real functions";
+}
+
+/// f{parameters}(x); none where it fails.
+std::optional<TFloat> ValueAt(const TFunction& f, std::span<const TFloat> parameters, TFloat x) {
+  std::vector<TValue> values;
+  for (const TFloat p : parameters) values.push_back(TValue::From(p));
+  const TValue arguments[] = {TValue::From(x)};
+  try {
+    return f.Calculate(values, arguments).RawFloat();
+  } catch (const Rtl::Exception&) {
+    return std::nullopt;
+  }
+}
+
+/// Whether f{parameters}(x) has a value: a finite real, no failure.
+bool HasValue(const TFunction& f, std::span<const TFloat> parameters, TFloat x) {
+  const std::optional<TFloat> value = ValueAt(f, parameters, x);
+  return value && std::isfinite(*value);
+}
+
+TEST_F(RealFunctionsTest, EachFunctionStatesWhereItHasNoValueAsItsValuesShow) {
+  // The search for the points without a value of a definite integral's integrand asks each
+  // function (TFunction::NoValueOf); a statement its values contradict would let an integral
+  // across a pole through, or refuse one that has a value.
+  using enum TNoValueKind;
+  const std::vector<TFloat> points = {-3, -1.5, -0.5, 0, 0.5, 1.5, 3};
+  const std::vector<TFloat> parameters = {-2, -1, -0.5, 0.5, 1, 2, 3};
+  int stated = 0;
+  for (const TFunction* f : Set.GetAll()) {
+    if (f->ArgumentCount() != 1) continue;  // the conditional
+    std::vector<std::vector<TFloat>> sets;
+    if (f->ParameterCount() == 0) sets.push_back({});
+    for (const TFloat p : parameters) {
+      if (f->ParameterCount() == 1) sets.push_back({p});
+    }
+    for (const std::vector<TFloat>& p : sets) {
+      const std::string call =
+          Utf8(f->Name()) + (p.empty() ? "" : "{" + std::to_string(p[0]) + "}");
+      const TNoValue where = f->NoValueOf(p);
+      const auto none = [&](TFloat x) {
+        if (where.Kind == nvNowhere) return false;
+        if (where.Kind == nvZero) return x == 0;
+        if (where.Kind == nvNegative) return x < 0;
+        return x <= 0;  // nvNotPositive
+      };
+      switch (where.Kind) {
+        case nvNowhere:
+        case nvZero:
+        case nvNegative:
+        case nvNotPositive:
+          for (const TFloat x : points) {
+            EXPECT_EQ(HasValue(*f, p, x), !none(x)) << call << " at " << x;
+          }
+          break;
+        case nvPeriodic:
+          // At the poles themselves the double nearest gives a value far beyond any other, or
+          // none; half a unit away the values are ordinary.
+          for (int k = -1; k <= 1; ++k) {
+            const TFloat pole = where.Offset + k * Pi;
+            const std::optional<TFloat> value = ValueAt(*f, p, pole);
+            const bool far = !value || !(std::fabs(*value) < 1e15);
+            EXPECT_TRUE(far) << call << " at " << pole;
+            EXPECT_TRUE(HasValue(*f, p, pole + 0.5)) << call << " at " << pole + 0.5;
+            EXPECT_TRUE(HasValue(*f, p, pole - 0.7)) << call << " at " << pole - 0.7;
+          }
+          break;
+        case nvElsewhere: {
+          // None stated: a function said to have a value everywhere must not fall here.
+          const bool somewhere = std::any_of(points.begin(), points.end(),
+                                             [&](TFloat x) { return !HasValue(*f, p, x); });
+          EXPECT_TRUE(somewhere) << call << " has a value at every point";
+          break;
+        }
+      }
+      ++stated;
+    }
+  }
+  EXPECT_GT(stated, 40);
 }
 
 enum class TFailure { None, Invalid, ZeroDivide, Overflow, IntegerValue };
@@ -192,6 +292,20 @@ TEST_F(RealFunctionsTest, SpecialValuesAndFailures) {
       {"arccsc(-2)", u"arccsc", {}, -2, -Pi / 6},
       Fails("arccsc(-0.5)", u"arccsc", {}, -0.5, Invalid),
       Fails("arccsc(-1e-13)", u"arccsc", {}, -1e-13, Invalid),
+      // |1/x| > 1 has no real value, also where (1 + 1/x)(1 - 1/x) would overflow first
+      // (regression: "Floating point overflow")
+      Fails("arccsc(1e-300)", u"arccsc", {}, 1e-300, Invalid),
+      Fails("arccsc(1e-155)", u"arccsc", {}, 1e-155, Invalid),
+      Fails("arcsec(-1e-160)", u"arcsec", {}, -1e-160, Invalid),
+      Fails("arcsec(5e-324)", u"arcsec", {}, 5e-324, Invalid),
+      Fails("arcsin(1e200)", u"arcsin", {}, 1e200, Invalid),
+      Fails("arccos(-1e300)", u"arccos", {}, -1e300, Invalid),
+      {"arcsec(1)", u"arcsec", {}, 1, 0},
+      {"arcsec(-1)", u"arcsec", {}, -1, Pi},
+      {"arccsc(1)", u"arccsc", {}, 1, Pi / 2},
+      {"arccsc(-1)", u"arccsc", {}, -1, -Pi / 2},
+      Fails("arcsec(0.9999999999999999)", u"arcsec", {}, 0.9999999999999999, Invalid),
+      Fails("arccsc(-0.9999999999999999)", u"arccsc", {}, -0.9999999999999999, Invalid),
       // hyperbolic
       {"sinh(1e-13)", u"sinh", {}, 1e-13, 1e-13},
       {"sinh(2e-12)", u"sinh", {}, 2e-12, 2e-12},
@@ -417,6 +531,16 @@ TEST_F(RealFunctionsTest, SmallMagnitudesAndTheEdgeOfTheRangeKeepTheirValues) {
       {"floor(-max)", u"floor", -max, -max},
       {"ceil(2^52+1)", u"ceil", 4503599627370497.0, 4503599627370497.0},
       {"floor(-(2^52-0.5))", u"floor", -4503599627370495.5, -4503599627370496.0},
+      // The largest double whose e^x is finite, 709.782712893384 (ln of the largest double
+      // rounded down), and the next one, where the other road starts
+      {"sinh(709.782712893384)", u"sinh", 709.782712893384, 8.9884656743113660892e+307},
+      {"sinh(-709.7827128933841)", u"sinh", -709.7827128933841, -8.9884656743123879594e+307},
+      {"cosh(709.782712893384)", u"cosh", 709.782712893384, 8.9884656743113660892e+307},
+      {"cosh(709.7827128933841)", u"cosh", 709.7827128933841, 8.9884656743123879594e+307},
+      {"sech(-709.782712893384)", u"sech", -709.782712893384, 1.112536929253627111e-308},
+      {"sech(709.7827128933841)", u"sech", 709.7827128933841, 1.1125369292535006302e-308},
+      {"cosech(709.782712893384)", u"cosech", 709.782712893384, 1.112536929253627111e-308},
+      {"cosech(-709.7827128933841)", u"cosech", -709.7827128933841, -1.1125369292535006302e-308},
       // sinh and cosh overflowed from 709.78, where e^|x| does
       {"cosh(710)", u"cosh", 710, 1.1169973830808555156e308},
       {"sinh(-710)", u"sinh", -710, -1.1169973830808555156e308},
@@ -431,6 +555,70 @@ TEST_F(RealFunctionsTest, SmallMagnitudesAndTheEdgeOfTheRangeKeepTheirValues) {
   };
   // Within four units in the last place.
   ExpectTrueValues(cases, 4 * std::numeric_limits<TFloat>::epsilon());
+}
+
+TEST_F(RealFunctionsTest, SinhAndCoshTellTheirRangeWithoutAnExponential) {
+  // The range test compares |x| with 709.782712893384, the largest double whose exponential is
+  // finite: the platform's exp agrees on both sides of it.
+  const TFloat largest = 709.782712893384;
+  const TFloat next = std::nextafter(largest, Inf);
+  EXPECT_TRUE(std::isfinite(std::exp(largest)));
+  EXPECT_TRUE(std::isinf(std::exp(next)));
+  // On both sides the values are those of the edge cases above; the infinities and NaN keep
+  // theirs.
+  EXPECT_EQ(Calc(u"sinh", -Inf), -Inf);
+  EXPECT_EQ(Calc(u"cosh", Inf), Inf);
+  EXPECT_TRUE(std::isnan(Calc(u"cosh", NaN)));
+  EXPECT_TRUE(std::isnan(Calc(u"sech", NaN)));
+}
+
+TEST_F(RealFunctionsTest, NearOneTheInverseFunctionsKeepTheDigitsOfXMinusOne) {
+  // Regression: arcosh(1.0000000000000002) was 2.10734243388799e-8 and arcsec(1.0000000077723814)
+  // 0.000124678637337699: 1 / x rounded, or the logarithm of a sum near 1, had lost the digits
+  // of x - 1. True values of the function at the double argument itself, from mpmath 1.3 at 50
+  // digits (mp.dps = 50), rounded to 20: acosh(mpf(x)), asec(mpf(x)), acsc(mpf(x)); on both
+  // sides of 1.25, where the other road starts.
+  const TTrueCase cases[] = {
+      {"arcosh(1.0000000000000002)", u"arcosh", 1.0000000000000002, 2.1073424255447015504e-8},
+      {"arcosh(1.0000000000000004)", u"arcosh", 1.0000000000000004, 2.9802322387695311397e-8},
+      {"arcosh(1.0000000001)", u"arcosh", 1.0000000001, 0.000014142136208675861355},
+      {"arcosh(1.0000000077723814)", u"arcosh", 1.0000000077723814, 0.00012467863806665815585},
+      {"arcosh(1.001)", u"arcosh", 1.001, 0.044717633608306847513},
+      {"arcosh(1.1)", u"arcosh", 1.1, 0.44356825438511538295},
+      {"arcosh(1.2499999999999998)", u"arcosh", 1.2499999999999998, 0.69314718055994501336},
+      {"arcosh(1.25)", u"arcosh", 1.25, 0.69314718055994530942},
+      {"arcsec(1.0000000077723814)", u"arcsec", 1.0000000077723814, 0.00012467863774364151481},
+      {"arcsec(-1.0000000077723814)", u"arcsec", -1.0000000077723814, 3.1414679749520495969},
+      {"arcsec(1.0000000000000002)", u"arcsec", 1.0000000000000002, 2.1073424255447013944e-8},
+      {"arcsec(-1.0000000000000002)", u"arcsec", -1.0000000000000002, 3.141592632516368983},
+      {"arcsec(1.00001)", u"arcsec", 1.00001, 0.0044721173212346034193},
+      {"arcsec(-1.1)", u"arcsec", -1.1, 2.7118929874383685448},
+      {"arcsec(1.2499999999999998)", u"arcsec", 1.2499999999999998, 0.64350110879328414996},
+      {"arcsec(-1.25)", u"arcsec", -1.25, 2.4980915447965088517},
+      {"arccsc(1.0000000077723814)", u"arccsc", 1.0000000077723814, 1.5706716481571529777},
+      {"arccsc(-1.0000000077723814)", u"arccsc", -1.0000000077723814, -1.5706716481571529777},
+      {"arccsc(1.0000000000000002)", u"arccsc", 1.0000000000000002, 1.5707963057214723638},
+      {"arccsc(-1.00001)", u"arccsc", -1.00001, -1.5663242094736620158},
+      {"arccsc(1.1)", u"arccsc", 1.1, 1.1410966606434719256},
+      {"arccsc(-1.2499999999999998)", u"arccsc", -1.2499999999999998, -0.92729521800161246928},
+      {"arccsc(1.25)", u"arccsc", 1.25, 0.92729521800161223243},
+  };
+  // Within four units in the last place.
+  ExpectTrueValues(cases, 4 * std::numeric_limits<TFloat>::epsilon());
+  // From 1 + 2^-52 to 1.25 in 400 steps, against identities that take half the angle, in long
+  // double: arcosh x = 2 arsinh sqrt((x - 1)/2), arcsec x = 2 arcsin sqrt((x - 1)/(2x)), arccsc(-x)
+  // = arcsec x - pi/2 (x - 1 is exact in both precisions).
+  const TFloat ulps = 4 * std::numeric_limits<TFloat>::epsilon();
+  for (int k = 0; k <= 400; ++k) {
+    const TFloat x = 1 + std::pow(0.25 / 0x1p-52, k / 400.0) * 0x1p-52;
+    const long double d = static_cast<long double>(x) - 1;
+    const long double secant = 2 * std::asin(std::sqrt(d / (2 * static_cast<long double>(x))));
+    ExpectTrueValue("arcosh", Calc(u"arcosh", x),
+                    static_cast<TFloat>(2 * std::asinh(std::sqrt(d / 2))), ulps);
+    ExpectTrueValue("arcsec", Calc(u"arcsec", x), static_cast<TFloat>(secant), ulps);
+    ExpectTrueValue("arccsc", Calc(u"arccsc", -x),
+                    static_cast<TFloat>(secant - std::numbers::pi_v<long double> / 2), ulps);
+  }
 }
 
 TEST_F(RealFunctionsTest, ArtanhAndArcothAreOddToTheLastBit) {

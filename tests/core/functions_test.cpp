@@ -64,6 +64,7 @@ class TDifference : public TRealParametricElementaryFunction {
  public:
   String GetName() const override { return u"diff"; }
   TFloat Evaluate(TFloat p, TFloat x) const override { return p - x; }
+  TNoValue NoValue(TFloat) const override { return {TNoValueKind::nvNowhere}; }
 };
 
 class TConjugate : public TComplexElementaryFunction {

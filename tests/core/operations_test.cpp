@@ -203,6 +203,7 @@ class TUndeclaredSine : public TRealElementaryFunction {
   ZORVAN_CLASS(TUndeclaredSine)
   String GetName() const override { return u"sin"; }
   TFloat Evaluate(TFloat x) const override { return x; }
+  TNoValue NoValue() const override { return {TNoValueKind::nvNowhere}; }
 };
 
 /// Derived without overriding anything: it inherits a true IsRealized.

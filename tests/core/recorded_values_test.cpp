@@ -9,7 +9,10 @@
 // and written again once the tolerances near zero were gone: every row it held kept its bits but
 // those of artanh and arcoth within 1e-12 of their poles (infinite before, each now within half a
 // unit in the last place of mpmath's value at 50 digits), and the points of cosech below 1e-12,
-// which raised before, joined it (their values equally checked).
+// which raised before, joined it (their values equally checked). The twelve rows of arcosh
+// between 1 and 1.25 (from 1 + 1.5e-14 to 1.0024), where the logarithm of the rounded sum near 1
+// had lost from 3 to 3.3 million units in the last place, hold the values of the road through
+// ln(1 + u) that arcosh takes there now, each within 1.1 units of mpmath's value at 50 digits.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -167,6 +167,66 @@ TEST_F(TPackRulesTest, EveryTableIntegralDifferentiatesBackToItsFunction) {
   }
 }
 
+TEST_F(TPackRulesTest, RuleFormsHaveTheirValuesWhereASquareOrAnExponentialWouldOverflow) {
+  // Regression: these ended in "Floating point overflow" (u^2 from about 1.3e154 on, cosh and
+  // sinh from about 710.5), and arcoth's integral near 1 and arcosh's derivative there had lost
+  // digits to u^2 - 1. True values from mpmath 1.3 at 50 digits (mp.dps = 50) of the textbook
+  // forms at the doubles given, rounded to 20: 1/sqrt(x^2 + 1), 1/sqrt(x^2 - 1), and F(b) - F(a)
+  // (F(x) at x alone for an indefinite integral) with F = log(cosh(u)), atan(sinh(u)),
+  // log(|sinh(u)|), u*atan(u) - log(1 + u^2)/2, u*acot(u) + log(1 + u^2)/2, u*acoth(u) +
+  // log(u^2 - 1)/2, u*acosh(u) - sqrt(u^2 - 1), u*asinh(u) - sqrt(u^2 + 1).
+  const struct {
+    const char* Text;
+    TFloat X;
+    TFloat True;
+  } cases[] = {
+      {"∂(arsinh(x))/∂x", 1e160, 9.9999999999999999347e-161},
+      {"∂(arsinh(x))/∂x", -1e300, 9.999999999999999475e-301},
+      {"∂(arsinh(x))/∂x", 0, 1},
+      {"∂(arsinh(x))/∂x", 3, 0.3162277660168379332},
+      {"∂(arsinh(x))/∂x", 1e-300, 1},
+      {"∂(arcosh(x))/∂x", 5.8e264, 1.7241379310344828887e-265},
+      {"∂(arcosh(x))/∂x", 1e300, 9.999999999999999475e-301},
+      {"∂(arcosh(x))/∂x", 1.0000000001, 70710.675191573296378},
+      {"∂(arcosh(x))/∂x", 2, 0.57735026918962576451},
+      {"∫(tanh(x))∂x{0 711}", 0, 710.30685281944005469},
+      {"∫(tanh(x))∂x{-800 1e300}", 0, 1.0000000000000000525e+300},
+      {"∫(tanh(x))∂x{0 1}", 0, 0.43378083048302718703},
+      {"∫(tanh(x))∂x", 1e200, 9.9999999999999996973e+199},
+      {"∫(sech(x))∂x{0 711}", 0, 1.5707963267948966192},
+      {"∫(sech(x))∂x{-1e300 1e300}", 0, 3.1415926535897932385},
+      {"∫(sech(x))∂x{0 1}", 0, 0.86576948323965862429},
+      {"∫(coth(x))∂x{1 711}", 0, 710.14541345786885906},
+      {"∫(coth(x))∂x{-711 -1}", 0, -710.14541345786885906},
+      {"∫(coth(x))∂x{1 2}", 0, 1.1269280110429724964},
+      {"∫(arctan(x))∂x{0 1e155}", 0, 1.5707963267948966305e+155},
+      {"∫(arctan(x))∂x{-1e300 -1}", 0, -1.5707963267948967017e+300},
+      {"∫(arctan(x))∂x{0 1}", 0, 0.43882457311747565491},
+      {"∫(arctan(x))∂x", 1e200, 1.5707963267948965717e+200},
+      {"∫(arccot(x))∂x{1 1e200}", 0, 460.38504684513171581},
+      {"∫(arccot(x))∂x{1 2}", 0, 0.6000424205412414554},
+      {"∫(arcoth(x))∂x{2 1e200}", 0, 459.86910016580697224},
+      {"∫(arcoth(x))∂x{-1e200 -2}", 0, -459.86910016580697224},
+      {"∫(arcoth(x))∂x{2 3}", 0, 0.43152310867767139116},
+      {"∫(arcoth(x))∂x{1.0000001 2}", 0, 0.95477036188007591099},
+      {"∫(arcosh(x))∂x{1 1e200}", 0, 4.6021016577936906815e+202},
+      {"∫(arcosh(x))∂x{1 2}", 0, 0.90186498628075612372},
+      {"∫(arsinh(x))∂x{0 1e200}", 0, 4.6021016577936906815e+202},
+      {"∫(arsinh(x))∂x{-1e300 0}", 0, -6.9046867507877368682e+302},
+      {"∫(arsinh(x))∂x{0 1}", 0, 0.46716002464644797643},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + " at x = " + std::to_string(c.X));
+    FTranslator->Get(u"x")->SetValue(TValue::From(c.X));
+    try {
+      const TFloat value = FTranslator->Calculate(U(c.Text)).AsFloat();
+      EXPECT_NEAR(value, c.True, 1e-14 * std::fabs(c.True));
+    } catch (const Rtl::Exception& e) {
+      ADD_FAILURE() << "raised " << Utf8(e.Message());
+    }
+  }
+}
+
 /// The step functions: a derivative rule and no integral. Points away from their jumps.
 const std::vector<TRuleCase>& StepCases() {
   static const std::vector<TRuleCase> cases = {

@@ -130,12 +130,17 @@ TEST(CalculusForms, TableOfCases) {
       {"range", ":5", "false"},
       {"range", "5:", "false"},
       {"range", ":55", "false"},
-      {"range", "1::5", "'1' '5'"},
+      {"range", "1::5", "false"},  // one colon between two pieces: a doubled one is a typo
+      {"range", "1:5:", "false"},
+      {"range", "::", "false"},
       {"range", "a:b:c", "false"},
       {"range", "(a:b)", "false"},
       {"range", "f(x:y):2", "'f(x:y)' '2'"},
       {"range", "1:(2", "false"},
-      {"assignment", "a==b", "'a' 'b'"},
+      {"assignment", "a==b", "false"},
+      {"assignment", "=a=b", "false"},
+      {"assignment", "a=b=", "false"},
+      {"assignment", "a=(b==c)", "'a' '(b==c)'"},
       {"assignment", "f(x=1)=2", "'f(x=1)' '2'"},
       {"assignment", "a=b=c", "false"},
       {"assignment", "a=", "false"},
@@ -144,6 +149,10 @@ TEST(CalculusForms, TableOfCases) {
       {"range assignment", "k=1:10", "'k' '1' '10'"},
       {"range assignment", "2k=1:10", "false"},
       {"range assignment", "k=1", "false"},
+      {"range assignment", "k==1:10", "false"},
+      {"range assignment", "k=1::10", "false"},
+      {"range assignment", "k=1:10:", "false"},
+      {"range assignment", "k=1:(n::2)", "'k' '1' '(n::2)'"},
       {"sequence", "∑k^2{k=1:10}", "'∑' 'k^2' 'k' '1' '10'"},
       {"sequence", "∏(1+1/n){n=1:N}", "'∏' '(1+1/n)' 'n' '1' 'N'"},
       {"sequence", "∑f(x){k=1:2}", "'∑' 'f(x)' 'k' '1' '2'"},
@@ -154,6 +163,8 @@ TEST(CalculusForms, TableOfCases) {
       {"sequence", "∑k{k:1:10}", "false"},
       {"sequence", "Σk^2{k=1:10}", "false"},  // the Greek capital sigma is no sequence sign
       {"sequence", "∑k{k=1}", "false"},
+      {"sequence", "∑k{k==1:10}", "false"},
+      {"sequence", "∏k{k=1::10}", "false"},
       {"statement", "IF{x>0}(a b)", "IF [x>0] [a][b]"},
       {"statement", "If{x}(a)", "false"},
       {"statement", "PRINT{VARIABLES}()", "PRINT [VARIABLES] nil"},
@@ -214,7 +225,8 @@ TEST_F(Statements, IfAndFor) {
   EXPECT_EQ(Utf8(A + u"|" + B + u"|" + C + u"|" + D), "i|1|n|PRINT{i}()");
   ASSERT_TRUE(Read("FOR{2=1:n}(x)"));  // the loop variable is not checked as a name here
   EXPECT_TRUE(TParser::IsForStatement(FName, FParameters, FArguments, A, B, C, D));
-  for (const char* refused : {"FOR{i=1}(x)", "FOR{i}(x)", "FOR{i=1:n}(x y)", "FOR{i=1:n j}(x)"}) {
+  for (const char* refused : {"FOR{i=1}(x)", "FOR{i}(x)", "FOR{i=1:n}(x y)", "FOR{i=1:n j}(x)",
+                              "FOR{i==1:n}(x)", "FOR{i=1::n}(x)", "FOR{i=1:n=}(x)"}) {
     ASSERT_TRUE(Read(refused)) << refused;
     EXPECT_FALSE(TParser::IsForStatement(FName, FParameters, FArguments, A, B, C, D)) << refused;
   }

@@ -28,17 +28,31 @@ cases=(
   "--decimal-separator +|--decimal-separator '+': a sign cannot be the decimal separator"
   "--decimal-separator -|--decimal-separator '-': a sign cannot be the decimal separator"
   "--decimal-separator E|--decimal-separator 'E': a letter cannot be the decimal separator"
+  "--decimal-separator π|--decimal-separator 'π': a letter cannot be the decimal separator"
+  "--decimal-separator ٣|--decimal-separator '٣': a digit cannot be the decimal separator"
 )
-for case in "${cases[@]}"; do
-  args="${case%%|*}"
-  want="${case#*|}"
-  # shellcheck disable=SC2086
-  err="$(echo "1+1" | "$calc" $args 2>&1 >/dev/null)"
+# Every character that equations read as something of their own (an operator, a bracket, a
+# sign of the forms, a literal, a name's part) is refused, and so are the blank and the control
+# characters.
+refused_separator() {
+  local c="$1" why="$2" err status
+  err="$(echo "1+1" | "$calc" --decimal-separator "$c" 2>&1 >/dev/null)"
   status=$?
-  if [ "$status" -ne 2 ] || [ -z "$err" ]; then
-    echo "'$args': exit status $status, message '$err'"; fail=1
-  elif [ -n "$want" ] && [ "$(head -n1 <<<"$err")" != "zorvan-calc: $want" ]; then
-    echo "'$args': message '$(head -n1 <<<"$err")', expected 'zorvan-calc: $want'"; fail=1
+  local want="zorvan-calc: --decimal-separator '$c': $why cannot be the decimal separator"
+  if [ "$status" -ne 2 ] || [ "$(head -n1 <<<"$err")" != "$want" ]; then
+    echo "'--decimal-separator $c': exit status $status, message '$err'"; fail=1
+  fi
+}
+for c in / '*' ^ = : '!' '?' '(' ')' '[' ']' '{' '}' '|' '&' '\' '<' '>' '~' '#' "'" '`' _ \
+  ≡ ≈ ≠ ≤ ≥ • × √ ¬ ∆ ∑ ∏ ‖ ← → ↑ ↓ ↔ ↕ ∂ ∫ ∞ ² ₁; do
+  refused_separator "$c" "a character that equations read"
+done
+for c in ' ' $'\t' $'\x01'; do refused_separator "$c" "a blank or a control character"; done
+# Separators with no meaning of their own in equations are taken.
+for c in , ';' '$' '@' '%' '٫' '·'; do
+  out="$(printf '1%s5*2\n1/4\n' "$c" | "$calc" --decimal-separator "$c" 2>&1)"
+  if [ "$out" != "3"$'\n'"0${c}25" ]; then
+    echo "'--decimal-separator $c': got '$out'"; fail=1
   fi
 done
 # Array values that are no real vector, matrix or block.

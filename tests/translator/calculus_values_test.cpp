@@ -236,6 +236,43 @@ TEST_F(CalculusValuesTest, ABaseThatIsIdenticallyZeroDifferentiatesToZero) {
   EXPECT_EQ(FTranslator->Derivative(u"(y+1)^x", u"x"), u"ln(y+1)*(y+1)^x");
 }
 
+TEST_F(CalculusValuesTest, AnArgumentWhoseDerivativeIsZeroGivesAZeroDerivative) {
+  // Regression: the chain rule multiplied the argument's derivative 0 by an outer derivative
+  // without a value there (arcsin'(1) = 1/0), so ∂(arcsin(x/x))/∂x ended in "Floating point
+  // division by zero" while DERIVATIVE printed 0. Where the argument has no value, or its
+  // derivative is not 0, the derivative keeps its failure.
+  const struct {
+    const char* Text;
+    double X;
+    double Value;  // NaN: no value
+  } rows[] = {
+      {"∂(arcsin(x/x))/∂x", 0.7, 0},
+      {"∂(arccsc(x/x))/∂x", 0.7, 0},
+      {"∂(arcosh(x/x))/∂x", 0.7, 0},
+      {"∂(arcsin(x-x+1))/∂x", 0.7, 0},
+      {"∂(arcsin(floor(x)+1))/∂x", 0.7, 0},  // floor's derivative is 0 between its jumps
+      {"∂(ln(arcsin(x/x)))/∂x", 0.7, 0},
+      {"∂(sin(x/x))/∂x", 0.7, 0},
+      {"∂²(arcsin(x/x))/∂x²", 0.7, 0},
+      {"∂(arcsin(x/x))/∂x", 0, NAN},  // x/x has no value at 0
+      {"∂(ln(x-x))/∂x", 0.7, NAN},    // nor has ln(0)
+      {"∂(arcsin(x^2))/∂x", 1, NAN},  // 2x is not 0: arcsin(x^2) has no slope at 1
+      {"∂(arcsin(x*x/x))/∂x", 0.5, 1.1547005383792515},
+  };
+  for (const auto& row : rows) {
+    Set({{u"x", row.X}});
+    const double value = ValueOf(U(row.Text));
+    if (std::isnan(row.Value)) {
+      EXPECT_TRUE(std::isnan(value)) << row.Text << " at " << row.X << " gave " << value;
+    } else {
+      ExpectSame(row.Value, value, row.Text);
+    }
+  }
+  for (const char* text : {"arcsin(x/x)", "arccsc(x/x)", "arcosh(x/x)"}) {
+    EXPECT_EQ(Utf8(FTranslator->Derivative(U(text), u"x")), "0") << text;
+  }
+}
+
 TEST_F(CalculusValuesTest, TheIntegralOfADerivativeIsTheSameOnEveryRoad) {
   // Regression: ∫(∂(y+x)/∂x)∂x simplified to y+x (0.7 at x = 0.3, y = 0.4) while its explicit
   // form, as the equation calculates it, is x (0.3). The simplified form now keeps the integral

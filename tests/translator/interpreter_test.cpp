@@ -100,6 +100,62 @@ TEST_F(InterpreterTest, VariablesEquationsAndUserFunctionsInOneSession) {
   EXPECT_FALSE(FTranslator->VariableExists(u"x"));
 }
 
+TEST_F(InterpreterTest, AUserFunctionCannotTakeABuiltInName) {
+  // Fault: after cos(x)=2*x the derivative of sin(x) was the built-in cos's value on the equation
+  // road, but DERIVATIVE printed cos(x) and EVALUATE cos(1), which then read as the user's
+  // function (2); after sin(x)=sin(x), PRINT{DERIVATIVES}() failed. Such a name is refused as a
+  // literal's is, and the engine's texts read as they mean.
+  Session({
+      {"cos(x)=2*x", false, "Invalid name - cos. It names a built-in function or operator."},
+      {"sin(x)=sin(x)", false, "Invalid name - sin. It names a built-in function or operator."},
+      {"log(x y)=x", false, "Invalid name - log. It names a built-in function or operator."},
+      {"if(x)=x", false, "Invalid name - if. It names a built-in function or operator."},
+      {"Cos(x)=2*x", true, "Function created. Cos(x)->2*x"},
+      {"cos(x)=NULL", true, "Function not found"},
+      {"x=1", true, "Variable created. x=1"},
+      {"∂(sin(x))/∂x", true, "∂(sin(x))/∂x=0.54030230586814"},
+      {"DERIVATIVE{x}(sin(x))", true, "cos(x)"},
+      {"EVALUATE{x}(∂(sin(x))/∂x)", true, "cos(1)"},
+      {"cos(1)", true, "cos(1)=0.54030230586814"},
+      {"Cos(1)", true, "Cos(1)=2"},
+      {"PRINT{USERFUNCTIONS}()", true, "User Functions:\rCos(x)->2*x\r"},
+  });
+  bool result = false;
+  EXPECT_EQ(Run("PRINT{DERIVATIVES}()", &result).substr(0, 20), "  |  Function    |  ");
+  EXPECT_TRUE(result);
+}
+
+TEST_F(InterpreterTest, ABodyThatNoCallCanBuildIsRefusedAtTheDefinition) {
+  // Fault: h(x)=x y, h2(x)=sin x and k(x)=NULL+1 answered "Function created.", every call failed
+  // with the message an assignment of the same right side gets at once, and DERIVATIVE{x}(k(x))
+  // gave 0. The definition now fails with that message and defines nothing.
+  Session({
+      {"x=2", true, "Variable created. x=2"},
+      {"z=x y", false, "Unknown expression x y."},
+      {"h(x)=x y", false, "Unknown expression x y."},
+      {"h(1)", false, "Function not found \"h(TFloat)\"."},
+      {"z=sin x", false, "Unknown expression sin x."},
+      {"h2(x)=sin x", false, "Unknown expression sin x."},
+      {"z=NULL+1", false, "Variable NOT found \"NULL\"."},
+      {"k(x)=NULL+1", false, "Variable NOT found \"NULL\"."},
+      {"k(1)", false, "Function not found \"k(TFloat)\"."},
+      {"PRINT{USERFUNCTIONS}()", true, "User Functions:\r"},
+      // The names stay free for a body that builds.
+      {"h(x)=x*y", true, "Function created. h(x)->x*y"},
+      {"k(x)=∫(NULL)∂NULL{0 x}", true, "Function created. k(x)->∫(NULL)∂NULL{0 x}"},
+      {"k(2)", true, "k(2)=2"},
+      // What a call decides stays for the call: the variables and functions there then, and
+      // recursion.
+      {"g(x)=f(x)+y", true, "Function created. g(x)->f(x)+y"},
+      {"g(1)", false, "Function not found \"f(TFloat)\"."},
+      {"f(x)=x^2", true, "Function created. f(x)->x^2"},
+      {"y=3", true, "Variable created. y=3"},
+      {"g(2)", true, "g(2)=7"},
+      {"h(2)", true, "h(2)=6"},
+      {"r(n)=if{n<1}(1 n*r(n-1))", true, "Function created. r(n)->if{n<1}(1 n*r(n-1))"},
+  });
+}
+
 TEST_F(InterpreterTest, ArrayItemsAndSlicesAreAssigned) {
   Session({
       {"v=[1 2 3]", true, "Variable created. v=[1 2 3]"},
@@ -251,6 +307,34 @@ TEST_F(InterpreterTest, TwoEqualSignsAreNoAssignment) {
   Session({{"x", true, "x=5"}});
 }
 
+TEST_F(InterpreterTest, ARangeWithADoubledSignIsRefusedByForAndBySums) {
+  // Fault: FOR refused i==1:3 and i=1::3, while the sums and products read them as i=1:3 and
+  // answered 6. One reader of ranges refuses them for all: FOR as no statement it knows, a sum
+  // or product as it refuses any other brace that holds no range (i=1:2:3).
+  FTranslator->Add(u"i", 0.0);
+  const char* const ranges[] = {"i==1:3", "i=1::3", "i=1:3:", "=i=1:3", "i=:1:3", "i=1:2:3"};
+  for (const char* range : ranges) {
+    const std::string r = range;
+    bool result = true;
+    const std::string loop = "FOR{" + r + "}(y=i)";
+    EXPECT_EQ(Run(loop, &result), "Unknown statement. " + loop);
+    EXPECT_FALSE(result) << loop;
+    for (const char* sign : {"∑", "∏"}) {
+      const std::string sequence = std::string(sign) + "(i){" + r + "}";
+      EXPECT_EQ(Run(sequence, &result), "Unknown expression (i){" + r + "}.") << sequence;
+      EXPECT_FALSE(result) << sequence;
+    }
+  }
+  EXPECT_FALSE(FTranslator->VariableExists(u"y"));
+  Session({
+      {"∑(i){i=1:3}", true, "∑(i){i=1:3}=6"},
+      {"∏(i){i=1:3}", true, "∏(i){i=1:3}=6"},
+      {"∑(i){i=(1:2):3}", false, "Unknown expression 1:2."},  // a range inside is no end
+      {"FOR{i=1:3}(y=i)", true,
+       "i=1: Variable created. y=1\ri=2: Variable y assigned: 2\ri=3: Variable y assigned: 3"},
+  });
+}
+
 TEST_F(InterpreterTest, IndexTextsGiveIntegersOrFreeIndexes) {
   FTranslator->Add(u"k", 2.0);
   const TStrings texts = {u"k+1", u"", u"-1", u"2.999999999"};
@@ -280,6 +364,13 @@ TEST_F(InterpreterTest, ConditionsChooseTheStatementToRun) {
       // The statement removes what the condition read.
       {"c=1", true, "Variable created. c=1"},
       {"IF{c>0}(c=NULL c=2)", true, "IF: c>0=True, running c=NULL.\rVariable removed. c"},
+      // Neither IF nor the function if runs what it does not choose.
+      {"x=1", true, "Variable created. x=1"},
+      {"IF{x>1}(y=1/(x-1) y=0)", true, "IF: x>1=False, running y=0.\rVariable created. y=0"},
+      {"y=if{x>1}(1/(x-1) 2)", true, "Variable y assigned: 2"},
+      {"FOR{k=0:2}(y=if{k>0}(1/k 0))", true,
+       "k=0: Variable y assigned: 0\rk=1: Variable y assigned: 1\rk=2: Variable y assigned: 0.5"},
+      {"y=if{x<2}(1/(x-1) 2)", false, "Floating point division by zero"},
   });
   EXPECT_EQ(Real(u"a"), 2);
   EXPECT_FALSE(FTranslator->VariableExists(u"c"));
@@ -617,6 +708,70 @@ TEST_F(InterpreterTest, ADescendantMayLowerTheBudgetOfNodes) {
                           "Derivative of order 4 too large: more than 1000 nodes in all");
 }
 
+TEST_F(InterpreterTest, EvaluateIsChargedByWhatItWrites) {
+  // Fault: EVALUATE wrote an array out at every place without a bound: 100 copies of a
+  // 20 000-item vector took 2.3 s and 224 MB. The rounds of what it would write (the nodes and
+  // the text of each copy) are taken from the command's before it writes, so a command that
+  // would write too much is refused at once, and one that fits answers as before.
+  const std::vector<Rtl::TFloat> items(20000, 0.5);
+  FTranslator->Add(u"v", Rtl::TArray<Rtl::TFloat>(items));
+  FTranslator->Add(u"x", 3.0);
+  const auto copies = [](int n) {
+    std::string sum = "v";
+    for (int i = 1; i < n; ++i) sum += "+v";
+    return "EVALUATE{v x}(" + sum + ")";
+  };
+  std::string array = "[0.5";
+  for (int i = 1; i < 20000; ++i) array += " 0.5";
+  array += "]";
+  std::int64_t each = 0;
+  {
+    const TRoundsScope scope(std::int64_t{1} << 40);
+    const auto rounds = [&](const std::string& command, std::string& msg) {
+      const std::int64_t before = TRoundsScope::Left();
+      msg = Run(command);
+      return before - TRoundsScope::Left();
+    };
+    std::string msg;
+    each = rounds(copies(1), msg);
+    EXPECT_EQ(msg, array);
+    EXPECT_GT(each, 20000 * ExpressionNodeRounds);
+    EXPECT_GT(rounds(copies(3), msg), 2 * each);
+    EXPECT_EQ(msg, array + "+" + array + "+" + array);
+    // The copies are counted where they go: not in a sum over an index v, nor in a text without
+    // v; a number put in is not counted before.
+    EXPECT_EQ(rounds("EVALUATE{v x}(x+∑(v){v=1:2})", msg), 0);
+    EXPECT_EQ(msg, "3+∑v{v=1:2}");
+    EXPECT_EQ(rounds("EVALUATE{v}(2+x)", msg), 0);
+    EXPECT_EQ(msg, "2+x");
+    EXPECT_EQ(rounds("EVALUATE{x}(x+x)", msg), 0);
+    EXPECT_EQ(msg, "3+3");
+    // In a loop the rounds taken before writing are the round's own, not counted again.
+    EXPECT_LT(rounds("FOR{i=1:2}(" + copies(1) + ")", msg), 3 * each);
+    EXPECT_EQ(msg.substr(0, 8), "i=1: [0.");
+  }
+  // Within the command's 10 000 000 rounds what fits answers; far more is refused before it
+  // writes anything.
+  const int fit = static_cast<int>(MaxCalculationRounds / each);
+  ASSERT_GE(fit, 1);
+  bool result = false;
+  const AllocationTest::TAllocationCount answered;
+  EXPECT_EQ(Run(copies(fit), &result).substr(0, array.size()), array);
+  EXPECT_TRUE(result);
+  const std::int64_t allocations = answered.Count();
+  for (const int n : {4 * fit, 100, 400}) {
+    SCOPED_TRACE(n);
+    const AllocationTest::TAllocationCount refused;
+    EXPECT_EQ(Run(copies(n), &result), Refused(MaxCalculationRounds));
+    EXPECT_FALSE(result);
+    EXPECT_LT(refused.Count() * fit, allocations * 3);
+  }
+}
+
+/// The line of a cut report that stands for what it leaves out.
+const String ReportCutLine =
+    u"... (the rest of the report is left out: more than 1000000 characters)";
+
 TEST_F(InterpreterTest, ReportsKeepTheirFirstMillionCharacters) {
   // Fault: every line repeats the prefixes of the loops around it, so a report grew with the
   // rounds times the command's length (five loops of ten over names of 1000 letters: 102 MB).
@@ -628,14 +783,74 @@ TEST_F(InterpreterTest, ReportsKeepTheirFirstMillionCharacters) {
   bool result = false;
   const String msg = U(Run(loops, &result));
   EXPECT_TRUE(result);
-  const String cut = u"... (the rest of the report is left out: more than 1000000 characters)";
-  ASSERT_EQ(msg.size(), MaxReportLength + 1 + cut.size());
-  EXPECT_EQ(msg.substr(MaxReportLength), u"\r" + cut);
+  // Its first characters, the cut line and its last line: the innermost loop's last round.
+  const String last = String(100000, u'a') + u"=10: Variable y assigned: 1";
+  ASSERT_EQ(msg.size(), MaxReportLength);
+  EXPECT_EQ(msg.substr(MaxReportLength - last.size() - ReportCutLine.size() - 2),
+            u"\r" + ReportCutLine + u"\r" + last);
   EXPECT_EQ(msg.substr(0, 100002), String(100000, u'c') + u"=1");
   // A short report is whole.
   EXPECT_EQ(Run("FOR{i=1:2}(FOR{j=1:2}(y=1))"),
             "i=1: j=1: Variable y assigned: 1\rj=2: Variable y assigned: 1\ri=2: j=1: Variable y "
             "assigned: 1\rj=2: Variable y assigned: 1");
+}
+
+TEST_F(InterpreterTest, EveryReportIsCutTheSameWayAndEndsInItsLastLine) {
+  // Faults: only the reports of IF and FOR were cut (reading a variable of 80 000 numbers
+  // reported 1 360 021 characters), and a cut report was its first 1 000 000 characters, so
+  // the failure of a later round never showed. Every command's report is cut once, the same
+  // way: its first characters, the cut line, and its last line unless that is longer than half
+  // the bound or is the cut line itself.
+  FTranslator->Add(u"v",
+                   Rtl::TArray<Rtl::TFloat>(std::vector<Rtl::TFloat>(60000, 0.123456789012345)));
+  FTranslator->Add(u"x", 1.0);
+  const String failure = u"\r" + ReportCutLine + u"\rVariable NOT found \"q\".";
+  const String cut = u"\r" + ReportCutLine;
+  const struct {
+    const char* command;
+    bool result;
+    const char* start;
+    String end;
+  } rows[] = {
+      {"FOR{i=0:1}(IF{i<1}(u=v q))", false,
+       "i=0: IF: i<1=True, running u=v.\rVariable created. u=[0.123456789012345 ", failure},
+      {"FOR{i=0:20}(IF{i<1}(w=v q))", false,
+       "i=0: IF: i<1=True, running w=v.\rVariable created. w=[", failure},
+      {"IF{x<2}(FOR{i=0:1}(IF{i<1}(u=v q)) 0)", false, "IF: x<2=True, running FOR{i=0:1}", failure},
+      {"FOR{i=1:3}(IF{i<3}(u=v y=i))", true,
+       "i=1: IF: i<3=True, running u=v.\rVariable u assigned: [", cut + u"\rVariable created. y=3"},
+      // A last line of the whole array: the cut line ends the report, once.
+      {"v", true, "v=[0.123456789012345 0.123456789012345 ", cut},
+      {"u=v", true, "Variable u assigned: [0.123456789012345 ", cut},
+      {"FOR{i=1:2}(u=v)", true, "i=1: Variable u assigned: [0.123456789012345 ", cut},
+      {"IF{x<2}(FOR{i=1:2}(u=v) 0)", true, "IF: x<2=True, running FOR{i=1:2}(u=v).\ri=1: ", cut},
+      {"EVALUATE{x}(v+x)", true, "v+1", u""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    bool result = !row.result;
+    const String msg = U(Run(row.command, &result));
+    EXPECT_EQ(result, row.result);
+    EXPECT_LE(msg.size(), MaxReportLength);
+    EXPECT_EQ(Utf8(msg.substr(0, std::string_view(row.start).size())), row.start);
+    ASSERT_GE(msg.size(), row.end.size());
+    EXPECT_EQ(msg.substr(msg.size() - row.end.size()), row.end);
+    // The cut line shows once at most.
+    const std::size_t first = msg.find(ReportCutLine);
+    EXPECT_EQ(first, msg.rfind(ReportCutLine));
+  }
+  // A cut never splits a surrogate pair: the report of an unknown statement of letters written
+  // as pairs (𝑥, U+1D465), which says the command again, ends its first part on a whole
+  // character whether the pairs begin at an odd or an even place.
+  std::string pairs;
+  for (int i = 0; i < 500000; ++i) pairs += "𝑥";
+  for (const char* name : {"ABC", "ABCD"}) {
+    const String msg = U(Run(std::string(name) + "{" + pairs + "}(1)"));
+    EXPECT_EQ(msg.substr(0, 18), u"Unknown statement.");
+    const std::size_t at = msg.find(u"\r" + ReportCutLine);
+    ASSERT_NE(at, String::npos);
+    EXPECT_FALSE(msg[at - 1] >= 0xD800 && msg[at - 1] <= 0xDBFF) << name;
+  }
 }
 
 /// A real variable whose value raises what the standard library raises, as a store out of

@@ -283,4 +283,56 @@ TEST_F(RealRoadTest, VariablesHoldingOtherValuesGiveWhatTheGeneralRoadGives) {
   }
 }
 
+TEST_F(RealRoadTest, IfCalculatesItsConditionAndOnlyTheArgumentItChooses) {
+  // Fault: both arguments were calculated before if chose, so a branch not taken that has no
+  // value there ended the equation. Each equation has, at x, the outcome of its reference (its
+  // value, or the very error of the branch taken), on both roads, over several calls.
+  FTranslator->Add(u"i", 0);
+  ASSERT_TRUE(FTranslator->AddFunction(u"f", u"if{t>1}(1/(t-1) 0)", std::vector<String>{u"t"}));
+  struct TCase {
+    const char* Equation;
+    TFloat X;
+    const char* Reference;
+  };
+  const TCase cases[] = {
+      {"if{x>1}(1/(x-1) 0)", 1, "0"},
+      {"if{x>1}(1/(x-1) 0)", 3, "0.5"},
+      {"if{x>0}(1/x 0)", 0, "0"},
+      {"if{x<1}(ln(1-x) sqrt(1-x))", 1, "0"},
+      {"if{x<1}(ln(1-x) sqrt(1-x))", 0.5, "ln(0.5)"},
+      {"if{x>1}(1 1/(x-1))", 1, "1/(x-1)"},  // the branch taken fails as itself
+      {"if{x<2}(√(x-2) 1)", 1, "√(x-2)"},
+      {"if{x>1}(1/(x-1) 1/0)", 1, "1/0"},
+      {"if{1>2}(1/0 5)", 0, "5"},
+      {"if{x>0}(if{x>2}(1/(x-3) sqrt(x-1)) ln(x))", 1, "0"},  // nested: each chooses
+      {"if{x>0}(if{x>2}(1/(x-3) sqrt(x-1)) ln(x))", 3, "1/(x-3)"},
+      {"if{x>0}(if{x>2}(1/(x-3) sqrt(x-1)) ln(x))", -1, "ln(x)"},
+      {"2*if{x<1}(ln(1-x) sqrt(1-x)+3)+if{x>0}(x*7 1/0)", 1, "13"},
+      {"x*3-if{?(x-1)}(1/(x-1) arcsin(x))/2", 1, "3-arcsin(1)/2"},
+      {"if{x<1}(1/(x-1) 0)^2+if{x>0.5}(ln(x) 1/0)", 1, "0"},
+      {"∑(if{i>1}(1/(i-1) 0)){i=1:3}", 0, "1.5"},
+      {"∏(if{i>1}(1/(i-1) 1)){i=1:3}", 0, "0.5"},
+      {"∑(if{i<3}(sqrt(2-i) 2*if{i>2}(5 1/0))){i=1:3}", 0, "11"},
+      {"∑(if{i<3}(sqrt(2-i) sqrt(-1))){i=1:3}", 0, "sqrt(-1)"},
+      {"f(x)", 1, "0"},
+      {"∑(f(i)){i=1:3}", 0, "1.5"},
+  };
+  SetRound(Rounds[0]);
+  for (const TCase& c : cases) {
+    FTranslator->Get(u"x")->SetValue(TValue::From(c.X));
+    const TFormulaPtr reference = FTranslator->BuildFormula(U(c.Reference));
+    const TOutcome expected = GeneralOutcome(*reference);
+    const TFormulaPtr formula = FTranslator->BuildFormula(U(c.Equation));
+    EXPECT_EQ(GeneralOutcome(*formula), expected) << c.Equation << " at x = " << c.X;
+    // A sum runs its term on the real road from its second round on; the other equations
+    // take it from their first call here.
+    const std::string equation = c.Equation;
+    const bool term = equation.starts_with("∑") || equation.starts_with("∏");
+    EXPECT_EQ(TRealRoad::Open(*formula), !term && !equation.starts_with("f(")) << equation;
+    for (int call = 0; call < 3; ++call) {
+      EXPECT_EQ(Outcome(*formula), expected) << c.Equation << " at x = " << c.X;
+    }
+  }
+}
+
 }  // namespace

@@ -432,6 +432,102 @@ TEST_F(SymbolicTest, LiteralNamesAreRefusedAsParameters) {
   EXPECT_EQ(FTranslator->Functions()->Count(), 0);
 }
 
+// Fault: a user function could take a built-in function's name, and then the engine's own texts
+// changed meaning: after cos(x)=2*x the derivative of sin(x), printed cos(x), read as 2*x. Every
+// function of the operation set names one, whatever its signature; the refusal comes after the
+// name's form and before the variables.
+TEST_F(SymbolicTest, BuiltInNamesAreRefusedAsFunctionNames) {
+  std::vector<String> names;
+  for (const TFunction* f : FTranslator->Operations()->GetAllFunctions())
+    names.push_back(f->Name());
+  ASSERT_GT(names.size(), 30u);
+  for (const String& name : names) {
+    SCOPED_TRACE(Utf8(name));
+    EXPECT_TRUE(FTranslator->IsBuiltInName(name));
+    ExpectRaises<EZuvevoru>(
+        [&] { FTranslator->AddFunction(name, u"2*x", TStrings{u"x"}); },
+        "Invalid name - " + Utf8(name) + ". It names a built-in function or operator.");
+  }
+  ExpectRaises<EZuvevoru>(
+      [&] {
+        FTranslator->AddFunction(u"cos", u"1", TStrings{u"x", u"x"});
+      },
+      "Invalid name - cos. It names a built-in function or operator.");
+  ExpectRaises<EInvalidName>([&] { FTranslator->AddFunction(u"2cos", u"1", TStrings{}); },
+                             "Invalid name - 2cos.");
+  // Every sign of the operator table is built in, though none is a valid name.
+  for (int t = 1; t <= TUtilities::OperatorCount(); ++t) {
+    const String sign = TUtilities::GetOperatorSign(static_cast<TOperatorType>(t));
+    EXPECT_TRUE(FTranslator->IsBuiltInName(sign)) << Utf8(sign);
+  }
+  EXPECT_EQ(FTranslator->Functions()->Count(), 0);
+  // Other names stay free, case and all.
+  for (const char16_t* name : {u"Cos", u"cos2", u"sinus", u"f", u"SIN"}) {
+    EXPECT_FALSE(FTranslator->IsBuiltInName(name)) << Utf8(name);
+    EXPECT_TRUE(FTranslator->AddFunction(name, u"2*x", TStrings{u"x"})) << Utf8(name);
+  }
+}
+
+// Fault: a body was only checked for its syntax, so one that no call could build (x y, sin x,
+// NULL+1) was reported as created, and every call failed with the message the equation road gives
+// at once. The body is read as a call reads it, and what the builder refuses is refused with its
+// message; nothing is defined. What only a call can tell (a variable or function defined later,
+// the types of the arguments, recursion) stays for the call.
+TEST_F(SymbolicTest, ABodyIsReadWhenTheFunctionIsDefined) {
+  const struct {
+    const char16_t* body;
+    const char* message;  // as the equation road refuses the body (Calculate)
+  } refused[] = {
+      {u"x y", "Unknown expression x y."},
+      {u"sin x", "Unknown expression sin x."},
+      {u"NULL+1", "Variable NOT found \"NULL\"."},
+      {u"x*NULL", "Variable NOT found \"NULL\"."},
+      {u"∂(NULL)/∂x", "Variable NOT found \"NULL\"."},
+      {u"∫(NULL)∂NULL", "Variable NOT found \"NULL\"."},
+      {u"x+y z", "Unknown expression y z."},
+      {u"{x}", "Unknown expression {x}."},
+  };
+  const auto message = [](auto&& f) {
+    try {
+      f();
+    } catch (const Rtl::Exception& e) {
+      return Utf8(e.Message());
+    }
+    return std::string("nothing raised");
+  };
+  FTranslator->Add(u"x", 1.0);
+  for (const auto& row : refused) {
+    SCOPED_TRACE(Utf8(row.body));
+    EXPECT_EQ(message([&] { FTranslator->Calculate(row.body); }), row.message);
+    EXPECT_EQ(message([&] { FTranslator->AddFunction(u"h", row.body, TStrings{u"x"}); }),
+              row.message);
+    EXPECT_EQ(FTranslator->Functions()->GetData(u"h"), nullptr);
+  }
+  // Accepted as before: each works once what it needs is there.
+  const struct {
+    const char16_t* name;
+    const char16_t* body;
+  } accepted[] = {
+      {u"a", u"b(x)+c"},               // a function and a variable defined later
+      {u"r", u"if{x<1}(1 x*r(x-1))"},  // itself
+      {u"p", u"x+y"},                  // a variable besides the parameter
+      {u"q", u"∫(NULL)∂NULL{0 x}"},    // NULL bound by the integral over limits
+      {u"t", u"sin(x x)"},             // a signature that a call finds or not
+      {u"u", u"x+True"},               // types that a call's arguments decide
+  };
+  for (const auto& row : accepted) {
+    EXPECT_TRUE(FTranslator->AddFunction(row.name, row.body, TStrings{u"x"})) << Utf8(row.body);
+  }
+  EXPECT_TRUE(FTranslator->AddFunction(u"b", u"x^2", TStrings{u"x"}));
+  FTranslator->Add(u"c", 1.0);
+  EXPECT_EQ(FTranslator->Calculate(u"a(3)").AsFloat(), 10);
+  EXPECT_EQ(FTranslator->Calculate(u"q(2)").AsFloat(), 2);
+  // A NULL variable that the translator holds (Add takes any name) is read as any variable.
+  FTranslator->Add(u"NULL", 4.0);
+  EXPECT_TRUE(FTranslator->AddFunction(u"k", u"NULL+1", TStrings{u"x"}));
+  EXPECT_EQ(FTranslator->Calculate(u"k(0)").AsFloat(), 5);
+}
+
 TEST_F(SymbolicTest, RemoveAndClearFunctions) {
   FTranslator->AddFunction(u"f", u"x^2", TStrings{u"x"});
   FTranslator->AddFunction(u"g", u"x+1", TStrings{u"x"});

@@ -20,6 +20,7 @@ TEST(RunMessageTable, TextsAreFixed) {
           {rmReportCut, 1, u"... (the rest of the report is left out: more than %s characters)"},
           {rmNoValueName, 2, u"%s It stands for no value."},
           {rmLiteralName, 3, u"%s Equations read it as a literal."},
+          {rmBuiltInName, 4, u"%s It names a built-in function or operator."},
       });
 }
 

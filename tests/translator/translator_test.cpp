@@ -422,6 +422,59 @@ TEST_F(TranslatorTest, ATreeDeeperThanTheLimitIsRefused) {
   EXPECT_EQ(Result(Utf8(text)), "10001");
 }
 
+TEST_F(TranslatorTest, EveryKindOfNestingAnswers256DeepAndIsRefused257Deep) {
+  // Fault: 256 nested brackets answered, but 256 nested sqrt(, √( or √ were refused. One bound
+  // for every kind: the value 256 deep (CheckSyntax, then Calculate, as the window does), the
+  // nesting message one level deeper.
+  FTranslator->Add(u"x", 16.0);
+  const auto nest = [](const std::string& open, const std::string& inner, const std::string& close,
+                       int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < n; ++i) text += close;
+    return text;
+  };
+  const struct {
+    const char* Open;
+    const char* Inner;
+    const char* Close;
+    const char* Value;  // 256 deep
+  } kinds[] = {
+      {"(1+", "1", ")", "257"},  // brackets around operations
+      {"(", "1", "+1)", "257"},
+      {"sqrt(", "1", ")", "1"},
+      {"√(", "1", ")", "1"},
+      {"√", "1", "", "1"},
+      {"|", "x", "|", "16"},
+      {"-(", "x", ")", "16"},
+      {"abs(", "x", ")", "16"},  // calls
+      {"root{2}(", "1", ")", "1"},
+      {"if{True}(", "x", " 0)", "16"},
+      {"(2*", "1", ")", "1.15792089237316E77"},
+  };
+  for (const auto& kind : kinds) {
+    for (const int n : {255, 256, 257}) {
+      const std::string text = nest(kind.Open, kind.Inner, kind.Close, n);
+      SCOPED_TRACE(std::to_string(n) + " deep: " + text.substr(0, 30));
+      if (n > MaxExpressionDepth) {
+        ExpectRaises<EZuvevoru>(
+            [&] {
+              TTranslator::CheckSyntax(U(text));
+              Result(text);
+            },
+            "Expression nesting too deep");
+        continue;
+      }
+      TTranslator::CheckSyntax(U(text));
+      const std::string value = Result(text);
+      if (n == MaxExpressionDepth) {
+        EXPECT_EQ(value, kind.Value);
+      }
+    }
+  }
+}
+
 TEST_F(TranslatorTest, BracketsThatOnlyWrapWhatIsWholeAreNoLevel) {
   // Only brackets around an operation nest: pairs around a whole value are read at once.
   const auto wrapped = [](int pairs, const std::string& inner) {
