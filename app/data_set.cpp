@@ -2,6 +2,10 @@
 #include "app/data_set.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 #include "app/table_file.hpp"
 #include "core/rtl/format.hpp"
@@ -61,6 +65,13 @@ TFieldValue ValidValue(TFieldValue value) {
 
 }  // namespace
 
+struct TDataSet::TPlannedWrite {
+  TTableWrite Write;
+  bool Whole = false;
+  std::vector<std::pair<TRecord*, std::int64_t>> Numbered;  // new rows and their row numbers
+  std::int64_t LastRecNo = 0;
+};
+
 TDataSet::TDataSet(const TTableDef& def) : FDef(def) {}
 
 TDataSet::~TDataSet() = default;
@@ -70,6 +81,11 @@ int TDataSet::FieldIndex(std::u16string_view name) const {
     if (FDef.Fields[i].Name == name) return static_cast<int>(i);
   }
   throw EDatabaseError(Rtl::Format(u"Field '%s' not found", {name}));
+}
+
+void TDataSet::SetFileName(String fileName) {
+  if (fileName != FFileName) FInFile = false;
+  FFileName = std::move(fileName);
 }
 
 void TDataSet::CheckActive() const {
@@ -88,32 +104,46 @@ void TDataSet::CheckEditing() const {
 }
 
 void TDataSet::Load(TTableContent content) {
+  EndUndo();
   FRecords.clear();
+  FOrder.clear();
+  FFiltered.clear();
+  FDirty.clear();
+  FRemoved.clear();
   FBuffer.clear();
   FModified = false;
   FOpenFailure.clear();
+  FLastRecNo = 0;
   std::int64_t maxAutoInc = 0;
-  for (auto& row : content.Rows) {
-    row.resize(FDef.Fields.size());
+  for (size_t row = 0; row < content.Rows.size(); ++row) {
+    std::vector<TFieldValue>& values = content.Rows[row];
+    values.resize(FDef.Fields.size());
     for (size_t i = 0; i < FDef.Fields.size(); ++i) {
       if (FDef.Fields[i].Type != TFieldType::ftAutoInc) continue;
-      if (const auto* id = std::get_if<std::int64_t>(&row[i]))
+      if (const auto* id = std::get_if<std::int64_t>(&values[i]))
         maxAutoInc = std::max(maxAutoInc, *id);
     }
-    FRecords.push_back({FNextKey++, std::move(row)});
+    const std::int64_t recNo =
+        row < content.RecNos.size() ? content.RecNos[row] : static_cast<std::int64_t>(row) + 1;
+    FLastRecNo = std::max(FLastRecNo, recNo);
+    FRecords.push_back({FNextKey++, std::move(values), recNo, false, false});
   }
   FNextAutoInc = std::max(content.NextAutoInc, maxAutoInc + 1);
+  FFileNextAutoInc = content.NextAutoInc;
+  FOrder.reserve(FRecords.size());
+  for (TRecord& record : FRecords) FOrder.push_back(&record);
+  if (!FIndexFields.empty()) SortOrder();
+  FilterRows();
   FState = TDataSetState::dsBrowse;
-  FPos = -1;
-  Rebuild(0);
-  FPos = FView.empty() ? -1 : 0;
-  FEof = FView.empty();
+  FPos = View().empty() ? -1 : 0;
+  FEof = View().empty();
   NotifyChanged();
 }
 
 void TDataSet::CreateDataSet() {
   Load({});
   FChanged = false;
+  FInFile = false;
 }
 
 void TDataSet::Open() {
@@ -126,6 +156,7 @@ void TDataSet::Open() {
     throw;
   }
   FChanged = false;
+  FInFile = true;
 }
 
 void TDataSet::Close() {
@@ -133,12 +164,17 @@ void TDataSet::Close() {
   FState = TDataSetState::dsBrowse;
   FBuffer.clear();
   auto closeNow = [this] {
+    EndUndo();
     FState = TDataSetState::dsInactive;
     FRecords.clear();
-    FView.clear();
+    FOrder.clear();
+    FFiltered.clear();
+    FDirty.clear();
+    FRemoved.clear();
     FPos = -1;
     FEof = true;
     FChanged = false;
+    FInFile = false;
     NotifyChanged();
   };
   try {
@@ -150,32 +186,94 @@ void TDataSet::Close() {
   closeNow();
 }
 
+TDataSet::TPlannedWrite TDataSet::PlanWrite() {
+  TPlannedWrite plan{{&FDef, FFileName, {}, {}}, !FInFile, {}, FLastRecNo};
+  if (plan.Whole) {
+    plan.Write.Content = Content();
+    return plan;
+  }
+  TTableChanges changes;
+  changes.KnownNextAutoInc = FFileNextAutoInc;
+  changes.NextAutoInc = FNextAutoInc;
+  changes.Removed = FRemoved;
+  // New rows are numbered after every row the file has had, in the order they were made, which
+  // is their physical order.
+  for (TRecord* record : FDirty) {
+    if (record->Deleted || !record->Dirty) continue;
+    std::int64_t recNo = record->RecNo;
+    if (recNo == 0) {
+      recNo = ++plan.LastRecNo;
+      plan.Numbered.emplace_back(record, recNo);
+    }
+    changes.Written.emplace_back(recNo, record->Values);
+  }
+  // The same rows under the same numbers, for a file that does not hold what was read from it.
+  changes.Whole = [this] {
+    TTableContent content = Content();
+    std::int64_t next = FLastRecNo;
+    for (const TRecord& record : FRecords) {
+      if (!record.Deleted) content.RecNos.push_back(record.RecNo != 0 ? record.RecNo : ++next);
+    }
+    return content;
+  };
+  plan.Write.Changes = std::move(changes);
+  return plan;
+}
+
+void TDataSet::Written(TPlannedWrite& plan) {
+  if (plan.Whole) {
+    std::int64_t recNo = 0;
+    for (TRecord& record : FRecords) {
+      if (!record.Deleted) record.RecNo = ++recNo;
+    }
+    FLastRecNo = recNo;
+  } else {
+    for (const auto& [record, recNo] : plan.Numbered) record->RecNo = recNo;
+    FLastRecNo = plan.LastRecNo;
+  }
+  for (TRecord* record : FDirty) record->Dirty = false;
+  FDirty.clear();
+  FRemoved.clear();
+  FInFile = true;
+  FFileNextAutoInc = FNextAutoInc;
+  FChanged = false;
+  EndUndo();
+}
+
 void TDataSet::SaveToFile() {
   CheckActive();
-  TTableWrite table{&FDef, FFileName, Content(), {}};
-  WriteTableFiles(std::span<const TTableWrite>(&table, 1));
-  FChanged = false;
+  TPlannedWrite plan = PlanWrite();
+  WriteTableFiles(std::span<const TTableWrite>(&plan.Write, 1));
+  Written(plan);
 }
 
 void TDataSet::SaveTogether(TDataSet& first, TDataSet& second) {
   first.CheckActive();
   second.CheckActive();
-  TTableWrite tables[] = {{&first.FDef, first.FFileName, first.Content(), {}},
-                          {&second.FDef, second.FFileName, second.Content(), {}}};
+  TPlannedWrite plans[] = {first.PlanWrite(), second.PlanWrite()};
+  const TTableWrite tables[] = {std::move(plans[0].Write), std::move(plans[1].Write)};
   WriteTableFiles(tables);
-  first.FChanged = false;
-  second.FChanged = false;
+  first.Written(plans[0]);
+  second.Written(plans[1]);
 }
 
-int TDataSet::RecordCount() const { return static_cast<int>(FView.size()); }
+int TDataSet::RecordCount() const { return static_cast<int>(View().size()); }
 
 const TDataSet::TRecord* TDataSet::Current() const {
-  if (FPos < 0 || FPos >= static_cast<int>(FView.size())) return nullptr;
-  return &FRecords[FView[static_cast<size_t>(FPos)]];
+  const std::vector<TRecord*>& view = View();
+  if (FPos < 0 || FPos >= static_cast<int>(view.size())) return nullptr;
+  return view[static_cast<size_t>(FPos)];
 }
 
 TDataSet::TRecord* TDataSet::Current() {
   return const_cast<TRecord*>(std::as_const(*this).Current());
+}
+
+TDataSet::TRecord* TDataSet::FindRecord(TBookmark key) {
+  auto found = std::lower_bound(FRecords.begin(), FRecords.end(), key,
+                                [](const TRecord& record, TBookmark k) { return record.Key < k; });
+  if (found == FRecords.end() || found->Key != key || found->Deleted) return nullptr;
+  return &*found;
 }
 
 void TDataSet::CheckBrowseMode() {
@@ -191,14 +289,14 @@ void TDataSet::CheckBrowseMode() {
 
 void TDataSet::First() {
   CheckBrowseMode();
-  FPos = FView.empty() ? -1 : 0;
-  FEof = FView.empty();
+  FPos = View().empty() ? -1 : 0;
+  FEof = View().empty();
   NotifyChanged();
 }
 
 void TDataSet::Next() {
   CheckBrowseMode();
-  if (FPos + 1 < static_cast<int>(FView.size())) {
+  if (FPos + 1 < static_cast<int>(View().size())) {
     ++FPos;
     FEof = false;
     NotifyChanged();
@@ -230,30 +328,64 @@ void TDataSet::Edit() {
   FModified = false;
 }
 
+void TDataSet::Journal(TRecord* record) {
+  if (!FUndoing || !FJournaled.insert(record->Key).second) return;
+  FUndo.push_back({record, *record});
+}
+
+void TDataSet::MarkDirty(TRecord* record) {
+  if (record->Dirty) return;
+  record->Dirty = true;
+  FDirty.push_back(record);
+}
+
 void TDataSet::Post() {
   CheckEditing();
   for (IDataLink* link : std::vector<IDataLink*>(FLinks)) link->UpdateData();
   if (BeforePost) BeforePost(*this);
-  TBookmark key = 0;
+  TRecord* record = nullptr;
   if (FState == TDataSetState::dsInsert) {
     for (size_t i = 0; i < FDef.Fields.size(); ++i) {
       if (FDef.Fields[i].Type == TFieldType::ftAutoInc && IsNull(FBuffer[i])) {
         FBuffer[i] = FNextAutoInc++;
       }
     }
-    key = FNextKey++;
-    FRecords.push_back({key, std::move(FBuffer)});
+    record = &FRecords.emplace_back(TRecord{FNextKey++, std::move(FBuffer), 0, false, false});
+    if (FUndoing) {
+      // Before it, the row was not there.
+      FJournaled.insert(record->Key);
+      FUndo.push_back({record, TRecord{record->Key, {}, 0, false, true}});
+    }
+    MarkDirty(record);
+    Link(record);
   } else {
-    TRecord* record = Current();
+    record = Current();
     if (record == nullptr) throw EDatabaseError(u"Record not found");
-    key = record->Key;
-    record->Values = std::move(FBuffer);
+    Journal(record);
+    const bool samePlace = std::all_of(FIndexFields.begin(), FIndexFields.end(), [&](int field) {
+      const size_t i = static_cast<size_t>(field);
+      return CompareValues(record->Values[i], FBuffer[i]) == 0;
+    });
+    if (samePlace && FTerms.empty()) {
+      record->Values = std::move(FBuffer);
+    } else {
+      Unlink(record);
+      record->Values = std::move(FBuffer);
+      Link(record);
+    }
+    MarkDirty(record);
   }
   FBuffer.clear();
   FModified = false;
   FChanged = true;
   FState = TDataSetState::dsBrowse;
-  Rebuild(key);
+  const int position = PositionOf(record);
+  if (position >= 0) {
+    FPos = position;
+    FEof = false;
+  } else {
+    ClampCursor();
+  }
   NotifyChanged();
 }
 
@@ -271,35 +403,96 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  const TRecord* record = Current();
+  TRecord* record = Current();
   if (record == nullptr) throw EDatabaseError(u"Cannot perform this operation on an empty dataset");
   FState = TDataSetState::dsBrowse;
   FBuffer.clear();
   FModified = false;
-  size_t index = FView[static_cast<size_t>(FPos)];
-  FRecords.erase(FRecords.begin() + static_cast<std::ptrdiff_t>(index));
+  Journal(record);
+  Unlink(record);
+  if (record->RecNo != 0) FRemoved.push_back(record->RecNo);
+  record->Deleted = true;
+  record->Dirty = false;
+  std::vector<TFieldValue>().swap(record->Values);
   FChanged = true;
-  Rebuild(0);
+  ClampCursor();
   NotifyChanged();
 }
 
-bool TDataSet::Locate(std::initializer_list<std::pair<std::u16string_view, TFieldValue>> keys) {
-  CheckBrowseMode();
+std::vector<std::pair<int, TFieldValue>> TDataSet::Wanted(TKeys keys) const {
   std::vector<std::pair<int, TFieldValue>> wanted;
   for (const auto& [name, value] : keys) wanted.emplace_back(FieldIndex(name), ValidValue(value));
-  for (size_t pos = 0; pos < FView.size(); ++pos) {
-    const TRecord& record = FRecords[FView[pos]];
-    bool match = std::all_of(wanted.begin(), wanted.end(), [&](const auto& key) {
-      return record.Values[static_cast<size_t>(key.first)] == key.second;
-    });
-    if (match) {
-      FPos = static_cast<int>(pos);
-      FEof = false;
-      NotifyChanged();
-      return true;
+  return wanted;
+}
+
+std::pair<size_t, size_t> TDataSet::IndexRange(
+    const std::vector<TRecord*>& view, const std::vector<std::pair<int, TFieldValue>>& wanted,
+    bool emptyTextIsNull) const {
+  // The wanted values of the index's first fields, as far as they go.
+  std::vector<std::pair<int, const TFieldValue*>> prefix;
+  for (int field : FIndexFields) {
+    auto found = std::find_if(wanted.begin(), wanted.end(),
+                              [&](const auto& key) { return key.first == field; });
+    if (found == wanted.end()) break;
+    // A filter's empty text also takes Null, which sorts elsewhere.
+    const String* text = std::get_if<String>(&found->second);
+    if (emptyTextIsNull && text != nullptr && text->empty()) break;
+    prefix.emplace_back(field, &found->second);
+  }
+  if (prefix.empty()) return {0, view.size()};
+  auto compare = [&](const TRecord* record) {
+    for (const auto& [field, value] : prefix) {
+      int order = CompareValues(record->Values[static_cast<size_t>(field)], *value);
+      if (order != 0) return order;
+    }
+    return 0;
+  };
+  auto first = std::partition_point(view.begin(), view.end(),
+                                    [&](const TRecord* record) { return compare(record) < 0; });
+  auto last = std::partition_point(first, view.end(),
+                                   [&](const TRecord* record) { return compare(record) == 0; });
+  return {static_cast<size_t>(first - view.begin()), static_cast<size_t>(last - view.begin())};
+}
+
+int TDataSet::FirstMatch(const std::vector<std::pair<int, TFieldValue>>& wanted) const {
+  const std::vector<TRecord*>& view = View();
+  const auto [first, last] = IndexRange(view, wanted, false);
+  for (size_t pos = first; pos < last; ++pos) {
+    const TRecord& record = *view[pos];
+    if (std::all_of(wanted.begin(), wanted.end(), [&](const auto& key) {
+          return record.Values[static_cast<size_t>(key.first)] == key.second;
+        })) {
+      return static_cast<int>(pos);
     }
   }
-  return false;
+  return -1;
+}
+
+bool TDataSet::Locate(TKeys keys) {
+  CheckBrowseMode();
+  const int position = FirstMatch(Wanted(keys));
+  if (position < 0) return false;
+  FPos = position;
+  FEof = false;
+  NotifyChanged();
+  return true;
+}
+
+std::vector<TDataSet::TBookmark> TDataSet::Matching(TKeys keys) const {
+  CheckActive();
+  const std::vector<std::pair<int, TFieldValue>> wanted = Wanted(keys);
+  const std::vector<TRecord*>& view = View();
+  const auto [first, last] = IndexRange(view, wanted, false);
+  std::vector<TBookmark> found;
+  for (size_t pos = first; pos < last; ++pos) {
+    const TRecord& record = *view[pos];
+    if (std::all_of(wanted.begin(), wanted.end(), [&](const auto& key) {
+          return record.Values[static_cast<size_t>(key.first)] == key.second;
+        })) {
+      found.push_back(record.Key);
+    }
+  }
+  return found;
 }
 
 void TDataSet::SetIndexFieldNames(std::u16string_view names) {
@@ -311,83 +504,214 @@ void TDataSet::SetIndexFieldNames(std::u16string_view names) {
     names = end == std::u16string_view::npos ? std::u16string_view{} : names.substr(end + 1);
   }
   if (Active()) CheckBrowseMode();
+  if (fields == FIndexFields) return;
   FIndexFields = std::move(fields);
   if (Active()) {
-    const TRecord* record = Current();
-    Rebuild(record ? record->Key : 0);
+    const TRecord* current = Current();
+    SortOrder();
+    FilterRows();
+    FPos = current ? PositionOf(current) : -1;
+    ClampCursor();
     NotifyChanged();
   }
 }
 
+namespace {
+
+// One term of a filter, [Field] = 'text' or [Field] = 123, from its start; the rest follows it.
+struct TParsedTerm {
+  String Field;
+  TFieldValue Value;
+  std::u16string_view Rest;
+};
+
+std::optional<TParsedTerm> ParseTerm(std::u16string_view text) {
+  const std::u16string_view middle = u"] = ";
+  size_t close = text.find(u']');
+  if (text.empty() || text.front() != u'[' || close == std::u16string_view::npos ||
+      text.substr(close, middle.size()) != middle) {
+    return std::nullopt;
+  }
+  TParsedTerm term{String(text.substr(1, close - 1)), {}, {}};
+  std::u16string_view literal = text.substr(close + middle.size());
+  if (!literal.empty() && literal.front() == u'\'') {
+    String value;
+    size_t i = 1;
+    for (;; ++i) {
+      if (i >= literal.size()) return std::nullopt;
+      if (literal[i] == u'\'') {
+        if (i + 1 < literal.size() && literal[i + 1] == u'\'') {
+          ++i;
+        } else {
+          break;
+        }
+      }
+      value += literal[i];
+    }
+    term.Value = std::move(value);
+    term.Rest = literal.substr(i + 1);
+    return term;
+  }
+  size_t digits = !literal.empty() && literal.front() == u'-' ? 1 : 0;
+  const size_t sign = digits;
+  std::int64_t value = 0;
+  for (; digits < literal.size() && literal[digits] >= u'0' && literal[digits] <= u'9'; ++digits) {
+    if (value > (INT64_MAX - 9) / 10) return std::nullopt;
+    value = value * 10 + (literal[digits] - u'0');
+  }
+  if (digits == sign) return std::nullopt;
+  term.Value = sign != 0 ? -value : value;
+  term.Rest = literal.substr(digits);
+  return term;
+}
+
+}  // namespace
+
 void TDataSet::SetFilter(std::u16string_view filter) {
-  int field = -1;
-  String value;
-  if (!filter.empty()) {
-    // The one form the program uses: [Field] = 'text', quotes inside doubled.
-    size_t close = filter.find(u']');
-    const std::u16string_view middle = u"] = '";
-    if (filter.front() != u'[' || close == std::u16string_view::npos ||
-        filter.substr(close, middle.size()) != middle || filter.back() != u'\'' ||
-        filter.size() < close + middle.size() + 1) {
+  std::vector<TFilterTerm> terms;
+  const std::u16string_view joint = u" and ";
+  for (std::u16string_view rest = filter; !rest.empty();) {
+    std::optional<TParsedTerm> term = ParseTerm(rest);
+    if (!term || (!term->Rest.empty() && term->Rest.substr(0, joint.size()) != joint) ||
+        term->Rest.size() == joint.size()) {
       throw EDatabaseError(u"Invalid filter: " + String(filter));
     }
-    field = FieldIndex(filter.substr(1, close - 1));
-    std::u16string_view quoted = filter.substr(close + middle.size());
-    quoted.remove_suffix(1);
-    for (size_t i = 0; i < quoted.size(); ++i) {
-      if (quoted[i] == u'\'') {
-        if (i + 1 >= quoted.size() || quoted[i + 1] != u'\'') {
-          throw EDatabaseError(u"Invalid filter: " + String(filter));
-        }
-        ++i;
-      }
-      value += quoted[i];
-    }
+    terms.push_back({FieldIndex(term->Field), std::move(term->Value)});
+    rest = term->Rest.empty() ? term->Rest : term->Rest.substr(joint.size());
   }
   if (Active()) CheckBrowseMode();
   FFilter = String(filter);
-  FFilterField = field;
-  FFilterValue = std::move(value);
+  FTerms = std::move(terms);
   if (Active()) {
-    Rebuild(0);
-    FPos = FView.empty() ? -1 : 0;
-    FEof = FView.empty();
+    FilterRows();
+    FPos = View().empty() ? -1 : 0;
+    FEof = View().empty();
     NotifyChanged();
   }
 }
 
 bool TDataSet::Passes(const TRecord& record) const {
-  if (FFilterField < 0) return true;
-  return FieldText(record.Values[static_cast<size_t>(FFilterField)]) == FFilterValue;
+  return std::all_of(FTerms.begin(), FTerms.end(), [&](const TFilterTerm& term) {
+    const TFieldValue& value = record.Values[static_cast<size_t>(term.Field)];
+    if (const String* text = std::get_if<String>(&term.Value)) return FieldText(value) == *text;
+    return value == term.Value;
+  });
 }
 
-bool TDataSet::Before(const TRecord& a, const TRecord& b) const {
+bool TDataSet::Before(const TRecord* a, const TRecord* b) const {
   for (int field : FIndexFields) {
     int order =
-        CompareValues(a.Values[static_cast<size_t>(field)], b.Values[static_cast<size_t>(field)]);
+        CompareValues(a->Values[static_cast<size_t>(field)], b->Values[static_cast<size_t>(field)]);
     if (order != 0) return order < 0;
   }
-  return false;
+  return a->Key < b->Key;
 }
 
-void TDataSet::Rebuild(TBookmark keep) {
-  FView.clear();
-  for (size_t i = 0; i < FRecords.size(); ++i) {
-    if (Passes(FRecords[i])) FView.push_back(i);
+void TDataSet::SortOrder() {
+  auto byKey = [](const TRecord* a, const TRecord* b) { return a->Key < b->Key; };
+  if (FIndexFields.empty()) {
+    std::sort(FOrder.begin(), FOrder.end(), byKey);
+    return;
   }
-  std::stable_sort(FView.begin(), FView.end(),
-                   [this](size_t a, size_t b) { return Before(FRecords[a], FRecords[b]); });
-  if (keep != 0) {
-    auto found =
-        std::find_if(FView.begin(), FView.end(), [&](size_t i) { return FRecords[i].Key == keep; });
-    if (found != FView.end()) {
-      FPos = static_cast<int>(found - FView.begin());
-      FEof = false;
-      return;
+  // Rows are grouped by their first index field first, and only the groups' values are sorted:
+  // a long table holds many rows of one value (the variables of one project), and each value is
+  // then compared once rather than once for every row.
+  const size_t first = static_cast<size_t>(FIndexFields.front());
+  struct THash {
+    size_t operator()(const TFieldValue* value) const {
+      return std::visit(
+          [](const auto& x) -> size_t {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+              return 0;
+            } else if constexpr (std::is_same_v<T, TDateTime>) {
+              return std::hash<std::int64_t>()(x.MSecsSinceEpoch);
+            } else {
+              return std::hash<T>()(x);
+            }
+          },
+          *value);
     }
+  };
+  struct TEqual {
+    bool operator()(const TFieldValue* a, const TFieldValue* b) const {
+      return CompareValues(*a, *b) == 0;
+    }
+  };
+  std::unordered_map<const TFieldValue*, size_t, THash, TEqual> groupOf;
+  std::vector<std::vector<TRecord*>> groups;
+  size_t last = 0;
+  for (TRecord* record : FOrder) {
+    const TFieldValue& value = record->Values[first];
+    // The rows of one value mostly stand together.
+    if (groups.empty() || CompareValues(groups[last].front()->Values[first], value) != 0) {
+      auto [found, added] = groupOf.try_emplace(&value, groups.size());
+      if (added) groups.emplace_back();
+      last = found->second;
+    }
+    groups[last].push_back(record);
   }
-  FPos = FView.empty() ? -1 : std::clamp(FPos, 0, static_cast<int>(FView.size()) - 1);
-  FEof = FView.empty();
+  std::vector<size_t> order(groups.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return CompareValues(groups[a].front()->Values[first], groups[b].front()->Values[first]) < 0;
+  });
+  auto rest = [this](const TRecord* a, const TRecord* b) {
+    for (size_t i = 1; i < FIndexFields.size(); ++i) {
+      const size_t field = static_cast<size_t>(FIndexFields[i]);
+      int compared = CompareValues(a->Values[field], b->Values[field]);
+      if (compared != 0) return compared < 0;
+    }
+    return a->Key < b->Key;
+  };
+  FOrder.clear();
+  for (size_t group : order) {
+    std::vector<TRecord*>& rows = groups[group];
+    if (!std::is_sorted(rows.begin(), rows.end(), rest)) std::sort(rows.begin(), rows.end(), rest);
+    FOrder.insert(FOrder.end(), rows.begin(), rows.end());
+  }
+}
+
+void TDataSet::FilterRows() {
+  FFiltered.clear();
+  if (FTerms.empty()) return;
+  std::vector<std::pair<int, TFieldValue>> wanted;
+  for (const TFilterTerm& term : FTerms) wanted.emplace_back(term.Field, term.Value);
+  const auto [first, last] = IndexRange(FOrder, wanted, true);
+  for (size_t pos = first; pos < last; ++pos) {
+    if (Passes(*FOrder[pos])) FFiltered.push_back(FOrder[pos]);
+  }
+}
+
+int TDataSet::PositionOf(const TRecord* record) const {
+  const std::vector<TRecord*>& view = View();
+  auto found =
+      std::lower_bound(view.begin(), view.end(), record,
+                       [this](const TRecord* a, const TRecord* b) { return Before(a, b); });
+  if (found == view.end() || *found != record) return -1;
+  return static_cast<int>(found - view.begin());
+}
+
+void TDataSet::Link(TRecord* record) {
+  auto before = [this](const TRecord* a, const TRecord* b) { return Before(a, b); };
+  FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), record, before), record);
+  if (!FTerms.empty() && Passes(*record)) {
+    FFiltered.insert(std::upper_bound(FFiltered.begin(), FFiltered.end(), record, before), record);
+  }
+}
+
+void TDataSet::Unlink(TRecord* record) {
+  auto before = [this](const TRecord* a, const TRecord* b) { return Before(a, b); };
+  for (std::vector<TRecord*>* rows : {&FOrder, &FFiltered}) {
+    auto found = std::lower_bound(rows->begin(), rows->end(), record, before);
+    if (found != rows->end() && *found == record) rows->erase(found);
+  }
+}
+
+void TDataSet::ClampCursor() {
+  const int size = static_cast<int>(View().size());
+  FPos = size == 0 ? -1 : std::clamp(FPos, 0, size - 1);
+  FEof = size == 0;
 }
 
 TDataSet::TBookmark TDataSet::Bookmark() const {
@@ -397,15 +721,13 @@ TDataSet::TBookmark TDataSet::Bookmark() const {
 
 bool TDataSet::GotoBookmark(TBookmark bookmark) {
   CheckBrowseMode();
-  for (size_t pos = 0; pos < FView.size(); ++pos) {
-    if (FRecords[FView[pos]].Key == bookmark) {
-      FPos = static_cast<int>(pos);
-      FEof = false;
-      NotifyChanged();
-      return true;
-    }
-  }
-  return false;
+  const TRecord* record = FindRecord(bookmark);
+  const int position = record ? PositionOf(record) : -1;
+  if (position < 0) return false;
+  FPos = position;
+  FEof = false;
+  NotifyChanged();
+  return true;
 }
 
 const TFieldValue& TDataSet::Value(std::u16string_view field) const {
@@ -417,6 +739,20 @@ const TFieldValue& TDataSet::Value(int field) const {
   if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return FBuffer.at(i);
   const TRecord* record = Current();
   return record ? record->Values.at(i) : NullValue();
+}
+
+const TFieldValue& TDataSet::StoredValue(std::u16string_view field) const {
+  const size_t i = static_cast<size_t>(FieldIndex(field));
+  const TRecord* record = FState == TDataSetState::dsInsert ? nullptr : Current();
+  return record ? record->Values.at(i) : NullValue();
+}
+
+std::vector<TFieldValue> TDataSet::FieldValues(std::u16string_view field) const {
+  const size_t i = static_cast<size_t>(FieldIndex(field));
+  std::vector<TFieldValue> values;
+  values.reserve(View().size());
+  for (const TRecord* record : View()) values.push_back(record->Values[i]);
+  return values;
 }
 
 String TDataSet::AsString(std::u16string_view field) const {
@@ -491,14 +827,49 @@ TTableContent TDataSet::Content() const {
   TTableContent content;
   content.NextAutoInc = FNextAutoInc;
   content.Rows.reserve(FRecords.size());
-  for (const TRecord& record : FRecords) content.Rows.push_back(record.Values);
+  for (const TRecord& record : FRecords) {
+    if (!record.Deleted) content.Rows.push_back(record.Values);
+  }
   return content;
 }
 
-void TDataSet::RestoreContent(TTableContent content, bool changedSinceSave) {
+void TDataSet::BeginUndo() {
   CheckActive();
-  Load(std::move(content));
-  FChanged = changedSinceSave;
+  EndUndo();
+  FUndoing = true;
+  FUndoNextAutoInc = FNextAutoInc;
+  FUndoChanged = FChanged;
+  FUndoDirty = FDirty.size();
+  FUndoRemoved = FRemoved.size();
+}
+
+void TDataSet::Undo() {
+  if (!FUndoing) return;
+  FState = TDataSetState::dsBrowse;
+  FBuffer.clear();
+  FModified = false;
+  for (auto entry = FUndo.rbegin(); entry != FUndo.rend(); ++entry) {
+    TRecord* record = entry->Record;
+    if (!record->Deleted) Unlink(record);
+    record->Values = std::move(entry->Before.Values);
+    record->RecNo = entry->Before.RecNo;
+    record->Dirty = entry->Before.Dirty;
+    record->Deleted = entry->Before.Deleted;
+    if (!record->Deleted) Link(record);
+  }
+  FNextAutoInc = FUndoNextAutoInc;
+  FChanged = FUndoChanged;
+  FDirty.resize(FUndoDirty);
+  FRemoved.resize(FUndoRemoved);
+  EndUndo();
+  ClampCursor();
+  NotifyChanged();
+}
+
+void TDataSet::EndUndo() {
+  FUndoing = false;
+  FUndo.clear();
+  FJournaled.clear();
 }
 
 }  // namespace Zorvan

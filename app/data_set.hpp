@@ -5,9 +5,11 @@
 
 #include <compare>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -60,7 +62,9 @@ struct TTableSql {
   std::string CreateRecords;
   std::string DeleteRecords;
   std::string InsertRecord;   // RecNo, then one parameter per field in order
-  std::string SelectRecords;  // the fields in order, by RecNo
+  std::string ReplaceRecord;  // the same, in place of the row of that RecNo
+  std::string DeleteRecord;   // the row of that RecNo
+  std::string SelectRecords;  // the fields in order, then RecNo; by RecNo
 };
 
 /// What a table is: its name, its fields in order and its statements.
@@ -75,6 +79,8 @@ struct TTableDef {
 struct TTableContent {
   std::vector<std::vector<TFieldValue>> Rows;
   std::int64_t NextAutoInc = 1;
+  /// Each row's number in its file (RecNo), in the order of the rows; empty: 1, 2, 3 and on.
+  std::vector<std::int64_t> RecNos;
 };
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
@@ -94,6 +100,7 @@ class IDataLink {
 class TDataSet {
  public:
   using TBookmark = std::uint64_t;
+  using TKeys = std::initializer_list<std::pair<std::u16string_view, TFieldValue>>;
 
   explicit TDataSet(const TTableDef& def);
   TDataSet(const TDataSet&) = delete;
@@ -105,7 +112,9 @@ class TDataSet {
   int FieldIndex(std::u16string_view name) const;
 
   // The file.
-  void SetFileName(String fileName) { FFileName = std::move(fileName); }
+  /// A file name other than the one the rows were read from or written to makes the next write
+  /// write the whole table.
+  void SetFileName(String fileName);
   const String& FileName() const { return FFileName; }
   /// An empty, open table from the field definitions (any earlier rows are dropped).
   void CreateDataSet();
@@ -116,9 +125,11 @@ class TDataSet {
   /// Writes the file when the rows changed since it was read or written, or when it does not
   /// exist; a pending edit is dropped. Closed, also when the write fails (which raises).
   void Close();
-  /// Writes the file in one transaction (a pending edit is not written).
+  /// Writes the file in one transaction (a pending edit is not written): only the rows that
+  /// changed since it was read or written, or the whole table into a file that is new or does not
+  /// hold what was read from it or written to it.
   void SaveToFile();
-  /// Writes both data sets' files in one transaction: both or neither change.
+  /// Writes both data sets' files in one transaction, as SaveToFile does: both or neither change.
   static void SaveTogether(TDataSet& first, TDataSet& second);
   bool Active() const { return FState != TDataSetState::dsInactive; }
   /// Raises unless open: naming the table and why it could not be opened, when it could not.
@@ -132,6 +143,8 @@ class TDataSet {
   bool Eof() const { return FEof; }
   int RecordCount() const;
   bool IsEmpty() const { return RecordCount() == 0; }
+  /// The current row's place among the rows that pass the filter, from 0; -1 when none is.
+  int Position() const { return FPos; }
   TDataSetState State() const { return FState; }
   /// Ends a pending edit: posts it when a field was changed, else cancels it.
   void CheckBrowseMode();
@@ -150,11 +163,16 @@ class TDataSet {
   /// Makes current the first row, in index order, whose fields equal the values exactly, texts
   /// taken as SetValue keeps them (after ending a pending edit). False, and the cursor stays,
   /// when none does.
-  bool Locate(std::initializer_list<std::pair<std::u16string_view, TFieldValue>> keys);
+  bool Locate(TKeys keys);
+  /// The rows that pass the filter and match the values as Locate matches them, in index order;
+  /// the cursor and a pending edit stay as they are.
+  std::vector<TBookmark> Matching(TKeys keys) const;
 
   /// Fields by name, separated by ";"; rows are visited in that order (ties keep physical order).
   void SetIndexFieldNames(std::u16string_view names);
-  /// Empty, or [Field] = 'text' with quotes inside doubled.
+  /// Empty, or one or more terms joined by " and ": [Field] = 'text' (quotes inside doubled),
+  /// which a row passes when the field's text is that text (Null as empty text), or
+  /// [Field] = 123, which it passes when the field holds that integer.
   void SetFilter(std::u16string_view filter);
   const String& Filter() const { return FFilter; }
 
@@ -165,6 +183,8 @@ class TDataSet {
   // The current record (the edit buffer while editing or inserting).
   const TFieldValue& Value(std::u16string_view field) const;
   const TFieldValue& Value(int field) const;
+  /// A field of the current record as it was posted, whatever an edit holds.
+  const TFieldValue& StoredValue(std::u16string_view field) const;
   /// Text of a field: Null is empty; strings and memos as they are. Numbers and moments are for
   /// the caller to format.
   String AsString(std::u16string_view field) const;
@@ -174,6 +194,8 @@ class TDataSet {
   void SetValue(std::u16string_view field, TFieldValue value);
   void SetValue(int field, TFieldValue value);
   bool Modified() const { return FModified; }
+  /// One field of every row that passes the filter, in index order; the cursor stays.
+  std::vector<TFieldValue> FieldValues(std::u16string_view field) const;
 
   std::function<void(TDataSet&)> BeforePost;
   std::function<void(TDataSet&)> OnNewRecord;
@@ -181,25 +203,60 @@ class TDataSet {
   void AddLink(IDataLink* link);
   void RemoveLink(IDataLink* link);
 
-  /// The rows and counter as they are now, and putting them back (undoing a failed change),
-  /// with whether they differ from the file then (ChangedSinceSave as it was).
+  /// The rows and counter as they are now, in physical order.
   TTableContent Content() const;
-  void RestoreContent(TTableContent content, bool changedSinceSave);
+
+  /// From now on keeps what each row changed was, so that Undo can put every row, the counter
+  /// and whether they differ from the file back as they are now (a change of several rows that
+  /// failed part-way). EndUndo forgets it; so does a write of the file, which cannot be undone.
+  void BeginUndo();
+  /// The rows as they were at BeginUndo; a pending edit is dropped. Ends the undo.
+  void Undo();
+  void EndUndo();
 
  private:
   struct TRecord {
     TBookmark Key = 0;
     std::vector<TFieldValue> Values;
+    std::int64_t RecNo = 0;  // its number in the file; 0 until it is written there
+    bool Dirty = false;      // new, or changed since it was read or written
+    bool Deleted = false;    // gone: kept only so that an undo can bring it back
   };
+  struct TFilterTerm {
+    int Field = -1;
+    TFieldValue Value;  // a text or an integer
+  };
+  struct TUndoEntry {
+    TRecord* Record = nullptr;
+    TRecord Before;
+  };
+  // What a write changes in the file, planned before it, applied once it succeeded.
+  struct TPlannedWrite;
 
   void CheckEditing() const;
   const TRecord* Current() const;
   TRecord* Current();
+  const std::vector<TRecord*>& View() const { return FTerms.empty() ? FOrder : FFiltered; }
+  TRecord* FindRecord(TBookmark key);
   bool Passes(const TRecord& record) const;
-  bool Before(const TRecord& a, const TRecord& b) const;
-  /// Rebuilds the visible rows; the cursor stays on the keyed row when it is still visible,
-  /// else on the row now at its place.
-  void Rebuild(TBookmark keep);
+  bool Before(const TRecord* a, const TRecord* b) const;
+  /// The rows of the view whose first index fields equal the values wanted for them, as far as
+  /// the wanted values cover the index from its start; the whole view otherwise.
+  std::pair<size_t, size_t> IndexRange(const std::vector<TRecord*>& view,
+                                       const std::vector<std::pair<int, TFieldValue>>& wanted,
+                                       bool emptyTextIsNull) const;
+  std::vector<std::pair<int, TFieldValue>> Wanted(TKeys keys) const;
+  int FirstMatch(const std::vector<std::pair<int, TFieldValue>>& wanted) const;
+  int PositionOf(const TRecord* record) const;
+  void Link(TRecord* record);
+  void Unlink(TRecord* record);
+  void SortOrder();
+  void FilterRows();
+  void ClampCursor();
+  void Journal(TRecord* record);
+  void MarkDirty(TRecord* record);
+  TPlannedWrite PlanWrite();
+  void Written(TPlannedWrite& plan);
   void Load(TTableContent content);
   void NotifyChanged();
   void NotifyField(int field);
@@ -209,20 +266,35 @@ class TDataSet {
   String FFileName;
   String FOpenFailure;  // why the last Open failed; empty once the table is open
   TDataSetState FState = TDataSetState::dsInactive;
-  std::vector<TRecord> FRecords;  // physical order
-  std::vector<size_t> FView;      // indexes into FRecords: passing the filter, in index order
-  int FPos = -1;                  // position in FView, -1 when nothing is current
+  std::deque<TRecord> FRecords;     // physical order, keys increasing; deleted ones kept
+  std::vector<TRecord*> FOrder;     // the rows in index order (index fields, then key)
+  std::vector<TRecord*> FFiltered;  // with a filter: the rows that pass it, in index order
+  int FPos = -1;                    // position in View(), -1 when nothing is current
   bool FEof = true;
   std::vector<int> FIndexFields;
   String FFilter;
-  int FFilterField = -1;
-  String FFilterValue;
+  std::vector<TFilterTerm> FTerms;
   std::vector<TFieldValue> FBuffer;  // the record being edited or inserted
   bool FModified = false;
   bool FChanged = false;
   TBookmark FNextKey = 1;
   std::int64_t FNextAutoInc = 1;
   std::vector<IDataLink*> FLinks;
+  // The file as last read or written: whether it holds the rows (as they were then), its counter
+  // and its highest row number; the rows to write into it since.
+  bool FInFile = false;
+  std::int64_t FFileNextAutoInc = 1;
+  std::int64_t FLastRecNo = 0;
+  std::vector<TRecord*> FDirty;        // each dirty row once (deleted ones skipped)
+  std::vector<std::int64_t> FRemoved;  // row numbers in the file of rows deleted since
+  // The undo: each row's state before its first change, and the rest as it was.
+  bool FUndoing = false;
+  std::vector<TUndoEntry> FUndo;
+  std::unordered_set<TBookmark> FJournaled;
+  std::int64_t FUndoNextAutoInc = 1;
+  bool FUndoChanged = false;
+  size_t FUndoDirty = 0;
+  size_t FUndoRemoved = 0;
 };
 
 }  // namespace Zorvan

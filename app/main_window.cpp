@@ -133,10 +133,21 @@ void TZorvan1::TrackExits() {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (old == nullptr || now == nullptr || old->window() != this || now->window() != this) return;
     Guard([this, old] { ControlLeft(old); });
+    FPressedButton = nullptr;
   });
+  // A button is pressed (by the mouse, or by Space once the keyboard reached it) before its
+  // click acts.
+  const QList<QAbstractButton*> buttons = {DeleteBtn, GoBtn, HelpBtn, OptnBtn, SaveBtn};
+  for (QAbstractButton* button : buttons) {
+    connect(button, &QAbstractButton::pressed, this, [this, button] { FPressedButton = button; });
+  }
 }
 
 void TZorvan1::ControlLeft(QWidget* control) {
+  // A button that the focus only passed over (Tab, Shift+Tab) was not used: Delete acts on the
+  // field left before it, whether Delete is clicked or reached by the keyboard.
+  const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
+  if (button && control != FPressedButton) return;
   const std::pair<QWidget*, void (TZorvan1::*)()> exits[] = {
       {Edit1, &TZorvan1::Edit1Exit},         {Edit2, &TZorvan1::Edit2Exit},
       {CMBFILE, &TZorvan1::CMBFILEExit},     {CMBOPER, &TZorvan1::CMBOPERExit},

@@ -13,6 +13,7 @@
 #include "app/dialogs.hpp"
 #include "app/road_steps.hpp"
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,10 @@ class TZorvan1 : public QMainWindow {
   /// The options and help windows, created after this one; the main window fills the options
   /// window's project list and shows both.
   void AttachWindows(TSetOptn1* options, THelpWin1* help);
+
+  /// The most variables the number box offers a new project; a project that holds more shows
+  /// them all, and the box goes as high as it needs.
+  static constexpr int MaxNewVariables = 20;
 
   // Public state, read and written by the options window.
   QString ROOTPATH;       // the working folder at start-up
@@ -146,6 +151,20 @@ class TZorvan1 : public QMainWindow {
   void ShowCreationStamp();
   /// Selects an entry of the project list without loading it.
   void SelectListEntry(int index);
+  /// The project list's entry of the project with that header ID; -1 when none.
+  int EntryOf(const TFieldValue& id) const;
+  /// Shows the start-up project, or the first project when there is none (or it is gone), or a
+  /// new one when the table is empty; the lists show it.
+  void GoToStartUpProject();
+  /// The number box reaches the rows shown, and never below the new projects' limit.
+  void FitVariableCount(int rows);
+  /// Save's checks of the project's name, as it will be stored: not empty or blank, and no
+  /// other project's. False when it passes; else the user is told and nothing is written.
+  bool ProjectNameRefused();
+  bool NameOfAnotherProject(const String& name) const;
+  /// After a project was renamed from `from` to `to` (or deleted: `to` empty), the start-up
+  /// project of that name, remembered and stored in the options, follows it.
+  void CarryStartUpProject(const String& from, const String& to);
   void OpenOrCreate(TDataSet& table, const QString& fileName);
   void DeleteProject();
   /// After a deletion (or a new project discarded): the tables opened again, the lists filled,
@@ -171,7 +190,9 @@ class TZorvan1 : public QMainWindow {
   bool NEEDSAVE_FLG = false;
   QString LASTFIELD;
   bool FShown = false;
+  QWidget* FPressedButton = nullptr;  // the button pressed since the focus last moved
   int FListEntry = -1;  // the project list's entry as it stood before the latest choice
+  std::vector<TFieldValue> FListIds;  // the header ID of each project list entry, in its order
   std::vector<TGridRow> FStoredGrid;  // the grid as last loaded or saved (KeepGridAsStored)
   int FStoredSpin = 1;
 

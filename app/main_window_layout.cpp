@@ -117,7 +117,7 @@ void TZorvan1::BuildControls() {
   column->addLayout(count);
   Label1 = Named(new QLabel("Enter Number of Variables:", client), "Label1");
   SpinBox1 = Named(new QSpinBox(client), "SpinBox1", "Select number of Variables in Equation");
-  SpinBox1->setRange(1, 20);
+  SpinBox1->setRange(1, MaxNewVariables);
   SpinBox1->setValue(7);
   SpinBox1->setKeyboardTracking(false);
   count->addWidget(Label1);

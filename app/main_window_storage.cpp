@@ -56,32 +56,36 @@ class TSkipping {
 };
 
 // The two project tables as they are, to put back when a change of both fails part-way: their
-// rows with whether they differ from their files, the detail filter, and the header record shown
-// in its state with its edits.
+// rows with whether they differ from their files (kept by the tables' undo), the detail filter,
+// and the header record shown in its state with its edits.
 class TProjectTables {
  public:
   TProjectTables(TDataSet& header, TDataSet& detail)
       : FHeader(header),
         FDetail(detail),
-        FHeaderRows(header.Content()),
-        FDetailRows(detail.Content()),
-        FHeaderChanged(header.ChangedSinceSave()),
-        FDetailChanged(detail.ChangedSinceSave()),
         FState(header.State()),
-        FId(header.Value(u"ID")),
+        FShown(header.State() == TDataSetState::dsInsert ? 0 : header.Bookmark()),
         FFilter(detail.Filter()) {
     for (int field = 0; field < static_cast<int>(header.Def().Fields.size()); ++field) {
       FEdited.push_back(header.Value(field));
     }
+    FHeader.BeginUndo();
+    FDetail.BeginUndo();
   }
+  ~TProjectTables() {
+    FHeader.EndUndo();
+    FDetail.EndUndo();
+  }
+  TProjectTables(const TProjectTables&) = delete;
+  TProjectTables& operator=(const TProjectTables&) = delete;
 
   void Restore() {
-    FHeader.RestoreContent(std::move(FHeaderRows), FHeaderChanged);
-    FDetail.RestoreContent(std::move(FDetailRows), FDetailChanged);
+    FHeader.Undo();
+    FDetail.Undo();
     FDetail.SetFilter(FFilter);
     if (FState == TDataSetState::dsInsert) {
       FHeader.Append();
-    } else if (IsNull(FId) || !FHeader.Locate({{u"ID", FId}})) {
+    } else if (FShown == 0 || !FHeader.GotoBookmark(FShown)) {
       return;
     } else if (FState == TDataSetState::dsEdit) {
       FHeader.Edit();
@@ -98,15 +102,23 @@ class TProjectTables {
  private:
   TDataSet& FHeader;
   TDataSet& FDetail;
-  TTableContent FHeaderRows;
-  TTableContent FDetailRows;
-  bool FHeaderChanged;
-  bool FDetailChanged;
   TDataSetState FState;
-  TFieldValue FId;
+  TDataSet::TBookmark FShown;
   String FFilter;
   std::vector<TFieldValue> FEdited;
 };
+
+String FieldText(const TFieldValue& value) {
+  const auto* text = std::get_if<String>(&value);
+  return text ? *text : String();
+}
+
+// Sets a field only where the value differs, so that a row whose values are all as stored is
+// not written again.
+void SetChanged(TDataSet& table, std::u16string_view field, TFieldValue value) {
+  if (String* text = std::get_if<String>(&value)) *text = ValidUtf16(std::move(*text));
+  if (table.Value(field) != value) table.SetValue(field, std::move(value));
+}
 
 }  // namespace
 
@@ -172,31 +184,46 @@ void TZorvan1::OpenEquations() {
   TSkipping skipping(SKIP_FLG);
   OpenOrCreate(FHeader, "EqtnHdr.cds");
   FHeader.SetIndexFieldNames(u"FileName");
+  GoToStartUpProject();
+}
+
+void TZorvan1::GoToStartUpProject() {
   if (FHeader.IsEmpty()) {
     FHeader.Append();
-  } else {
-    FillEquationLists();
-    FHeader.Edit();
+  } else if (EQUATION_NAME.isEmpty() ||
+             !FHeader.Locate({{u"FileName", EQUATION_NAME.toStdU16String()}})) {
+    // The first one when there is no start-up project, or it is gone.
+    FHeader.First();
   }
+  FillEquationLists();
+  FHeader.Edit();
 }
 
 void TZorvan1::FillEquationLists() {
   TSkipping skipping(SKIP_FLG);
   QComboBox* options = FSetOptn1 ? FSetOptn1->ProjectList() : nullptr;
+  // The names only: the current record stays, so no project is shown on the way.
+  QStringList names;
+  for (const TFieldValue& name : FHeader.FieldValues(u"FileName")) names << Text(FieldText(name));
+  FListIds = FHeader.FieldValues(u"ID");
   QSignalBlocker blockMain(CMBFILE);
   QSignalBlocker blockOptions(options);
   CMBFILE->clear();
-  if (options) options->clear();
-  int selected = -1;
-  for (FHeader.First(); !FHeader.Eof(); FHeader.Next()) {
-    QString name = Text(FHeader.AsString(u"FileName"));
-    CMBFILE->addItem(name);
-    if (options) options->addItem(name);
-    if (name == EQUATION_NAME) selected = CMBFILE->count() - 1;
-  }
-  CMBFILE->setCurrentIndex(selected);
-  FListEntry = selected;
-  if (options) options->setCurrentIndex(selected);
+  CMBFILE->addItems(names);
+  // The project list shows the project the window shows (none for a new one).
+  SelectListEntry(FHeader.State() == TDataSetState::dsInsert ? -1 : FHeader.Position());
+  if (options == nullptr) return;
+  options->clear();
+  options->addItems(names);
+  // The options list shows the start-up project, or the first one, which a start shows when
+  // there is none.
+  const int startUp = EQUATION_NAME.isEmpty() ? -1 : static_cast<int>(names.indexOf(EQUATION_NAME));
+  options->setCurrentIndex(startUp >= 0 || names.isEmpty() ? startUp : 0);
+}
+
+int TZorvan1::EntryOf(const TFieldValue& id) const {
+  auto found = std::find(FListIds.begin(), FListIds.end(), id);
+  return found == FListIds.end() ? -1 : static_cast<int>(found - FListIds.begin());
 }
 
 void TZorvan1::SelectListEntry(int index) {
@@ -219,19 +246,32 @@ void TZorvan1::OpenVariables() {
 
 void TZorvan1::LoadVariables() {
   StrGrid1->SetRowCount(1);
-  FDetail.SetFilter(ProjectFilter(FHeader.AsString(u"FileName")));
-  StrGrid1->SetRowCount(FDetail.RecordCount());
   int row = 0;
-  for (FDetail.First(); !FDetail.Eof(); FDetail.Next()) {
-    const auto* value = std::get_if<double>(&FDetail.Value(u"VarValue"));
-    StrGrid1->SetCell(TVariableGrid::Name, row, Text(FDetail.AsString(u"VarName")));
-    StrGrid1->SetCell(TVariableGrid::VarDesc, row, Text(FDetail.AsString(u"VarDesc")));
-    StrGrid1->SetCell(TVariableGrid::VarValue, row, value ? Text(GridNumberText(*value)) : "");
-    ++row;
+  // A project's variables are the rows of its own record: its ID and the name it is stored
+  // under. A new project has none.
+  const auto* id = std::get_if<std::int64_t>(&FHeader.Value(u"ID"));
+  if (id != nullptr && FDetail.Active()) {
+    FDetail.SetFilter(ProjectFilter(FieldText(FHeader.StoredValue(u"FileName")), *id));
+    StrGrid1->SetRowCount(FDetail.RecordCount());
+    for (FDetail.First(); !FDetail.Eof(); FDetail.Next()) {
+      const auto* value = std::get_if<double>(&FDetail.Value(u"VarValue"));
+      StrGrid1->SetCell(TVariableGrid::Name, row, Text(FDetail.AsString(u"VarName")));
+      StrGrid1->SetCell(TVariableGrid::VarDesc, row, Text(FDetail.AsString(u"VarDesc")));
+      StrGrid1->SetCell(TVariableGrid::VarValue, row, value ? Text(GridNumberText(*value)) : "");
+      ++row;
+    }
   }
   StrGrid1->SetRowCount(row);
+  // Room for the number first, so that it is not cut to the box's former top.
+  SpinBox1->setMaximum(std::max(SpinBox1->maximum(), row));
   SpinBox1->setValue(row);
+  FitVariableCount(row);
   KeepGridAsStored();
+}
+
+void TZorvan1::FitVariableCount(int rows) {
+  // Every variable a project holds is shown, also beyond the number a new project may have.
+  SpinBox1->setMaximum(std::max(MaxNewVariables, rows));
 }
 
 void TZorvan1::KeepGridAsStored() {
@@ -254,7 +294,10 @@ void TZorvan1::CMBFILEChange() {
   const int previous = FListEntry;
   FListEntry = CMBFILE->currentIndex();
   if (SKIP_FLG || CMBFILE->count() == 0 || CMBFILE->currentIndex() < 0) return;
-  const QString chosen = CMBFILE->currentText();
+  if (static_cast<size_t>(CMBFILE->currentIndex()) >= FListIds.size()) return;
+  // Each entry stands for its own project record, also where two projects share a name (as an
+  // earlier version let them).
+  const TFieldValue chosen = FListIds[static_cast<size_t>(CMBFILE->currentIndex())];
   // Another project is shown only once the edits of this one are saved or given up; otherwise
   // the list goes back to the entry it showed.
   bool goOn = false;
@@ -269,12 +312,13 @@ void TZorvan1::CMBFILEChange() {
     return;
   }
   // A save fills the list anew.
-  if (CMBFILE->currentText() != chosen) SelectListEntry(CMBFILE->findText(chosen));
-  // The entry names the project exactly as it is stored, blanks at its ends included.
-  if (FHeader.Locate({{u"FileName", chosen.toStdU16String()}})) {
+  SelectListEntry(EntryOf(chosen));
+  if (FHeader.Locate({{u"ID", chosen}})) {
     LoadVariables();
     ProjectShown();
     LASTFIELD = "EDIT2";
+  } else {
+    SelectListEntry(FHeader.State() == TDataSetState::dsInsert ? -1 : FHeader.Position());
   }
   NEEDSAVE_FLG = false;
 }
@@ -348,7 +392,10 @@ void TZorvan1::ClearBtnClick() {
   if (!SettleUnsavedEdits()) return;
   StrGrid1->SetRowCount(0);
   SpinBox1->setValue(1);
+  FitVariableCount(0);
   FHeader.Append();
+  // A new project is in no list until it is saved.
+  SelectListEntry(-1);
   KeepGridAsStored();
   ProjectShown();
   Edit2->setFocus();
@@ -356,10 +403,38 @@ void TZorvan1::ClearBtnClick() {
 
 void TZorvan1::SaveBtnClick() { SaveProject(); }
 
+bool TZorvan1::ProjectNameRefused() {
+  // The name as it will be stored.
+  const String name = ValidUtf16(Edit2->text().toStdU16String());
+  QString why;
+  if (Trim(name).empty()) {
+    why = "The Project must have a Name.";
+  } else if (NameOfAnotherProject(name)) {
+    why = "All Projects must have a Unique Name: another Project is named \"" + Text(name) +
+          "\" already.";
+  } else {
+    return false;
+  }
+  FDialogs.Warning(why + "\n\nNothing was Saved.");
+  return true;
+}
+
+bool TZorvan1::NameOfAnotherProject(const String& name) const {
+  const bool stored = FHeader.State() != TDataSetState::dsInsert;
+  // A project keeps the name it is stored under, also one that an earlier version let another
+  // project share.
+  if (stored && FHeader.StoredValue(u"FileName") == TFieldValue(name)) return false;
+  for (TDataSet::TBookmark other : FHeader.Matching({{u"FileName", name}})) {
+    if (!stored || other != FHeader.Bookmark()) return true;
+  }
+  return false;
+}
+
 bool TZorvan1::SaveProject() {
   // Variables are saved under their project only: both tables must be open.
   FHeader.CheckActive();
   FDetail.CheckActive();
+  if (ProjectNameRefused()) return false;
   // Every row is checked before anything is written. Rows without a name are no variables.
   const std::vector<TGridRow> grid = StrGrid1->Rows();
   if (std::optional<TRowFault> fault = FindRowFault(grid)) {
@@ -369,60 +444,100 @@ bool TZorvan1::SaveProject() {
   TSkipping skipping(SKIP_FLG);
   FHeaderBindings->Flush();
   FDetail.CheckBrowseMode();
+  const bool stored = FHeader.State() != TDataSetState::dsInsert;
+  const String storedName = FieldText(FHeader.StoredValue(u"FileName"));
   // The header and the variables reach both files in one transaction, or nothing does: a
   // failure puts the tables back as they were, with the edits.
   TProjectTables before(FHeader, FDetail);
-  TDataSet::TBookmark saved = 0;
-  TFieldValue name;
+  String name;
+  std::int64_t id = 0;
   try {
     if (FHeader.State() == TDataSetState::dsEdit || FHeader.State() == TDataSetState::dsInsert) {
       FHeader.Post();
     }
-    saved = FHeader.Bookmark();
-    name = FHeader.Value(u"FileName");
-    const TFieldValue id = FHeader.Value(u"ID");
+    name = FieldText(FHeader.Value(u"FileName"));
+    const TFieldValue headerId = FHeader.Value(u"ID");
+    if (const auto* number = std::get_if<std::int64_t>(&headerId)) id = *number;
+    // The rows the project holds: those of its record, under the name it was stored under.
     FDetail.SetFilter(u"");
+    std::vector<std::pair<TDataSet::TBookmark, TFieldValue>> held;
+    if (stored) {
+      for (TDataSet::TBookmark row :
+           FDetail.Matching({{u"FileName", storedName}, {u"LinkID", headerId}})) {
+        FDetail.GotoBookmark(row);
+        held.emplace_back(row, FDetail.Value(u"VarName"));
+      }
+    }
     std::vector<TDataSet::TBookmark> written;
     for (const TGridRow& row : grid) {
       if (!IsVariableRow(row)) continue;
-      if (FDetail.Locate({{u"FileName", name}, {u"LinkID", id}, {u"VarName", row.Name}})) {
+      // The variable's own row when the project holds one, else a new one; only a row whose
+      // values change is written.
+      const TFieldValue varName = ValidUtf16(row.Name);
+      auto own = std::find_if(held.begin(), held.end(), [&](const auto& candidate) {
+        return candidate.second == varName &&
+               std::find(written.begin(), written.end(), candidate.first) == written.end();
+      });
+      if (own != held.end()) {
+        FDetail.GotoBookmark(own->first);
         FDetail.Edit();
       } else {
         FDetail.Append();
       }
-      FDetail.SetValue(u"FileName", name);
-      FDetail.SetValue(u"LinkID", id);
-      FDetail.SetValue(u"VarName", row.Name);
-      FDetail.SetValue(u"VarDesc", Trim(row.Desc).empty() ? TFieldValue() : TFieldValue(row.Desc));
-      FDetail.SetValue(u"VarValue", ReadGridValue(row.Value).value_or(0.0));
-      FDetail.Post();
+      SetChanged(FDetail, u"FileName", name);
+      SetChanged(FDetail, u"LinkID", headerId);
+      SetChanged(FDetail, u"VarName", varName);
+      SetChanged(FDetail, u"VarDesc",
+                 Trim(row.Desc).empty() ? TFieldValue() : TFieldValue(row.Desc));
+      SetChanged(FDetail, u"VarValue", ReadGridValue(row.Value).value_or(0.0));
+      if (FDetail.Modified()) {
+        FDetail.Post();
+      } else {
+        FDetail.Cancel();
+      }
       written.push_back(FDetail.Bookmark());
     }
-    // The project holds exactly the variables of its grid: its other rows go (those of a
-    // variable renamed or deleted, and those kept under a former name of the project).
-    FDetail.First();
-    while (!FDetail.Eof()) {
-      const bool ours = !IsNull(id) && FDetail.Value(u"LinkID") == id;
-      if (ours && std::find(written.begin(), written.end(), FDetail.Bookmark()) == written.end()) {
-        FDetail.Delete();
-      } else {
-        FDetail.Next();
-      }
+    // The project holds exactly the variables of its grid: its rows of variables renamed or
+    // deleted go.
+    for (const auto& [row, varName] : held) {
+      if (std::find(written.begin(), written.end(), row) != written.end()) continue;
+      FDetail.GotoBookmark(row);
+      FDetail.Delete();
     }
     TDataSet::SaveTogether(FHeader, FDetail);
   } catch (...) {
     before.Restore();
     throw;
   }
-  FDetail.SetFilter(
-      ProjectFilter(std::holds_alternative<String>(name) ? std::get<String>(name) : String()));
+  FDetail.SetFilter(ProjectFilter(name, id));
   FillEquationLists();
-  // Filling the lists walks the header; the window stays on the project it saved.
-  FHeader.GotoBookmark(saved);
   ShowCreationStamp();
   KeepGridAsStored();
   NEEDSAVE_FLG = false;
+  if (stored && name != storedName) {
+    try {
+      CarryStartUpProject(storedName, name);
+    } catch (...) {
+      FDialogs.Error(Text(Rtl::CurrentExceptionMessage()));
+    }
+  }
   return true;
+}
+
+void TZorvan1::CarryStartUpProject(const String& from, const String& to) {
+  // The start-up project follows its project, renamed or deleted (to: empty, no start-up
+  // project), unless another project is still named so.
+  if (!FHeader.Matching({{u"FileName", from}}).empty()) return;
+  if (EQUATION_NAME == Text(from)) EQUATION_NAME = Text(to);
+  if (!FOptions.Active() || FOptions.State() == TDataSetState::dsInsert ||
+      FOptions.AsString(u"EQFileName") != from) {
+    return;
+  }
+  FOptions.Edit();
+  FOptions.SetValue(u"EQFileName", to);
+  FOptions.SetValue(u"LastUpDated", Now());
+  FOptions.Post();
+  FOptions.SaveToFile();
 }
 
 void TZorvan1::DeleteProject() {
@@ -443,34 +558,41 @@ void TZorvan1::DeleteProject() {
     ShowProjects();
     return;
   }
-  // A deletion that fails puts the tables back as they were (so no file changes that was not
-  // saved).
+  // A deletion that fails, whatever the fault, puts the tables and the window back as they were
+  // (so no file changes that was not saved).
   FHeaderBindings->Flush();
   FDetail.CheckBrowseMode();
+  const TFieldValue id = FHeader.Value(u"ID");
   TProjectTables before(FHeader, FDetail);
   try {
-    FDetail.SetFilter(ProjectFilter(name));
-    FDetail.First();
-    while (!FDetail.IsEmpty()) FDetail.Delete();
+    // Only the project's own rows: those of its record, under its name.
+    FDetail.SetFilter(u"");
+    for (TDataSet::TBookmark row : FDetail.Matching({{u"FileName", name}, {u"LinkID", id}})) {
+      FDetail.GotoBookmark(row);
+      FDetail.Delete();
+    }
     FHeader.Delete();
     // Both files in one transaction: both change or neither does.
     TDataSet::SaveTogether(FHeader, FDetail);
-  } catch (const Rtl::Exception& e) {
+  } catch (...) {
+    const QString why = Text(Rtl::CurrentExceptionMessage());
     before.Restore();
-    FDialogs.Warning("The Equation could not be Deleted from Database: " + Text(e.Message()));
+    FDialogs.Warning("The Equation could not be Deleted from Database: " + why);
     return;
   }
-  FDetail.Close();
-  FHeader.Close();
+  try {
+    CarryStartUpProject(name, {});
+  } catch (...) {
+    FDialogs.Error(Text(Rtl::CurrentExceptionMessage()));
+  }
   ShowProjects();
 }
 
 void TZorvan1::ShowProjects() {
-  OpenEquations();
-  OpenVariables();
-  // The grid shows the variables of the project the window now shows, not the deleted ones.
   {
     TSkipping skipping(SKIP_FLG);
+    GoToStartUpProject();
+    // The grid shows the variables of the project the window now shows, not the deleted ones.
     LoadVariables();
   }
   ProjectShown();

@@ -302,13 +302,15 @@ String InsertOperation(std::u16string_view equation, int selStart, int selLength
   return result;
 }
 
-String ProjectFilter(std::u16string_view projectName) {
+String ProjectFilter(std::u16string_view projectName, std::int64_t projectId) {
   String quoted;
   for (Char c : projectName) {
     quoted += c;
     if (c == u'\'') quoted += c;
   }
-  return u"[FileName] = '" + quoted + u"'";
+  String filter = u"[FileName] = '" + quoted + u"' and [LinkID] = ";
+  filter += Rtl::IntToStr(projectId);
+  return filter;
 }
 
 String DateStamp(const TStampTime& time) {

@@ -104,8 +104,9 @@ String GridNumberText(double value);
 String InsertOperation(std::u16string_view equation, int selStart, int selLength,
                        std::u16string_view entry);
 
-/// The filter text that keeps the rows of one project: [FileName] = 'name' (quotes doubled).
-String ProjectFilter(std::u16string_view projectName);
+/// The filter text that keeps the variable rows of one project, by its name and its header's ID:
+/// [FileName] = 'name' and [LinkID] = id (quotes in the name doubled).
+String ProjectFilter(std::u16string_view projectName, std::int64_t projectId);
 
 /// A local date and time, to the second.
 struct TStampTime {

@@ -41,9 +41,14 @@ TTableSql RecordsSql(std::string_view schema, const std::vector<TFieldDef>& fiel
     columns.append(columns.empty() ? "" : ", ").append(name);
     parameters.append(", ?");
   }
-  return {"CREATE TABLE IF NOT EXISTS " + records + "(" + declared + ")", "DELETE FROM " + records,
-          "INSERT INTO " + records + "(RecNo, " + columns + ") VALUES(" + parameters + ")",
-          "SELECT " + columns + " FROM " + records + " ORDER BY RecNo"};
+  const std::string insert =
+      " INTO " + records + "(RecNo, " + columns + ") VALUES(" + parameters + ")";
+  return {"CREATE TABLE IF NOT EXISTS " + records + "(" + declared + ")",
+          "DELETE FROM " + records,
+          "INSERT" + insert,
+          "INSERT OR REPLACE" + insert,
+          "DELETE FROM " + records + " WHERE RecNo = ?",
+          "SELECT " + columns + ", RecNo FROM " + records + " ORDER BY RecNo"};
 }
 
 // A table of these fields, with its statements for both schemas.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -251,10 +252,16 @@ std::optional<TDateTime> ParseMoment(std::u16string_view text) {
 }
 
 String ColumnText(sqlite3_stmt* stmt, int column) {
-  const void* data = sqlite3_column_text16(stmt, column);
-  int bytes = sqlite3_column_bytes16(stmt, column);
+  // The file's own text (UTF-8 as the program writes it), turned into UTF-16 here: SQLite would
+  // make a copy of each value to turn it.
+  const unsigned char* data = sqlite3_column_text(stmt, column);
+  int bytes = sqlite3_column_bytes(stmt, column);
   if (data == nullptr) return {};
-  return String(static_cast<const char16_t*>(data), static_cast<size_t>(bytes) / 2);
+  const size_t size = static_cast<size_t>(bytes);
+  if (std::all_of(data, data + size, [](unsigned char c) { return c < 0x80; })) {
+    return String(data, data + size);  // the most texts: ASCII, one unit per byte
+  }
+  return Rtl::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 [[noreturn]] void NotThisTable(const String& fileName, std::u16string_view why) {
@@ -287,7 +294,14 @@ TFieldValue ReadValue(sqlite3_stmt* stmt, int column, const TFieldDef& field,
       break;
     case TFieldType::ftDateTime:
       if (type == SQLITE_TEXT) {
-        if (std::optional<TDateTime> moment = ParseMoment(ColumnText(stmt, column))) return *moment;
+        // Read in place: a moment's text is 24 ASCII characters.
+        const unsigned char* data = sqlite3_column_text(stmt, column);
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+        char16_t text[24];
+        if (data != nullptr && size == std::size(text)) {
+          std::copy(data, data + size, text);
+          if (std::optional<TDateTime> moment = ParseMoment({text, size})) return *moment;
+        }
       }
       break;
   }
@@ -354,16 +368,10 @@ void CheckFields(const TConnection& connection, const TTableDef& def) {
   if (position != def.Fields.size()) NotThisTable(connection.FileName(), u"it has fewer fields");
 }
 
-void WriteTable(const TConnection& connection, const TCommonSql& common, const TTableSql& sql,
-                const TTableWrite& table) {
-  connection.Execute(common.CreateFields, false);
-  connection.Execute(common.CreateProperties, false);
-  connection.Execute(sql.CreateRecords.c_str(), false);
-  TFieldValue owner = ReadProperty(connection, common, TableProperty, false);
-  if (!IsNull(owner) && !IsText(owner, table.Def->Name)) {
-    throw EDatabaseError(Rtl::Format(u"Cannot write the table file \"%s\": it holds another table",
-                                     {table.FileName}));
-  }
+// The rows of the whole table, numbered as the content says or from 1, in place of all the file
+// held.
+void WriteWholeTable(const TConnection& connection, const TCommonSql& common, const TTableSql& sql,
+                     const TTableWrite& table, const TTableContent& content) {
   connection.Execute(common.DeleteFields, false);
   TStatement insertField(connection, common.InsertField, false);
   for (size_t i = 0; i < table.Def->Fields.size(); ++i) {
@@ -379,18 +387,74 @@ void WriteTable(const TConnection& connection, const TCommonSql& common, const T
   setProperty.Bind(2, table.Def->Name);
   setProperty.Run();
   setProperty.Bind(1, String(NextAutoIncProperty));
-  setProperty.Bind(2, table.Content.NextAutoInc);
+  setProperty.Bind(2, content.NextAutoInc);
   setProperty.Run();
   connection.Execute(sql.DeleteRecords.c_str(), false);
   TStatement insertRecord(connection, sql.InsertRecord.c_str(), false);
-  std::int64_t recNo = 0;
-  for (const auto& row : table.Content.Rows) {
-    insertRecord.Bind(1, ++recNo);
+  std::int64_t written = 0;
+  for (const auto& row : content.Rows) {
+    const size_t index = static_cast<size_t>(written++);
+    insertRecord.Bind(1, index < content.RecNos.size() ? content.RecNos[index] : written);
     for (size_t i = 0; i < table.Def->Fields.size(); ++i) {
       insertRecord.Bind(static_cast<int>(i) + 2, i < row.size() ? row[i] : TFieldValue());
     }
     insertRecord.Run();
-    if (table.AfterRow) table.AfterRow(recNo);
+    if (table.AfterRow) table.AfterRow(written);
+  }
+}
+
+// Only the rows that changed, in their places; the rest of the file stays as it is.
+void WriteChangedRows(const TConnection& connection, const TCommonSql& common, const TTableSql& sql,
+                      const TTableWrite& table, const TTableChanges& changes) {
+  if (!changes.Removed.empty()) {
+    TStatement deleteRecord(connection, sql.DeleteRecord.c_str(), false);
+    for (std::int64_t recNo : changes.Removed) {
+      deleteRecord.Bind(1, recNo);
+      deleteRecord.Run();
+    }
+  }
+  if (!changes.Written.empty()) {
+    TStatement replaceRecord(connection, sql.ReplaceRecord.c_str(), false);
+    std::int64_t written = 0;
+    for (const auto& [recNo, row] : changes.Written) {
+      replaceRecord.Bind(1, recNo);
+      for (size_t i = 0; i < table.Def->Fields.size(); ++i) {
+        replaceRecord.Bind(static_cast<int>(i) + 2, i < row.size() ? row[i] : TFieldValue());
+      }
+      replaceRecord.Run();
+      if (table.AfterRow) table.AfterRow(++written);
+    }
+  }
+  if (changes.NextAutoInc != changes.KnownNextAutoInc) {
+    TStatement setProperty(connection, common.SetProperty, false);
+    setProperty.Bind(1, String(NextAutoIncProperty));
+    setProperty.Bind(2, changes.NextAutoInc);
+    setProperty.Run();
+  }
+}
+
+void WriteTable(const TConnection& connection, const TCommonSql& common, const TTableSql& sql,
+                const TTableWrite& table) {
+  connection.Execute(common.CreateFields, false);
+  connection.Execute(common.CreateProperties, false);
+  connection.Execute(sql.CreateRecords.c_str(), false);
+  TFieldValue owner = ReadProperty(connection, common, TableProperty, false);
+  if (!IsNull(owner) && !IsText(owner, table.Def->Name)) {
+    throw EDatabaseError(Rtl::Format(u"Cannot write the table file \"%s\": it holds another table",
+                                     {table.FileName}));
+  }
+  if (!table.Changes) {
+    WriteWholeTable(connection, common, sql, table, table.Content);
+    return;
+  }
+  // Changes go only into the file they were counted against: it holds this table with the
+  // counter it had when it was last read or written.
+  const TTableChanges& changes = *table.Changes;
+  if (!IsNull(owner) && ReadProperty(connection, common, NextAutoIncProperty, false) ==
+                            TFieldValue(changes.KnownNextAutoInc)) {
+    WriteChangedRows(connection, common, sql, table, changes);
+  } else {
+    WriteWholeTable(connection, common, sql, table, changes.Whole());
   }
 }
 
@@ -430,7 +494,7 @@ TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
         Rtl::Format(u"Cannot read the table file \"%s\": it is not a file", {fileName}));
   }
   // Read-write, so that SQLite can roll back what a write interrupted by a crash left behind.
-  TConnection connection(fileName, SQLITE_OPEN_READWRITE, true);
+  TConnection connection(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, true);
   connection.Execute("BEGIN", true);
   CheckSchema(connection, def);
   CheckFields(connection, def);
@@ -443,6 +507,7 @@ TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
   if (counter == nullptr) NotThisTable(fileName, u"its counter is missing");
   content.NextAutoInc = *counter;
   TStatement select(connection, def.Main.SelectRecords.c_str(), true);
+  const int recNoColumn = static_cast<int>(def.Fields.size());
   while (select.Step()) {
     std::vector<TFieldValue> row;
     row.reserve(def.Fields.size());
@@ -450,6 +515,7 @@ TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
       row.push_back(ReadValue(select.Stmt(), static_cast<int>(i), def.Fields[i], fileName));
     }
     content.Rows.push_back(std::move(row));
+    content.RecNos.push_back(sqlite3_column_int64(select.Stmt(), recNoColumn));
   }
   connection.Execute("COMMIT", true);
   return content;
@@ -461,7 +527,8 @@ void WriteTableFiles(std::span<const TTableWrite> tables) {
   std::vector<bool> existed;
   for (const TTableWrite& table : tables) existed.push_back(FileExists(table.FileName));
   try {
-    TConnection connection(tables[0].FileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    TConnection connection(tables[0].FileName,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, false);
     // A failure names the file it concerns; the transaction's start and end concern both.
     auto concerning = [&](size_t i) { connection.SetSubject(tables[i].FileName); };
     auto concerningAll = [&] {

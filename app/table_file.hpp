@@ -4,20 +4,40 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "app/data_set.hpp"
 
 namespace Zorvan {
 
+/// The rows of a table that changed since its file was last read or written, to write in their
+/// places: what the file's counter was then, the rows gone since and the rows new or changed
+/// since, by their numbers in the file.
+struct TTableChanges {
+  std::int64_t KnownNextAutoInc = 1;
+  std::int64_t NextAutoInc = 1;
+  std::vector<std::int64_t> Removed = {};
+  std::vector<std::pair<std::int64_t, std::vector<TFieldValue>>> Written = {};
+  /// The whole table, the rows numbered as in Written: what is written instead into a file that
+  /// does not hold what it was known to (no table yet, or another counter: it was made anew or
+  /// replaced meanwhile).
+  std::function<TTableContent()> Whole = {};
+};
+
 /// One table to write: its definition, its file and its rows.
 struct TTableWrite {
   const TTableDef* Def = nullptr;
   String FileName;
+  /// The whole table, which replaces what the file holds.
   TTableContent Content;
   /// Called after each row is written, with its number from 1, inside the transaction: a test
   /// stops a write there to kill it part-way. The program sets none.
   std::function<void(std::int64_t row)> AfterRow;
+  /// When set, only these changes are written, and Content is not used.
+  std::optional<TTableChanges> Changes = std::nullopt;
 };
 
 /// Reads a table file. Raises ETableUnreadable when the file is not a database holding this
@@ -26,7 +46,8 @@ struct TTableWrite {
 TTableContent ReadTableFile(const TTableDef& def, const String& fileName);
 
 /// Writes one or two table files in one transaction: all of them change or none does. An
-/// existing file that is not a database is never overwritten (the write raises instead).
+/// existing file that is not a database, or holds another table, is never overwritten (the
+/// write raises instead). A file is written whole, or only where it changes (TTableChanges).
 void WriteTableFiles(std::span<const TTableWrite> tables);
 
 /// Moves a file aside to "<name>.unreadable" (or "<name>.unreadable-2" and on when taken) and

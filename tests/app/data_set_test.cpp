@@ -12,13 +12,19 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <tuple>
 
 #include "app/table_defs.hpp"
 #include "app/table_file.hpp"
+#include "table_rows.hpp"
 #include "tests/expect_raises.hpp"
 
 namespace Zorvan {
 namespace {
+
+using Testing::FileRows;
 
 std::string Utf8(const String& text) { return Rtl::ToUtf8(text); }
 
@@ -77,6 +83,52 @@ TEST_F(DataSetTest, FilterKeepsOneProjectsRowsAndQuotesMayBeDoubled) {
         }
       },
       EDatabaseError);
+}
+
+TEST_F(DataSetTest, FilterTermsJoinedByAndKeepTheRowsOfOneRecordOfAName) {
+  TDataSet table(DetailTable());
+  table.CreateDataSet();
+  table.SetIndexFieldNames(u"FileName;LinkID;VarName");
+  // Two projects of one name (as an earlier version let them be), and one with a quote.
+  const std::tuple<const char16_t*, std::int64_t, const char16_t*> rows[] = {
+      {u"Vol", 2, u"x"}, {u"Vol", 1, u"y"}, {u"It's and", 3, u"q"}, {u"Vol", 1, u"x"}};
+  for (const auto& [project, id, variable] : rows) {
+    table.Append();
+    table.SetValue(u"FileName", String(project));
+    table.SetValue(u"LinkID", id);
+    table.SetValue(u"VarName", String(variable));
+    table.Post();
+  }
+  struct TCase {
+    const char16_t* Filter;
+    std::vector<std::string> Variables;
+  };
+  const TCase cases[] = {
+      {u"[FileName] = 'Vol' and [LinkID] = 1", {"x", "y"}},
+      {u"[FileName] = 'Vol' and [LinkID] = 2", {"x"}},
+      {u"[LinkID] = 2 and [FileName] = 'Vol'", {"x"}},
+      {u"[FileName] = 'Vol' and [LinkID] = 3", {}},
+      {u"[FileName] = 'It''s and' and [LinkID] = 3", {"q"}},
+      {u"[LinkID] = 1", {"x", "y"}},
+      {u"[VarName] = 'x'", {"x", "x"}},
+  };
+  for (const TCase& c : cases) {
+    table.SetFilter(c.Filter);
+    EXPECT_EQ(Visit(table, u"VarName"), c.Variables) << Utf8(c.Filter);
+    EXPECT_EQ(table.RecordCount(), static_cast<int>(c.Variables.size())) << Utf8(c.Filter);
+  }
+  // What a filtered view holds follows the posts: a row leaves it when its name changes.
+  table.SetFilter(u"[FileName] = 'Vol' and [LinkID] = 1");
+  table.First();
+  table.Edit();
+  table.SetValue(u"FileName", String(u"Volume"));
+  table.Post();
+  EXPECT_EQ(Visit(table, u"VarName"), std::vector<std::string>{"y"});
+  for (const char16_t* bad : {u"[LinkID] = 1 and", u"[LinkID] = x", u"[LinkID] = 1 or [LinkID] = 2",
+                              u"[FileName] = 'Vol", u"[LinkID] = 99999999999999999999"}) {
+    TestSupport::ExpectRaises<EDatabaseError>([&] { table.SetFilter(bad); },
+                                              "Invalid filter: " + Utf8(bad));
+  }
 }
 
 TEST_F(DataSetTest, LocateMatchesEveryKeyExactlyAndKeepsTheCursorWhenNoneDoes) {
@@ -309,6 +361,126 @@ TEST_F(DataSetTest, TwoFilesWrittenTogetherChangeTogetherOrNotAtAll) {
   QFile spoilt(FFolder.filePath("EqtnDtl.cds"));
   ASSERT_TRUE(spoilt.open(QIODevice::ReadOnly));
   EXPECT_EQ(spoilt.readAll(), QByteArray(4096, 'x'));
+}
+
+TEST_F(DataSetTest, AWriteChangesOnlyTheRowsThatChangedAndAStrangeFileIsWrittenWhole) {
+  const String file = File("EqtnDtl.cds");
+  {
+    TDataSet table(DetailTable());
+    table.SetFileName(file);
+    table.CreateDataSet();
+    AddVariables(table, {{u"P", u"a"}, {u"P", u"b"}, {u"Q", u"c"}, {u"Q", u"d"}});
+    table.SaveToFile();
+  }
+  const std::map<std::int64_t, std::string> before = FileRows(file);
+  ASSERT_EQ(before.size(), 4u);
+  TDataSet table(DetailTable());
+  table.SetFileName(file);
+  table.Open();
+  table.SetIndexFieldNames(u"FileName;LinkID;VarName");
+  // a goes, b changes, e comes; c and d stay as they are in the file.
+  ASSERT_TRUE(table.Locate({{u"VarName", String(u"a")}}));
+  table.Delete();
+  ASSERT_TRUE(table.Locate({{u"VarName", String(u"b")}}));
+  table.Edit();
+  table.SetValue(u"VarValue", 2.5);
+  table.Post();
+  AddVariables(table, {{u"R", u"e"}});
+  table.SaveToFile();
+  std::map<std::int64_t, std::string> after = FileRows(file);
+  EXPECT_EQ(after.count(1), 0u);
+  EXPECT_NE(after[2], before.at(2));
+  EXPECT_EQ(after[3], before.at(3));
+  EXPECT_EQ(after[4], before.at(4));
+  ASSERT_EQ(after.count(5), 1u);  // a new row after every row the file has held
+  EXPECT_EQ(after.size(), 4u);
+  EXPECT_EQ(ReadTableFile(DetailTable(), file).NextAutoInc, 6);
+
+  // A file made anew, or put back from elsewhere, does not hold what was read: it gets the
+  // whole table.
+  struct TCase {
+    const char* Name;
+    std::function<void()> Replace;
+  };
+  const TCase cases[] = {
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(FFolder.filePath("EqtnDtl.cds"))); }},
+      {"an older copy",
+       [&] {
+         TDataSet older(DetailTable());
+         older.SetFileName(file);
+         older.CreateDataSet();
+         AddVariables(older, {{u"Old", u"o"}});
+         older.SaveToFile();
+       }},
+  };
+  for (const TCase& c : cases) {
+    c.Replace();
+    table.First();
+    table.Edit();
+    table.SetValue(u"VarDesc", Rtl::FromUtf8(c.Name));
+    table.Post();
+    table.SaveToFile();
+    std::vector<std::string> stored;
+    for (const auto& row : ReadTableFile(DetailTable(), file).Rows) {
+      stored.push_back(Utf8(std::get<String>(row[3])));
+    }
+    EXPECT_EQ(stored, (std::vector<std::string>{"b", "c", "d", "e"})) << c.Name;
+  }
+}
+
+TEST_F(DataSetTest, UndoPutsTheRowsBackAsTheyWereAndTheNextWriteWritesNoneOfItsChanges) {
+  const String file = File("EqtnHdr.cds");
+  TDataSet table(HeaderTable());
+  table.SetFileName(file);
+  table.CreateDataSet();
+  table.SetIndexFieldNames(u"FileName");
+  for (const char16_t* name : {u"B", u"A", u"C"}) {
+    table.Append();
+    table.SetValue(u"FileName", String(name));
+    table.Post();
+  }
+  table.SaveToFile();
+  QFile stored(QString::fromStdU16String(file));
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  const QByteArray bytes = stored.readAll();
+  stored.close();
+
+  table.BeginUndo();
+  ASSERT_TRUE(table.Locate({{u"FileName", String(u"A")}}));
+  table.Delete();
+  ASSERT_TRUE(table.Locate({{u"FileName", String(u"C")}}));
+  table.Edit();
+  table.SetValue(u"FileName", String(u"0 first"));
+  table.Post();
+  table.Append();
+  table.SetValue(u"FileName", String(u"D"));
+  table.Post();
+  EXPECT_EQ(Visit(table, u"FileName"), (std::vector<std::string>{"0 first", "B", "D"}));
+  table.Append();
+  table.SetValue(u"FileName", String(u"pending"));
+  table.Undo();
+  EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Visit(table, u"FileName"), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_FALSE(table.ChangedSinceSave());
+  // Nothing is left to write: the file keeps every byte.
+  table.SaveToFile();
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll(), bytes);
+  stored.close();
+  // The counter is as it was: the next new row takes the number the undone one had.
+  table.Append();
+  table.Post();
+  EXPECT_EQ(table.Value(u"ID"), TFieldValue(std::int64_t{4}));
+  table.Delete();
+  ASSERT_TRUE(table.Locate({{u"FileName", String(u"B")}}));
+  table.SaveToFile();
+  EXPECT_EQ(ReadTableFile(HeaderTable(), file).Rows.size(), 3u);
+  // Undo forgets at a write: what is in the file stays.
+  table.BeginUndo();
+  table.Delete();
+  table.SaveToFile();
+  table.Undo();
+  EXPECT_EQ(Visit(table, u"FileName"), (std::vector<std::string>{"A", "C"}));
 }
 
 TEST_F(DataSetTest, MovingAFileAsideNeverTakesAnotherFilesName) {

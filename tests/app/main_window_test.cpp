@@ -375,12 +375,27 @@ TEST_F(MainWindowTest, LeavingAControlMarksItForDelete) {
     const char* Control;
     const char* Tag;
   };
-  const TCase cases[] = {{"Edit1", "EDIT1"},     {"Edit2", "EDIT2"},     {"CMBFILE", "EDIT2"},
-                         {"CMBOPER", "CMBOPER"}, {"Memo1", "MEMO1"},     {"SpinBox1", "SPIN1"},
-                         {"GoBtn", "GOBTN"},     {"SaveBtn", "SAVEBTN"}, {"OptnBtn", "OPTNBTN"},
-                         {"HelpBtn", "HLPBTN"},  {"DeleteBtn", "DELBTN"}};
-  for (const TCase& c : cases) {
+  const TCase fields[] = {{"Edit1", "EDIT1"},     {"Edit2", "EDIT2"}, {"CMBFILE", "EDIT2"},
+                          {"CMBOPER", "CMBOPER"}, {"Memo1", "MEMO1"}, {"SpinBox1", "SPIN1"}};
+  for (const TCase& c : fields) {
     Leave(c.Control);
+    EXPECT_EQ(Main().LastField().toStdString(), c.Tag) << c.Control;
+  }
+  // A button marks itself once it was pressed; one that the focus only passed over does not.
+  const TCase buttons[] = {{"GoBtn", "GOBTN"},
+                           {"SaveBtn", "SAVEBTN"},
+                           {"OptnBtn", "OPTNBTN"},
+                           {"HelpBtn", "HLPBTN"},
+                           {"DeleteBtn", "DELBTN"}};
+  for (const TCase& c : buttons) {
+    Leave("Edit1");
+    Leave(c.Control);
+    EXPECT_EQ(Main().LastField(), "EDIT1") << c.Control;
+    auto* button = Find<QWidget>(c.Control);
+    QTest::mousePress(button, Qt::LeftButton);
+    Leave(c.Control);
+    // Let go outside the button, so that it does not act.
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-10, -10));
     EXPECT_EQ(Main().LastField().toStdString(), c.Tag) << c.Control;
   }
   ClickCell(1, 1);

@@ -254,8 +254,9 @@ TEST(InsertOperation, ReplacesTheSelectionOrInsertsAtTheCursor) {
 }
 
 TEST(ProjectFilter, QuotesTheNameWithQuotesDoubled) {
-  EXPECT_EQ(Utf8(ProjectFilter(u"P")), "[FileName] = 'P'");
-  EXPECT_EQ(Utf8(ProjectFilter(u"O'Neil's")), "[FileName] = 'O''Neil''s'");
+  EXPECT_EQ(Utf8(ProjectFilter(u"P", 7)), "[FileName] = 'P' and [LinkID] = 7");
+  EXPECT_EQ(Utf8(ProjectFilter(u"O'Neil's and", 12)),
+            "[FileName] = 'O''Neil''s and' and [LinkID] = 12");
 }
 
 TEST(DateStamp, WritesFourteenDigitsAndDisplaysThemMonthFirst) {

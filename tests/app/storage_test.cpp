@@ -84,15 +84,15 @@ TEST_F(StorageTest, TheStartUpProjectIsSelectedInBothListsAndLoaded) {
       << Text("Label5").toStdString();
   EXPECT_FALSE(Text("Label6").isEmpty());  // the last update
 
-  // A start-up name that no project has selects nothing and shows the last project by name.
+  // A start-up name that no project has shows the first project by name, both lists showing it.
   ChooseStartUpProject("P");
   Main().EQUATION_NAME = "Q";
   Main().SaveOptions();
   Restart();
-  EXPECT_EQ(Find<QComboBox>("CMBFILE")->currentIndex(), -1);
-  EXPECT_EQ(OptionsList()->currentIndex(), -1);
-  EXPECT_EQ(Text("Edit2"), "Z");
-  EXPECT_EQ(GridNames(), QStringList{"z"});
+  EXPECT_EQ(Find<QComboBox>("CMBFILE")->currentText(), "A");
+  EXPECT_EQ(OptionsList()->currentText(), "A");
+  EXPECT_EQ(Text("Edit2"), "A");
+  EXPECT_EQ(GridNames(), QStringList{"a"});
 }
 
 TEST_F(StorageTest, ChoosingAProjectLoadsItAndClearsTheNeedToSave) {
@@ -242,9 +242,13 @@ TEST_F(StorageTest, DeletingAProjectHappensOnlyOnYes) {
   EXPECT_EQ(StoredVariables("P"), 0);
   EXPECT_EQ(StoredVariables("A") + StoredVariables("Z"), 2);
   EXPECT_EQ(StoredRows(HeaderTable(), "EqtnHdr.cds").size(), 2u);
-  // The window shows a remaining project with its own variables.
-  EXPECT_EQ(Text("Edit2"), "Z");
-  EXPECT_EQ(GridNames(), QStringList{"z"});
+  // P, whose name was left last, was the start-up project: there is none now, and the window
+  // shows the first project with its own variables, both lists showing it.
+  EXPECT_EQ(Main().EQUATION_NAME, "");
+  EXPECT_EQ(Text("Edit2"), "A");
+  EXPECT_EQ(GridNames(), QStringList{"a"});
+  EXPECT_EQ(list->currentText(), "A");
+  EXPECT_EQ(OptionsList()->currentText(), "A");
 }
 
 TEST_F(StorageTest, AFailedDeletionWarnsAndLeavesBothFilesAsTheyWere) {
@@ -302,8 +306,13 @@ TEST_F(StorageTest, DeletingANewProjectDiscardsItAndTouchesNoStoredRow) {
   struct TCase {
     const char* Loaded;  // the project shown before Add
     const char* Typed;   // the name the new project was given
+    // The project shown then: the start-up project, which leaving the name makes the name
+    // typed, or the first one when no project has that name.
+    const char* Shown;
+    QStringList Variables;
   };
-  const TCase cases[] = {{"", ""}, {"Alpha", ""}, {"Zeta", "O'Neil"}};
+  const TCase cases[] = {
+      {"", "", "Alpha", {"a"}}, {"Zeta", "", "Alpha", {"a"}}, {"Zeta", "O'Neil", "O'Neil", {"o"}}};
   for (const TCase& c : cases) {
     if (*c.Loaded) Choose(c.Loaded);
     Click("ClearBtn");
@@ -318,8 +327,9 @@ TEST_F(StorageTest, DeletingANewProjectDiscardsItAndTouchesNoStoredRow) {
     EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
     EXPECT_EQ(ProjectFiles(), files) << c.Loaded;
     EXPECT_EQ(Entries(Find<QComboBox>("CMBFILE")), (QStringList{"Alpha", "O'Neil", "Zeta"}));
-    EXPECT_EQ(Text("Edit2"), "Zeta") << c.Loaded;
-    EXPECT_EQ(GridNames(), (QStringList{"y", "z"})) << c.Loaded;
+    EXPECT_EQ(Text("Edit2"), c.Shown) << c.Loaded;
+    EXPECT_EQ(Find<QComboBox>("CMBFILE")->currentText(), c.Shown) << c.Loaded;
+    EXPECT_EQ(GridNames(), c.Variables) << c.Loaded;
   }
   Restart();
   EXPECT_EQ(StoredRows(HeaderTable(), "EqtnHdr.cds").size(), 3u);
@@ -664,19 +674,19 @@ TEST_F(StorageTest, TheCreationStampIsThatOfTheProjectShown) {
   Dialogs.Answers = {true};
   Click("DeleteBtn");
   ASSERT_TRUE(Dialogs.Warnings.isEmpty()) << Dialogs.Warnings.join('\n').toStdString();
-  ASSERT_EQ(Text("Edit2"), "Z");
-  EXPECT_EQ(Text("Label5"), stamps.at("Z"));
-
-  Choose("A");
+  ASSERT_EQ(Text("Edit2"), "A");
   EXPECT_EQ(Text("Label5"), stamps.at("A"));
+
+  Choose("Z");
+  EXPECT_EQ(Text("Label5"), stamps.at("Z"));
   Click("ClearBtn");
   EXPECT_EQ(Text("Label5"), "");
   // A new project discarded by Delete: the window shows a stored one again, with its stamp.
   Dialogs.Answers = {true};
   Leave("Edit2");
   Click("DeleteBtn");
-  EXPECT_EQ(Text("Edit2"), "Z");
-  EXPECT_EQ(Text("Label5"), stamps.at("Z"));
+  EXPECT_EQ(Text("Edit2"), "A");
+  EXPECT_EQ(Text("Label5"), stamps.at("A"));
   // A new project gets its own stamp once saved.
   SaveProject("N", {{"n", "", "1"}});
   const QString stamp = Text("Label5");
