@@ -1,11 +1,14 @@
 // Draws the main window with a sample project into a PNG picture:
 //   zorvan_screenshot <picture.png> <styles folder> [--style <name>] [--open-list]
-//                     [--after-error | --refused-save | --equation <text>] [--smallest]
+//                     [--after-error | --refused-save | --refused-name | --equation <text>]
+//                     [--smallest]
 // --style chooses one of the listed styles as the options window does; --open-list draws the
 // operation list open over the window; --smallest draws the window at the smallest size it
 // allows; --after-error calculates an equation with a variable
 // the grid lacks; --refused-save presses Save with a value that is not a number and draws the
-// warning over the window; --equation calculates that equation over the sample's variables. It
+// warning over the window; --refused-name saves the sample, adds a project of the same name and
+// presses Save, drawing its warning; --equation calculates that equation over the sample's
+// variables. It
 // works in a fresh temporary folder, so no user's projects are touched.
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,10 +90,11 @@ void FillSample(Zorvan::TZorvan1& window) {
   Control<QPushButton>(window, "GoBtn")->click();
 }
 
-enum class TState { Calculated, AfterError, RefusedSave, Equation };
+enum class TState { Calculated, AfterError, RefusedSave, RefusedName, Equation };
 
 // The sample taken on: an equation with a variable the grid lacks calculated, a save of a value
-// that is not a number, or the equation given calculated.
+// that is not a number, a second project of the sample's name saved, or the equation given
+// calculated.
 void TakeState(Zorvan::TZorvan1& window, TState state, const QString& equation) {
   if (state == TState::Equation) {
     Control<QLineEdit>(window, "Edit1")->setText(equation);
@@ -100,6 +104,17 @@ void TakeState(Zorvan::TZorvan1& window, TState state, const QString& equation) 
     Control<QPushButton>(window, "GoBtn")->click();
   } else if (state == TState::RefusedSave) {
     Control<QTableWidget>(window, "StrGrid1")->item(1, 2)->setText("4,5");
+    Control<QToolButton>(window, "SaveBtn")->click();
+  } else if (state == TState::RefusedName) {
+    Control<QToolButton>(window, "SaveBtn")->click();
+    Control<QToolButton>(window, "ClearBtn")->click();
+    Control<QLineEdit>(window, "Edit2")->setText("Cylinder");
+    Control<QLineEdit>(window, "Edit3")->setText("a second cylinder");
+    Control<QSpinBox>(window, "SpinBox1")->setValue(1);
+    auto* grid = Control<QTableWidget>(window, "StrGrid1");
+    grid->setRowCount(1);
+    grid->setItem(0, 0, new QTableWidgetItem("r"));  // the grid owns them
+    grid->setItem(0, 2, new QTableWidgetItem("100"));
     Control<QToolButton>(window, "SaveBtn")->click();
   }
 }
@@ -178,6 +193,8 @@ int main(int argc, char** argv) {
       state = TState::AfterError;
     } else if (std::strcmp(argv[i], "--refused-save") == 0 && state == TState::Calculated) {
       state = TState::RefusedSave;
+    } else if (std::strcmp(argv[i], "--refused-name") == 0 && state == TState::Calculated) {
+      state = TState::RefusedName;
     } else if (std::strcmp(argv[i], "--equation") == 0 && state == TState::Calculated &&
                i + 1 < argc) {
       state = TState::Equation;
@@ -191,10 +208,11 @@ int main(int argc, char** argv) {
     }
   }
   if (usage) {
-    std::fprintf(stderr,
-                 "usage: zorvan_screenshot <picture.png> <styles folder> [--style <name>] "
-                 "[--open-list] [--after-error | --refused-save | --equation <text>] "
-                 "[--smallest]\n");
+    std::fprintf(
+        stderr,
+        "usage: zorvan_screenshot <picture.png> <styles folder> [--style <name>] "
+        "[--open-list] [--after-error | --refused-save | --refused-name | --equation <text>] "
+        "[--smallest]\n");
     return 2;
   }
   // Qt would take "--style" for a widget style of its own: the arguments are this tool's.
