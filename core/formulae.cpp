@@ -567,10 +567,11 @@ TValue TDefiniteIntegralFormula::Calculate() {
   const TValue a = FLimit1->Calculate();
   const TValue b = FLimit2->Calculate();
   // Limits of another kind have no interval to check; the explicit form answers for them.
-  if (a.Kind() == Rtl::TTypeKind::tkFloat && b.Kind() == Rtl::TTypeKind::tkFloat) {
-    Check(a.RawFloat(), b.RawFloat());
+  if (a.Kind() != Rtl::TTypeKind::tkFloat || b.Kind() != Rtl::TTypeKind::tkFloat) {
+    return FExplicit->Calculate();
   }
-  return FExplicit->Calculate();
+  Check(a.RawFloat(), b.RawFloat());
+  return Settle(a.RawFloat(), b.RawFloat(), FExplicit->Calculate());
 }
 
 std::vector<TValue> TDefiniteIntegralFormula::Watch(TFloat a, TFloat b) const {
@@ -580,6 +581,24 @@ std::vector<TValue> TDefiniteIntegralFormula::Watch(TFloat a, TFloat b) const {
 }
 
 namespace {
+
+/// What calculate answers, or false where it raised for a point without a value. Every other
+/// exception passes on: the engine's other refusals (a budget, a missing name) and the faults
+/// that are no answer about the point (an invalid cast, out of memory).
+template <class F>
+bool HasValue(F&& calculate) {
+  try {
+    return calculate();
+  } catch (const EIntegerValue&) {
+    // no value there: x! at x = 0.5
+  } catch (const ENonnegativeValue&) {
+  } catch (const Rtl::EMathError&) {
+    // the arithmetic's: 1/0, ln(0), √-1, a value beyond the reals
+  } catch (const Rtl::EIntError&) {
+    // a complex or integer division by zero, an integer beyond its range
+  }
+  return false;
+}
 
 /// The same reals (bit for bit) in the same places; anything else counts as changed.
 bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
@@ -619,25 +638,109 @@ void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
                            ? b
                            : a + (b - a) * static_cast<TFloat>(k) / static_cast<TFloat>(Intervals);
       v->SetValue(TValue::From(t));
-      bool has = false;
-      try {
+      const bool has = HasValue([&] {
         const TValue y = FIntegrand.Formula->Calculate();
-        has = y.Kind() != Rtl::TTypeKind::tkFloat || std::isfinite(y.RawFloat());
-      } catch (const EIntegerValue&) {
-        has = false;  // no value there: x! at x = 0.5
-      } catch (const ENonnegativeValue&) {
-        has = false;
-      } catch (const Rtl::EMathError&) {
-        has = false;  // the arithmetic's: 1/0, ln(0), √-1, a value beyond the reals
-      } catch (const Rtl::EIntError&) {
-        has = false;  // a complex or integer division by zero, an integer beyond its range
-      }
-      // Every other exception passes on: the engine's other refusals (a budget, a missing name)
-      // and the faults that are no answer about the point (an invalid cast, out of memory).
+        return y.Kind() != Rtl::TTypeKind::tkFloat || std::isfinite(y.RawFloat());
+      });
       if (!has) throw EDefiniteIntegral(FText, v->Name(), TValue::From(t));
     }
   }
   FChecked = std::move(watched);
+}
+
+namespace {
+
+/// The rounds of a calculation of that many steps that also bounds its rounding.
+std::int64_t BoundedRounds(std::int64_t steps) {
+  return TRoundsScope::OfSteps(TRoundsScope::Times(steps, BoundedStepWeight));
+}
+
+}  // namespace
+
+TValue TDefiniteIntegralFormula::Settle(TFloat a, TFloat b, const TValue& value) {
+  if (value.TypeInfo() != FloatInfo() || !FIntegrand.Formula || !FIntegrand.Variable ||
+      FIntegrand.Formula->ResultType() != FloatInfo() || !std::isfinite(a) || !std::isfinite(b)) {
+    return value;
+  }
+  std::vector<TValue> watched = Watch(a, b);
+  if (!FSettled.empty() && SameReals(watched, FSettled)) {
+    switch (FSettledBy) {
+      case TSettled::stExplicit:
+        return value;
+      case TSettled::stRules:
+        return TValue::From(FSettledValue);
+      case TSettled::stRefused:
+        throw EIntegralDigits(FText, TValue::From(a), TValue::From(b));
+    }
+  }
+  FSettled.clear();
+  const TRoundsScope scope;
+  // An explicit form without a real road (a literal, one of complex or array parts) has no
+  // bound: its value stands, as it did.
+  std::optional<TRealRoad::TBounded> bounded;
+  if (TRealRoad::Open(*FExplicit)) {
+    TRoundsScope::Take(BoundedRounds(FExplicit->Steps()));
+    bounded = TRealRoad::CalculateBounded(*FExplicit);
+  }
+  const TFloat v = value.RawFloat();
+  const auto settle = [&](TSettled by, TFloat x) {
+    FSettled = std::move(watched);
+    FSettledBy = by;
+    FSettledValue = x;
+  };
+  const auto within = [](TFloat error, TFloat x, TFloat share) {
+    return error <= share * std::fabs(x);
+  };
+  if (!bounded || within(bounded->Bound, v, KeptError)) {
+    settle(TSettled::stExplicit, v);
+    return value;
+  }
+  const Quadrature::TResult rules = Integrate(a, b);
+  // The road of the smaller bound first; the other where only it is within GivenError.
+  const bool rulesFirst = rules.Error < bounded->Bound;
+  for (const bool byRules : {rulesFirst, !rulesFirst}) {
+    if (byRules && within(rules.Error, rules.Value, GivenError)) {
+      settle(TSettled::stRules, rules.Value);
+      return TValue::From(rules.Value);
+    }
+    if (!byRules && within(bounded->Bound, v, GivenError)) {
+      settle(TSettled::stExplicit, v);
+      return value;
+    }
+  }
+  // F(b) - F(a) is 0 and the rules' value within its bound of 0: no road tells it from 0.
+  if (v == 0 && std::fabs(rules.Value) <= rules.Error) {
+    settle(TSettled::stExplicit, v);
+    return value;
+  }
+  settle(TSettled::stRefused, v);
+  throw EIntegralDigits(FText, TValue::From(a), TValue::From(b));
+}
+
+Quadrature::TResult TDefiniteIntegralFormula::Integrate(TFloat a, TFloat b) {
+  TVariable* v = FIntegrand.Variable.get();
+  TFormula& f = *FIntegrand.Formula;
+  const auto sample = [&](std::span<const TFloat> points, std::span<Quadrature::TSample> samples) {
+    TRoundsScope::Take(
+        BoundedRounds(TRoundsScope::Times(static_cast<std::int64_t>(points.size()), FPointSteps)));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      v->SetValue(TValue::From(points[k]));
+      Quadrature::TSample& s = samples[k];
+      const bool has = HasValue([&] {
+        if (const std::optional<TRealRoad::TBounded> y = TRealRoad::CalculateBounded(f)) {
+          s = {y->Value, y->Bound};
+        } else {
+          // A value of another kind is no real value of the integrand.
+          const TValue general = f.Calculate();
+          s = {general.TypeInfo() == FloatInfo() ? general.RawFloat() : std::nan(""), 0};
+        }
+        return std::isfinite(s.Value);
+      });
+      if (!has) throw EDefiniteIntegral(FText, v->Name(), TValue::From(points[k]));
+    }
+  };
+  return Quadrature::Integrate(sample, a, b, Quadrature::RulePoints(FIntegrand.Degree),
+                               MaxQuadraturePanels, RulesTolerance);
 }
 
 // --- TRoundsScope -------------------------------------------------------------------------------

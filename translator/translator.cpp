@@ -538,6 +538,7 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
     if (const TVariable* v = FindVariable(name)) integrand.Watched.push_back(v);
   }
   integrand.Variable = std::make_unique<TRealVariable>(x);
+  integrand.Degree = ExpressionDetail::PolynomialDegree(f.get(), x);
   // Without an integrand formula there are no points to try: the explicit form answers.
   integrand.Formula = OrNilWhereNoValue([&] {
     // x stands for the integral's own variable while the integrand is built, whatever the
