@@ -496,8 +496,11 @@ TFloat Spread(F calculate, TFloat t, TFloat a, TFloat e) {
       std::max({e, std::fabs(a) * 0x1p-52, std::numeric_limits<TFloat>::denorm_min()});
   TFloat spread = 0;
   for (const TFloat end : {a - step, a + step}) {
+    // The double nearest a + step may lie nearer or farther: the distance scales by the step
+    // taken.
+    const TFloat taken = std::fabs(end - a);
     try {
-      spread = std::max(spread, Sane(std::fabs(calculate(end) - t)));
+      spread = std::max(spread, Sane(std::fabs(calculate(end) - t) * (e / taken)));
     } catch (const Rtl::EMathError&) {
       return Unbounded;
     } catch (const Rtl::EIntError&) {
@@ -508,7 +511,7 @@ TFloat Spread(F calculate, TFloat t, TFloat a, TFloat e) {
       return Unbounded;
     }
   }
-  return Sane(spread * (e / step));
+  return spread;
 }
 
 /// The spread of a two-operand calculation: what each operand's range moves it by, together.
