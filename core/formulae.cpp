@@ -464,11 +464,46 @@ std::int64_t TImplicitOperatorFormula::Steps() const {
   return OperationSteps(FDropped, std::span(&FExplicit, 1), 0);
 }
 
+namespace {
+
+/// Whether e says that a calculation has no value where it was asked (1/0, ln(0), x! at 0.5,
+/// √-1): the arithmetic's failures and the domains of the functions; not the engine's other
+/// refusals (a budget, a missing name) nor the faults that are no answer about the values (an
+/// invalid cast).
+bool IsNoValue(const Rtl::Exception& e) {
+  return dynamic_cast<const Rtl::EMathError*>(&e) || dynamic_cast<const Rtl::EIntError*>(&e) ||
+         dynamic_cast<const EIntegerValue*>(&e) || dynamic_cast<const ENonnegativeValue*>(&e);
+}
+
+/// explt's value; where it has none, withValues' (see TWithValues), else explt's failure.
+/// explicitGave (when given) says which of the two it is.
+TValue CalculateOrWithValues(TFormula& explt, const TWithValues& withValues,
+                             bool* explicitGave = nullptr) {
+  if (explicitGave) *explicitGave = true;
+  try {
+    return explt.Calculate();
+  } catch (const Rtl::Exception& e) {
+    if (!withValues || !IsNoValue(e)) throw;
+    std::optional<TValue> value;
+    try {
+      const TRoundsScope scope;
+      value = withValues();
+    } catch (const Rtl::Exception& other) {
+      if (!IsNoValue(other)) throw;
+    }
+    if (!value) throw;
+    if (explicitGave) *explicitGave = false;
+    return *value;
+  }
+}
+
+}  // namespace
+
 TValue TImplicitOperatorFormula::Calculate() {
   for (const TFormulaPtr& part : FDropped) {
     if (part != nullptr) part->Calculate();
   }
-  return FExplicit->Calculate();
+  return CalculateOrWithValues(*FExplicit, FWithValues);
 }
 
 // --- TSequenceFormula ---------------------------------------------------------------------------
@@ -571,7 +606,10 @@ TValue TDefiniteIntegralFormula::Calculate() {
     return FExplicit->Calculate();
   }
   Check(a.RawFloat(), b.RawFloat());
-  return Settle(a.RawFloat(), b.RawFloat(), FExplicit->Calculate());
+  bool explicitGave = true;
+  const TValue value = CalculateOrWithValues(*FExplicit, FWithValues, &explicitGave);
+  // The road with the values put in is an integral of its own, settled by its own formula.
+  return explicitGave ? Settle(a.RawFloat(), b.RawFloat(), value) : value;
 }
 
 std::vector<TValue> TDefiniteIntegralFormula::Watch(TFloat a, TFloat b) const {
@@ -582,20 +620,14 @@ std::vector<TValue> TDefiniteIntegralFormula::Watch(TFloat a, TFloat b) const {
 
 namespace {
 
-/// What calculate answers, or false where it raised for a point without a value. Every other
-/// exception passes on: the engine's other refusals (a budget, a missing name) and the faults
-/// that are no answer about the point (an invalid cast, out of memory).
+/// What calculate answers, or false where it raised for a point without a value (IsNoValue).
+/// Every other exception passes on, and so does what is no Rtl::Exception (out of memory).
 template <class F>
 bool HasValue(F&& calculate) {
   try {
     return calculate();
-  } catch (const EIntegerValue&) {
-    // no value there: x! at x = 0.5
-  } catch (const ENonnegativeValue&) {
-  } catch (const Rtl::EMathError&) {
-    // the arithmetic's: 1/0, ln(0), √-1, a value beyond the reals
-  } catch (const Rtl::EIntError&) {
-    // a complex or integer division by zero, an integer beyond its range
+  } catch (const Rtl::Exception& e) {
+    if (!IsNoValue(e)) throw;
   }
   return false;
 }

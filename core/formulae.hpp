@@ -447,6 +447,12 @@ class TBlockFormula : public TArrayFormula {
   TValue MakeValue() const override;
 };
 
+/// An implicit operation worked out anew with the values that the names it reads hold now put
+/// in, for where its explicit form has no value with them although the operation has one (a
+/// parameter's value that its general form cannot take: sin(k*x)/k at k = 0): that value, or
+/// none where the operation has no such road. It raises what that calculation raises.
+using TWithValues = std::function<std::optional<TValue>()>;
+
 /// A derivative, integral or user-function call, calculated through its explicit form.
 class TImplicitOperatorFormula : public TStructuredFormula {
   ZORVAN_CLASS(TImplicitOperatorFormula)
@@ -457,13 +463,18 @@ class TImplicitOperatorFormula : public TStructuredFormula {
   /// one, whether or not the explicit form keeps them (a derivative's operand).
   explicit TImplicitOperatorFormula(TFormulaPtr&& explt, TFormulaList&& dropped = {});
   /// The dropped parts first, in order (their values are not used: a failure is the answer),
-  /// then the explicit form.
+  /// then the explicit form; where that has no value (it raises an arithmetic failure,
+  /// EIntegerValue or ENonnegativeValue), the road with the values put in (SetWithValues),
+  /// within a count of rounds, unless it has none or no value either: then the explicit form's
+  /// failure is the answer.
   TValue Calculate() override;
   std::int64_t Steps() const override;
+  void SetWithValues(TWithValues withValues) { FWithValues = std::move(withValues); }
 
  private:
   TFormulaPtr FExplicit;
   TFormulaList FDropped;
+  TWithValues FWithValues;
 };
 
 /// A definite integral: the value of its explicit form F(b) - F(a), given only where the
@@ -523,6 +534,9 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   std::int64_t Steps() const override;
   /// The rounds of n calculations of the integrand.
   std::int64_t CheckRounds(std::int64_t n) const;
+  /// The road with the values put in where the explicit form has no value, as for
+  /// TImplicitOperatorFormula; what it gives is the integral's value.
+  void SetWithValues(TWithValues withValues) { FWithValues = std::move(withValues); }
 
  private:
   void Check(TFloat a, TFloat b);
@@ -548,6 +562,7 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   std::vector<TValue> FSettled;
   TSettled FSettledBy = TSettled::stExplicit;
   TFloat FSettledValue = 0;
+  TWithValues FWithValues;
 };
 
 /// The rounds one outermost calculation may run on this thread (MaxCalculationRounds): every
