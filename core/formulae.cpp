@@ -588,10 +588,11 @@ TDefiniteIntegralFormula::TDefiniteIntegralFormula(TFormulaPtr&& explt, TFormula
   FLimit2 = std::move(lim2);
   FIntegrand = std::move(integrand);
   if (FIntegrand.Formula) FPointSteps = FIntegrand.Formula->Steps();
+  FExplicitSteps = FExplicit->Steps();
 }
 
 std::int64_t TDefiniteIntegralFormula::Steps() const {
-  return OperationSteps(std::span(&FLimit1, 1), std::span(&FLimit2, 1)) + FExplicit->Steps();
+  return OperationSteps(std::span(&FLimit1, 1), std::span(&FLimit2, 1)) + FExplicitSteps;
 }
 
 std::int64_t TDefiniteIntegralFormula::CheckRounds(std::int64_t n) const {
@@ -711,7 +712,7 @@ TValue TDefiniteIntegralFormula::Settle(TFloat a, TFloat b, const TValue& value)
   // bound: its value stands, as it did.
   std::optional<TRealRoad::TBounded> bounded;
   if (TRealRoad::Open(*FExplicit)) {
-    TRoundsScope::Take(BoundedRounds(FExplicit->Steps()));
+    TRoundsScope::Take(BoundedRounds(FExplicitSteps));
     bounded = TRealRoad::CalculateBounded(*FExplicit);
   }
   const TFloat v = value.RawFloat();
@@ -728,6 +729,12 @@ TValue TDefiniteIntegralFormula::Settle(TFloat a, TFloat b, const TValue& value)
     return value;
   }
   const Quadrature::TResult rules = Integrate(a, b);
+  // The rules confirm F(b) - F(a) to KeptError: its bound was only pessimistic, and it stands.
+  if (within(rules.Error, rules.Value, GivenError) &&
+      within(std::fabs(rules.Value - v) + rules.Error, v, KeptError)) {
+    settle(TSettled::stExplicit, v);
+    return value;
+  }
   // The road of the smaller bound first; the other where only it is within GivenError.
   const bool rulesFirst = rules.Error < bounded->Bound;
   for (const bool byRules : {rulesFirst, !rulesFirst}) {

@@ -492,12 +492,13 @@ class TImplicitOperatorFormula : public TStructuredFormula {
 /// (TRealRoad::CalculateBounded) is within KeptError of it, as it does where it has no bound.
 /// Where more of its digits cancel, the integrand itself is integrated from a to b by
 /// Gauss–Legendre rules (Quadrature::Integrate, exact for a polynomial of the integrand's
-/// Degree); of the two values, the one of the smaller bound is given where that bound is within
-/// GivenError of it, else the other where its bound is; else 0 where F(b) - F(a) is 0 and the
-/// rules' value is within its bound of 0 (no road tells it from 0); otherwise the integral
-/// raises EIntegralDigits. The bound of the explicit form and the points of the rules take
-/// their rounds as the check's points do (BoundedStepWeight a step), and what was settled holds
-/// while the limits and the watched values stay as they were.
+/// Degree); F(b) - F(a) still stands where the rules' value, within GivenError, confirms it to
+/// KeptError (its bound was only pessimistic); else, of the two values, the one of the smaller
+/// bound is given where that bound is within GivenError of it, else the other where its bound is;
+/// else 0 where F(b) - F(a) is 0 and the rules' value is within its bound of 0 (no road tells it
+/// from 0); otherwise the integral raises EIntegralDigits. The bound of the explicit form and the
+/// points of the rules take their rounds as the check's points do (BoundedStepWeight a step), and
+/// what was settled holds while the limits and the watched values stay as they were.
 class TDefiniteIntegralFormula : public TStructuredFormula {
   ZORVAN_CLASS(TDefiniteIntegralFormula)
 
@@ -559,6 +560,8 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   String FText;
   std::vector<TValue> FChecked;
   std::int64_t FPointSteps = 1;
+  /// FExplicit's steps, counted once: the tree does not change.
+  std::int64_t FExplicitSteps = 1;
   std::vector<TValue> FSettled;
   TSettled FSettledBy = TSettled::stExplicit;
   TFloat FSettledValue = 0;

@@ -56,6 +56,9 @@ class TRealProgram {
   std::vector<TRealInstruction> Code;
   std::vector<TRealSlot> Slots;
   std::vector<TFloat> Registers;
+  /// The bounds of the registers' rounding for CalculateBounded, sized at its first run: those of
+  /// the constants and variables stay 0, the others are written before they are read.
+  std::vector<TFloat> Bounds;
   std::uint32_t Result = 0;
   TRealRoad::TResult Kind = TRealRoad::TResult::rrReal;
   PTypeInfo Float = FloatInfo();
@@ -530,10 +533,12 @@ std::optional<TRealRoad::TBounded> TRealRoad::CalculateBounded(TFormula& f) {
   using enum TRealOperation;
   TRealRoad* road = Detail::TRealCompiler::RoadOf(f);
   if (road == nullptr || !road->Prepare(f)) return std::nullopt;
-  const Detail::TRealProgram& program = *road->FProgram;
+  Detail::TRealProgram& program = *road->FProgram;
   if (program.Kind != TResult::rrReal) return std::nullopt;
-  std::vector<TFloat> r = program.Registers;
-  std::vector<TFloat> e(r.size(), 0);
+  // In place, as RunProgram: nothing a program calls runs a program.
+  std::vector<TFloat>& r = program.Registers;
+  std::vector<TFloat>& e = program.Bounds;
+  if (e.size() != r.size()) e.assign(r.size(), 0);
   for (const Detail::TRealSlot& slot : program.Slots) {
     if (slot.Value->TypeInfo() != program.Float) return std::nullopt;
     r[slot.Register] = slot.Value->RawFloat();

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <utility>
 
 namespace Zuvevoru::Quadrature {
 
@@ -22,6 +23,8 @@ TRule MakeRule(int n) {
   const int half = n / 2;
   rule.Nodes.reserve(static_cast<std::size_t>(half + 1));
   rule.Weights.reserve(static_cast<std::size_t>(half + 1));
+  std::vector<TWide> wideNodes;
+  std::vector<TWide> wideWeights;
   // P_n(x) and P_n'(x) by the three-term recurrence.
   const auto legendre = [n](TWide x, TWide& derivative) {
     TWide p0 = 1;
@@ -43,16 +46,79 @@ TRule MakeRule(int n) {
       if (std::fabs(dx) <= std::numeric_limits<TWide>::epsilon()) break;
     }
     legendre(x, derivative);
+    const TWide weight = 2 / ((1 - x * x) * derivative * derivative);
     rule.Nodes.push_back(static_cast<TFloat>(x));
-    rule.Weights.push_back(static_cast<TFloat>(2 / ((1 - x * x) * derivative * derivative)));
+    rule.Weights.push_back(static_cast<TFloat>(weight));
+    wideNodes.push_back(x);
+    wideWeights.push_back(weight);
+  }
+  std::vector<TWide> points;
+  std::vector<TWide> weights;
+  for (int i = 0; i < half; ++i) {
+    points.push_back(-wideNodes[static_cast<std::size_t>(i)]);
+    weights.push_back(wideWeights[static_cast<std::size_t>(i)]);
   }
   if (n % 2 != 0) {
     TWide derivative = 0;
     legendre(0, derivative);
+    const TWide weight = 2 / (derivative * derivative);
     rule.Nodes.push_back(0);
-    rule.Weights.push_back(static_cast<TFloat>(2 / (derivative * derivative)));
+    rule.Weights.push_back(static_cast<TFloat>(weight));
+    points.push_back(0);
+    weights.push_back(weight);
+  }
+  for (int i = half - 1; i >= 0; --i) {
+    points.push_back(wideNodes[static_cast<std::size_t>(i)]);
+    weights.push_back(wideWeights[static_cast<std::size_t>(i)]);
+  }
+  // The barycentric weights of the Gauss–Legendre points, from the least up, alternate in sign:
+  // (-1)^j sqrt((1 - x_j^2) w_j), up to a common factor.
+  const auto count = static_cast<std::size_t>(n);
+  rule.Inverses.assign(count * count, 0);
+  for (std::size_t j = 0; j < count; ++j) {
+    const TWide l = std::sqrt((1 - points[j] * points[j]) * weights[j]);
+    rule.Barycentric.push_back(static_cast<TFloat>(j % 2 == 0 ? l : -l));
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k == j) continue;
+      const auto inverse = static_cast<TFloat>(1 / (points[j] - points[k]));
+      rule.Inverses[j * count + k] = inverse;
+      rule.NearestInverse = std::max(rule.NearestInverse, std::fabs(inverse));
+    }
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    rule.Points.push_back(static_cast<TFloat>(points[j]));
+    rule.PointWeights.push_back(static_cast<TFloat>(weights[j]));
   }
   return rule;
+}
+
+/// a + b as s + e exactly (Knuth's two-sum).
+void TwoSum(TFloat a, TFloat b, TFloat& s, TFloat& e) {
+  s = a + b;
+  const TFloat bv = s - a;
+  e = (a - (s - bv)) + (b - bv);
+}
+
+/// x less the point m + h t of [l, r], m and h the exact middle (l + r) / 2 and half-width
+/// (r - l) / 2: how far the double x that stands for that point lies from it. 0 where it
+/// cannot be told (a sum past the doubles' range).
+TFloat Displacement(TFloat x, TFloat l, TFloat r, TFloat t) {
+  TFloat s = 0;
+  TFloat se = 0;
+  TwoSum(l, r, s, se);
+  TFloat d = 0;
+  TFloat de = 0;
+  TwoSum(r, -l, d, de);
+  const TFloat p = d * t;
+  const TFloat pe = std::fma(d, t, -p);
+  TFloat q1 = 0;
+  TFloat q1e = 0;
+  TwoSum(x, -s / 2, q1, q1e);
+  TFloat q2 = 0;
+  TFloat q2e = 0;
+  TwoSum(q1, -p / 2, q2, q2e);
+  const TFloat delta = q2 + (q1e + q2e - (se + pe + de * t) / 2);
+  return std::isfinite(delta) ? delta : 0;
 }
 
 /// A sum whose rounding stays within about a unit of the sum of its terms' magnitudes, however
@@ -80,45 +146,118 @@ struct TPanelSum {
 
 class TPanels {
  public:
-  TPanels(const TSampler& sample, const TRule& rule) : FSample(sample), FRule(rule) {
-    const std::size_t points = 2 * rule.Nodes.size();
+  /// tolerance: what the value must be right to, relative; a displacement that moves less is
+  /// only bounded, not taken back.
+  TPanels(const TSampler& sample, const TRule& rule, TFloat tolerance)
+      : FSample(sample), FRule(rule), FNegligible(tolerance) {
+    const std::size_t points = rule.Points.size();
     FPoints.resize(points);
     FSamples.resize(points);
+    FDisplacements.resize(points);
+    FWeights.resize(points);
   }
 
   TPanelSum Apply(TFloat l, TFloat r) {
     const TFloat m = l + (r - l) / 2;
     const TFloat h = (r - l) / 2;
-    const std::size_t count = FRule.Nodes.size();
-    std::size_t used = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-      FPoints[used++] = m - h * FRule.Nodes[k];
-      if (FRule.Nodes[k] != 0) FPoints[used++] = m + h * FRule.Nodes[k];
-    }
-    FSample(std::span(FPoints.data(), used), std::span(FSamples.data(), used));
+    const std::size_t count = FRule.Points.size();
+    for (std::size_t k = 0; k < count; ++k) FPoints[k] = m + h * FRule.Points[k];
+    FSample(std::span(FPoints.data(), count), std::span(FSamples.data(), count));
     TCompensatedSum sum;
     TFloat magnitude = 0;
     TFloat bound = 0;
-    std::size_t j = 0;
     for (std::size_t k = 0; k < count; ++k) {
-      const TFloat w = FRule.Weights[k];
-      const int copies = FRule.Nodes[k] != 0 ? 2 : 1;
-      for (int c = 0; c < copies; ++c, ++j) {
-        sum.Add(w * FSamples[j].Value);
-        magnitude += w * std::fabs(FSamples[j].Value);
-        bound += w * FSamples[j].Bound;
-      }
+      const TFloat w = FRule.PointWeights[k];
+      sum.Add(w * FSamples[k].Value);
+      magnitude += w * std::fabs(FSamples[k].Value);
+      bound += w * FSamples[k].Bound;
     }
     // The weight, the product, the compensated sum and the product by h: a unit each at most.
     const TFloat rounding = 4 * RoundingUnit * magnitude;
-    return {h * sum.Value(), std::fabs(h) * (bound + rounding)};
+    const TFloat value = h * sum.Value();
+    const auto [correction, uncertainty] = Displaced(l, r, h, value);
+    return {value - correction, std::fabs(h) * (bound + rounding) + uncertainty};
   }
 
  private:
+  /// What the points' displacements from their places add to value, h times the rule's sum,
+  /// and a bound of what is left of it. A point at T + e instead of T (e a displacement over h)
+  /// adds h w e p'(T), p the polynomial of degree below n through the samples where they lie;
+  /// twice the steepest slope between neighbours bounds it. Where that bound is negligible, or
+  /// two points fall on one double (no polynomial goes through them), it is what is left and
+  /// nothing is taken back; else p' comes from the barycentric form of p, the weights of the
+  /// rule's points taken to the displaced points (each over the product of the 1 + q, q being
+  /// (e_k - e_j) / (T_k - T_j): T_k + e_k - T_j - e_j is (T_k - T_j)(1 + q)).
+  std::pair<TFloat, TFloat> Displaced(TFloat l, TFloat r, TFloat h, TFloat value) {
+    const std::size_t count = FRule.Points.size();
+    if (h == 0) return {0, 0};
+    TFloat farthest = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      FDisplacements[k] = Displacement(FPoints[k], l, r, FRule.Points[k]) / h;
+      farthest = std::max(farthest, std::fabs(FDisplacements[k]));
+    }
+    if (farthest == 0) return {0, 0};
+    const TFloat* e = FDisplacements.data();
+    const auto q = [&](std::size_t k, std::size_t j) {
+      return (e[k] - e[j]) * FRule.Inverses[k * count + j];
+    };
+    bool distinct = true;
+    TFloat steepest = 0;
+    TFloat moved = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      moved += FRule.PointWeights[k] * std::fabs(e[k]);
+      if (k + 1 == count) break;
+      if (FPoints[k] == FPoints[k + 1]) {
+        distinct = false;
+      } else {
+        const TFloat slope = (FSamples[k + 1].Value - FSamples[k].Value) *
+                             FRule.Inverses[(k + 1) * count + k] / (1 + q(k + 1, k));
+        steepest = std::max(steepest, std::fabs(slope));
+      }
+    }
+    const TFloat bounded = 2 * std::fabs(h) * moved * steepest;
+    if (!distinct || bounded <= FNegligible * std::fabs(value)) return {0, bounded};
+    // Where every q is below 2^-26, 1 - q is 1 / (1 + q) to the last place.
+    const bool small = 2 * farthest * FRule.NearestInverse < 0x1p-26;
+    const auto inverse = [small](TFloat x) { return small ? 1 - x : 1 / (1 + x); };
+    for (std::size_t k = 0; k < count; ++k) {
+      TFloat product = 1;
+      for (std::size_t j = 0; j < count; ++j) {
+        if (j != k) product *= 1 + q(k, j);
+      }
+      FWeights[k] = FRule.Barycentric[k] / product;
+    }
+    TFloat correction = 0;
+    TFloat magnitude = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (e[k] == 0) continue;
+      const TFloat v = FSamples[k].Value;
+      TFloat slope = 0;
+      TFloat slopeMagnitude = 0;
+      for (std::size_t j = 0; j < count; ++j) {
+        if (j == k) continue;
+        const TFloat term = FWeights[j] * (FSamples[j].Value - v) * FRule.Inverses[k * count + j] *
+                            inverse(q(k, j));
+        slope += term;
+        slopeMagnitude += std::fabs(term);
+      }
+      const TFloat w = FRule.PointWeights[k] * e[k] / FWeights[k];
+      correction += w * slope;
+      magnitude += std::fabs(w) * slopeMagnitude;
+    }
+    // A unit a step at most, the sums n terms deep; beside it the second order of the
+    // displacements, below the doubles' reach.
+    return {h * correction,
+            std::fabs(h) * 8 * RoundingUnit * static_cast<TFloat>(count) * magnitude};
+  }
+
   const TSampler& FSample;
   const TRule& FRule;
   std::vector<TFloat> FPoints;
   std::vector<TSample> FSamples;
+  std::vector<TFloat> FDisplacements;
+  std::vector<TFloat> FWeights;
+  TFloat FNegligible = 0;
 };
 
 struct TPanel {
@@ -149,7 +288,7 @@ int RulePoints(int degree) {
 
 TResult Integrate(const TSampler& sample, TFloat a, TFloat b, int n, int maxPanels,
                   TFloat tolerance) {
-  TPanels panels(sample, GaussLegendre(n));
+  TPanels panels(sample, GaussLegendre(n), tolerance);
   // A panel knows the rule over its halves; halving it makes each half a panel of its own.
   const auto split = [&](TFloat l, TFloat r, TPanelSum whole) {
     const TFloat m = l + (r - l) / 2;

@@ -13,10 +13,18 @@ namespace Zuvevoru::Quadrature {
 
 /// The n-point Gauss–Legendre rule on [-1, 1], exact for every polynomial of degree 2n - 1 or
 /// less: the nodes in (0, 1) from the largest down, each standing for itself and its negative,
-/// then 0 where n is odd; Weights[k] is the weight of each of Nodes[k]'s points.
+/// then 0 where n is odd; Weights[k] is the weight of each of Nodes[k]'s points. Points are all
+/// n points from the least up, PointWeights theirs, Barycentric their barycentric weights (up to
+/// a common factor) and Inverses (n × n, a row a point) 1 / (Points[k] - Points[j]), 0 for
+/// j = k; NearestInverse the largest of them.
 struct TRule {
   std::vector<TFloat> Nodes;
   std::vector<TFloat> Weights;
+  std::vector<TFloat> Points;
+  std::vector<TFloat> PointWeights;
+  std::vector<TFloat> Barycentric;
+  std::vector<TFloat> Inverses;
+  TFloat NearestInverse = 0;
 };
 
 /// The most points of one rule.
@@ -50,7 +58,10 @@ struct TResult {
 /// The integral of the sampled function from a to b (finite; b below a gives the negative) by
 /// the n-point rule over panels: the whole interval and its two halves first, then always the
 /// panel whose halves disagree most is halved again, until the disagreements together are
-/// within tolerance of the value or within the rounding, or maxPanels panels are made.
+/// within tolerance of the value or within the rounding, or maxPanels panels are made. A point
+/// of a panel lies where the doubles allow, not always at the rule's place (a narrow interval
+/// far from 0): what that moves is taken back by the slope there, the derivative of the
+/// polynomial through the samples where they lie.
 TResult Integrate(const TSampler& sample, TFloat a, TFloat b, int n, int maxPanels,
                   TFloat tolerance);
 

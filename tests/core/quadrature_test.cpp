@@ -44,7 +44,9 @@ TEST(GaussLegendre, EachRuleIsExactUpToItsDegree) {
       EXPECT_NEAR(RuleOfMonomial(rule, k), exact, 1e-14) << "n " << n << ", x^" << k;
     }
     // Beyond its degree a rule is no longer exact: x^(2n) is missed by a visible amount.
-    if (n <= 5) EXPECT_GT(std::fabs(RuleOfMonomial(rule, 2 * n) - 2.0 / (2 * n + 1)), 1e-6);
+    if (n <= 5) {
+      EXPECT_GT(std::fabs(RuleOfMonomial(rule, 2 * n) - 2.0 / (2 * n + 1)), 1e-6);
+    }
   }
   EXPECT_EQ(&Quadrature::GaussLegendre(20), &Quadrature::GaussLegendre(20));  // made once
 }
@@ -94,6 +96,36 @@ TEST(Quadrature, IntegralsWithinTheErrorTheyReport) {
     EXPECT_LE(error, r.Error + 1e-15 * std::fabs(row.Exact))
         << row.Name << ": error reported " << r.Error;
     EXPECT_LE(points, row.MaxPoints) << row.Name;
+  }
+}
+
+TEST(Quadrature, APointWhereTheDoublesPutItIsTakenBack) {
+  // Narrow intervals far from 0: a point lies on the doubles near its place, apart by a
+  // fraction of the interval that the slope turns into error. Each integrand is calculated
+  // exactly at the doubles (x - c is exact there), so what is left is the rule's own.
+  const long double w3 = (1e6 + 1e-3) - 1e6;  // exact: the doubles' own interval
+  const long double w9 = (1e9 + 1e-4) - 1e9;
+  const double half9 = ((1e9 + 1e-4) - 1e9) / 2;
+  const struct {
+    const char* Name;
+    std::function<double(double)> F;
+    double A, B;
+    long double Exact;
+  } rows[] = {
+      {"(x - 1e8)(x - 1e8 - 0.5)", [](double x) { return (x - 1e8) * (x - 1e8 - 0.5); }, 1e8,
+       1e8 + 0.5, -1.0L / 48},
+      {"(x - 1e6)^3", [](double x) { return std::pow(x - 1e6, 3); }, 1e6, 1e6 + 1e-3,
+       w3 * w3 * w3 * w3 / 4},
+      {"exp(x - 1e9)", [](double x) { return std::exp(x - 1e9); }, 1e9, 1e9 + 1e-4, std::expm1(w9)},
+      {"x - 1e9 less half the width", [half9](double x) { return x - 1e9 - half9; }, 1e9,
+       1e9 + 1e-4, 0.0L},
+  };
+  for (const auto& row : rows) {
+    const Quadrature::TResult r =
+        Quadrature::Integrate(Sampler(row.F), row.A, row.B, 20, 64, 1e-11);
+    const long double error = std::fabs(r.Value - row.Exact);
+    const long double scale = row.Exact != 0 ? std::fabs(row.Exact) : 1e-12L;
+    EXPECT_LE(error, 1e-12L * scale) << row.Name << ": " << r.Value;
   }
 }
 

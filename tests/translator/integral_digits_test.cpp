@@ -26,31 +26,33 @@ using TestSupport::ExpectRaises;
 namespace {
 
 using TWide = long double;
+/// The integers of the exact fractions: 128 bits, an extension of g++ and clang++.
+__extension__ typedef __int128 TBig;
 
 String U(const std::string& s) { return Rtl::FromUtf8(s); }
 
 // --- true values, apart from the engine ----------------------------------------------------------
 
-/// An exact fraction of 128-bit integers, kept in lowest terms.
+/// An exact fraction of 128-bit integers (TBig), kept in lowest terms.
 struct TFraction {
-  __int128 N = 0;
-  __int128 D = 1;
+  TBig N = 0;
+  TBig D = 1;
 };
 
-__int128 Gcd(__int128 a, __int128 b) {
+TBig Gcd(TBig a, TBig b) {
   if (a < 0) a = -a;
   if (b < 0) b = -b;
   while (b != 0) a = std::exchange(b, a % b);
   return a == 0 ? 1 : a;
 }
 
-TFraction Reduced(__int128 n, __int128 d) {
-  const __int128 g = Gcd(n, d);
+TFraction Reduced(TBig n, TBig d) {
+  const TBig g = Gcd(n, d);
   return d < 0 ? TFraction{-n / g, -d / g} : TFraction{n / g, d / g};
 }
 
 TFraction operator+(TFraction x, TFraction y) {
-  const __int128 g = Gcd(x.D, y.D);
+  const TBig g = Gcd(x.D, y.D);
   return Reduced(x.N * (y.D / g) + y.N * (x.D / g), x.D / g * y.D);
 }
 
@@ -58,10 +60,10 @@ TFraction operator+(TFraction x, TFraction y) {
 /// multiplied out with integer coefficients, integrated term by term.
 TWide ExactPolynomialIntegral(const std::vector<std::pair<std::int64_t, int>>& factors,
                               std::int64_t p, std::int64_t q) {
-  std::vector<__int128> c{1};  // c[k] is the coefficient of x^k
+  std::vector<TBig> c{1};  // c[k] is the coefficient of x^k
   for (const auto& [root, power] : factors) {
     for (int i = 0; i < power; ++i) {
-      std::vector<__int128> next(c.size() + 1, 0);
+      std::vector<TBig> next(c.size() + 1, 0);
       for (std::size_t k = 0; k < c.size(); ++k) {
         next[k + 1] += c[k];
         next[k] -= c[k] * root;
@@ -70,10 +72,10 @@ TWide ExactPolynomialIntegral(const std::vector<std::pair<std::int64_t, int>>& f
     }
   }
   TFraction sum;
-  __int128 pk = p;
-  __int128 qk = q;
+  TBig pk = p;
+  TBig qk = q;
   for (std::size_t k = 0; k < c.size(); ++k) {
-    sum = sum + Reduced(c[k] * (qk - pk), static_cast<__int128>(k + 1));
+    sum = sum + Reduced(c[k] * (qk - pk), static_cast<TBig>(k + 1));
     pk *= p;
     qk *= q;
   }
@@ -205,6 +207,35 @@ TEST_F(IntegralDigitsTest, ValuesThatDoNotCancelStayAsTheyWere) {
   }
   EXPECT_EQ(Value("∫(x)∂x{-1 1}"), 0.0);
   EXPECT_EQ(Value("∫(x^3-x)∂x{-2 2}"), 0.0);
+}
+
+TEST_F(IntegralDigitsTest, AValueTheRulesConfirmStaysAsItWas) {
+  // The bound of F(b) - F(a) adds every rounding at its worst, past KeptError here; the rules
+  // find it right to KeptError, and it stands bit for bit.
+  const auto d = [](TWide a, TWide b) { return b - a; };  // exact for the doubles here
+  const TWide w = d(1, 1.0000001);
+  const struct {
+    const char* Text;
+    TWide Exact;
+  } rows[] = {
+      {"∫(x^7)∂x{1 1.0000001}", std::expm1(8 * std::log1p(w)) / 8},
+      {"∫(sin(x))∂x{1 1.0000001}", 2 * std::sin(1 + w / 2) * std::sin(w / 2)},
+      {"∫(x^2)∂x{1e3 1e3+1e-4}",
+       d(1e3L, 1e3 + 1e-4) * (1e6L + 1e3L * (1e3 + 1e-4) + TWide{1e3 + 1e-4} * (1e3 + 1e-4)) / 3},
+  };
+  for (const auto& row : rows) {
+    const TExpressionPtr tree = TBaseExpression::Build(FTranslator->Context(), U(row.Text));
+    const auto& integral = dynamic_cast<const TIntegralExpression&>(*tree);
+    const TFormulaPtr explicitForm = FTranslator->BuildExpressionFormula(integral.Explicit());
+    const std::optional<TRealRoad::TBounded> bounded = TRealRoad::CalculateBounded(*explicitForm);
+    ASSERT_TRUE(bounded.has_value()) << row.Text;
+    EXPECT_GT(bounded->Bound, TDefiniteIntegralFormula::KeptError * std::fabs(bounded->Value))
+        << row.Text;
+    const double value = Value(row.Text);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(bounded->Value))
+        << row.Text;
+    EXPECT_NEAR(value, static_cast<double>(row.Exact), 1e-9 * std::fabs(row.Exact)) << row.Text;
+  }
 }
 
 TEST_F(IntegralDigitsTest, WhatNoRoadGivesToNineDigitsIsRefused) {
