@@ -624,22 +624,22 @@ bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
 
 TWithValues TTranslator::WithValuesRoad(const TImplicitOperatorExpression& e,
                                         const TStrings& names) {
-  std::unordered_set<String> bound;
-  BoundNames(&e, bound);
   std::vector<const TVariable*> watched;
   for (const String& name : names) {
-    if (bound.contains(name)) continue;
     if (const TVariable* v = FindVariable(name)) watched.push_back(v);
   }
   if (watched.empty()) return nullptr;
   // The road keeps the operation's text to read it again (the tree goes once its formula is
   // built, and reading it only where the road is taken costs nothing until then), the name
-  // bound while it is built, and the formula it made for the values last put in.
+  // bound while it is built, and the formula it made for the values last put in. The names
+  // the operation binds are found in the tree read again, when the road is taken.
   struct TRoad {
     String Text;
     TExpressionContext* Context = nullptr;
     std::vector<const TVariable*> Watched;
     TBoundName Bound;
+    /// Whether Values were tried; Formula is nil where they made none.
+    bool Tried = false;
     std::vector<TValue> Values;
     TFormulaPtr Formula;
   };
@@ -657,21 +657,34 @@ TWithValues TTranslator::WithValuesRoad(const TImplicitOperatorExpression& e,
     }
     // Without a real to put in, the road would be the operation itself again.
     if (!real) return std::nullopt;
-    if (!road->Formula || !SameReals(values, road->Values)) {
+    if (!road->Tried || !SameReals(values, road->Values)) {
       road->Formula.reset();
       road->Values.clear();
+      road->Tried = false;
       TranslatorDetail::TNodeCharge charge;
       TFormulaPtr formula;
-      const auto read = [&] { return TBaseExpression::Build(road->Context, road->Text); };
-      if (const TExpressionPtr known = WithValues(read, road->Watched)) {
-        const Base::TScopedValue bound(FBound, road->Bound);
-        formula = OrNilWhereNoValue([&] { return BuildExpressionFormula(known.get()); });
+      TExpressionPtr tree =
+          OrNilWhereNoValue([&] { return TBaseExpression::Build(road->Context, road->Text); });
+      std::unordered_set<String> bound;
+      BoundNames(tree.get(), bound);
+      std::vector<const TVariable*> free;
+      for (const TVariable* v : road->Watched) {
+        if (!bound.contains(v->Name()) && v->Value().Kind() == Rtl::TTypeKind::tkFloat) {
+          free.push_back(v);
+        }
+      }
+      if (!free.empty()) {
+        if (const TExpressionPtr known = WithValues([&] { return std::move(tree); }, free)) {
+          const Base::TScopedValue name(FBound, road->Bound);
+          formula = OrNilWhereNoValue([&] { return BuildExpressionFormula(known.get()); });
+        }
       }
       if (!charge.Settle()) throw EZuvevoru(TRoundsScope::Refusal());
-      if (!formula) return std::nullopt;
       road->Formula = std::move(formula);
       road->Values = std::move(values);
+      road->Tried = true;
     }
+    if (!road->Formula) return std::nullopt;
     return road->Formula->Calculate();
   };
 }
