@@ -555,6 +555,11 @@ std::optional<TFloat> FindPole(const TBaseExpression& f, const String& vName, TF
 bool CheckPoles(const TBaseExpression& f, const String& vName, TFloat a, TFloat b,
                 const String& text);
 
+/// The degree of e as a polynomial in vName (its other names and calls free of vName count as
+/// numbers): sums, products, quotients by what is free of vName, signs and powers by whole
+/// numbers of at least 0; -1 for anything else, and for a degree beyond some thousands.
+int PolynomialDegree(const TBaseExpression* e, const String& vName);
+
 /// TDerivativeExpression::MustEnclose with the operand's text, already made, as its third
 /// argument.
 bool EnclosedUnderCalculus(const TBaseExpression* opnd, int precedence, std::u16string_view text);

@@ -1,5 +1,8 @@
 // Zuvevoru.Syntactic.Expressions, implicit aspect: the base of the nodes that bind a variable
 // between two limits, and the integral node.
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -33,6 +36,60 @@ bool IsZeroOperand(const TBaseExpression* operand) {
 }
 
 }  // namespace
+
+// --- the degree of an integrand ----------------------------------------------------------------
+
+int ExpressionDetail::PolynomialDegree(const TBaseExpression* e, const String& vName) {
+  constexpr int unknown = -1;
+  constexpr int highest = 100000;
+  const TDepthGuard guard;
+  e = Innermost(e);
+  if (!e) return unknown;
+  if (!e->DependsOn(vName)) return 0;
+  if (TVariableExpression::IsVariable(e, vName)) return 1;
+  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
+    if (unary->OperatorType() != TOperatorType::otMinus) return unknown;
+    return PolynomialDegree(unary->Operand(), vName);
+  }
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e);
+  if (!chain || chain->Operands().empty()) return unknown;
+  const auto& operands = chain->Operands();
+  switch (chain->BinaryType()) {
+    case TBinaryOperationType::botSum: {
+      int degree = 0;
+      for (const TExpressionPtr& term : operands) {
+        const int d = PolynomialDegree(term.get(), vName);
+        if (d < 0) return unknown;
+        degree = std::max(degree, d);
+      }
+      return degree;
+    }
+    case TBinaryOperationType::botProduct: {
+      int degree = 0;
+      for (std::size_t i = 0; i < operands.size(); ++i) {
+        const bool divide = i > 0 && chain->Operators()[i - 1] ==
+                                         TUtilities::GetOperatorSign(TOperatorType::otDivide);
+        if (divide) {
+          if (operands[i]->DependsOn(vName)) return unknown;
+          continue;
+        }
+        const int d = PolynomialDegree(operands[i].get(), vName);
+        if (d < 0 || degree + d > highest) return unknown;
+        degree += d;
+      }
+      return degree;
+    }
+    case TBinaryOperationType::botPower: {
+      if (chain->OperationCount() != 1 || operands[1]->DependsOn(vName)) return unknown;
+      const std::optional<TFloat> n = ConstantValue(operands[1].get());
+      const int d = PolynomialDegree(operands[0].get(), vName);
+      if (!n || d < 0 || !(*n >= 0) || *n != std::trunc(*n) || *n * d > highest) return unknown;
+      return static_cast<int>(*n) * d;
+    }
+    default:
+      return unknown;
+  }
+}
 
 // --- TImplicitLimitExpression -------------------------------------------------------------------
 

@@ -137,6 +137,10 @@ EExpressionIntegral::EExpressionIntegral(const String& expr)
 EDefiniteIntegral::EDefiniteIntegral(const String& expr, const String& vName, const TValue& at)
     : EIntegral(Fill(msgDefiniteIntegral, {expr, vName, TConverterUtilities::SafeToString(at)})) {}
 
+EIntegralDigits::EIntegralDigits(const String& expr, const TValue& a, const TValue& b)
+    : EIntegral(Fill(msgIntegralDigits, {expr, TConverterUtilities::SafeToString(a),
+                                         TConverterUtilities::SafeToString(b)})) {}
+
 EExpressionTypeIntegral::EExpressionTypeIntegral(const String& atype, const String& expr)
     : EIntegral(Fill(msgExpressionTypeIntegral, {atype, expr})) {}
 

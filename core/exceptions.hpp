@@ -185,6 +185,13 @@ class EDefiniteIntegral : public EIntegral {
   EDefiniteIntegral(const String& expr, const String& vName, const TValue& at);
 };
 
+/// A definite integral that no road gives to nine digits: "Definite integral not calculated:
+/// "x" from -1 to 1.0000000000000002 cancels into rounding, fewer than 9 digits would be right."
+class EIntegralDigits : public EIntegral {
+ public:
+  EIntegralDigits(const String& expr, const TValue& a, const TValue& b);
+};
+
 class EExpressionTypeIntegral : public EIntegral {
  public:
   EExpressionTypeIntegral(const String& atype, const String& expr);

@@ -474,11 +474,46 @@ std::int64_t TImplicitOperatorFormula::Steps() const {
   return OperationSteps(FDropped, std::span(&FExplicit, 1), 0);
 }
 
+namespace {
+
+/// Whether e says that a calculation has no value where it was asked (1/0, ln(0), x! at 0.5,
+/// √-1): the arithmetic's failures and the domains of the functions; not the engine's other
+/// refusals (a budget, a missing name) nor the faults that are no answer about the values (an
+/// invalid cast).
+bool IsNoValue(const Rtl::Exception& e) {
+  return dynamic_cast<const Rtl::EMathError*>(&e) || dynamic_cast<const Rtl::EIntError*>(&e) ||
+         dynamic_cast<const EIntegerValue*>(&e) || dynamic_cast<const ENonnegativeValue*>(&e);
+}
+
+/// explt's value; where it has none, withValues' (see TWithValues), else explt's failure.
+/// explicitGave (when given) says which of the two it is.
+TValue CalculateOrWithValues(TFormula& explt, const TWithValues& withValues,
+                             bool* explicitGave = nullptr) {
+  if (explicitGave) *explicitGave = true;
+  try {
+    return explt.Calculate();
+  } catch (const Rtl::Exception& e) {
+    if (!withValues || !IsNoValue(e)) throw;
+    std::optional<TValue> value;
+    try {
+      const TRoundsScope scope;
+      value = withValues();
+    } catch (const Rtl::Exception& other) {
+      if (!IsNoValue(other)) throw;
+    }
+    if (!value) throw;
+    if (explicitGave) *explicitGave = false;
+    return *value;
+  }
+}
+
+}  // namespace
+
 TValue TImplicitOperatorFormula::Calculate() {
   for (const TFormulaPtr& part : FDropped) {
     if (part != nullptr) part->Calculate();
   }
-  return FExplicit->Calculate();
+  return CalculateOrWithValues(*FExplicit, FWithValues);
 }
 
 // --- TSequenceFormula ---------------------------------------------------------------------------
@@ -563,10 +598,11 @@ TDefiniteIntegralFormula::TDefiniteIntegralFormula(TFormulaPtr&& explt, TFormula
   FLimit2 = std::move(lim2);
   FIntegrand = std::move(integrand);
   if (FIntegrand.Formula) FPointSteps = FIntegrand.Formula->Steps();
+  FExplicitSteps = FExplicit->Steps();
 }
 
 std::int64_t TDefiniteIntegralFormula::Steps() const {
-  return OperationSteps(std::span(&FLimit1, 1), std::span(&FLimit2, 1)) + FExplicit->Steps();
+  return OperationSteps(std::span(&FLimit1, 1), std::span(&FLimit2, 1)) + FExplicitSteps;
 }
 
 std::int64_t TDefiniteIntegralFormula::CheckRounds(std::int64_t n) const {
@@ -577,10 +613,14 @@ TValue TDefiniteIntegralFormula::Calculate() {
   const TValue a = FLimit1->Calculate();
   const TValue b = FLimit2->Calculate();
   // Limits of another kind have no interval to check; the explicit form answers for them.
-  if (a.Kind() == Rtl::TTypeKind::tkFloat && b.Kind() == Rtl::TTypeKind::tkFloat) {
-    Check(a.RawFloat(), b.RawFloat());
+  if (a.Kind() != Rtl::TTypeKind::tkFloat || b.Kind() != Rtl::TTypeKind::tkFloat) {
+    return FExplicit->Calculate();
   }
-  return FExplicit->Calculate();
+  Check(a.RawFloat(), b.RawFloat());
+  bool explicitGave = true;
+  const TValue value = CalculateOrWithValues(*FExplicit, FWithValues, &explicitGave);
+  // The road with the values put in is an integral of its own, settled by its own formula.
+  return explicitGave ? Settle(a.RawFloat(), b.RawFloat(), value) : value;
 }
 
 std::vector<TValue> TDefiniteIntegralFormula::Watch(TFloat a, TFloat b) const {
@@ -590,6 +630,18 @@ std::vector<TValue> TDefiniteIntegralFormula::Watch(TFloat a, TFloat b) const {
 }
 
 namespace {
+
+/// What calculate answers, or false where it raised for a point without a value (IsNoValue).
+/// Every other exception passes on, and so does what is no Rtl::Exception (out of memory).
+template <class F>
+bool HasValue(F&& calculate) {
+  try {
+    return calculate();
+  } catch (const Rtl::Exception& e) {
+    if (!IsNoValue(e)) throw;
+  }
+  return false;
+}
 
 /// The same reals (bit for bit) in the same places; anything else counts as changed.
 bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
@@ -629,25 +681,115 @@ void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
                            ? b
                            : a + (b - a) * static_cast<TFloat>(k) / static_cast<TFloat>(Intervals);
       v->SetValue(TValue::From(t));
-      bool has = false;
-      try {
+      const bool has = HasValue([&] {
         const TValue y = FIntegrand.Formula->Calculate();
-        has = y.Kind() != Rtl::TTypeKind::tkFloat || std::isfinite(y.RawFloat());
-      } catch (const EIntegerValue&) {
-        has = false;  // no value there: x! at x = 0.5
-      } catch (const ENonnegativeValue&) {
-        has = false;
-      } catch (const Rtl::EMathError&) {
-        has = false;  // the arithmetic's: 1/0, ln(0), √-1, a value beyond the reals
-      } catch (const Rtl::EIntError&) {
-        has = false;  // a complex or integer division by zero, an integer beyond its range
-      }
-      // Every other exception passes on: the engine's other refusals (a budget, a missing name)
-      // and the faults that are no answer about the point (an invalid cast, out of memory).
+        return y.Kind() != Rtl::TTypeKind::tkFloat || std::isfinite(y.RawFloat());
+      });
       if (!has) throw EDefiniteIntegral(FText, v->Name(), TValue::From(t));
     }
   }
   FChecked = std::move(watched);
+}
+
+namespace {
+
+/// The rounds of a calculation of that many steps that also bounds its rounding.
+std::int64_t BoundedRounds(std::int64_t steps) {
+  return TRoundsScope::OfSteps(TRoundsScope::Times(steps, BoundedStepWeight));
+}
+
+}  // namespace
+
+TValue TDefiniteIntegralFormula::Settle(TFloat a, TFloat b, const TValue& value) {
+  if (value.TypeInfo() != FloatInfo() || !FIntegrand.Formula || !FIntegrand.Variable ||
+      FIntegrand.Formula->ResultType() != FloatInfo() || !std::isfinite(a) || !std::isfinite(b)) {
+    return value;
+  }
+  std::vector<TValue> watched = Watch(a, b);
+  if (!FSettled.empty() && SameReals(watched, FSettled)) {
+    switch (FSettledBy) {
+      case TSettled::stExplicit:
+        return value;
+      case TSettled::stRules:
+        return TValue::From(FSettledValue);
+      case TSettled::stRefused:
+        throw EIntegralDigits(FText, TValue::From(a), TValue::From(b));
+    }
+  }
+  FSettled.clear();
+  const TRoundsScope scope;
+  // An explicit form without a real road (a literal, one of complex or array parts) has no
+  // bound: its value stands, as it did.
+  std::optional<TRealRoad::TBounded> bounded;
+  if (TRealRoad::Open(*FExplicit)) {
+    TRoundsScope::Take(BoundedRounds(FExplicitSteps));
+    bounded = TRealRoad::CalculateBounded(*FExplicit);
+  }
+  const TFloat v = value.RawFloat();
+  const auto settle = [&](TSettled by, TFloat x) {
+    FSettled = std::move(watched);
+    FSettledBy = by;
+    FSettledValue = x;
+  };
+  const auto within = [](TFloat error, TFloat x, TFloat share) {
+    return error <= share * std::fabs(x);
+  };
+  if (!bounded || within(bounded->Bound, v, KeptError)) {
+    settle(TSettled::stExplicit, v);
+    return value;
+  }
+  const Quadrature::TResult rules = Integrate(a, b);
+  // The rules confirm F(b) - F(a) to KeptError: its bound was only pessimistic, and it stands.
+  if (within(rules.Error, rules.Value, GivenError) &&
+      within(std::fabs(rules.Value - v) + rules.Error, v, KeptError)) {
+    settle(TSettled::stExplicit, v);
+    return value;
+  }
+  // The road of the smaller bound first; the other where only it is within GivenError.
+  const bool rulesFirst = rules.Error < bounded->Bound;
+  for (const bool byRules : {rulesFirst, !rulesFirst}) {
+    if (byRules && within(rules.Error, rules.Value, GivenError)) {
+      settle(TSettled::stRules, rules.Value);
+      return TValue::From(rules.Value);
+    }
+    if (!byRules && within(bounded->Bound, v, GivenError)) {
+      settle(TSettled::stExplicit, v);
+      return value;
+    }
+  }
+  // F(b) - F(a) is 0 and the rules' value within its bound of 0: no road tells it from 0.
+  if (v == 0 && std::fabs(rules.Value) <= rules.Error) {
+    settle(TSettled::stExplicit, v);
+    return value;
+  }
+  settle(TSettled::stRefused, v);
+  throw EIntegralDigits(FText, TValue::From(a), TValue::From(b));
+}
+
+Quadrature::TResult TDefiniteIntegralFormula::Integrate(TFloat a, TFloat b) {
+  TVariable* v = FIntegrand.Variable.get();
+  TFormula& f = *FIntegrand.Formula;
+  const auto sample = [&](std::span<const TFloat> points, std::span<Quadrature::TSample> samples) {
+    TRoundsScope::Take(
+        BoundedRounds(TRoundsScope::Times(static_cast<std::int64_t>(points.size()), FPointSteps)));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      v->SetValue(TValue::From(points[k]));
+      Quadrature::TSample& s = samples[k];
+      const bool has = HasValue([&] {
+        if (const std::optional<TRealRoad::TBounded> y = TRealRoad::CalculateBounded(f)) {
+          s = {y->Value, y->Bound};
+        } else {
+          // A value of another kind is no real value of the integrand.
+          const TValue general = f.Calculate();
+          s = {general.TypeInfo() == FloatInfo() ? general.RawFloat() : std::nan(""), 0};
+        }
+        return std::isfinite(s.Value);
+      });
+      if (!has) throw EDefiniteIntegral(FText, v->Name(), TValue::From(points[k]));
+    }
+  };
+  return Quadrature::Integrate(sample, a, b, Quadrature::RulePoints(FIntegrand.Degree),
+                               MaxQuadraturePanels, RulesTolerance);
 }
 
 // --- TRoundsScope -------------------------------------------------------------------------------

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "core/functions.hpp"
 #include "core/limits.hpp"
 #include "core/operators.hpp"
+#include "core/quadrature.hpp"
 #include "core/variables.hpp"
 
 namespace Zuvevoru {
@@ -162,6 +164,19 @@ class TRealRoad {
   /// Calculate takes it from now on. False for a formula without a road (a leaf, an array, ...)
   /// and for one whose subtree is not real-only.
   static bool Open(TFormula& f);
+
+  /// A real value and a bound of the error that the rounding of its calculation made.
+  struct TBounded {
+    TFloat Value = 0;
+    TFloat Bound = 0;
+  };
+  /// f's value on its real road (compiled now where it is not yet) with a bound of its
+  /// rounding error: the constants and variables count as exact, each operation adds what it
+  /// makes of its operands' errors (found by calculating it again at the ends of their ranges,
+  /// a range without a value making the bound infinite) and half a unit of the last place of
+  /// its result (a few for a power or a function). The value and what raises are those of
+  /// Calculate; none, calculating nothing, where f has no road or gives no real.
+  static std::optional<TBounded> CalculateBounded(TFormula& f);
 
   /// While one lives, every Calculate of its thread takes the general road (the reference the
   /// real road is compared with).
@@ -433,6 +448,12 @@ class TBlockFormula : public TArrayFormula {
   TValue MakeValue() const override;
 };
 
+/// An implicit operation worked out anew with the values that the names it reads hold now put
+/// in, for where its explicit form has no value with them although the operation has one (a
+/// parameter's value that its general form cannot take: sin(k*x)/k at k = 0): that value, or
+/// none where the operation has no such road. It raises what that calculation raises.
+using TWithValues = std::function<std::optional<TValue>()>;
+
 /// A derivative, integral or user-function call, calculated through its explicit form.
 class TImplicitOperatorFormula : public TStructuredFormula {
   ZORVAN_CLASS(TImplicitOperatorFormula)
@@ -443,13 +464,18 @@ class TImplicitOperatorFormula : public TStructuredFormula {
   /// one, whether or not the explicit form keeps them (a derivative's operand).
   explicit TImplicitOperatorFormula(TFormulaPtr&& explt, TFormulaList&& dropped = {});
   /// The dropped parts first, in order (their values are not used: a failure is the answer),
-  /// then the explicit form.
+  /// then the explicit form; where that has no value (it raises an arithmetic failure,
+  /// EIntegerValue or ENonnegativeValue), the road with the values put in (SetWithValues),
+  /// within a count of rounds, unless it has none or no value either: then the explicit form's
+  /// failure is the answer.
   TValue Calculate() override;
   std::int64_t Steps() const override;
+  void SetWithValues(TWithValues withValues) { FWithValues = std::move(withValues); }
 
  private:
   TFormulaPtr FExplicit;
   TFormulaList FDropped;
+  TWithValues FWithValues;
 };
 
 /// A definite integral: the value of its explicit form F(b) - F(a), given only where the
@@ -462,6 +488,18 @@ class TImplicitOperatorFormula : public TStructuredFormula {
 /// rounds of the calculation (MaxCalculationRounds) what the integrand's steps cost, as the terms
 /// of a sum do, and the search of the form counts FormSearchPoints points more. A check that passed
 /// is not made again while the limits and the values of the watched variables stay as they were.
+///
+/// Where the limits are reals, the value F(b) - F(a) stands where the bound of its rounding
+/// (TRealRoad::CalculateBounded) is within KeptError of it, as it does where it has no bound.
+/// Where more of its digits cancel, the integrand itself is integrated from a to b by
+/// Gauss–Legendre rules (Quadrature::Integrate, exact for a polynomial of the integrand's
+/// Degree); F(b) - F(a) still stands where the rules' value, within GivenError, confirms it to
+/// KeptError (its bound was only pessimistic); else, of the two values, the one of the smaller
+/// bound is given where that bound is within GivenError of it, else the other where its bound is;
+/// else 0 where F(b) - F(a) is 0 and the rules' value is within its bound of 0 (no road tells it
+/// from 0); otherwise the integral raises EIntegralDigits. The bound of the explicit form and the
+/// points of the rules take their rounds as the check's points do (BoundedStepWeight a step), and
+/// what was settled holds while the limits and the watched values stay as they were.
 class TDefiniteIntegralFormula : public TStructuredFormula {
   ZORVAN_CLASS(TDefiniteIntegralFormula)
 
@@ -476,8 +514,18 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
     std::unique_ptr<TVariable> Variable;
     bool Varies = true;
     std::vector<const TVariable*> Watched;
+    /// The integrand's degree as a polynomial in the variable; -1 for no polynomial.
+    int Degree = -1;
   };
   static constexpr int Intervals = IntegrandCheckIntervals;
+  /// The bound, relative to F(b) - F(a), within which it stands as it is: nine digits are its
+  /// own.
+  static constexpr TFloat KeptError = 1e-9;
+  /// The bound, relative to the value, within which the better of the two roads is given: the
+  /// bounds add every rounding at its worst, so what is given is right to about nine digits.
+  static constexpr TFloat GivenError = 1e-8;
+  /// How near the value the rules' panels must agree before they stop halving.
+  static constexpr TFloat RulesTolerance = KeptError / 100;
 
   /// Raises ENULLArgument ("Definite Integral Formula", "Explicit", "Limit 1" or "Limit 2")
   /// for a missing part. text is the integrand's text for the messages.
@@ -488,11 +536,22 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   std::int64_t Steps() const override;
   /// The rounds of n calculations of the integrand.
   std::int64_t CheckRounds(std::int64_t n) const;
+  /// The road with the values put in where the explicit form has no value, as for
+  /// TImplicitOperatorFormula; what it gives is the integral's value.
+  void SetWithValues(TWithValues withValues) { FWithValues = std::move(withValues); }
 
  private:
   void Check(TFloat a, TFloat b);
   /// The values that decide the check, as they are now.
   std::vector<TValue> Watch(TFloat a, TFloat b) const;
+  /// The integral from a to b whose explicit form gave value: value itself where its digits
+  /// stand, else the integrand's integral by the rules.
+  TValue Settle(TFloat a, TFloat b, const TValue& value);
+  /// The integrand's integral from a to b by the rules.
+  Quadrature::TResult Integrate(TFloat a, TFloat b);
+
+  /// What Settle found for the values of FSettled.
+  enum class TSettled : std::uint8_t { stExplicit, stRules, stRefused };
 
   TFormulaPtr FExplicit;
   TFormulaPtr FLimit1;
@@ -502,6 +561,12 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   String FText;
   std::vector<TValue> FChecked;
   std::int64_t FPointSteps = 1;
+  /// FExplicit's steps, counted once: the tree does not change.
+  std::int64_t FExplicitSteps = 1;
+  std::vector<TValue> FSettled;
+  TSettled FSettledBy = TSettled::stExplicit;
+  TFloat FSettledValue = 0;
+  TWithValues FWithValues;
 };
 
 /// The rounds one outermost calculation may run on this thread (MaxCalculationRounds): every

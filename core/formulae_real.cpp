@@ -1,13 +1,17 @@
 // Zuvevoru.Formulae: the real road - real-only subtrees compiled into flat programs of real
 // operations over an array of doubles, and the loop that runs them.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "core/exceptions.hpp"
 #include "core/formulae.hpp"
 #include "core/number_base.hpp"
 #include "core/rtl/checked_float.hpp"
@@ -52,6 +56,9 @@ class TRealProgram {
   std::vector<TRealInstruction> Code;
   std::vector<TRealSlot> Slots;
   std::vector<TFloat> Registers;
+  /// The bounds of the registers' rounding for CalculateBounded, sized at its first run: those of
+  /// the constants and variables stay 0, the others are written before they are read.
+  std::vector<TFloat> Bounds;
   std::uint32_t Result = 0;
   TRealRoad::TResult Kind = TRealRoad::TResult::rrReal;
   PTypeInfo Float = FloatInfo();
@@ -485,6 +492,164 @@ void TRealCompiler::EmitCall(const TRealCall& call, const Rtl::TObject& object,
 }
 
 }  // namespace Detail
+
+// --- the bounded run ---------------------------------------------------------------------------
+
+namespace {
+
+/// Half a unit in the last place of a double, relative: the bound of one correctly rounded
+/// operation.
+constexpr TFloat RoundingUnit = 0x1p-53;
+/// The units of RoundingUnit that a call of a function or a power the library computes counts:
+/// the engine's functions are within a few units of the last place.
+constexpr TFloat CallRoundingUnits = 4;
+
+constexpr TFloat Unbounded = std::numeric_limits<TFloat>::infinity();
+
+/// A bound that arithmetic on bounds made NaN (0 times infinity) is none.
+TFloat Sane(TFloat e) { return std::isnan(e) ? Unbounded : e; }
+
+/// What the rounding of a result t adds, in units of RoundingUnit.
+TFloat Rounding(TFloat t, TFloat units = 1) { return units * RoundingUnit * std::fabs(t); }
+
+// The rounding errors of the four operations themselves, exactly (a sum's by Knuth's two-sum, a
+// product's and a quotient's by a fused multiply-add): a result that is exact adds nothing, so
+// that 7+1 is the exponent 8 and not a range about it.
+TFloat SumRounding(TFloat a, TFloat b, TFloat s) {
+  const TFloat bb = s - a;
+  return std::fabs((a - (s - bb)) + (b - bb));
+}
+TFloat ProductRounding(TFloat a, TFloat b, TFloat t) { return std::fabs(std::fma(a, b, -t)); }
+TFloat QuotientRounding(TFloat a, TFloat b, TFloat t) { return std::fabs(std::fma(-t, b, a) / b); }
+
+/// How far calculate(x) moves from t while x moves within e of a: the larger distance at
+/// a - e and a + e, infinite where one of them has no value. A range narrower than the spacing
+/// of the doubles about a is taken a spacing wide and the distance scaled down to it: the
+/// rounding of a large argument (of cos at 2.5e6) is less than its last place, yet moves the
+/// value by far more than its own.
+template <class F>
+TFloat Spread(F calculate, TFloat t, TFloat a, TFloat e) {
+  if (e == 0) return 0;
+  if (!std::isfinite(e)) return Unbounded;
+  const TFloat step =
+      std::max({e, std::fabs(a) * 0x1p-52, std::numeric_limits<TFloat>::denorm_min()});
+  TFloat spread = 0;
+  for (const TFloat end : {a - step, a + step}) {
+    // The double nearest a + step may lie nearer or farther: the distance scales by the step
+    // taken.
+    const TFloat taken = std::fabs(end - a);
+    try {
+      spread = std::max(spread, Sane(std::fabs(calculate(end) - t) * (e / taken)));
+    } catch (const Rtl::EMathError&) {
+      return Unbounded;
+    } catch (const Rtl::EIntError&) {
+      return Unbounded;
+    } catch (const EIntegerValue&) {
+      return Unbounded;
+    } catch (const ENonnegativeValue&) {
+      return Unbounded;
+    }
+  }
+  return spread;
+}
+
+/// The spread of a two-operand calculation: what each operand's range moves it by, together.
+template <class F>
+TFloat Spread2(F calculate, TFloat t, TFloat a, TFloat ea, TFloat b, TFloat eb) {
+  return Spread([&](TFloat x) { return calculate(x, b); }, t, a, ea) +
+         Spread([&](TFloat y) { return calculate(a, y); }, t, b, eb);
+}
+
+/// Whether y is a whole number small enough for RealPower's products.
+bool IsProductExponent(TFloat y) { return std::fabs(y) <= 64 && y == std::trunc(y); }
+
+}  // namespace
+
+std::optional<TRealRoad::TBounded> TRealRoad::CalculateBounded(TFormula& f) {
+  using enum TRealOperation;
+  TRealRoad* road = Detail::TRealCompiler::RoadOf(f);
+  if (road == nullptr || !road->Prepare(f)) return std::nullopt;
+  Detail::TRealProgram& program = *road->FProgram;
+  if (program.Kind != TResult::rrReal) return std::nullopt;
+  // In place, as RunProgram: nothing a program calls runs a program.
+  std::vector<TFloat>& r = program.Registers;
+  std::vector<TFloat>& e = program.Bounds;
+  if (e.size() != r.size()) e.assign(r.size(), 0);
+  for (const Detail::TRealSlot& slot : program.Slots) {
+    if (slot.Value->TypeInfo() != program.Float) return std::nullopt;
+    r[slot.Register] = slot.Value->RawFloat();
+  }
+  for (const Detail::TRealInstruction& i : program.Code) {
+    if (i.Op == roEnd) break;
+    const TFloat a = r[i.A];
+    const TFloat ea = e[i.A];
+    const TFloat b = r[i.B];
+    const TFloat eb = e[i.B];
+    TFloat t = 0;
+    TFloat bound = 0;
+    switch (i.Op) {
+      case roAdd:
+        t = Rtl::Add(a, b);
+        bound = ea + eb + SumRounding(a, b, t);
+        break;
+      case roSubtract:
+        t = Rtl::Subtract(a, b);
+        bound = ea + eb + SumRounding(a, -b, t);
+        break;
+      case roMultiply:
+        t = Rtl::Multiply(a, b);
+        bound = std::fabs(a) * eb + std::fabs(b) * ea + ea * eb + ProductRounding(a, b, t);
+        break;
+      case roDivide:
+        t = Rtl::Divide(a, b);
+        bound = std::fabs(b) > eb
+                    ? (ea + std::fabs(t) * eb) / (std::fabs(b) - eb) + QuotientRounding(a, b, t)
+                    : Unbounded;
+        break;
+      case roPower: {
+        t = Zovazadidu::RealPower(a, b);
+        const auto power = [](TFloat x, TFloat y) { return Zovazadidu::RealPower(x, y); };
+        bound = Spread2(power, t, a, ea, b, eb) +
+                Rounding(t, IsProductExponent(b) ? std::max<TFloat>(1, std::fabs(b))
+                                                 : CallRoundingUnits);
+        break;
+      }
+      case roSquare:
+        t = Rtl::CheckResult(a * a, a);
+        bound = 2 * std::fabs(a) * ea + ea * ea + ProductRounding(a, a, t);
+        break;
+      case roMinus:
+        t = -a;
+        bound = ea;
+        break;
+      case roAbsolute:
+        t = std::fabs(a);
+        bound = ea;
+        break;
+      case roCall1: {
+        t = i.Call.Call1(i.Object, a);
+        const auto call = [&i](TFloat x) { return i.Call.Call1(i.Object, x); };
+        bound = Spread(call, t, a, ea) + Rounding(t, CallRoundingUnits);
+        break;
+      }
+      case roCall2: {
+        t = i.Call.Call2(i.Object, a, b);
+        const auto call = [&i](TFloat x, TFloat y) { return i.Call.Call2(i.Object, x, y); };
+        bound = Spread2(call, t, a, ea, b, eb) + Rounding(t, CallRoundingUnits);
+        break;
+      }
+      case roIf:
+        t = a != 0 ? b : r[i.C];
+        bound = a != 0 ? eb : e[i.C];
+        break;
+      case roEnd:
+        break;
+    }
+    r[i.Target] = t;
+    e[i.Target] = Sane(bound);
+  }
+  return TBounded{r[program.Result], e[program.Result]};
+}
 
 // --- TRealRoad ----------------------------------------------------------------------------------
 

@@ -121,6 +121,15 @@ inline constexpr std::int64_t GeneralStepWeight = 8;
 /// within them; the check is made again only when the limits or the values the integrand reads
 /// change.
 inline constexpr int IntegrandCheckIntervals = 256;
+/// The most panels into which a definite integral whose F(b) - F(a) cancels cuts its interval
+/// for the rules that integrate the integrand itself: a smooth integrand is settled by the first
+/// three (60 points), one that varies sharply within the interval takes some thousands of
+/// points; what is not settled within these is refused.
+inline constexpr int MaxQuadraturePanels = 64;
+/// The steps that each step of a calculation counts where it also bounds its rounding (a
+/// definite integral's explicit form, the integrand at the points of the rules): the bound
+/// costs about as much again as the value, a function's twice over.
+inline constexpr std::int64_t BoundedStepWeight = 3;
 /// The points of IntegrandCheckIntervals that the search of the integrand's form for its poles
 /// counts: it walks the integrand's tree and asks each node what it is, which costs about as
 /// much as calculating the integrand this many times.

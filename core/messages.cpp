@@ -86,6 +86,8 @@ constexpr std::array<std::u16string_view, MessageCount> Table = {
     Rtl::SInternalFault,
     u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR loops "
     u"together (a costly term or loop round counts as several).",
+    u"Definite integral not calculated: \"%s\" from %s to %s cancels into rounding, fewer than "
+    u"9 digits would be right.",
 };
 
 }  // namespace

@@ -81,10 +81,11 @@ enum class TMessage : int {
   msgOutOfMemory = 69,       // Out of memory.
   msgInternalFault = 70,     // Internal fault (%s).
   msgTooManyRounds = 71,     // Too many rounds: one calculation runs at most %s rounds ...
+  msgIntegralDigits = 72,    // Definite integral not calculated: "%s" from %s to %s ...
 };
 
-inline constexpr int MessageCount = 72;
-static_assert(static_cast<int>(TMessage::msgTooManyRounds) + 1 == MessageCount);
+inline constexpr int MessageCount = 73;
+static_assert(static_cast<int>(TMessage::msgIntegralDigits) + 1 == MessageCount);
 
 /// The text of the table named m; the empty text for a value outside the table.
 std::u16string_view Message(TMessage m);

@@ -2,7 +2,11 @@
 // tree to the formula tree.
 #include "translator/translator.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 #include "core/base_utilities.hpp"
@@ -464,6 +468,27 @@ String ExpansionLead(const TImplicitOperatorExpression& e) {
 
 }  // namespace
 
+namespace {
+
+/// The names that the operations within e bind (those of its derivatives, integrals, sums and
+/// products, within the bodies of the user functions it calls too): a value put in for one of
+/// them would change what the operation is, not the value it is taken at.
+void BoundNames(const TBaseExpression* e, std::unordered_set<String>& names) {
+  if (e == nullptr) return;
+  const TDepthGuard guard;
+  if (const auto* derivative = dynamic_cast<const TDerivativeExpression*>(e)) {
+    names.insert(derivative->Variables().begin(), derivative->Variables().end());
+  } else if (const auto* limit = dynamic_cast<const TImplicitLimitExpression*>(e);
+             limit && !limit->IsDegenerated()) {
+    names.insert(limit->Variable());
+  } else if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(e)) {
+    BoundNames(call->Operand(), names);
+  }
+  e->ForEachChild([&](const TBaseExpression* child) { BoundNames(child, names); });
+}
+
+}  // namespace
+
 TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   if (const auto* sequence = dynamic_cast<const TImplicitSequenceExpression*>(&e)) {
     return BuildSequence(*sequence);
@@ -500,7 +525,21 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
       if (dropped.empty()) return formula;
     }
   }
-  return std::make_unique<TImplicitOperatorFormula>(std::move(formula), std::move(dropped));
+  auto implicit =
+      std::make_unique<TImplicitOperatorFormula>(std::move(formula), std::move(dropped));
+  // A derivative reads the names of its operand and of its explicit form (the bodies of the
+  // user functions it calls); a call of a user function those of its explicit form, where
+  // integrals over limits stand inlined. The names that it or an operation within it binds
+  // are no values to put in.
+  TStrings names;
+  if (dynamic_cast<const TDerivativeExpression*>(&e) && !e.IsDegenerated()) {
+    TBaseExpression::GetVariableNames(e.Operand(), names);
+    TBaseExpression::GetVariableNames(e.Explicit(), names);
+  } else if (dynamic_cast<const TImplicitFunctionExpression*>(&e)) {
+    TBaseExpression::GetVariableNames(e.Explicit(), names);
+  }
+  implicit->SetWithValues(WithValuesRoad(e, names));
+  return implicit;
 }
 
 namespace {
@@ -518,12 +557,15 @@ auto OrNilWhereNoValue(F&& make) -> decltype(make()) {
   return nullptr;
 }
 
-/// f with every name of names that has a real value now put in as that number, simplified, so
-/// that the poles that depend on those values can be found; nil when that cannot be made (the
-/// points and the explicit form tell).
-TExpressionPtr WithValues(const TBaseExpression& f, const std::vector<const TVariable*>& names) {
+/// The tree that make makes with every name of names that has a real value now put in as that
+/// number, simplified: f so that the poles that depend on those values can be found, an
+/// operation to be worked out with those values; nil when that cannot be made (the points and
+/// the explicit form tell).
+template <class F>
+TExpressionPtr WithValues(F&& make, const std::vector<const TVariable*>& names) {
   return OrNilWhereNoValue([&] {
-    TExpressionPtr tree = f.Copy(false);
+    TExpressionPtr tree = make();
+    if (!tree) return tree;
     for (const TVariable* v : names) {
       const TValue value = v->Value();
       if (value.Kind() != Rtl::TTypeKind::tkFloat) continue;
@@ -557,6 +599,7 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
     if (const TVariable* v = FindVariable(name)) integrand.Watched.push_back(v);
   }
   integrand.Variable = std::make_unique<TRealVariable>(x);
+  integrand.Degree = ExpressionDetail::PolynomialDegree(f.get(), x);
   // Without an integrand formula there are no points to try: the explicit form answers.
   integrand.Formula = OrNilWhereNoValue([&] {
     // x stands for the integral's own variable while the integrand is built, whatever the
@@ -571,15 +614,98 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
     TranslatorDetail::TNodeCharge charge;
     bool settled = ExpressionDetail::CheckPoles(*f, x, a, b, text);
     if (!settled && !watched.empty()) {
-      const TExpressionPtr known = WithValues(*f, watched);
+      const TExpressionPtr known = WithValues([&] { return f->Copy(false); }, watched);
       settled = known && ExpressionDetail::CheckPoles(*known, x, a, b, text);
     }
     if (!charge.Settle()) throw EZuvevoru(TRoundsScope::Refusal());
     return settled;
   };
-  return std::make_unique<TDefiniteIntegralFormula>(std::move(explt), std::move(limit1),
-                                                    std::move(limit2), std::move(integrand),
-                                                    std::move(check), text);
+  auto integral = std::make_unique<TDefiniteIntegralFormula>(
+      std::move(explt), std::move(limit1), std::move(limit2), std::move(integrand),
+      std::move(check), text);
+  integral->SetWithValues(WithValuesRoad(e, names));
+  return integral;
+}
+
+namespace {
+
+/// The same reals, bit for bit, in the same places.
+bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
+  return x.size() == y.size() &&
+         std::equal(x.begin(), x.end(), y.begin(), [](const TValue& p, const TValue& q) {
+           return p.Kind() == Rtl::TTypeKind::tkFloat && q.Kind() == Rtl::TTypeKind::tkFloat &&
+                  std::bit_cast<std::uint64_t>(p.RawFloat()) ==
+                      std::bit_cast<std::uint64_t>(q.RawFloat());
+         });
+}
+
+}  // namespace
+
+TWithValues TTranslator::WithValuesRoad(const TImplicitOperatorExpression& e,
+                                        const TStrings& names) {
+  std::vector<const TVariable*> watched;
+  for (const String& name : names) {
+    if (const TVariable* v = FindVariable(name)) watched.push_back(v);
+  }
+  if (watched.empty()) return nullptr;
+  // The road keeps the operation's text to read it again (the tree goes once its formula is
+  // built, and reading it only where the road is taken costs nothing until then), the name
+  // bound while it is built, and the formula it made for the values last put in. The names
+  // the operation binds are found in the tree read again, when the road is taken.
+  struct TRoad {
+    String Text;
+    TExpressionContext* Context = nullptr;
+    std::vector<const TVariable*> Watched;
+    TBoundName Bound;
+    /// Whether Values were tried; Formula is nil where they made none.
+    bool Tried = false;
+    std::vector<TValue> Values;
+    TFormulaPtr Formula;
+  };
+  auto road = std::make_shared<TRoad>();
+  road->Text = e.Reconstruct();
+  road->Context = e.Context() ? e.Context() : FEContext.get();
+  road->Watched = std::move(watched);
+  road->Bound = FBound;
+  return [this, road]() -> std::optional<TValue> {
+    std::vector<TValue> values;
+    bool real = false;
+    for (const TVariable* v : road->Watched) {
+      values.push_back(v->Value());
+      real = real || values.back().Kind() == Rtl::TTypeKind::tkFloat;
+    }
+    // Without a real to put in, the road would be the operation itself again.
+    if (!real) return std::nullopt;
+    if (!road->Tried || !SameReals(values, road->Values)) {
+      road->Formula.reset();
+      road->Values.clear();
+      road->Tried = false;
+      TranslatorDetail::TNodeCharge charge;
+      TFormulaPtr formula;
+      TExpressionPtr tree =
+          OrNilWhereNoValue([&] { return TBaseExpression::Build(road->Context, road->Text); });
+      std::unordered_set<String> bound;
+      BoundNames(tree.get(), bound);
+      std::vector<const TVariable*> free;
+      for (const TVariable* v : road->Watched) {
+        if (!bound.contains(v->Name()) && v->Value().Kind() == Rtl::TTypeKind::tkFloat) {
+          free.push_back(v);
+        }
+      }
+      if (!free.empty()) {
+        if (const TExpressionPtr known = WithValues([&] { return std::move(tree); }, free)) {
+          const Base::TScopedValue name(FBound, road->Bound);
+          formula = OrNilWhereNoValue([&] { return BuildExpressionFormula(known.get()); });
+        }
+      }
+      if (!charge.Settle()) throw EZuvevoru(TRoundsScope::Refusal());
+      road->Formula = std::move(formula);
+      road->Values = std::move(values);
+      road->Tried = true;
+    }
+    if (!road->Formula) return std::nullopt;
+    return road->Formula->Calculate();
+  };
 }
 
 TFormulaPtr TTranslator::BuildSequence(const TImplicitSequenceExpression& e) {

@@ -355,6 +355,12 @@ class TTranslator : public Rtl::TObject {
   /// A definite integral: its explicit form, given where its integrand has a value between the
   /// limits (TDefiniteIntegralFormula).
   TFormulaPtr BuildDefiniteIntegral(const TIntegralExpression& e, TFormulaPtr explt);
+  /// The road of a derivative, a definite integral or a call of a user function e with the
+  /// values of the variables of names put in (TWithValues), leaving out the names that e or an
+  /// operation within it binds: e read again from its text, the reals of those variables put
+  /// in and simplified, built as the formula is built now and calculated; made again whenever
+  /// those values change, the nodes it makes taking their rounds. None without a variable.
+  TWithValues WithValuesRoad(const TImplicitOperatorExpression& e, const TStrings& names);
 
   /// A name that stands for a variable of its own while a formula is built (the variable of an
   /// integral, over which its integrand is tried); none when Variable is nil.

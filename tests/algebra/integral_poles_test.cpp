@@ -155,6 +155,36 @@ TEST_F(TPoleTest, LimitsAreNumbersWhereTheirFormIsOne) {
   }
 }
 
+TEST_F(TPoleTest, APolynomialIntegrandsDegreeChoosesItsRule) {
+  // The rule that integrates a cancelling difference exactly is chosen by this degree.
+  const struct {
+    const char* Text;
+    int Degree;  // -1: no polynomial in x
+  } rows[] = {
+      {"3", 0},
+      {"a*sin(b)", 0},
+      {"x", 1},
+      {"-x", 1},
+      {"(x-2)^10*(x-3)^10", 20},
+      {"(x*(1-x))^12", 24},
+      {"x^2-2001*x+1001000", 2},
+      {"(x+1)^2*(x-2)/a", 3},
+      {"((x-1)^3)^4", 12},
+      {"(a*x+1)^n", -1},
+      {"x^0.5", -1},
+      {"x^-1", -1},
+      {"1/x", -1},
+      {"sin(x)", -1},
+      {"|x|", -1},
+      {"x^x", -1},
+      {"(x-1)^100000*x", -1},  // beyond any rule
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ExpressionDetail::PolynomialDegree(Tree(row.Text).get(), u"x"), row.Degree)
+        << row.Text;
+  }
+}
+
 TEST_F(TPoleTest, ADefiniteIntegralAcrossAPoleHasNoExplicitForm) {
   const struct {
     const char* Text;

@@ -811,6 +811,73 @@ TEST_F(DefiniteIntegralTest, OnlyTheArithmeticsFailuresMeanNoValueAtAPoint) {
   }
 }
 
+TEST_F(DefiniteIntegralTest, AnExplicitFormWithoutAValueTakesTheRoadWithTheValuesPutIn) {
+  // Regression: sin(k*x)/k at k = 0 ended in "Invalid floating point operation" although the
+  // integral is 1. The road is taken only where the explicit form has no value, and where it
+  // has none either (or no road is made), the explicit form's failure is the answer.
+  const auto zeroDivide = [] { throw Rtl::EZeroDivide(String(Rtl::SZeroDivide)); };
+  const auto noVariable = [] { throw EVariableNotFound(u"y"); };
+  const std::string noValue = "Floating point division by zero";
+  int taken = 0;
+  const auto give = [&](std::optional<TValue> value) -> TWithValues {
+    return [&taken, value] {
+      ++taken;
+      return value;
+    };
+  };
+  const auto raise = [&](std::function<void()> failure) -> TWithValues {
+    return [&taken, failure]() -> std::optional<TValue> {
+      ++taken;
+      failure();
+      return std::nullopt;
+    };
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Explicit;  // none: the explicit form is 42
+    TWithValues Road;
+    std::string Answer;  // a value or the message
+  } rows[] = {
+      {"the road's value", zeroDivide, give(TValue::From(1.0)), "1"},
+      {"no road made", zeroDivide, give(std::nullopt), noValue},
+      {"no road at all", zeroDivide, nullptr, noValue},
+      {"no value on the road either", zeroDivide,
+       raise([] { throw Rtl::EInvalidOp(String(Rtl::SInvalidOp)); }), noValue},
+      {"the road's refusal passes on", zeroDivide, raise([] { throw EVariableNotFound(u"z"); }),
+       "Variable NOT found \"z\"."},
+      {"a refusal of the explicit form is no missing value", noVariable, give(TValue::From(1.0)),
+       "Variable NOT found \"y\"."},
+      {"an explicit form with a value", nullptr, give(TValue::From(1.0)), "42"},
+  };
+  const int takes[] = {1, 1, 0, 1, 1, 0, 0};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto& row = rows[i];
+    const auto make = [&]() -> TFormulaPtr {
+      if (row.Explicit) return std::make_unique<TRaisingFormula>(row.Explicit);
+      return Real(42);
+    };
+    TDefiniteIntegralFormula::TIntegrand integrand;
+    integrand.Variable = std::make_unique<TRealVariable>(u"t");
+    integrand.Formula = Real(1);
+    TDefiniteIntegralFormula integral(
+        make(), Real(0), Real(1), std::move(integrand), [](TFloat, TFloat) { return true; }, u"1");
+    integral.SetWithValues(row.Road);
+    TImplicitOperatorFormula derivative(make());
+    derivative.SetWithValues(row.Road);
+    for (TFormula* f : {static_cast<TFormula*>(&integral), static_cast<TFormula*>(&derivative)}) {
+      taken = 0;
+      std::string answer;
+      try {
+        answer = Utf8(TUtilities::SafeToString(f->Calculate()));
+      } catch (const Rtl::Exception& e) {
+        answer = Utf8(e.Message());
+      }
+      EXPECT_EQ(answer, row.Answer) << row.Name;
+      EXPECT_EQ(taken, takes[i]) << row.Name;
+    }
+  }
+}
+
 TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {
   // The integral as the term of a sequence whose terms leave fewer than its points.
   TSequenceFormula crowded =

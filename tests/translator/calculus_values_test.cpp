@@ -291,4 +291,66 @@ TEST_F(CalculusValuesTest, TheIntegralOfADerivativeIsTheSameOnEveryRoad) {
   EXPECT_EQ(FTranslator->Explicit(u"∫(∂(y+x)/∂x)∂x"), u"x");
 }
 
+TEST_F(CalculusValuesTest, AParametersValueTheGeneralFormCannotTakeIsWorkedOutWithIt) {
+  // Regression: the general antiderivative or derivative was taken before the parameter's value
+  // was known, so k = 0 in sin(k*x)/k, n = -1 in x^(n+1)/(n+1) and n = 0 in n*x^(n-1) at x = 0
+  // ended in a floating-point failure, while a user function called with 0 answered.
+  FTranslator->Functions()->Add(
+      std::make_unique<TFunctionalData>(u"f", TStrings{u"k"}, u"∫(cos(k*x))∂x{0 1}"));
+  FTranslator->Functions()->Add(std::make_unique<TFunctionalData>(u"g", TStrings{u"u"}, u"u^n"));
+  FTranslator->Functions()->Add(
+      std::make_unique<TFunctionalData>(u"q", TStrings{u"m"}, u"∂(x^m)/∂x"));
+  for (const char16_t* name : {u"k", u"a", u"n", u"m"}) FTranslator->Add(name, 0.0);
+  const double ln2 = std::log(2.0);
+  const struct {
+    std::vector<std::pair<const char16_t*, double>> Values;
+    const char* Text;
+    double Value;  // NaN: no value
+  } rows[] = {
+      {{{u"k", 0}}, "∫(cos(k*x))∂x{0 1}", 1},
+      {{{u"k", 0}}, "∫(exp(k*x))∂x{0 1}", 1},
+      {{{u"k", 0}}, "∫(sin(k*x))∂x{0 1}", 0},
+      {{{u"k", 0}}, "∫((k*x+1)^2)∂x{0 1}", 1},
+      {{{u"a", 1}}, "∫(a^x)∂x{0 1}", 1},
+      {{{u"n", -1}}, "∫(x^n)∂x{1 2}", ln2},
+      {{{u"n", 0}, {u"x", 0}}, "∂(x^n)/∂x", 0},
+      // Beyond the first cases: other intervals, powers of linear factors, higher orders, sums
+      // over the parameter, the bodies of user functions.
+      {{{u"n", -1}}, "∫(x^n)∂x{-2 -1}", -ln2},
+      {{{u"n", -1}}, "∫((2*x+1)^n)∂x{0 1}", std::log(3.0) / 2},
+      {{{u"k", 0}}, "∫(cos(k*x)+x)∂x{0 2}", 4},
+      {{{u"n", 1}, {u"x", 0}}, "∂²(x^n)/∂x²", 0},
+      {{{u"n", 0}, {u"x", 0}}, "∂(x^n*y)/∂x", 0},
+      {{}, "∑(∫(cos(k*x))∂x{0 1}){k=0:2}", 1 + std::sin(1.0) + std::sin(2.0) / 2},
+      {{{u"k", 0}}, "f(k)", 1},
+      {{{u"k", 0}}, "f(0)", 1},
+      {{{u"n", 0}, {u"x", 0}}, "∂(g(x))/∂x", 0},
+      {{{u"m", 0}, {u"x", 0}}, "q(m)", 0},
+      // Values the general form has stay its own.
+      {{{u"k", 2}}, "∫(cos(k*x))∂x{0 1}", std::sin(2.0) / 2},
+      {{{u"n", 2}, {u"x", 3}}, "∂(x^n)/∂x", 6},
+      {{{u"n", -1}}, "∫(x^(n+3))∂x{0 1}", 1.0 / 3},
+      // No value where the values leave none.
+      {{{u"x", 0}}, "∂(ln(x))/∂x", NAN},
+      {{{u"n", 0.5}, {u"x", 0}}, "∂(x^n)/∂x", NAN},
+      {{{u"k", 0.5}}, "∫(1/(x-k))∂x{0 1}", NAN},
+  };
+  for (const auto& row : rows) {
+    Set(row.Values);
+    const double value = ValueOf(U(row.Text));
+    if (std::isnan(row.Value)) {
+      EXPECT_TRUE(std::isnan(value)) << row.Text << " gave " << value;
+    } else {
+      ExpectSame(row.Value, value, row.Text);
+    }
+  }
+  // The failure where the values leave no value is the general form's.
+  Set({{u"x", 0}, {u"n", 0.5}});
+  ExpectRaises<Rtl::EZeroDivide>([&] { FTranslator->Calculate(u"∂(x^n)/∂x"); },
+                                 "Floating point division by zero");
+  // The texts of the general forms stay what they are.
+  EXPECT_EQ(FTranslator->Integral(u"cos(k*x)", u"x"), u"sin(k*x)/k");
+  EXPECT_EQ(FTranslator->Derivative(u"x^n", u"x"), u"n*x^(n-1)");
+}
+
 }  // namespace

@@ -87,8 +87,10 @@ TEST_F(TImplicitFormulaTest, AnIntegralsCheckTakesTheRoundsOfWhatItDoes) {
   // in (a tree copied and simplified whenever they change) counted nothing, so a sum of such
   // integrals ran for minutes within the budget. The search counts FormSearchPoints
   // calculations of the integrand (1/(t+i) is five steps: 80, 14 rounds) and ExpressionNodeRounds
-  // for each node it makes; here it settles the question, so no point is tried.
-  static_assert(FormSearchPoints == 16 && TermStepsPerRound == 6);
+  // for each node it makes; here it settles the question, so no point is tried. The bound of
+  // the rounding of the explicit form ln(|1+i|)-ln(|0+i|), 13 steps, counts BoundedStepWeight
+  // a step: 39, 7 rounds.
+  static_assert(FormSearchPoints == 16 && TermStepsPerRound == 6 && BoundedStepWeight == 3);
   FTranslator->Add(u"i", 0.0);
   const std::int64_t limit = std::int64_t{1} << 40;
   auto taken = [&](const std::string& terms, std::int64_t& made) {
@@ -106,7 +108,7 @@ TEST_F(TImplicitFormulaTest, AnIntegralsCheckTakesTheRoundsOfWhatItDoes) {
   const auto* sequence = dynamic_cast<const TSequenceFormula*>(formula.get());
   ASSERT_NE(sequence, nullptr);
   EXPECT_GT(made11, made10);
-  EXPECT_EQ(eleven - ten, sequence->TermRounds() + 14 +
+  EXPECT_EQ(eleven - ten, sequence->TermRounds() + 14 + 7 +
                               (made11 - made10) * ExpressionNodeRounds / ExpansionTextPerNode);
 }
 
