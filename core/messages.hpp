@@ -1,4 +1,4 @@
-// Zuvevoru.Messages: the engine's message table of 72 fixed texts ("%s" marks a place), each
+// Zuvevoru.Messages: the engine's message table of 73 fixed texts ("%s" marks a place), each
 // named; the number of a text is its name's value.
 #pragma once
 
