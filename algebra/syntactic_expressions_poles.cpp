@@ -223,6 +223,58 @@ std::pair<TFloat, TFloat> Least(const TPolynomial& p, TFloat lo, TFloat hi) {
   return least;
 }
 
+// The value of a condition that depends on no name: True, False, a relation of two numbers
+// (≈ aside, whose tolerance is the operator's own), and ¬, & and \ of such; none otherwise.
+std::optional<bool> ConstantCondition(const TBaseExpression* e) {
+  const TDepthGuard guard;
+  e = ExpressionDetail::Innermost(e);
+  if (!e) return std::nullopt;
+  if (TLiteralExpression::IsTrue(e)) return true;
+  if (TLiteralExpression::IsFalse(e)) return false;
+  if (const auto* unary = dynamic_cast<const TUnaryOperatorExpression*>(e)) {
+    if (unary->OperatorType() != TType::otNot) return std::nullopt;
+    const std::optional<bool> operand = ConstantCondition(unary->Operand());
+    if (!operand) return std::nullopt;
+    return !*operand;
+  }
+  const auto* chain = dynamic_cast<const TBinaryOperationsExpression*>(e);
+  if (!chain) return std::nullopt;
+  const TExpressionList& operands = chain->Operands();
+  const TStrings& signs = chain->Operators();
+  const auto is = [](const String& sign, TType type) {
+    return sign == TUtilities::GetOperatorSign(type);
+  };
+  if (chain->BinaryType() == TBinaryOperationType::botLogical) {
+    std::optional<bool> value = ConstantCondition(operands.front().get());
+    for (std::size_t i = 1; value && i < operands.size(); ++i) {
+      const std::optional<bool> next = ConstantCondition(operands[i].get());
+      if (!next) return std::nullopt;
+      if (is(signs[i - 1], TType::otAnd)) {
+        value = *value && *next;
+      } else if (is(signs[i - 1], TType::otOr)) {
+        value = *value || *next;
+      } else {
+        return std::nullopt;
+      }
+    }
+    return value;
+  }
+  if (chain->BinaryType() != TBinaryOperationType::botRelational || chain->OperationCount() != 1) {
+    return std::nullopt;
+  }
+  const std::optional<TFloat> a = ExpressionDetail::ConstantValue(operands[0].get());
+  const std::optional<TFloat> b = ExpressionDetail::ConstantValue(operands[1].get());
+  if (!a || !b) return std::nullopt;
+  const String& sign = signs.front();
+  if (is(sign, TType::otIdentically)) return *a == *b;
+  if (is(sign, TType::otNotequal)) return *a != *b;
+  if (is(sign, TType::otGreater)) return *a > *b;
+  if (is(sign, TType::otLess)) return *a < *b;
+  if (is(sign, TType::otGreaterorequal)) return *a >= *b;
+  if (is(sign, TType::otLessorequal)) return *a <= *b;
+  return std::nullopt;
+}
+
 // The first point found where e has no value: the walk of FindPole. Complete stays true while
 // every node met is one whose points without a value the walk finds: literals and names, sums,
 // products and quotients, powers with a numeric exponent or a base 0 or a positive number, signs,
@@ -237,6 +289,15 @@ class TPoleSearch {
     const TDepthGuard guard;
     e = ExpressionDetail::Innermost(e);
     if (!e) return std::nullopt;
+    // if calculates only the argument its condition chooses: where the condition is known, the
+    // other argument's places without a value are none of the integrand's.
+    if (const auto* call = dynamic_cast<const TFunctionExpression*>(e);
+        call && call->Name() == u"if" && call->ParameterCount() == 1 &&
+        call->ArgumentCount() == 2) {
+      if (const std::optional<bool> chosen = ConstantCondition(call->Parameters().front().get())) {
+        return Search(call->Arguments()[*chosen ? 0 : 1].get());
+      }
+    }
     if (auto pole = Own(e)) return pole;
     std::optional<TFloat> found;
     e->ForEachChild([&](const TBaseExpression* child) {

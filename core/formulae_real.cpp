@@ -579,8 +579,17 @@ std::optional<TRealRoad::TBounded> TRealRoad::CalculateBounded(TFormula& f) {
     if (slot.Value->TypeInfo() != program.Float) return std::nullopt;
     r[slot.Register] = slot.Value->RawFloat();
   }
-  for (const Detail::TRealInstruction& i : program.Code) {
+  // The code runs as RunProgram runs it: an if's condition, then the code of the argument it
+  // chooses alone (a branch and a jump, which write no register).
+  const std::vector<Detail::TRealInstruction>& code = program.Code;
+  for (std::size_t at = 0; at < code.size();) {
+    const Detail::TRealInstruction& i = code[at];
     if (i.Op == roEnd) break;
+    if (i.Op == roIf || i.Op == roJump) {
+      at = i.Op == roJump || r[i.A] == 0 ? i.B : at + 1;
+      continue;
+    }
+    ++at;
     const TFloat a = r[i.A];
     const TFloat ea = e[i.A];
     const TFloat b = r[i.B];
@@ -638,10 +647,12 @@ std::optional<TRealRoad::TBounded> TRealRoad::CalculateBounded(TFormula& f) {
         bound = Spread2(call, t, a, ea, b, eb) + Rounding(t, CallRoundingUnits);
         break;
       }
-      case roIf:
-        t = a != 0 ? b : r[i.C];
-        bound = a != 0 ? eb : e[i.C];
+      case roCopy:
+        t = a;
+        bound = ea;
         break;
+      case roIf:
+      case roJump:
       case roEnd:
         break;
     }

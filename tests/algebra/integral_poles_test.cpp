@@ -78,6 +78,12 @@ TEST_F(TPoleTest, PointsWithoutAValueAreFoundFromTheForm) {
       {"x!", 0, 1, None, false},
       {"1/x", -Inf, -1, None, true},
       {"1/x", -Inf, Inf, 0, true},
+      // if calculates only the argument a condition free of names chooses.
+      {"if{1>2}(1/0 3)*x", 0, 1, None, true},
+      {"if{2>1}(1/x 3)", -1, 1, 0, true},
+      {"if{1≥1&¬False}(3 1/(x-1))", 0, 2, None, true},
+      {"if{1≡1\\False}(1/(x-1) 3)", 0, 2, 1, true},
+      {"if{y>1}(1/x 3)", -1, 1, 0, true},  // a condition not known here: both arguments
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.Text) + " over " + std::to_string(row.A) + " " +

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -316,6 +318,8 @@ TEST_F(RealRoadTest, IfCalculatesItsConditionAndOnlyTheArgumentItChooses) {
       {"∑(if{i<3}(sqrt(2-i) sqrt(-1))){i=1:3}", 0, "sqrt(-1)"},
       {"f(x)", 1, "0"},
       {"∑(f(i)){i=1:3}", 0, "1.5"},
+      {"∫(if{x>1}(1/(x-1) 3)*t)∂t{0 1}", 1, "1.5"},  // nor its search for points
+      {"∫(t)∂t{0 if{x>1}(1/(x-1) 2)}", 1, "2"},
   };
   SetRound(Rounds[0]);
   for (const TCase& c : cases) {
@@ -328,10 +332,36 @@ TEST_F(RealRoadTest, IfCalculatesItsConditionAndOnlyTheArgumentItChooses) {
     // take it from their first call here.
     const std::string equation = c.Equation;
     const bool term = equation.starts_with("∑") || equation.starts_with("∏");
-    EXPECT_EQ(TRealRoad::Open(*formula), !term && !equation.starts_with("f(")) << equation;
+    const bool whole = !term && !equation.starts_with("f(") && !equation.starts_with("∫");
+    EXPECT_EQ(TRealRoad::Open(*formula), whole) << equation;
     for (int call = 0; call < 3; ++call) {
       EXPECT_EQ(Outcome(*formula), expected) << c.Equation << " at x = " << c.X;
     }
+  }
+}
+
+TEST_F(RealRoadTest, TheBoundedRoadFollowsTheArgumentIfChooses) {
+  // Fault: the run that bounds a definite integral's rounding read the code of both arguments
+  // of if in a row, so the branch not taken was calculated (and its copy overwrote the value).
+  struct TCase {
+    const char* Equation;
+    TFloat X;
+    TFloat Value;
+  };
+  const TCase cases[] = {
+      {"if{x>1}(1/(x-1) 0)", 1, 0},
+      {"if{x>1}(1/(x-1) 0)", 3, 0.5},
+      {"2+if{x<1}(x 10*x)", 2, 22},
+      {"if{x>0}(if{x>2}(x-3 x-1) x*x)", 1, 0},
+      {"if{x>0}(if{x>2}(x-3 x-1) x*x)", -2, 4},
+  };
+  for (const TCase& c : cases) {
+    FTranslator->Get(u"x")->SetValue(TValue::From(c.X));
+    const TFormulaPtr formula = FTranslator->BuildFormula(U(c.Equation));
+    const std::optional<TRealRoad::TBounded> bounded = TRealRoad::CalculateBounded(*formula);
+    ASSERT_TRUE(bounded.has_value()) << c.Equation;
+    EXPECT_EQ(bounded->Value, c.Value) << c.Equation << " at x = " << c.X;
+    EXPECT_LE(bounded->Bound, 1e-15 * (std::fabs(c.Value) + 1)) << c.Equation;
   }
 }
 
