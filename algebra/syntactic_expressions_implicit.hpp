@@ -311,6 +311,11 @@ class TIntegralExpression : public TImplicitLimitExpression {
   /// The integral of the operand's explicit form by the variable (EExpressionIntegral when
   /// nothing integrates it), at limit 2 minus at limit 1 when there are limits.
   void BuildExplicit() const override;
+  /// For an integral over limits that is not degenerated: F(b) - F(a) of the operand's explicit
+  /// form, as BuildExplicit makes it, but without asking whether the integrand has a value on
+  /// the whole interval. For a formula that makes that check when it is calculated (an integral
+  /// across a pole in a branch of if that is never taken must not fail where it is built).
+  TExpressionPtr UncheckedDifference() const;
   TExpressionPtr Derivative(const String& vName) const override;
   TExpressionPtr OwnIntegral(const String& vName) const override;
   /// Nothing: ∫(∂f/∂x)∂x is not undone into f, whose part free of x integrating the derivative

@@ -266,6 +266,34 @@ bool TIntegralExpression::DependsOn(const String& vName) const {
   return r || Limit1()->DependsOn(vName) || Limit2()->DependsOn(vName);
 }
 
+namespace {
+
+/// The integrand as it is integrated, with the context's integrators.
+TExpressionPtr ExplicitIntegrand(const TIntegralExpression& e) {
+  TExpressionPtr f = e.Operand() ? TBaseExpression::ExplicitExpression(e.Operand(), true) : nullptr;
+  if (!f) f = MakeUnit();
+  // The integrators and the table integrals are the context's.
+  if (!f->Context()) {
+    if (TExpressionContext* ctx = e.Context()) f->WriteContext(ctx);
+  }
+  return f;
+}
+
+/// F(b) - F(a) of e's antiderivative F.
+TExpressionPtr LimitsDifference(const TIntegralExpression& e, TExpressionPtr antiderivative) {
+  TExpressionPtr atUpper = antiderivative->Copy(false);
+  TStructuredExpression::ReplaceInTree(antiderivative, e.Variable(), *e.Limit1());
+  TStructuredExpression::ReplaceInTree(atUpper, e.Variable(), *e.Limit2());
+  return TSumExpression::MakeDifference(std::move(atUpper), std::move(antiderivative));
+}
+
+}  // namespace
+
+TExpressionPtr TIntegralExpression::UncheckedDifference() const {
+  const TDepthGuard guard;
+  return LimitsDifference(*this, ExplicitIntegrand(*this)->Integral(Variable()));
+}
+
 void TIntegralExpression::BuildExplicit() const {
   const TDepthGuard guard;
   ClearExplicit();
@@ -273,12 +301,7 @@ void TIntegralExpression::BuildExplicit() const {
     SetExplicit(Operand() ? ExplicitExpression(Operand(), false) : MakeZero());
     return;
   }
-  TExpressionPtr f = Operand() ? ExplicitExpression(Operand(), true) : nullptr;
-  if (!f) f = MakeUnit();
-  // The integrators and the table integrals are the context's.
-  if (!f->Context()) {
-    if (TExpressionContext* ctx = Context()) f->WriteContext(ctx);
-  }
+  TExpressionPtr f = ExplicitIntegrand(*this);
   TExpressionPtr antiderivative = f->Integral(Variable());
   if (!HasLimits()) {
     SetExplicit(std::move(antiderivative));
@@ -291,11 +314,7 @@ void TIntegralExpression::BuildExplicit() const {
     ExpressionDetail::CheckPoles(*f, Variable(), *a, *b,
                                  Operand() ? Operand()->Reconstruct() : String(u"1"));
   }
-  TExpressionPtr atLower = std::move(antiderivative);
-  TExpressionPtr atUpper = atLower->Copy(false);
-  ReplaceInTree(atLower, Variable(), *Limit1());
-  ReplaceInTree(atUpper, Variable(), *Limit2());
-  SetExplicit(TSumExpression::MakeDifference(std::move(atUpper), std::move(atLower)));
+  SetExplicit(LimitsDifference(*this, std::move(antiderivative)));
 }
 
 TExpressionPtr TIntegralExpression::Derivative(const String& vName) const {

@@ -487,6 +487,21 @@ void BoundNames(const TBaseExpression* e, std::unordered_set<String>& names) {
   e->ForEachChild([&](const TBaseExpression* child) { BoundNames(child, names); });
 }
 
+/// e's explicit form (owned by e: the pointer owns nothing), or, for a definite integral over
+/// limits across a point where its integrand has no value, F(b) - F(a) without that check (the
+/// pointer owns it): the definite integral's formula checks its integrand when it is
+/// calculated and raises the same message then, so that an integral in a branch that is never
+/// taken costs nothing.
+std::shared_ptr<const TBaseExpression> ExplicitOrUnchecked(const TImplicitOperatorExpression& e) {
+  try {
+    return {std::shared_ptr<const TBaseExpression>(), e.Explicit()};
+  } catch (const EDefiniteIntegral&) {
+    const auto* integral = dynamic_cast<const TIntegralExpression*>(&e);
+    if (!integral || integral->IsDegenerated() || !integral->HasLimits()) throw;
+    return integral->UncheckedDifference();
+  }
+}
+
 }  // namespace
 
 TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
@@ -514,7 +529,7 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
       // The outermost form names the expansion; the integrand below is built without it.
       const Base::TScopedValue expanding(FExpanding,
                                          FExpanding.empty() ? ExpansionLead(e) : FExpanding);
-      formula = BuildExpressionFormula(e.Explicit());
+      formula = BuildExpressionFormula(ExplicitOrUnchecked(e).get());
     }
     if (formula == nullptr) {
       throw ENULLArgument(u"Build implicit operation formula", u"Explict formula");

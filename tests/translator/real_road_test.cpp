@@ -320,6 +320,12 @@ TEST_F(RealRoadTest, IfCalculatesItsConditionAndOnlyTheArgumentItChooses) {
       {"∑(f(i)){i=1:3}", 0, "1.5"},
       {"∫(if{x>1}(1/(x-1) 3)*t)∂t{0 1}", 1, "1.5"},  // nor its search for points
       {"∫(t)∂t{0 if{x>1}(1/(x-1) 2)}", 1, "2"},
+      // A definite integral across a pole fails only where its branch is taken, with the
+      // message it has on its own.
+      {"if{x>1}(∫(1/(t-1))∂t{0 2} 0)", 0, "0"},
+      {"if{x>1}(∫(1/(t-1))∂t{0 2} 0)", 2, "∫(1/(t-1))∂t{0 2}"},
+      {"if{x<1}(2 3*∫(1/t)∂t{-1 1})", 0, "2"},
+      {"∑(if{i>2}(∫(1/(t-1))∂t{0 2} i)){i=1:2}", 0, "3"},
   };
   SetRound(Rounds[0]);
   for (const TCase& c : cases) {
@@ -332,7 +338,8 @@ TEST_F(RealRoadTest, IfCalculatesItsConditionAndOnlyTheArgumentItChooses) {
     // take it from their first call here.
     const std::string equation = c.Equation;
     const bool term = equation.starts_with("∑") || equation.starts_with("∏");
-    const bool whole = !term && !equation.starts_with("f(") && !equation.starts_with("∫");
+    const bool whole =
+        !term && !equation.starts_with("f(") && equation.find("∫") == std::string::npos;
     EXPECT_EQ(TRealRoad::Open(*formula), whole) << equation;
     for (int call = 0; call < 3; ++call) {
       EXPECT_EQ(Outcome(*formula), expected) << c.Equation << " at x = " << c.X;
