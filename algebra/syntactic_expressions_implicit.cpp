@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <unordered_set>
 #include <utility>
@@ -679,6 +680,41 @@ ZORVAN_DEFINE_CLASS(TImplicitFunctionExpression, TImplicitOperatorExpression)
 
 namespace {
 
+// The explicit forms that calls alike share while the outermost explicit form of a call on this
+// thread is made: no definition changes meanwhile, so two calls read within it whose formulas
+// are unchanged since and whose arguments read the same have the same explicit form. Each
+// making has its own number, so a call read before it (an older definition's) shares nothing.
+struct TCallForms {
+  int Open = 0;
+  std::uint64_t Current = 0;  // the making open; 0 when none is
+  std::uint64_t Last = 0;
+  std::map<std::pair<const TExpressionContext*, String>, TExpressionPtr> Forms;
+};
+thread_local TCallForms GCallForms;
+
+// One BuildExplicit of a call: the outermost one starts a making and frees its forms at its end.
+class TCallFormsScope {
+ public:
+  TCallFormsScope() {
+    if (GCallForms.Open++ == 0) GCallForms.Current = ++GCallForms.Last;
+  }
+  ~TCallFormsScope() {
+    if (--GCallForms.Open > 0) return;
+    GCallForms.Current = 0;
+    for (auto& entry : GCallForms.Forms) ExpressionDetail::DestroyTree(std::move(entry.second));
+    GCallForms.Forms.clear();
+  }
+  TCallFormsScope(const TCallFormsScope&) = delete;
+  TCallFormsScope& operator=(const TCallFormsScope&) = delete;
+};
+
+// A key's part of any text: its length first, so that no two lists of texts give one key.
+void AppendKeyPart(String& key, const String& text) {
+  key += Rtl::IntToStr(static_cast<std::int64_t>(text.size()));
+  key += u':';
+  key += text;
+}
+
 TExpressionContext* CheckedArguments(TExpressionContext* ctxt, const TStrings& variables,
                                      const TExpressionList& arguments) {
   if (variables.size() != arguments.size()) {
@@ -697,7 +733,8 @@ TImplicitFunctionExpression::TImplicitFunctionExpression(TExpressionContext* ctx
                                   std::move(anOperand)),
       FName(std::move(aName)),
       FVariables(std::move(variables)),
-      FArguments(std::move(arguments)) {
+      FArguments(std::move(arguments)),
+      FFormulaRead(GCallForms.Current) {
   FSubNames.reserve(FVariables.size());
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     FSubNames.push_back(u"sub_" + FVariables[i] + u"_" +
@@ -733,11 +770,51 @@ void TImplicitFunctionExpression::MergeDegeneratedOperand() {
   TStructuredExpression::MergeDegenerated(FArguments);
 }
 
+std::optional<String> TImplicitFunctionExpression::SharedFormKey() const {
+  const auto readWithin = [](const TImplicitFunctionExpression& call) {
+    return call.FFormulaRead != 0 && call.FFormulaRead == GCallForms.Current;
+  };
+  if (!readWithin(*this)) return std::nullopt;
+  String key;
+  AppendKeyPart(key, FName);
+  for (const String& v : FVariables) AppendKeyPart(key, v);
+  for (const TExpressionPtr& argument : FArguments) {
+    if (!argument) return std::nullopt;
+    // The text of an argument is what it is, but for the formulas of the calls in it.
+    std::vector<const TBaseExpression*> pending{argument.get()};
+    while (!pending.empty()) {
+      const TBaseExpression* node = pending.back();
+      pending.pop_back();
+      if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(node);
+          call && !readWithin(*call)) {
+        return std::nullopt;
+      }
+      node->ForEachChild([&pending](const TBaseExpression* child) {
+        if (child) pending.push_back(child);
+      });
+    }
+    const String text = argument->Reconstruct();
+    ExpressionDetail::TExpansionScope::CountText(text.size());
+    AppendKeyPart(key, text);
+  }
+  return key;
+}
+
 void TImplicitFunctionExpression::BuildExplicit() const {
   const TDepthGuard guard;
   ClearExplicit();
   if (!Operand()) return;
   const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
+  const TCallFormsScope forms;
+  const std::optional<String> key = SharedFormKey();
+  std::pair<const TExpressionContext*, String> entry;
+  if (key) {
+    entry = {Context(), *key};
+    if (const auto known = GCallForms.Forms.find(entry); known != GCallForms.Forms.end()) {
+      SetExplicit(known->second->Copy(false));
+      return;
+    }
+  }
   // The formal variables become temporary names first, so that an argument that names another
   // formal variable (f(y x)) is not replaced again when that variable is put in. A temporary
   // name is none of the names of the formula, the arguments and the formal variables, so it
@@ -757,6 +834,9 @@ void TImplicitFunctionExpression::BuildExplicit() const {
     if (argument) ReplaceInTree(body, subNames[i], *argument);
   }
   SetExplicit(ExplicitExpression(body.get(), false));
+  if (key && CachedExplicit()) {
+    GCallForms.Forms.emplace(std::move(entry), CachedExplicit()->Copy(false));
+  }
 }
 
 bool TImplicitFunctionExpression::IsConstant() const {
@@ -802,7 +882,11 @@ int TImplicitFunctionExpression::ReplaceInChildren(const String& vName,
         v = std::move(fresh);
       }
     }
-    count += ReplaceInOperand(vName, expr);
+    // A renamed formal variable leaves the function what it was; a name put into the formula
+    // makes it another one.
+    const int inFormula = ReplaceInOperand(vName, expr);
+    if (inFormula > 0) FFormulaRead = 0;
+    count += inFormula;
   }
   count += ReplaceInList(FArguments, vName, expr);
   if (count > 0) ClearExplicit();
@@ -815,8 +899,10 @@ TExpressionPtr TImplicitFunctionExpression::BuildSame(TExpressionPtr opnd) const
   for (const TExpressionPtr& argument : FArguments) {
     arguments.push_back(argument ? argument->Copy(false) : nullptr);
   }
-  return std::make_unique<TImplicitFunctionExpression>(
+  auto call = std::make_unique<TImplicitFunctionExpression>(
       Context(), String(SNotDefined), FName, FVariables, std::move(opnd), std::move(arguments));
+  call->FFormulaRead = 0;  // another formula
+  return call;
 }
 
 TExpressionPtr TImplicitFunctionExpression::Derivative(const String& vName) const {

@@ -179,6 +179,11 @@ class TDerivativeExpression : public TImplicitOperatorExpression {
 /// A call f(a b) of a user function of the context: the operand is the function's formula as a
 /// tree, the explicit form that formula with the arguments put in place of the formal variables
 /// at once. Never degenerated.
+///
+/// While the explicit form of a call is made, the calls read for it that are alike (the same
+/// function of the same context, its formula as read then, the same arguments) share one
+/// explicit form: the first one's is made and the others take a copy of it, so f9(0) in the
+/// formula f9(x)*f9(x) is expanded once, not once per use at every level of the nesting.
 class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   ZORVAN_CLASS(TImplicitFunctionExpression)
 
@@ -224,10 +229,19 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   String ToString() const override;
 
  private:
+  /// The key under which the explicit form is shared with calls alike while the explicit form
+  /// around is made (the function, its formal variables and the arguments' texts); none where
+  /// the formula was not read within that one (it may be an older definition's) or has changed
+  /// since (a name put in), or an argument holds such a call.
+  std::optional<String> SharedFormKey() const;
+
   String FName;
   TStrings FVariables;
   TStrings FSubNames;
   TExpressionList FArguments;
+  // Which making of an explicit form (ExpressionDetail::TCallForms) the formula was read
+  // within, unchanged since; 0 for none.
+  std::uint64_t FFormulaRead = 0;
 };
 
 /// An operation that binds a variable, with two limits (both or none). Degenerated exactly when
