@@ -706,6 +706,20 @@ class TCallFormsScope {
   }
   TCallFormsScope(const TCallFormsScope&) = delete;
   TCallFormsScope& operator=(const TCallFormsScope&) = delete;
+
+  /// The form kept under the key; nil for none.
+  const TBaseExpression* Find(const TExpressionContext* context, const String& key) const {
+    const auto found = GCallForms.Forms.find({context, key});
+    return found == GCallForms.Forms.end() ? nullptr : found->second.get();
+  }
+  /// Keeps form under the key (the one kept first, when there is one); the form kept.
+  const TBaseExpression* Keep(const TExpressionContext* context, const String& key,
+                              TExpressionPtr form) const {
+    if (!form) return nullptr;
+    const auto [at, kept] = GCallForms.Forms.try_emplace({context, key}, std::move(form));
+    if (!kept) ExpressionDetail::DestroyTree(std::move(form));
+    return at->second.get();
+  }
 };
 
 // A key's part of any text: its length first, so that no two lists of texts give one key.
@@ -800,21 +814,8 @@ std::optional<String> TImplicitFunctionExpression::SharedFormKey() const {
   return key;
 }
 
-void TImplicitFunctionExpression::BuildExplicit() const {
+TExpressionPtr TImplicitFunctionExpression::MakeExplicit() const {
   const TDepthGuard guard;
-  ClearExplicit();
-  if (!Operand()) return;
-  const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
-  const TCallFormsScope forms;
-  const std::optional<String> key = SharedFormKey();
-  std::pair<const TExpressionContext*, String> entry;
-  if (key) {
-    entry = {Context(), *key};
-    if (const auto known = GCallForms.Forms.find(entry); known != GCallForms.Forms.end()) {
-      SetExplicit(known->second->Copy(false));
-      return;
-    }
-  }
   // The formal variables become temporary names first, so that an argument that names another
   // formal variable (f(y x)) is not replaced again when that variable is put in. A temporary
   // name is none of the names of the formula, the arguments and the formal variables, so it
@@ -833,10 +834,43 @@ void TImplicitFunctionExpression::BuildExplicit() const {
     const TExpressionPtr argument = ExplicitExpression(FArguments[i].get(), false);
     if (argument) ReplaceInTree(body, subNames[i], *argument);
   }
-  SetExplicit(ExplicitExpression(body.get(), false));
-  if (key && CachedExplicit()) {
-    GCallForms.Forms.emplace(std::move(entry), CachedExplicit()->Copy(false));
+  TExpressionPtr e = ExplicitExpression(body.get(), false);
+  // Copies of the explicit form are read in its context, which is the node's.
+  if (e && !e->Context()) {
+    if (TExpressionContext* ctx = Context()) e->WriteContext(ctx);
   }
+  return e;
+}
+
+void TImplicitFunctionExpression::BuildExplicit() const {
+  const TDepthGuard guard;
+  ClearExplicit();
+  if (!Operand()) return;
+  const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
+  const TCallFormsScope forms;
+  const std::optional<String> key = SharedFormKey();
+  if (const TBaseExpression* shared = key ? forms.Find(Context(), *key) : nullptr) {
+    SetExplicit(shared->Copy(false));
+    return;
+  }
+  SetExplicit(MakeExplicit());
+  if (key && CachedExplicit()) forms.Keep(Context(), *key, CachedExplicit()->Copy(false));
+}
+
+TExpressionPtr TImplicitFunctionExpression::CreateExplicit(bool simplified) const {
+  // A call that shares its form hands out a copy of the shared one and keeps none itself: it
+  // was read for the explicit form around it, which copies its form and frees it.
+  if (!CachedExplicit() && Operand()) {
+    const TDepthGuard guard;
+    const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
+    const TCallFormsScope forms;
+    if (const std::optional<String> key = SharedFormKey()) {
+      const TBaseExpression* shared = forms.Find(Context(), *key);
+      if (!shared) shared = forms.Keep(Context(), *key, MakeExplicit());
+      if (shared) return shared->Copy(simplified);
+    }
+  }
+  return TImplicitOperatorExpression::CreateExplicit(simplified);
 }
 
 bool TImplicitFunctionExpression::IsConstant() const {

@@ -210,6 +210,9 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   void MergeNested() override {}
   void ReduceConstant() override {}
   void BuildExplicit() const override;
+  /// A copy of the explicit form; one that is shared with calls alike (SharedFormKey) is
+  /// copied from the shared one, and the node keeps none of its own.
+  TExpressionPtr CreateExplicit(bool simplified) const override;
   bool IsConstant() const override;
   bool DependsOn(const String& vName) const override;
   /// In the arguments; in the formula only for a name that is no formal variable, and there a
@@ -234,6 +237,8 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   /// the formula was not read within that one (it may be an older definition's) or has changed
   /// since (a name put in), or an argument holds such a call.
   std::optional<String> SharedFormKey() const;
+  /// The formula with the arguments put in, made anew: the explicit form.
+  TExpressionPtr MakeExplicit() const;
 
   String FName;
   TStrings FVariables;
