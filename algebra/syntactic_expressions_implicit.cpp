@@ -706,21 +706,23 @@ class TCallFormsScope {
   }
   TCallFormsScope(const TCallFormsScope&) = delete;
   TCallFormsScope& operator=(const TCallFormsScope&) = delete;
-
-  /// The form kept under the key; nil for none.
-  const TBaseExpression* Find(const TExpressionContext* context, const String& key) const {
-    const auto found = GCallForms.Forms.find({context, key});
-    return found == GCallForms.Forms.end() ? nullptr : found->second.get();
-  }
-  /// Keeps form under the key (the one kept first, when there is one); the form kept.
-  const TBaseExpression* Keep(const TExpressionContext* context, const String& key,
-                              TExpressionPtr form) const {
-    if (!form) return nullptr;
-    const auto [at, kept] = GCallForms.Forms.try_emplace({context, key}, std::move(form));
-    if (!kept) ExpressionDetail::DestroyTree(std::move(form));
-    return at->second.get();
-  }
 };
+
+// The form kept under the key in the making open; nil for none.
+const TBaseExpression* SharedForm(const TExpressionContext* context, const String& key) {
+  const auto found = GCallForms.Forms.find({context, key});
+  return found == GCallForms.Forms.end() ? nullptr : found->second.get();
+}
+
+// Keeps form under the key until the making ends (the one kept first, when there is one); the
+// form kept.
+const TBaseExpression* KeepShared(const TExpressionContext* context, const String& key,
+                                  TExpressionPtr form) {
+  if (!form) return nullptr;
+  const auto [at, kept] = GCallForms.Forms.try_emplace({context, key}, std::move(form));
+  if (!kept) ExpressionDetail::DestroyTree(std::move(form));
+  return at->second.get();
+}
 
 // A key's part of any text: its length first, so that no two lists of texts give one key.
 void AppendKeyPart(String& key, const String& text) {
@@ -807,9 +809,7 @@ std::optional<String> TImplicitFunctionExpression::SharedFormKey() const {
         if (child) pending.push_back(child);
       });
     }
-    const String text = argument->Reconstruct();
-    ExpressionDetail::TExpansionScope::CountText(text.size());
-    AppendKeyPart(key, text);
+    AppendKeyPart(key, argument->Reconstruct());  // its chains count the text they write
   }
   return key;
 }
@@ -849,24 +849,22 @@ void TImplicitFunctionExpression::BuildExplicit() const {
   const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
   const TCallFormsScope forms;
   const std::optional<String> key = SharedFormKey();
-  if (const TBaseExpression* shared = key ? forms.Find(Context(), *key) : nullptr) {
+  if (const TBaseExpression* shared = key ? SharedForm(Context(), *key) : nullptr) {
     SetExplicit(shared->Copy(false));
     return;
   }
   SetExplicit(MakeExplicit());
-  if (key && CachedExplicit()) forms.Keep(Context(), *key, CachedExplicit()->Copy(false));
+  if (key && CachedExplicit()) KeepShared(Context(), *key, CachedExplicit()->Copy(false));
 }
 
 TExpressionPtr TImplicitFunctionExpression::CreateExplicit(bool simplified) const {
-  // A call that shares its form hands out a copy of the shared one and keeps none itself: it
-  // was read for the explicit form around it, which copies its form and frees it.
+  // A call that shares its form was read for the explicit form being made around it, which
+  // copies the form and frees the call: it hands out a copy of the shared form and keeps none.
   if (!CachedExplicit() && Operand()) {
-    const TDepthGuard guard;
-    const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
-    const TCallFormsScope forms;
     if (const std::optional<String> key = SharedFormKey()) {
-      const TBaseExpression* shared = forms.Find(Context(), *key);
-      if (!shared) shared = forms.Keep(Context(), *key, MakeExplicit());
+      const TDepthGuard guard;
+      const TBaseExpression* shared = SharedForm(Context(), *key);
+      if (!shared) shared = KeepShared(Context(), *key, MakeExplicit());
       if (shared) return shared->Copy(simplified);
     }
   }

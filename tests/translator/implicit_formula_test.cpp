@@ -233,6 +233,7 @@ TEST_F(TImplicitFormulaTest, NestedCallsAlikeShareOneExplicitForm) {
     const std::string below = std::to_string(k - 1);
     ASSERT_TRUE(FTranslator->AddFunction(Rtl::FromUtf8("f" + std::to_string(k)),
                                          Rtl::FromUtf8("f" + below + "(x)*f" + below + "(x)"), x));
+    if (k > 10) continue;
     ASSERT_TRUE(FTranslator->AddFunction(Rtl::FromUtf8("g" + std::to_string(k)),
                                          Rtl::FromUtf8("g" + below + "(x+1)+g" + below + "(x+2)"),
                                          x));
@@ -268,7 +269,8 @@ TEST_F(TImplicitFormulaTest, NestedCallsAlikeShareOneExplicitForm) {
       {"t(2)+s(1)", "12"},
   };
   for (const auto& row : rows) EXPECT_EQ(Result(row.text), row.value) << row.text;
-  for (const char* text : {"f12(0)", "g12(0)"}) {
+  // 4096 factors, and 1024 terms whose arguments all differ.
+  for (const char* text : {"f12(0)", "g10(0)"}) {
     const std::string name(text, std::string_view(text).find('('));
     ExpectRaises<EZuvevoru>(
         [&] { Result(text); },
