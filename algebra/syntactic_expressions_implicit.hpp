@@ -182,8 +182,8 @@ class TDerivativeExpression : public TImplicitOperatorExpression {
 ///
 /// While the explicit form of a call is made, the calls read for it that are alike (the same
 /// function of the same context, its formula as read then, the same arguments) share one
-/// explicit form: the first one's is made and the others take a copy of it, so f9(0) in the
-/// formula f9(x)*f9(x) is expanded once, not once per use at every level of the nesting.
+/// explicit form: the first one makes it and each takes a copy, so the two calls f9(0) in the
+/// form of f10(0), whose formula is f9(x)*f9(x), are expanded once, and so on at every level.
 class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   ZORVAN_CLASS(TImplicitFunctionExpression)
 
@@ -244,8 +244,8 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   TStrings FVariables;
   TStrings FSubNames;
   TExpressionList FArguments;
-  // Which making of an explicit form (ExpressionDetail::TCallForms) the formula was read
-  // within, unchanged since; 0 for none.
+  // The number of the making of an explicit form (TCallForms in the implementation) that the
+  // formula was read within, unchanged since; 0 for none.
   std::uint64_t FFormulaRead = 0;
 };
 
