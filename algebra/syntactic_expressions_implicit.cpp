@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <unordered_set>
 #include <utility>
@@ -679,6 +680,57 @@ ZORVAN_DEFINE_CLASS(TImplicitFunctionExpression, TImplicitOperatorExpression)
 
 namespace {
 
+// The explicit forms that calls alike share while the outermost explicit form of a call on this
+// thread is made: no definition changes meanwhile, so two calls read within it whose formulas
+// are unchanged since and whose arguments read the same have the same explicit form. Each
+// making has its own number, so a call read before it (an older definition's) shares nothing.
+struct TCallForms {
+  int Open = 0;
+  std::uint64_t Current = 0;  // the making open; 0 when none is
+  std::uint64_t Last = 0;
+  std::map<std::pair<const TExpressionContext*, String>, TExpressionPtr> Forms;
+};
+thread_local TCallForms GCallForms;
+
+// One BuildExplicit of a call: the outermost one starts a making and frees its forms at its end.
+class TCallFormsScope {
+ public:
+  TCallFormsScope() {
+    if (GCallForms.Open++ == 0) GCallForms.Current = ++GCallForms.Last;
+  }
+  ~TCallFormsScope() {
+    if (--GCallForms.Open > 0) return;
+    GCallForms.Current = 0;
+    for (auto& entry : GCallForms.Forms) ExpressionDetail::DestroyTree(std::move(entry.second));
+    GCallForms.Forms.clear();
+  }
+  TCallFormsScope(const TCallFormsScope&) = delete;
+  TCallFormsScope& operator=(const TCallFormsScope&) = delete;
+};
+
+// The form kept under the key in the making open; nil for none.
+const TBaseExpression* SharedForm(const TExpressionContext* context, const String& key) {
+  const auto found = GCallForms.Forms.find({context, key});
+  return found == GCallForms.Forms.end() ? nullptr : found->second.get();
+}
+
+// Keeps form under the key until the making ends (the one kept first, when there is one); the
+// form kept.
+const TBaseExpression* KeepShared(const TExpressionContext* context, const String& key,
+                                  TExpressionPtr form) {
+  if (!form) return nullptr;
+  const auto [at, kept] = GCallForms.Forms.try_emplace({context, key}, std::move(form));
+  if (!kept) ExpressionDetail::DestroyTree(std::move(form));
+  return at->second.get();
+}
+
+// A key's part of any text: its length first, so that no two lists of texts give one key.
+void AppendKeyPart(String& key, const String& text) {
+  key += Rtl::IntToStr(static_cast<std::int64_t>(text.size()));
+  key += u':';
+  key += text;
+}
+
 TExpressionContext* CheckedArguments(TExpressionContext* ctxt, const TStrings& variables,
                                      const TExpressionList& arguments) {
   if (variables.size() != arguments.size()) {
@@ -697,7 +749,8 @@ TImplicitFunctionExpression::TImplicitFunctionExpression(TExpressionContext* ctx
                                   std::move(anOperand)),
       FName(std::move(aName)),
       FVariables(std::move(variables)),
-      FArguments(std::move(arguments)) {
+      FArguments(std::move(arguments)),
+      FFormulaRead(GCallForms.Current) {
   FSubNames.reserve(FVariables.size());
   for (std::size_t i = 0; i < FVariables.size(); ++i) {
     FSubNames.push_back(u"sub_" + FVariables[i] + u"_" +
@@ -733,11 +786,36 @@ void TImplicitFunctionExpression::MergeDegeneratedOperand() {
   TStructuredExpression::MergeDegenerated(FArguments);
 }
 
-void TImplicitFunctionExpression::BuildExplicit() const {
+std::optional<String> TImplicitFunctionExpression::SharedFormKey() const {
+  const auto readWithin = [](const TImplicitFunctionExpression& call) {
+    return call.FFormulaRead != 0 && call.FFormulaRead == GCallForms.Current;
+  };
+  if (!readWithin(*this)) return std::nullopt;
+  String key;
+  AppendKeyPart(key, FName);
+  for (const String& v : FVariables) AppendKeyPart(key, v);
+  for (const TExpressionPtr& argument : FArguments) {
+    if (!argument) return std::nullopt;
+    // The text of an argument is what it is, but for the formulas of the calls in it.
+    std::vector<const TBaseExpression*> pending{argument.get()};
+    while (!pending.empty()) {
+      const TBaseExpression* node = pending.back();
+      pending.pop_back();
+      if (const auto* call = dynamic_cast<const TImplicitFunctionExpression*>(node);
+          call && !readWithin(*call)) {
+        return std::nullopt;
+      }
+      node->ForEachChild([&pending](const TBaseExpression* child) {
+        if (child) pending.push_back(child);
+      });
+    }
+    AppendKeyPart(key, argument->Reconstruct());  // its chains count the text they write
+  }
+  return key;
+}
+
+TExpressionPtr TImplicitFunctionExpression::MakeExplicit() const {
   const TDepthGuard guard;
-  ClearExplicit();
-  if (!Operand()) return;
-  const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
   // The formal variables become temporary names first, so that an argument that names another
   // formal variable (f(y x)) is not replaced again when that variable is put in. A temporary
   // name is none of the names of the formula, the arguments and the formal variables, so it
@@ -756,7 +834,41 @@ void TImplicitFunctionExpression::BuildExplicit() const {
     const TExpressionPtr argument = ExplicitExpression(FArguments[i].get(), false);
     if (argument) ReplaceInTree(body, subNames[i], *argument);
   }
-  SetExplicit(ExplicitExpression(body.get(), false));
+  TExpressionPtr e = ExplicitExpression(body.get(), false);
+  // Copies of the explicit form are read in its context, which is the node's.
+  if (e && !e->Context()) {
+    if (TExpressionContext* ctx = Context()) e->WriteContext(ctx);
+  }
+  return e;
+}
+
+void TImplicitFunctionExpression::BuildExplicit() const {
+  const TDepthGuard guard;
+  ClearExplicit();
+  if (!Operand()) return;
+  const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
+  const TCallFormsScope forms;
+  const std::optional<String> key = SharedFormKey();
+  if (const TBaseExpression* shared = key ? SharedForm(Context(), *key) : nullptr) {
+    SetExplicit(shared->Copy(false));
+    return;
+  }
+  SetExplicit(MakeExplicit());
+  if (key && CachedExplicit()) KeepShared(Context(), *key, CachedExplicit()->Copy(false));
+}
+
+TExpressionPtr TImplicitFunctionExpression::CreateExplicit(bool simplified) const {
+  // A call that shares its form was read for the explicit form being made around it, which
+  // copies the form and frees the call: it hands out a copy of the shared form and keeps none.
+  if (!CachedExplicit() && Operand()) {
+    if (const std::optional<String> key = SharedFormKey()) {
+      const TDepthGuard guard;
+      const TBaseExpression* shared = SharedForm(Context(), *key);
+      if (!shared) shared = KeepShared(Context(), *key, MakeExplicit());
+      if (shared) return shared->Copy(simplified);
+    }
+  }
+  return TImplicitOperatorExpression::CreateExplicit(simplified);
 }
 
 bool TImplicitFunctionExpression::IsConstant() const {
@@ -802,7 +914,11 @@ int TImplicitFunctionExpression::ReplaceInChildren(const String& vName,
         v = std::move(fresh);
       }
     }
-    count += ReplaceInOperand(vName, expr);
+    // A renamed formal variable leaves the function what it was; a name put into the formula
+    // makes it another one.
+    const int inFormula = ReplaceInOperand(vName, expr);
+    if (inFormula > 0) FFormulaRead = 0;
+    count += inFormula;
   }
   count += ReplaceInList(FArguments, vName, expr);
   if (count > 0) ClearExplicit();
@@ -815,8 +931,10 @@ TExpressionPtr TImplicitFunctionExpression::BuildSame(TExpressionPtr opnd) const
   for (const TExpressionPtr& argument : FArguments) {
     arguments.push_back(argument ? argument->Copy(false) : nullptr);
   }
-  return std::make_unique<TImplicitFunctionExpression>(
+  auto call = std::make_unique<TImplicitFunctionExpression>(
       Context(), String(SNotDefined), FName, FVariables, std::move(opnd), std::move(arguments));
+  call->FFormulaRead = 0;  // another formula
+  return call;
 }
 
 TExpressionPtr TImplicitFunctionExpression::Derivative(const String& vName) const {

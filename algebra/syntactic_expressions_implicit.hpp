@@ -179,6 +179,11 @@ class TDerivativeExpression : public TImplicitOperatorExpression {
 /// A call f(a b) of a user function of the context: the operand is the function's formula as a
 /// tree, the explicit form that formula with the arguments put in place of the formal variables
 /// at once. Never degenerated.
+///
+/// While the explicit form of a call is made, the calls read for it that are alike (the same
+/// function of the same context, its formula as read then, the same arguments) share one
+/// explicit form: the first one makes it and each takes a copy, so the two calls f9(0) in the
+/// form of f10(0), whose formula is f9(x)*f9(x), are expanded once, and so on at every level.
 class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   ZORVAN_CLASS(TImplicitFunctionExpression)
 
@@ -205,6 +210,9 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   void MergeNested() override {}
   void ReduceConstant() override {}
   void BuildExplicit() const override;
+  /// A copy of the explicit form; one that is shared with calls alike (SharedFormKey) is
+  /// copied from the shared one, and the node keeps none of its own.
+  TExpressionPtr CreateExplicit(bool simplified) const override;
   bool IsConstant() const override;
   bool DependsOn(const String& vName) const override;
   /// In the arguments; in the formula only for a name that is no formal variable, and there a
@@ -224,10 +232,21 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   String ToString() const override;
 
  private:
+  /// The key under which the explicit form is shared with calls alike while the explicit form
+  /// around is made (the function, its formal variables and the arguments' texts); none where
+  /// the formula was not read within that one (it may be an older definition's) or has changed
+  /// since (a name put in), or an argument holds such a call.
+  std::optional<String> SharedFormKey() const;
+  /// The formula with the arguments put in, made anew: the explicit form.
+  TExpressionPtr MakeExplicit() const;
+
   String FName;
   TStrings FVariables;
   TStrings FSubNames;
   TExpressionList FArguments;
+  // The number of the making of an explicit form (TCallForms in the implementation) that the
+  // formula was read within, unchanged since; 0 for none.
+  std::uint64_t FFormulaRead = 0;
 };
 
 /// An operation that binds a variable, with two limits (both or none). Degenerated exactly when

@@ -413,6 +413,26 @@ TEST_F(TUserFunctionTest, TheExplicitFormPutsTheArgumentsInAllAtOnce) {
   EXPECT_EQ(ExplicitOf("p(f(a b) 1)"), "(a+b)+2*1");
 }
 
+// Calls alike share one explicit form while the form around them is made (f9(0) in f10(0) is
+// expanded once, not once per use); a call whose formula a name was put into is another
+// function, and one read before, perhaps under another definition, keeps its own form.
+TEST_F(TUserFunctionTest, OnlyCallsAlikeShareAnExplicitForm) {
+  Define("s", {"x"}, "x+a");
+  Define("t", {"a"}, "s(1)+s(1)");
+  Define("u", {"y"}, "t(2)+s(1)");
+  Define("v", {"y"}, "s(1)+t(2)");
+  EXPECT_EQ(ExplicitOf("u(0)"), "((1+2)+(1+2))+(1+a)");
+  EXPECT_EQ(ExplicitOf("v(0)"), "(1+a)+((1+2)+(1+2))");
+  Define("f", {"x"}, "x+1");
+  Define("h", {"x"}, "x*f(1)");
+  const TExpressionPtr tree = Tree("h(f(1))");
+  ASSERT_TRUE(FFunctions.Remove(u"f"));
+  Define("f", {"x"}, "x-1");
+  // The argument was read under the former definition; the formula is read anew.
+  const auto& call = dynamic_cast<const TImplicitFunctionExpression&>(*tree);
+  EXPECT_EQ(Text(call.Explicit()), "(1+1)*(1-1)");
+}
+
 // Fault: the temporary names of the substitution (sub_x_0_, ...) are valid names, so a formula
 // or an argument that named one was replaced with the formal variable: f(x)=x+sub_x_0_ gave
 // f(2) = 2+2. A temporary name now takes none of the names of the formula, the arguments, the

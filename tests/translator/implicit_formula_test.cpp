@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/utilities.hpp"
 #include "core/variables_standard.hpp"
@@ -215,6 +216,66 @@ TEST_F(TImplicitFormulaTest, ASequenceLeftUnexpandedInAnExplicitFormNamesTheExpa
   FTranslator->Add(u"i", 0.0);
   EXPECT_EQ(Result("∂(∑(x*i){i=1:1001})/∂x"), "501501");
   EXPECT_EQ(Result("g(x)"), "1003002");
+}
+
+// Fault: with f0(x)=x+1 and fk(x)=f(k-1)(x)*f(k-1)(x), f10(0) and f9(x)*f9(x) were refused as
+// more than 250 000 nodes although the formula written out is 1024 factors of some 4 nodes: every
+// call below built its explicit form anew, once per use at every level. Calls alike (the same
+// function, formula and arguments) now share one form while the form around them is made; calls
+// whose arguments or formulas differ keep their own, and a real blow-up is refused as before.
+TEST_F(TImplicitFormulaTest, NestedCallsAlikeShareOneExplicitForm) {
+  const String x[] = {u"x"};
+  const String a[] = {u"a"};
+  const String y[] = {u"y"};
+  ASSERT_TRUE(FTranslator->AddFunction(u"f0", u"x+1", x));
+  ASSERT_TRUE(FTranslator->AddFunction(u"g0", u"x", x));
+  for (int k = 1; k <= 12; ++k) {
+    const std::string below = std::to_string(k - 1);
+    ASSERT_TRUE(FTranslator->AddFunction(Rtl::FromUtf8("f" + std::to_string(k)),
+                                         Rtl::FromUtf8("f" + below + "(x)*f" + below + "(x)"), x));
+    if (k > 10) continue;
+    ASSERT_TRUE(FTranslator->AddFunction(Rtl::FromUtf8("g" + std::to_string(k)),
+                                         Rtl::FromUtf8("g" + below + "(x+1)+g" + below + "(x+2)"),
+                                         x));
+  }
+  // A name of the formula that a call puts in makes it another function: t's s(1) is 1+2, the
+  // s(1) beside it 1+5, in either order.
+  FTranslator->Add(u"a", 5.0);
+  FTranslator->Add(u"z", 0.0);
+  ASSERT_TRUE(FTranslator->AddFunction(u"s", u"x+a", x));
+  ASSERT_TRUE(FTranslator->AddFunction(u"t", u"s(1)+s(1)", a));
+  ASSERT_TRUE(FTranslator->AddFunction(u"u", u"t(2)+s(1)", y));
+  ASSERT_TRUE(FTranslator->AddFunction(u"v", u"s(1)+t(2)", y));
+  const struct {
+    const char* text;
+    const char* value;
+  } rows[] = {
+      {"f9(0)", "1"},
+      {"f10(0)", "1"},
+      {"f11(0)", "1"},
+      {"f10(-1)", "0"},
+      {"f10(-2)", "1"},
+      {"f8(1)", "1.15792089237316E77"},      // 2^256
+      {"f7(-0.5)", "2.93873587705572E-39"},  // 2^-128
+      {"f4(x)", "43046721"},                 // 3^16
+      {"f9(z)*f9(z)", "1"},
+      {"f10(z)", "1"},
+      {"f10(0)+f10(0)", "2"},
+      {"f3(z)+f3(z+1)", "257"},  // 1 + 2^8
+      {"f9(z-1)*f9(z)", "0"},
+      {"g6(0)", "576"},  // 2^6 terms of 6 steps of 1.5 on average
+      {"u(0)", "12"},
+      {"v(0)", "12"},
+      {"t(2)+s(1)", "12"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Result(row.text), row.value) << row.text;
+  // 4096 factors, and 1024 terms whose arguments all differ.
+  for (const char* text : {"f12(0)", "g10(0)"}) {
+    const std::string name(text, std::string_view(text).find('('));
+    ExpectRaises<EZuvevoru>(
+        [&] { Result(text); },
+        "User function \"" + name + "\" expands into more than 250000 nodes in all");
+  }
 }
 
 TEST_F(TImplicitFormulaTest, ANodeWithoutExplicitFormIsReported) {
