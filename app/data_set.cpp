@@ -72,6 +72,10 @@ struct TDataSet::TPlannedWrite {
   std::int64_t LastRecNo = 0;
 };
 
+bool TDataSet::TValueOrder::operator()(const TFieldValue& a, const TFieldValue& b) const {
+  return CompareValues(a, b) < 0;
+}
+
 TDataSet::TDataSet(const TTableDef& def) : FDef(def) {}
 
 TDataSet::~TDataSet() = default;
@@ -110,6 +114,8 @@ void TDataSet::Load(TTableContent content) {
   FFiltered.clear();
   FDirty.clear();
   FRemoved.clear();
+  FUnread.clear();
+  FUnreadCount = 0;
   FBuffer.clear();
   FModified = false;
   FOpenFailure.clear();
@@ -150,13 +156,81 @@ void TDataSet::Open() {
   if (Active()) return;
   if (FFileName.empty()) throw EDatabaseError(u"No file name for table " + FDef.Name);
   try {
-    Load(ReadTableFile(FDef, FFileName));
+    if (FPartField < 0) {
+      Load(ReadTableFile(FDef, FFileName));
+    } else {
+      TTableIndex index = ReadTableIndex(FDef, FFileName, FPartField);
+      Load({{}, index.NextAutoInc, {}});
+      FNextAutoInc = std::max(FNextAutoInc, index.MaxAutoInc + 1);
+      FLastRecNo = index.LastRecNo;
+      for (auto& [part, recNo] : index.Parts) FUnread[std::move(part)].push_back(recNo);
+      FUnreadCount = index.Parts.size();
+      FPartsFile = FFileName;
+    }
   } catch (const Rtl::Exception& e) {
     FOpenFailure = e.Message();
     throw;
   }
   FChanged = false;
   FInFile = true;
+}
+
+void TDataSet::SetPartField(std::u16string_view field) {
+  FPartField = field.empty() ? -1 : FieldIndex(field);
+}
+
+void TDataSet::ReadPart(const TFieldValue& value) {
+  CheckActive();
+  if (FUnread.count(ValidValue(value)) == 0) return;
+  const std::vector<TFieldValue> parts{ValidValue(value)};
+  ReadParts(&parts);
+}
+
+void TDataSet::ReadParts(const std::vector<TFieldValue>* parts) {
+  std::vector<std::int64_t> recNos;
+  if (parts == nullptr) {
+    recNos.reserve(FUnreadCount);
+    for (const auto& [part, numbers] : FUnread)
+      recNos.insert(recNos.end(), numbers.begin(), numbers.end());
+    // In the file's order, as a whole read gives them.
+    std::sort(recNos.begin(), recNos.end());
+  } else {
+    for (const TFieldValue& part : *parts) {
+      auto found = FUnread.find(part);
+      if (found != FUnread.end())
+        recNos.insert(recNos.end(), found->second.begin(), found->second.end());
+    }
+  }
+  if (recNos.empty()) return;
+  std::vector<std::vector<TFieldValue>> rows =
+      ReadTableRows(FDef, FPartsFile, FFileNextAutoInc, recNos);
+  // Read whole: now they are the table's rows as any other.
+  if (parts == nullptr) {
+    FUnread.clear();
+  } else {
+    for (const TFieldValue& part : *parts) FUnread.erase(part);
+  }
+  FUnreadCount -= recNos.size();
+  const TRecord* current = Current();
+  // A few rows go into their places in the order; many make it anew.
+  const bool few = rows.size() * 8 < FOrder.size();
+  for (size_t row = 0; row < rows.size(); ++row) {
+    rows[row].resize(FDef.Fields.size());
+    TRecord& record =
+        FRecords.emplace_back(TRecord{FNextKey++, std::move(rows[row]), recNos[row], false, false});
+    if (few) {
+      Link(&record);
+    } else {
+      FOrder.push_back(&record);
+    }
+  }
+  if (!few) {
+    SortOrder();
+    FilterRows();
+  }
+  FPos = current != nullptr ? PositionOf(current) : FPos;
+  ClampCursor();
+  NotifyChanged();
 }
 
 void TDataSet::Close() {
@@ -171,6 +245,8 @@ void TDataSet::Close() {
     FFiltered.clear();
     FDirty.clear();
     FRemoved.clear();
+    FUnread.clear();
+    FUnreadCount = 0;
     FPos = -1;
     FEof = true;
     FChanged = false;
@@ -189,6 +265,7 @@ void TDataSet::Close() {
 TDataSet::TPlannedWrite TDataSet::PlanWrite() {
   TPlannedWrite plan{{&FDef, FFileName, {}, {}}, !FInFile, {}, FLastRecNo};
   if (plan.Whole) {
+    ReadParts(nullptr);
     plan.Write.Content = Content();
     return plan;
   }
@@ -209,6 +286,12 @@ TDataSet::TPlannedWrite TDataSet::PlanWrite() {
   }
   // The same rows under the same numbers, for a file that does not hold what was read from it.
   changes.Whole = [this] {
+    if (FUnreadCount != 0) {
+      throw EDatabaseError(Rtl::Format(
+          u"Cannot write the table file \"%s\": it no longer holds the rows it held when it was "
+          u"read",
+          {FFileName}));
+    }
     TTableContent content = Content();
     std::int64_t next = FLastRecNo;
     for (const TRecord& record : FRecords) {
