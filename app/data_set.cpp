@@ -159,12 +159,26 @@ void TDataSet::Open() {
     if (FPartField < 0) {
       Load(ReadTableFile(FDef, FFileName));
     } else {
-      TTableIndex index = ReadTableIndex(FDef, FFileName, FPartField);
+      std::map<TFieldValue, std::vector<std::int64_t>, TValueOrder> unread;
+      size_t count = 0;
+      // The rows of one part mostly follow each other.
+      std::vector<std::int64_t>* last = nullptr;
+      const TFieldValue* lastPart = nullptr;
+      const TTableIndex index =
+          ReadTableIndex(FDef, FFileName, FPartField, [&](TFieldValue part, std::int64_t recNo) {
+            if (last == nullptr || *lastPart != part) {
+              auto found = unread.try_emplace(std::move(part)).first;
+              lastPart = &found->first;
+              last = &found->second;
+            }
+            last->push_back(recNo);
+            ++count;
+          });
       Load({{}, index.NextAutoInc, {}});
       FNextAutoInc = std::max(FNextAutoInc, index.MaxAutoInc + 1);
       FLastRecNo = index.LastRecNo;
-      for (auto& [part, recNo] : index.Parts) FUnread[std::move(part)].push_back(recNo);
-      FUnreadCount = index.Parts.size();
+      FUnread = std::move(unread);
+      FUnreadCount = count;
       FPartsFile = FFileName;
     }
   } catch (const Rtl::Exception& e) {
@@ -693,13 +707,39 @@ bool TDataSet::Before(const TRecord* a, const TRecord* b) const {
 void TDataSet::SortOrder() {
   auto byKey = [](const TRecord* a, const TRecord* b) { return a->Key < b->Key; };
   if (FIndexFields.empty()) {
-    std::sort(FOrder.begin(), FOrder.end(), byKey);
+    if (!std::is_sorted(FOrder.begin(), FOrder.end(), byKey)) {
+      std::sort(FOrder.begin(), FOrder.end(), byKey);
+    }
     return;
   }
-  // Rows are grouped by their first index field first, and only the groups' values are sorted:
-  // a long table holds many rows of one value (the variables of one project), and each value is
-  // then compared once rather than once for every row.
+  auto before = [this](const TRecord* a, const TRecord* b) { return Before(a, b); };
+  // Rows that are in order already (a table written in it) are left so.
+  if (std::is_sorted(FOrder.begin(), FOrder.end(), before)) return;
   const size_t first = static_cast<size_t>(FIndexFields.front());
+  // Where the first index field mostly differs from row to row (the projects' names), the rows
+  // are sorted as they are.
+  size_t runs = 0;
+  for (size_t i = 0; i < FOrder.size(); ++i) {
+    if (i == 0 || CompareValues(FOrder[i - 1]->Values[first], FOrder[i]->Values[first]) != 0) {
+      ++runs;
+    }
+  }
+  // After the first index field: the others, then the key.
+  auto rest = [this](const TRecord* a, const TRecord* b) {
+    for (size_t i = 1; i < FIndexFields.size(); ++i) {
+      const size_t field = static_cast<size_t>(FIndexFields[i]);
+      int compared = CompareValues(a->Values[field], b->Values[field]);
+      if (compared != 0) return compared < 0;
+    }
+    return a->Key < b->Key;
+  };
+  if (runs * 2 > FOrder.size()) {
+    SortByFirstField(rest);
+    return;
+  }
+  // Else rows are grouped by their first index field first, and only the groups' values are
+  // sorted: a long table holds many rows of one value (the variables of one project), and each
+  // value is then compared once rather than once for every row.
   struct THash {
     size_t operator()(const TFieldValue* value) const {
       return std::visit(
@@ -739,20 +779,51 @@ void TDataSet::SortOrder() {
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return CompareValues(groups[a].front()->Values[first], groups[b].front()->Values[first]) < 0;
   });
-  auto rest = [this](const TRecord* a, const TRecord* b) {
-    for (size_t i = 1; i < FIndexFields.size(); ++i) {
-      const size_t field = static_cast<size_t>(FIndexFields[i]);
-      int compared = CompareValues(a->Values[field], b->Values[field]);
-      if (compared != 0) return compared < 0;
-    }
-    return a->Key < b->Key;
-  };
   FOrder.clear();
   for (size_t group : order) {
     std::vector<TRecord*>& rows = groups[group];
     if (!std::is_sorted(rows.begin(), rows.end(), rest)) std::sort(rows.begin(), rows.end(), rest);
     FOrder.insert(FOrder.end(), rows.begin(), rows.end());
   }
+}
+
+void TDataSet::SortByFirstField(const std::function<bool(const TRecord*, const TRecord*)>& rest) {
+  const size_t first = static_cast<size_t>(FIndexFields.front());
+  // Texts (and Nulls, which come first) are copied side by side, so that the sort reads them
+  // from one block rather than from every record's own.
+  struct TKey {
+    size_t Offset = 0;
+    size_t Length = 0;
+    bool Null = true;
+    TRecord* Record = nullptr;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(FOrder.size());
+  std::u16string texts;
+  for (TRecord* record : FOrder) {
+    const TFieldValue& value = record->Values[first];
+    if (const String* text = std::get_if<String>(&value)) {
+      keys.push_back({texts.size(), text->size(), false, record});
+      texts += *text;
+    } else if (IsNull(value)) {
+      keys.push_back({0, 0, true, record});
+    } else {
+      // Numbers and moments compare cheaply as they are.
+      std::sort(FOrder.begin(), FOrder.end(),
+                [this](const TRecord* a, const TRecord* b) { return Before(a, b); });
+      return;
+    }
+  }
+  const std::u16string_view all = texts;
+  std::sort(keys.begin(), keys.end(), [&](const TKey& a, const TKey& b) {
+    if (a.Null != b.Null) return a.Null;
+    if (!a.Null) {
+      const int order = all.substr(a.Offset, a.Length).compare(all.substr(b.Offset, b.Length));
+      if (order != 0) return order < 0;
+    }
+    return rest(a.Record, b.Record);
+  });
+  for (size_t i = 0; i < keys.size(); ++i) FOrder[i] = keys[i].Record;
 }
 
 void TDataSet::FilterRows() {

@@ -267,6 +267,7 @@ class TDataSet {
   void Link(TRecord* record);
   void Unlink(TRecord* record);
   void SortOrder();
+  void SortByFirstField(const std::function<bool(const TRecord*, const TRecord*)>& rest);
   void FilterRows();
   void ClampCursor();
   void Journal(TRecord* record);

@@ -542,7 +542,8 @@ TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
   return content;
 }
 
-TTableIndex ReadTableIndex(const TTableDef& def, const String& fileName, int partField) {
+TTableIndex ReadTableIndex(const TTableDef& def, const String& fileName, int partField,
+                           const std::function<void(TFieldValue part, std::int64_t recNo)>& row) {
   std::unique_ptr<TConnection> connection = BeginRead(def, fileName);
   TTableIndex index;
   index.NextAutoInc = ReadCounter(*connection);
@@ -570,7 +571,7 @@ TTableIndex ReadTableIndex(const TTableDef& def, const String& fileName, int par
     }
     const std::int64_t recNo = sqlite3_column_int64(select.Stmt(), recNoColumn);
     index.LastRecNo = std::max(index.LastRecNo, recNo);
-    index.Parts.emplace_back(std::move(part), recNo);
+    row(std::move(part), recNo);
   }
   connection->Execute("COMMIT", true);
   return index;

@@ -46,18 +46,18 @@ struct TTableWrite {
 /// no file at all (a folder, for one).
 TTableContent ReadTableFile(const TTableDef& def, const String& fileName);
 
-/// Where the rows of a table file are, without their values: each row's value of one field (its
-/// part) with its number, in the order of the numbers.
+/// What a table file's index tells besides where each row is.
 struct TTableIndex {
   std::int64_t NextAutoInc = 1;
   std::int64_t LastRecNo = 0;   // the highest row number; 0 without rows
   std::int64_t MaxAutoInc = 0;  // the highest value of an automatic field; 0 without one
-  std::vector<std::pair<TFieldValue, std::int64_t>> Parts;
 };
 
-/// Reads a table file's index by the field at that position; raises as ReadTableFile does, for
-/// the values it reads.
-TTableIndex ReadTableIndex(const TTableDef& def, const String& fileName, int partField);
+/// Reads where the rows of a table file are, without their values: gives each row's value of
+/// the field at that position (its part) with its number, in the order of the numbers. Raises
+/// as ReadTableFile does, for the values it reads.
+TTableIndex ReadTableIndex(const TTableDef& def, const String& fileName, int partField,
+                           const std::function<void(TFieldValue part, std::int64_t recNo)>& row);
 
 /// Reads the rows of these numbers, in that order, from a table file whose counter is still the
 /// one given. Raises as ReadTableFile does, and EDatabaseError when the file holds another

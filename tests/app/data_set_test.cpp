@@ -63,6 +63,33 @@ TEST_F(DataSetTest, VisitsRowsInIndexOrderWithTiesInPhysicalOrder) {
   EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"b", "a", "p", "z"}));
   table.SetIndexFieldNames(u"FileName;LinkID;VarName");
   EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"a", "b", "p", "z"}));
+  // Rows of mostly other names, of a few names in runs, and in order already; a row without a
+  // name comes first.
+  struct TCase {
+    std::initializer_list<std::pair<const char16_t*, const char16_t*>> Rows;
+    std::vector<std::string> Order;
+  };
+  const TCase cases[] = {
+      {{{u"Pb", u"1"}, {u"", u"2"}, {u"P", u"3"}, {u"Pa", u"4"}, {u"P", u"5"}},
+       {"2", "3", "5", "4", "1"}},
+      {{{u"B", u"4"}, {u"B", u"3"}, {u"A", u"1"}, {u"A", u"2"}, {u"A", u"0"}, {u"B", u"5"}},
+       {"0", "1", "2", "3", "4", "5"}},
+      {{{u"A", u"1"}, {u"A", u"2"}, {u"B", u"3"}}, {"1", "2", "3"}},
+  };
+  for (const TCase& c : cases) {
+    TDataSet sorted(DetailTable());
+    sorted.CreateDataSet();
+    AddVariables(sorted, c.Rows);
+    // The name "" is stored as Null.
+    for (sorted.First(); !sorted.Eof(); sorted.Next()) {
+      if (!Name(sorted, u"FileName").empty()) continue;
+      sorted.Edit();
+      sorted.SetValue(u"FileName", TFieldValue());
+      sorted.Post();
+    }
+    sorted.SetIndexFieldNames(u"FileName;LinkID;VarName");
+    EXPECT_EQ(Visit(sorted, u"VarName"), c.Order);
+  }
 }
 
 TEST_F(DataSetTest, FilterKeepsOneProjectsRowsAndQuotesMayBeDoubled) {
