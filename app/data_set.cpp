@@ -107,7 +107,7 @@ void TDataSet::CheckEditing() const {
   }
 }
 
-void TDataSet::Load(TTableContent content) {
+void TDataSet::Load(TTableContent content, bool deferred) {
   EndUndo();
   FRecords.clear();
   FOrder.clear();
@@ -132,7 +132,7 @@ void TDataSet::Load(TTableContent content) {
     const std::int64_t recNo =
         row < content.RecNos.size() ? content.RecNos[row] : static_cast<std::int64_t>(row) + 1;
     FLastRecNo = std::max(FLastRecNo, recNo);
-    FRecords.push_back({FNextKey++, std::move(values), recNo, false, false});
+    FRecords.push_back({FNextKey++, std::move(values), recNo, false, false, deferred});
   }
   FNextAutoInc = std::max(content.NextAutoInc, maxAutoInc + 1);
   FFileNextAutoInc = content.NextAutoInc;
@@ -157,7 +157,9 @@ void TDataSet::Open() {
   if (FFileName.empty()) throw EDatabaseError(u"No file name for table " + FDef.Name);
   try {
     if (FPartField < 0) {
-      Load(ReadTableFile(FDef, FFileName));
+      TTableContent content = ReadTableFile(FDef, FFileName, FDeferred);
+      FReadFrom = FFileName;
+      Load(std::move(content), !FDeferred.empty());
     } else {
       std::map<TFieldValue, std::vector<std::int64_t>, TValueOrder> unread;
       size_t count = 0;
@@ -179,7 +181,7 @@ void TDataSet::Open() {
       FLastRecNo = index.LastRecNo;
       FUnread = std::move(unread);
       FUnreadCount = count;
-      FPartsFile = FFileName;
+      FReadFrom = FFileName;
     }
   } catch (const Rtl::Exception& e) {
     FOpenFailure = e.Message();
@@ -191,6 +193,54 @@ void TDataSet::Open() {
 
 void TDataSet::SetPartField(std::u16string_view field) {
   FPartField = field.empty() ? -1 : FieldIndex(field);
+}
+
+void TDataSet::SetDeferredFields(std::u16string_view names) {
+  std::vector<bool> deferred(FDef.Fields.size(), false);
+  bool any = false;
+  while (!names.empty()) {
+    size_t end = names.find(u';');
+    std::u16string_view name = names.substr(0, end);
+    if (!name.empty()) deferred[static_cast<size_t>(FieldIndex(name))] = any = true;
+    names = end == std::u16string_view::npos ? std::u16string_view{} : names.substr(end + 1);
+  }
+  FDeferred = any ? std::move(deferred) : std::vector<bool>();
+}
+
+void TDataSet::CheckNotDeferred(int field) const {
+  if (!FDeferred.empty() && FDeferred[static_cast<size_t>(field)]) {
+    throw EDatabaseError(Rtl::Format(u"Field '%s' is read one record at a time",
+                                     {FDef.Fields[static_cast<size_t>(field)].Name}));
+  }
+}
+
+void TDataSet::ReadDeferred(TRecord* record) {
+  std::vector<TRecord*> records;
+  if (record != nullptr) {
+    if (record->Deferred && !record->Deleted) records.push_back(record);
+  } else {
+    for (TRecord& each : FRecords) {
+      if (each.Deferred && !each.Deleted) records.push_back(&each);
+    }
+  }
+  if (records.empty()) return;
+  std::vector<std::int64_t> recNos;
+  recNos.reserve(records.size());
+  for (const TRecord* each : records) recNos.push_back(each->RecNo);
+  std::vector<std::vector<TFieldValue>> rows =
+      ReadTableRows(FDef, FReadFrom, FFileNextAutoInc, recNos);
+  for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t field = 0; field < FDeferred.size(); ++field) {
+      if (FDeferred[field]) records[i]->Values[field] = std::move(rows[i][field]);
+    }
+    records[i]->Deferred = false;
+  }
+}
+
+bool TDataSet::HoldsUnread() const {
+  return FUnreadCount != 0 ||
+         std::any_of(FRecords.begin(), FRecords.end(),
+                     [](const TRecord& record) { return record.Deferred && !record.Deleted; });
 }
 
 void TDataSet::ReadPart(const TFieldValue& value) {
@@ -217,7 +267,7 @@ void TDataSet::ReadParts(const std::vector<TFieldValue>* parts) {
   }
   if (recNos.empty()) return;
   std::vector<std::vector<TFieldValue>> rows =
-      ReadTableRows(FDef, FPartsFile, FFileNextAutoInc, recNos);
+      ReadTableRows(FDef, FReadFrom, FFileNextAutoInc, recNos);
   // Read whole: now they are the table's rows as any other.
   if (parts == nullptr) {
     FUnread.clear();
@@ -280,6 +330,7 @@ TDataSet::TPlannedWrite TDataSet::PlanWrite() {
   TPlannedWrite plan{{&FDef, FFileName, {}, {}}, !FInFile, {}, FLastRecNo};
   if (plan.Whole) {
     ReadParts(nullptr);
+    ReadDeferred(nullptr);
     plan.Write.Content = Content();
     return plan;
   }
@@ -300,7 +351,7 @@ TDataSet::TPlannedWrite TDataSet::PlanWrite() {
   }
   // The same rows under the same numbers, for a file that does not hold what was read from it.
   changes.Whole = [this] {
-    if (FUnreadCount != 0) {
+    if (HoldsUnread()) {
       throw EDatabaseError(Rtl::Format(
           u"Cannot write the table file \"%s\": it no longer holds the rows it held when it was "
           u"read",
@@ -415,11 +466,13 @@ void TDataSet::Append() {
 void TDataSet::Edit() {
   CheckActive();
   if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return;
-  const TRecord* record = Current();
+  TRecord* record = Current();
   if (record == nullptr) {
     Append();
     return;
   }
+  // The record is edited whole, as it is stored.
+  ReadDeferred(record);
   FBuffer = record->Values;
   FState = TDataSetState::dsEdit;
   FModified = false;
@@ -518,7 +571,10 @@ void TDataSet::Delete() {
 
 std::vector<std::pair<int, TFieldValue>> TDataSet::Wanted(TKeys keys) const {
   std::vector<std::pair<int, TFieldValue>> wanted;
-  for (const auto& [name, value] : keys) wanted.emplace_back(FieldIndex(name), ValidValue(value));
+  for (const auto& [name, value] : keys) {
+    wanted.emplace_back(FieldIndex(name), ValidValue(value));
+    CheckNotDeferred(wanted.back().first);
+  }
   return wanted;
 }
 
@@ -600,6 +656,7 @@ void TDataSet::SetIndexFieldNames(std::u16string_view names) {
     if (!name.empty()) fields.push_back(FieldIndex(name));
     names = end == std::u16string_view::npos ? std::u16string_view{} : names.substr(end + 1);
   }
+  for (int field : fields) CheckNotDeferred(field);
   if (Active()) CheckBrowseMode();
   if (fields == FIndexFields) return;
   FIndexFields = std::move(fields);
@@ -674,6 +731,7 @@ void TDataSet::SetFilter(std::u16string_view filter) {
       throw EDatabaseError(u"Invalid filter: " + String(filter));
     }
     terms.push_back({FieldIndex(term->Field), std::move(term->Value)});
+    CheckNotDeferred(terms.back().Field);
     rest = term->Rest.empty() ? term->Rest : term->Rest.substr(joint.size());
   }
   if (Active()) CheckBrowseMode();
@@ -903,6 +961,7 @@ const TFieldValue& TDataSet::StoredValue(std::u16string_view field) const {
 
 std::vector<TFieldValue> TDataSet::FieldValues(std::u16string_view field) const {
   const size_t i = static_cast<size_t>(FieldIndex(field));
+  CheckNotDeferred(static_cast<int>(i));
   std::vector<TFieldValue> values;
   values.reserve(View().size());
   for (const TRecord* record : View()) values.push_back(record->Values[i]);
@@ -970,6 +1029,14 @@ void TDataSet::AddLink(IDataLink* link) {
 void TDataSet::RemoveLink(IDataLink* link) { std::erase(FLinks, link); }
 
 void TDataSet::NotifyChanged() {
+  // The record the cursor came to is read whole, so that the controls show it; when it cannot
+  // be, its deferred fields stay Null, and Edit says why.
+  if (TRecord* record = Current(); record != nullptr && record->Deferred) {
+    try {
+      ReadDeferred(record);
+    } catch (const Rtl::Exception&) {
+    }
+  }
   for (IDataLink* link : std::vector<IDataLink*>(FLinks)) link->DataSetChanged();
 }
 
@@ -1009,6 +1076,7 @@ void TDataSet::Undo() {
     record->RecNo = entry->Before.RecNo;
     record->Dirty = entry->Before.Dirty;
     record->Deleted = entry->Before.Deleted;
+    record->Deferred = entry->Before.Deferred;
     if (!record->Deleted) Link(record);
   }
   FNextAutoInc = FUndoNextAutoInc;

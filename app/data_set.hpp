@@ -135,6 +135,11 @@ class TDataSet {
   void ReadPart(const TFieldValue& value);
   /// The rows of the file that were not read yet.
   size_t UnreadCount() const { return FUnreadCount; }
+  /// For the next Open: these fields (names separated by ";") are read from the file for one
+  /// record at a time, when the cursor comes to it, and hold Null until then (a value that does
+  /// not suit its field, or a file that no longer holds what was read, leaves them so, and
+  /// Edit of that record raises). They are no index, filter or key fields.
+  void SetDeferredFields(std::u16string_view names);
   /// Writes the file when the rows changed since it was read or written, or when it does not
   /// exist; a pending edit is dropped. Closed, also when the write fails (which raises).
   void Close();
@@ -237,6 +242,7 @@ class TDataSet {
     std::int64_t RecNo = 0;  // its number in the file; 0 until it is written there
     bool Dirty = false;      // new, or changed since it was read or written
     bool Deleted = false;    // gone: kept only so that an undo can bring it back
+    bool Deferred = false;   // its deferred fields are not read yet
   };
   struct TFilterTerm {
     int Field = -1;
@@ -274,9 +280,15 @@ class TDataSet {
   void MarkDirty(TRecord* record);
   TPlannedWrite PlanWrite();
   void Written(TPlannedWrite& plan);
-  void Load(TTableContent content);
+  // The rows as the table's, with their deferred fields not read yet when so said.
+  void Load(TTableContent content, bool deferred = false);
   // Reads the rows of those parts (all of them for none) in one read of the file.
   void ReadParts(const std::vector<TFieldValue>* parts);
+  // Reads the deferred fields of the records given (of every record for none) in one read.
+  void ReadDeferred(TRecord* record);
+  // Whether some row or field of the file was not read yet.
+  bool HoldsUnread() const;
+  void CheckNotDeferred(int field) const;
   void NotifyChanged();
   void NotifyField(int field);
   void CheckValue(int field, const TFieldValue& value) const;
@@ -306,14 +318,15 @@ class TDataSet {
   std::int64_t FLastRecNo = 0;
   std::vector<TRecord*> FDirty;        // each dirty row once (deleted ones skipped)
   std::vector<std::int64_t> FRemoved;  // row numbers in the file of rows deleted since
-  // Reading by parts: the field, the file the rows not read yet are in (its counter is
-  // FFileNextAutoInc until the table is written whole elsewhere, which reads them first), and
-  // their numbers there by their part's value.
+  // Reading by parts and deferred fields: the file the rows and fields not read yet are in (its
+  // counter is FFileNextAutoInc until the table is written whole elsewhere, which reads them
+  // first), the part field and the rows' numbers there by their part's value.
   struct TValueOrder {
     bool operator()(const TFieldValue& a, const TFieldValue& b) const;
   };
   int FPartField = -1;
-  String FPartsFile;
+  std::vector<bool> FDeferred;  // by field; empty when none is
+  String FReadFrom;
   std::map<TFieldValue, std::vector<std::int64_t>, TValueOrder> FUnread;
   size_t FUnreadCount = 0;
   // The undo: each row's state before its first change, and the rest as it was.

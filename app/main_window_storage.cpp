@@ -182,6 +182,8 @@ void TZorvan1::SaveOptions() {
 
 void TZorvan1::OpenEquations() {
   TSkipping skipping(SKIP_FLG);
+  // A comment is read when its project is shown: start-up reads the other fields only.
+  FHeader.SetDeferredFields(u"EqtnComt");
   OpenOrCreate(FHeader, "EqtnHdr.cds");
   FHeader.SetIndexFieldNames(u"FileName");
   GoToStartUpProject();

@@ -529,10 +529,25 @@ std::vector<TFieldValue> ReadRow(sqlite3_stmt* stmt, const TTableDef& def, const
 }  // namespace
 
 TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
+  return ReadTableFile(def, fileName, {});
+}
+
+TTableContent ReadTableFile(const TTableDef& def, const String& fileName,
+                            const std::vector<bool>& leftOut) {
   std::unique_ptr<TConnection> connection = BeginRead(def, fileName);
   TTableContent content;
   content.NextAutoInc = ReadCounter(*connection);
-  TStatement select(*connection, def.Main.SelectRecords.c_str(), true);
+  std::string sql = def.Main.SelectRecords;
+  if (std::find(leftOut.begin(), leftOut.end(), true) != leftOut.end()) {
+    // NULL in the place of a field left out, so that every column keeps its position; the
+    // program's own names make the statement.
+    sql = "SELECT ";
+    for (size_t i = 0; i < def.Fields.size(); ++i) {
+      sql.append(i < leftOut.size() && leftOut[i] ? "NULL" : Utf8(def.Fields[i].Name)).append(", ");
+    }
+    sql.append("RecNo FROM main.Records ORDER BY RecNo");
+  }
+  TStatement select(*connection, sql.c_str(), true);
   const int recNoColumn = static_cast<int>(def.Fields.size());
   while (select.Step()) {
     content.Rows.push_back(ReadRow(select.Stmt(), def, fileName));

@@ -45,6 +45,9 @@ struct TTableWrite {
 /// table with these fields and suitable values, EDatabaseError when it cannot be read now or is
 /// no file at all (a folder, for one).
 TTableContent ReadTableFile(const TTableDef& def, const String& fileName);
+/// The same, the fields marked (by position) left out: Null in every row.
+TTableContent ReadTableFile(const TTableDef& def, const String& fileName,
+                            const std::vector<bool>& leftOut);
 
 /// What a table file's index tells besides where each row is.
 struct TTableIndex {
