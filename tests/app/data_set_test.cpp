@@ -623,6 +623,132 @@ TEST_F(DataSetPartsTest, AValueThatDoesNotSuitItsFieldIsFoundWhenItsPartIsRead) 
   }
 }
 
+// A header file of three projects with their comments, opened with the comments deferred.
+class DataSetDeferredTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    TDataSet table(HeaderTable());
+    table.SetFileName(File("EqtnHdr.cds"));
+    table.CreateDataSet();
+    for (const char16_t* name : {u"Q", u"P", u"R"}) {
+      table.Append();
+      table.SetValue(u"FileName", String(name));
+      table.SetValue(u"EqtnComt", u"comment of " + String(name));
+      table.Post();
+    }
+    table.SaveToFile();
+  }
+
+  void Open(TDataSet& table) {
+    table.SetFileName(File("EqtnHdr.cds"));
+    table.SetDeferredFields(u"EqtnComt");
+    table.Open();
+    table.SetIndexFieldNames(u"FileName");
+  }
+
+  // Each row's comment as the data set holds it now, in physical order ("-" for Null).
+  static std::vector<std::string> Comments(const TDataSet& table) {
+    std::vector<std::string> comments;
+    for (const auto& row : table.Content().Rows) {
+      comments.push_back(IsNull(row[5]) ? "-" : Utf8(std::get<String>(row[5])));
+    }
+    return comments;
+  }
+};
+
+TEST_F(DataSetDeferredTest, ADeferredFieldIsReadForTheRecordShownAndKeptByEveryWrite) {
+  const std::map<std::int64_t, std::string> before = FileRows(File("EqtnHdr.cds"));
+  TDataSet table(HeaderTable());
+  Open(table);
+  // Only the records the cursor came to have their comments read: Q, first as stored and kept
+  // by the index, then P, first by name.
+  EXPECT_EQ(table.AsString(u"EqtnComt"), u"comment of Q");
+  EXPECT_EQ(Comments(table), (std::vector<std::string>{"comment of Q", "-", "-"}));
+  table.First();
+  EXPECT_EQ(table.AsString(u"EqtnComt"), u"comment of P");
+  EXPECT_EQ(Comments(table), (std::vector<std::string>{"comment of Q", "comment of P", "-"}));
+  // A change of another field of Q writes Q whole, its comment as stored.
+  ASSERT_TRUE(table.Locate({{u"FileName", String(u"Q")}}));
+  table.Edit();
+  table.SetValue(u"FileDesc", String(u"about Q"));
+  table.Post();
+  table.SaveToFile();
+  const TTableContent stored = ReadTableFile(HeaderTable(), File("EqtnHdr.cds"));
+  EXPECT_EQ(stored.Rows[0][5], TFieldValue(String(u"comment of Q")));
+  EXPECT_EQ(stored.Rows[0][2], TFieldValue(String(u"about Q")));
+  std::map<std::int64_t, std::string> after = FileRows(File("EqtnHdr.cds"));
+  after.erase(1);
+  std::map<std::int64_t, std::string> others = before;
+  others.erase(1);
+  EXPECT_EQ(after, others);
+  // Neither a key, a filter nor the index takes a deferred field.
+  const std::string refused = "Field 'EqtnComt' is read one record at a time";
+  TestSupport::ExpectRaises<EDatabaseError>(
+      [&] {
+        table.Locate({{u"EqtnComt", String(u"comment of R")}});
+      },
+      refused);
+  TestSupport::ExpectRaises<EDatabaseError>([&] { table.FieldValues(u"EqtnComt"); }, refused);
+  TestSupport::ExpectRaises<EDatabaseError>(
+      [&] { table.SetFilter(u"[EqtnComt] = 'comment of R'"); }, refused);
+  TestSupport::ExpectRaises<EDatabaseError>([&] { table.SetIndexFieldNames(u"EqtnComt"); },
+                                            refused);
+  // Written whole elsewhere, every comment is read first.
+  table.SetFileName(File("copy.cds"));
+  table.SaveToFile();
+  std::vector<std::string> copied;
+  for (const auto& row : ReadTableFile(HeaderTable(), File("copy.cds")).Rows) {
+    copied.push_back(Utf8(std::get<String>(row[5])));
+  }
+  EXPECT_EQ(copied, (std::vector<std::string>{"comment of Q", "comment of P", "comment of R"}));
+}
+
+TEST_F(DataSetDeferredTest, ADeferredFieldThatCannotBeReadStaysNullAndItsRecordIsNotEdited) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Spoil;
+    bool Unreadable;  // the value does not suit (else the file no longer holds what was read)
+    const char* Why;
+  };
+  const String file = File("EqtnHdr.cds");
+  const TCase cases[] = {
+      {"bytes for a comment",
+       [&] {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(Utf8(file).c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "UPDATE Records SET EqtnComt = x'00' WHERE FileName = 'R'",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       },
+       true, "a value of field EqtnComt does not suit it"},
+      {"an older copy",
+       [&] {
+         TDataSet older(HeaderTable());
+         older.SetFileName(file);
+         older.CreateDataSet();
+         older.SaveToFile();
+       },
+       false, "it no longer holds the rows it held when it was read"},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    TDataSet table(HeaderTable());
+    if (c.Unreadable) c.Spoil();
+    Open(table);
+    if (!c.Unreadable) c.Spoil();
+    ASSERT_TRUE(table.Locate({{u"FileName", String(u"R")}})) << c.Name;
+    EXPECT_TRUE(IsNull(table.Value(u"EqtnComt"))) << c.Name;
+    const std::string why = "Cannot read the table file \"" + Utf8(file) + "\": " + c.Why;
+    if (c.Unreadable) {
+      TestSupport::ExpectRaises<ETableUnreadable>([&] { table.Edit(); }, why);
+    } else {
+      TestSupport::ExpectRaises<EDatabaseError>([&] { table.Edit(); }, why);
+    }
+    EXPECT_EQ(table.State(), TDataSetState::dsBrowse) << c.Name;
+  }
+}
+
 TEST_F(DataSetTest, UndoPutsTheRowsBackAsTheyWereAndTheNextWriteWritesNoneOfItsChanges) {
   const String file = File("EqtnHdr.cds");
   TDataSet table(HeaderTable());

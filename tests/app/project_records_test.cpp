@@ -471,6 +471,37 @@ TEST_F(ProjectRecordsTest, StoredVariablesThatCannotBeReadAreReportedAndKeptAsTh
   EXPECT_NE(beta[3].find("four"), std::string::npos);
 }
 
+TEST_F(ProjectRecordsTest, AStoredCommentThatCannotBeReadIsKeptAsItIs) {
+  WriteTables({{1, "Alpha", {{"a", "", "1"}}}, {2, "Beta", {{"c", "", "3"}}}});
+  {
+    // Another tool left bytes where Beta's comment belongs.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("EqtnHdr.cds").toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE Records SET EqtnComt = x'00' WHERE FileName = 'Beta'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::map<QString, QByteArray> files = ProjectFiles();
+  Start();
+  EXPECT_EQ(Text("Memo1"), "a comment\n");
+  Choose("Beta");
+  EXPECT_EQ(Text("Edit2"), "Beta");
+  EXPECT_EQ(Text("Memo1"), "");
+  // Its record is never written without its comment: Save says why and writes nothing.
+  Type("Edit3", "about Beta, changed");
+  Click("SaveBtn");
+  EXPECT_EQ(Dialogs.Errors, QStringList{"Cannot read the table file \"" + Path("EqtnHdr.cds") +
+                                        "\": a value of field EqtnComt does not suit it"});
+  EXPECT_EQ(ProjectFiles(), files);
+  Dialogs.SaveAnswers = {TSaveAnswer::Discard};
+  Choose("Alpha");
+  EXPECT_EQ(Text("Memo1"), "a comment\n");
+  Stop();
+  EXPECT_EQ(ProjectFiles(), files);
+  EXPECT_EQ(Dialogs.Errors.size(), 1);
+}
+
 TEST_F(ProjectRecordsTest, DeleteReachedByTheKeyboardActsAsTheClickDoes) {
   Start();
   SaveProject("A", {{"a", "", "1"}});
