@@ -72,6 +72,10 @@ struct TDataSet::TPlannedWrite {
   std::int64_t LastRecNo = 0;
 };
 
+bool TDataSet::TValueOrder::operator()(const TFieldValue& a, const TFieldValue& b) const {
+  return CompareValues(a, b) < 0;
+}
+
 TDataSet::TDataSet(const TTableDef& def) : FDef(def) {}
 
 TDataSet::~TDataSet() = default;
@@ -103,13 +107,15 @@ void TDataSet::CheckEditing() const {
   }
 }
 
-void TDataSet::Load(TTableContent content) {
+void TDataSet::Load(TTableContent content, bool deferred) {
   EndUndo();
   FRecords.clear();
   FOrder.clear();
   FFiltered.clear();
   FDirty.clear();
   FRemoved.clear();
+  FUnread.clear();
+  FUnreadCount = 0;
   FBuffer.clear();
   FModified = false;
   FOpenFailure.clear();
@@ -126,7 +132,7 @@ void TDataSet::Load(TTableContent content) {
     const std::int64_t recNo =
         row < content.RecNos.size() ? content.RecNos[row] : static_cast<std::int64_t>(row) + 1;
     FLastRecNo = std::max(FLastRecNo, recNo);
-    FRecords.push_back({FNextKey++, std::move(values), recNo, false, false});
+    FRecords.push_back({FNextKey++, std::move(values), recNo, false, false, deferred});
   }
   FNextAutoInc = std::max(content.NextAutoInc, maxAutoInc + 1);
   FFileNextAutoInc = content.NextAutoInc;
@@ -150,13 +156,145 @@ void TDataSet::Open() {
   if (Active()) return;
   if (FFileName.empty()) throw EDatabaseError(u"No file name for table " + FDef.Name);
   try {
-    Load(ReadTableFile(FDef, FFileName));
+    if (FPartField < 0) {
+      TTableContent content = ReadTableFile(FDef, FFileName, FDeferred);
+      FReadFrom = FFileName;
+      Load(std::move(content), !FDeferred.empty());
+    } else {
+      std::map<TFieldValue, std::vector<std::int64_t>, TValueOrder> unread;
+      size_t count = 0;
+      // The rows of one part mostly follow each other.
+      std::vector<std::int64_t>* last = nullptr;
+      const TFieldValue* lastPart = nullptr;
+      const TTableIndex index =
+          ReadTableIndex(FDef, FFileName, FPartField, [&](TFieldValue part, std::int64_t recNo) {
+            if (last == nullptr || *lastPart != part) {
+              auto found = unread.try_emplace(std::move(part)).first;
+              lastPart = &found->first;
+              last = &found->second;
+            }
+            last->push_back(recNo);
+            ++count;
+          });
+      Load({{}, index.NextAutoInc, {}});
+      FNextAutoInc = std::max(FNextAutoInc, index.MaxAutoInc + 1);
+      FLastRecNo = index.LastRecNo;
+      FUnread = std::move(unread);
+      FUnreadCount = count;
+      FReadFrom = FFileName;
+    }
   } catch (const Rtl::Exception& e) {
     FOpenFailure = e.Message();
     throw;
   }
   FChanged = false;
   FInFile = true;
+}
+
+void TDataSet::SetPartField(std::u16string_view field) {
+  FPartField = field.empty() ? -1 : FieldIndex(field);
+}
+
+void TDataSet::SetDeferredFields(std::u16string_view names) {
+  std::vector<bool> deferred(FDef.Fields.size(), false);
+  bool any = false;
+  while (!names.empty()) {
+    size_t end = names.find(u';');
+    std::u16string_view name = names.substr(0, end);
+    if (!name.empty()) deferred[static_cast<size_t>(FieldIndex(name))] = any = true;
+    names = end == std::u16string_view::npos ? std::u16string_view{} : names.substr(end + 1);
+  }
+  FDeferred = any ? std::move(deferred) : std::vector<bool>();
+}
+
+void TDataSet::CheckNotDeferred(int field) const {
+  if (!FDeferred.empty() && FDeferred[static_cast<size_t>(field)]) {
+    throw EDatabaseError(Rtl::Format(u"Field '%s' is read one record at a time",
+                                     {FDef.Fields[static_cast<size_t>(field)].Name}));
+  }
+}
+
+void TDataSet::ReadDeferred(TRecord* record) {
+  std::vector<TRecord*> records;
+  if (record != nullptr) {
+    if (record->Deferred && !record->Deleted) records.push_back(record);
+  } else {
+    for (TRecord& each : FRecords) {
+      if (each.Deferred && !each.Deleted) records.push_back(&each);
+    }
+  }
+  if (records.empty()) return;
+  std::vector<std::int64_t> recNos;
+  recNos.reserve(records.size());
+  for (const TRecord* each : records) recNos.push_back(each->RecNo);
+  std::vector<std::vector<TFieldValue>> rows =
+      ReadTableRows(FDef, FReadFrom, FFileNextAutoInc, recNos);
+  for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t field = 0; field < FDeferred.size(); ++field) {
+      if (FDeferred[field]) records[i]->Values[field] = std::move(rows[i][field]);
+    }
+    records[i]->Deferred = false;
+  }
+}
+
+bool TDataSet::HoldsUnread() const {
+  return FUnreadCount != 0 ||
+         std::any_of(FRecords.begin(), FRecords.end(),
+                     [](const TRecord& record) { return record.Deferred && !record.Deleted; });
+}
+
+void TDataSet::ReadPart(const TFieldValue& value) {
+  CheckActive();
+  if (FUnread.count(ValidValue(value)) == 0) return;
+  const std::vector<TFieldValue> parts{ValidValue(value)};
+  ReadParts(&parts);
+}
+
+void TDataSet::ReadParts(const std::vector<TFieldValue>* parts) {
+  std::vector<std::int64_t> recNos;
+  if (parts == nullptr) {
+    recNos.reserve(FUnreadCount);
+    for (const auto& [part, numbers] : FUnread)
+      recNos.insert(recNos.end(), numbers.begin(), numbers.end());
+    // In the file's order, as a whole read gives them.
+    std::sort(recNos.begin(), recNos.end());
+  } else {
+    for (const TFieldValue& part : *parts) {
+      auto found = FUnread.find(part);
+      if (found != FUnread.end())
+        recNos.insert(recNos.end(), found->second.begin(), found->second.end());
+    }
+  }
+  if (recNos.empty()) return;
+  std::vector<std::vector<TFieldValue>> rows =
+      ReadTableRows(FDef, FReadFrom, FFileNextAutoInc, recNos);
+  // Read whole: now they are the table's rows as any other.
+  if (parts == nullptr) {
+    FUnread.clear();
+  } else {
+    for (const TFieldValue& part : *parts) FUnread.erase(part);
+  }
+  FUnreadCount -= recNos.size();
+  const TRecord* current = Current();
+  // A few rows go into their places in the order; many make it anew.
+  const bool few = rows.size() * 8 < FOrder.size();
+  for (size_t row = 0; row < rows.size(); ++row) {
+    rows[row].resize(FDef.Fields.size());
+    TRecord& record =
+        FRecords.emplace_back(TRecord{FNextKey++, std::move(rows[row]), recNos[row], false, false});
+    if (few) {
+      Link(&record);
+    } else {
+      FOrder.push_back(&record);
+    }
+  }
+  if (!few) {
+    SortOrder();
+    FilterRows();
+  }
+  FPos = current != nullptr ? PositionOf(current) : FPos;
+  ClampCursor();
+  NotifyChanged();
 }
 
 void TDataSet::Close() {
@@ -171,6 +309,8 @@ void TDataSet::Close() {
     FFiltered.clear();
     FDirty.clear();
     FRemoved.clear();
+    FUnread.clear();
+    FUnreadCount = 0;
     FPos = -1;
     FEof = true;
     FChanged = false;
@@ -189,6 +329,8 @@ void TDataSet::Close() {
 TDataSet::TPlannedWrite TDataSet::PlanWrite() {
   TPlannedWrite plan{{&FDef, FFileName, {}, {}}, !FInFile, {}, FLastRecNo};
   if (plan.Whole) {
+    ReadParts(nullptr);
+    ReadDeferred(nullptr);
     plan.Write.Content = Content();
     return plan;
   }
@@ -209,6 +351,12 @@ TDataSet::TPlannedWrite TDataSet::PlanWrite() {
   }
   // The same rows under the same numbers, for a file that does not hold what was read from it.
   changes.Whole = [this] {
+    if (HoldsUnread()) {
+      throw EDatabaseError(Rtl::Format(
+          u"Cannot write the table file \"%s\": it no longer holds the rows it held when it was "
+          u"read",
+          {FFileName}));
+    }
     TTableContent content = Content();
     std::int64_t next = FLastRecNo;
     for (const TRecord& record : FRecords) {
@@ -318,11 +466,13 @@ void TDataSet::Append() {
 void TDataSet::Edit() {
   CheckActive();
   if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return;
-  const TRecord* record = Current();
+  TRecord* record = Current();
   if (record == nullptr) {
     Append();
     return;
   }
+  // The record is edited whole, as it is stored.
+  ReadDeferred(record);
   FBuffer = record->Values;
   FState = TDataSetState::dsEdit;
   FModified = false;
@@ -421,7 +571,10 @@ void TDataSet::Delete() {
 
 std::vector<std::pair<int, TFieldValue>> TDataSet::Wanted(TKeys keys) const {
   std::vector<std::pair<int, TFieldValue>> wanted;
-  for (const auto& [name, value] : keys) wanted.emplace_back(FieldIndex(name), ValidValue(value));
+  for (const auto& [name, value] : keys) {
+    wanted.emplace_back(FieldIndex(name), ValidValue(value));
+    CheckNotDeferred(wanted.back().first);
+  }
   return wanted;
 }
 
@@ -503,6 +656,7 @@ void TDataSet::SetIndexFieldNames(std::u16string_view names) {
     if (!name.empty()) fields.push_back(FieldIndex(name));
     names = end == std::u16string_view::npos ? std::u16string_view{} : names.substr(end + 1);
   }
+  for (int field : fields) CheckNotDeferred(field);
   if (Active()) CheckBrowseMode();
   if (fields == FIndexFields) return;
   FIndexFields = std::move(fields);
@@ -577,6 +731,7 @@ void TDataSet::SetFilter(std::u16string_view filter) {
       throw EDatabaseError(u"Invalid filter: " + String(filter));
     }
     terms.push_back({FieldIndex(term->Field), std::move(term->Value)});
+    CheckNotDeferred(terms.back().Field);
     rest = term->Rest.empty() ? term->Rest : term->Rest.substr(joint.size());
   }
   if (Active()) CheckBrowseMode();
@@ -610,13 +765,39 @@ bool TDataSet::Before(const TRecord* a, const TRecord* b) const {
 void TDataSet::SortOrder() {
   auto byKey = [](const TRecord* a, const TRecord* b) { return a->Key < b->Key; };
   if (FIndexFields.empty()) {
-    std::sort(FOrder.begin(), FOrder.end(), byKey);
+    if (!std::is_sorted(FOrder.begin(), FOrder.end(), byKey)) {
+      std::sort(FOrder.begin(), FOrder.end(), byKey);
+    }
     return;
   }
-  // Rows are grouped by their first index field first, and only the groups' values are sorted:
-  // a long table holds many rows of one value (the variables of one project), and each value is
-  // then compared once rather than once for every row.
+  auto before = [this](const TRecord* a, const TRecord* b) { return Before(a, b); };
+  // Rows that are in order already (a table written in it) are left so.
+  if (std::is_sorted(FOrder.begin(), FOrder.end(), before)) return;
   const size_t first = static_cast<size_t>(FIndexFields.front());
+  // Where the first index field mostly differs from row to row (the projects' names), the rows
+  // are sorted as they are.
+  size_t runs = 0;
+  for (size_t i = 0; i < FOrder.size(); ++i) {
+    if (i == 0 || CompareValues(FOrder[i - 1]->Values[first], FOrder[i]->Values[first]) != 0) {
+      ++runs;
+    }
+  }
+  // After the first index field: the others, then the key.
+  auto rest = [this](const TRecord* a, const TRecord* b) {
+    for (size_t i = 1; i < FIndexFields.size(); ++i) {
+      const size_t field = static_cast<size_t>(FIndexFields[i]);
+      int compared = CompareValues(a->Values[field], b->Values[field]);
+      if (compared != 0) return compared < 0;
+    }
+    return a->Key < b->Key;
+  };
+  if (runs * 2 > FOrder.size()) {
+    SortByFirstField(rest);
+    return;
+  }
+  // Else rows are grouped by their first index field first, and only the groups' values are
+  // sorted: a long table holds many rows of one value (the variables of one project), and each
+  // value is then compared once rather than once for every row.
   struct THash {
     size_t operator()(const TFieldValue* value) const {
       return std::visit(
@@ -656,20 +837,51 @@ void TDataSet::SortOrder() {
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return CompareValues(groups[a].front()->Values[first], groups[b].front()->Values[first]) < 0;
   });
-  auto rest = [this](const TRecord* a, const TRecord* b) {
-    for (size_t i = 1; i < FIndexFields.size(); ++i) {
-      const size_t field = static_cast<size_t>(FIndexFields[i]);
-      int compared = CompareValues(a->Values[field], b->Values[field]);
-      if (compared != 0) return compared < 0;
-    }
-    return a->Key < b->Key;
-  };
   FOrder.clear();
   for (size_t group : order) {
     std::vector<TRecord*>& rows = groups[group];
     if (!std::is_sorted(rows.begin(), rows.end(), rest)) std::sort(rows.begin(), rows.end(), rest);
     FOrder.insert(FOrder.end(), rows.begin(), rows.end());
   }
+}
+
+void TDataSet::SortByFirstField(const std::function<bool(const TRecord*, const TRecord*)>& rest) {
+  const size_t first = static_cast<size_t>(FIndexFields.front());
+  // Texts (and Nulls, which come first) are copied side by side, so that the sort reads them
+  // from one block rather than from every record's own.
+  struct TKey {
+    size_t Offset = 0;
+    size_t Length = 0;
+    bool Null = true;
+    TRecord* Record = nullptr;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(FOrder.size());
+  std::u16string texts;
+  for (TRecord* record : FOrder) {
+    const TFieldValue& value = record->Values[first];
+    if (const String* text = std::get_if<String>(&value)) {
+      keys.push_back({texts.size(), text->size(), false, record});
+      texts += *text;
+    } else if (IsNull(value)) {
+      keys.push_back({0, 0, true, record});
+    } else {
+      // Numbers and moments compare cheaply as they are.
+      std::sort(FOrder.begin(), FOrder.end(),
+                [this](const TRecord* a, const TRecord* b) { return Before(a, b); });
+      return;
+    }
+  }
+  const std::u16string_view all = texts;
+  std::sort(keys.begin(), keys.end(), [&](const TKey& a, const TKey& b) {
+    if (a.Null != b.Null) return a.Null;
+    if (!a.Null) {
+      const int order = all.substr(a.Offset, a.Length).compare(all.substr(b.Offset, b.Length));
+      if (order != 0) return order < 0;
+    }
+    return rest(a.Record, b.Record);
+  });
+  for (size_t i = 0; i < keys.size(); ++i) FOrder[i] = keys[i].Record;
 }
 
 void TDataSet::FilterRows() {
@@ -749,6 +961,7 @@ const TFieldValue& TDataSet::StoredValue(std::u16string_view field) const {
 
 std::vector<TFieldValue> TDataSet::FieldValues(std::u16string_view field) const {
   const size_t i = static_cast<size_t>(FieldIndex(field));
+  CheckNotDeferred(static_cast<int>(i));
   std::vector<TFieldValue> values;
   values.reserve(View().size());
   for (const TRecord* record : View()) values.push_back(record->Values[i]);
@@ -816,6 +1029,14 @@ void TDataSet::AddLink(IDataLink* link) {
 void TDataSet::RemoveLink(IDataLink* link) { std::erase(FLinks, link); }
 
 void TDataSet::NotifyChanged() {
+  // The record the cursor came to is read whole, so that the controls show it; when it cannot
+  // be, its deferred fields stay Null, and Edit says why.
+  if (TRecord* record = Current(); record != nullptr && record->Deferred) {
+    try {
+      ReadDeferred(record);
+    } catch (const Rtl::Exception&) {
+    }
+  }
   for (IDataLink* link : std::vector<IDataLink*>(FLinks)) link->DataSetChanged();
 }
 
@@ -855,6 +1076,7 @@ void TDataSet::Undo() {
     record->RecNo = entry->Before.RecNo;
     record->Dirty = entry->Before.Dirty;
     record->Deleted = entry->Before.Deleted;
+    record->Deferred = entry->Before.Deferred;
     if (!record->Deleted) Link(record);
   }
   FNextAutoInc = FUndoNextAutoInc;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -65,6 +66,7 @@ struct TTableSql {
   std::string ReplaceRecord;  // the same, in place of the row of that RecNo
   std::string DeleteRecord;   // the row of that RecNo
   std::string SelectRecords;  // the fields in order, then RecNo; by RecNo
+  std::string SelectRecord;   // the same, of the row of that RecNo
 };
 
 /// What a table is: its name, its fields in order and its statements.
@@ -122,12 +124,30 @@ class TDataSet {
   /// table, EDatabaseError when it cannot be read now; the table stays closed, and what needs it
   /// open then says why it is not.
   void Open();
+  /// For the next Open: the file's rows are read by parts, the rows of one value of this field
+  /// at a time (ReadPart), and Open reads only which part each row belongs to (a value that does
+  /// not suit its field in a row not read yet is found when its part is read). Empty: the
+  /// whole file at Open. Everything else sees the rows read (and those made since) only.
+  void SetPartField(std::u16string_view field);
+  /// Reads the rows of the part of that value from the file, unless they were read; the cursor
+  /// stays on its record, a pending edit stays. Raises as Open does, and EDatabaseError when the
+  /// file no longer holds what it held when it was read; the part then stays unread.
+  void ReadPart(const TFieldValue& value);
+  /// The rows of the file that were not read yet.
+  size_t UnreadCount() const { return FUnreadCount; }
+  /// For the next Open: these fields (names separated by ";") are read from the file for one
+  /// record at a time, when the cursor comes to it, and hold Null until then (a value that does
+  /// not suit its field, or a file that no longer holds what was read, leaves them so, and
+  /// Edit of that record raises). They are no index, filter or key fields.
+  void SetDeferredFields(std::u16string_view names);
   /// Writes the file when the rows changed since it was read or written, or when it does not
   /// exist; a pending edit is dropped. Closed, also when the write fails (which raises).
   void Close();
   /// Writes the file in one transaction (a pending edit is not written): only the rows that
   /// changed since it was read or written, or the whole table into a file that is new or does not
-  /// hold what was read from it or written to it.
+  /// hold what was read from it or written to it. A table read by parts reads the rest first
+  /// for a whole table, from the file it was read from; where that file no longer holds them,
+  /// the write raises and writes nothing.
   void SaveToFile();
   /// Writes both data sets' files in one transaction, as SaveToFile does: both or neither change.
   static void SaveTogether(TDataSet& first, TDataSet& second);
@@ -203,7 +223,8 @@ class TDataSet {
   void AddLink(IDataLink* link);
   void RemoveLink(IDataLink* link);
 
-  /// The rows and counter as they are now, in physical order.
+  /// The rows read and made, and the counter, as they are now, in physical order (rows read by
+  /// parts follow in the order they were read).
   TTableContent Content() const;
 
   /// From now on keeps what each row changed was, so that Undo can put every row, the counter
@@ -221,6 +242,7 @@ class TDataSet {
     std::int64_t RecNo = 0;  // its number in the file; 0 until it is written there
     bool Dirty = false;      // new, or changed since it was read or written
     bool Deleted = false;    // gone: kept only so that an undo can bring it back
+    bool Deferred = false;   // its deferred fields are not read yet
   };
   struct TFilterTerm {
     int Field = -1;
@@ -251,13 +273,22 @@ class TDataSet {
   void Link(TRecord* record);
   void Unlink(TRecord* record);
   void SortOrder();
+  void SortByFirstField(const std::function<bool(const TRecord*, const TRecord*)>& rest);
   void FilterRows();
   void ClampCursor();
   void Journal(TRecord* record);
   void MarkDirty(TRecord* record);
   TPlannedWrite PlanWrite();
   void Written(TPlannedWrite& plan);
-  void Load(TTableContent content);
+  // The rows as the table's, with their deferred fields not read yet when so said.
+  void Load(TTableContent content, bool deferred = false);
+  // Reads the rows of those parts (all of them for none) in one read of the file.
+  void ReadParts(const std::vector<TFieldValue>* parts);
+  // Reads the deferred fields of the records given (of every record for none) in one read.
+  void ReadDeferred(TRecord* record);
+  // Whether some row or field of the file was not read yet.
+  bool HoldsUnread() const;
+  void CheckNotDeferred(int field) const;
   void NotifyChanged();
   void NotifyField(int field);
   void CheckValue(int field, const TFieldValue& value) const;
@@ -287,6 +318,17 @@ class TDataSet {
   std::int64_t FLastRecNo = 0;
   std::vector<TRecord*> FDirty;        // each dirty row once (deleted ones skipped)
   std::vector<std::int64_t> FRemoved;  // row numbers in the file of rows deleted since
+  // Reading by parts and deferred fields: the file the rows and fields not read yet are in (its
+  // counter is FFileNextAutoInc until the table is written whole elsewhere, which reads them
+  // first), the part field and the rows' numbers there by their part's value.
+  struct TValueOrder {
+    bool operator()(const TFieldValue& a, const TFieldValue& b) const;
+  };
+  int FPartField = -1;
+  std::vector<bool> FDeferred;  // by field; empty when none is
+  String FReadFrom;
+  std::map<TFieldValue, std::vector<std::int64_t>, TValueOrder> FUnread;
+  size_t FUnreadCount = 0;
   // The undo: each row's state before its first change, and the rest as it was.
   bool FUndoing = false;
   std::vector<TUndoEntry> FUndo;

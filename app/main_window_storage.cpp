@@ -182,6 +182,8 @@ void TZorvan1::SaveOptions() {
 
 void TZorvan1::OpenEquations() {
   TSkipping skipping(SKIP_FLG);
+  // A comment is read when its project is shown: start-up reads the other fields only.
+  FHeader.SetDeferredFields(u"EqtnComt");
   OpenOrCreate(FHeader, "EqtnHdr.cds");
   FHeader.SetIndexFieldNames(u"FileName");
   GoToStartUpProject();
@@ -234,9 +236,11 @@ void TZorvan1::SelectListEntry(int index) {
 
 void TZorvan1::OpenVariables() {
   TSkipping skipping(SKIP_FLG);
+  // A project's variables are read when it is shown: start-up reads only where each row is.
+  FDetail.SetPartField(u"LinkID");
   OpenOrCreate(FDetail, "EqtnDtl.cds");
   FDetail.SetIndexFieldNames(u"FileName;LinkID;VarName");
-  if (FDetail.IsEmpty()) {
+  if (FDetail.IsEmpty() && FDetail.UnreadCount() == 0) {
     FDetail.Append();
   } else {
     LoadVariables();
@@ -250,7 +254,18 @@ void TZorvan1::LoadVariables() {
   // A project's variables are the rows of its own record: its ID and the name it is stored
   // under. A new project has none.
   const auto* id = std::get_if<std::int64_t>(&FHeader.Value(u"ID"));
+  bool read = true;
   if (id != nullptr && FDetail.Active()) {
+    try {
+      FDetail.ReadPart(*id);
+    } catch (...) {
+      // The grid then shows no variable; Save and Delete of the project read them again first
+      // and refuse while they cannot be read, so that the file keeps them.
+      read = false;
+      FDialogs.Error(Text(Rtl::CurrentExceptionMessage()));
+    }
+  }
+  if (read && id != nullptr && FDetail.Active()) {
     FDetail.SetFilter(ProjectFilter(FieldText(FHeader.StoredValue(u"FileName")), *id));
     StrGrid1->SetRowCount(FDetail.RecordCount());
     for (FDetail.First(); !FDetail.Eof(); FDetail.Next()) {
@@ -459,6 +474,7 @@ bool TZorvan1::SaveProject() {
     const TFieldValue headerId = FHeader.Value(u"ID");
     if (const auto* number = std::get_if<std::int64_t>(&headerId)) id = *number;
     // The rows the project holds: those of its record, under the name it was stored under.
+    if (stored) FDetail.ReadPart(headerId);
     FDetail.SetFilter(u"");
     std::vector<std::pair<TDataSet::TBookmark, TFieldValue>> held;
     if (stored) {
@@ -566,6 +582,7 @@ void TZorvan1::DeleteProject() {
   TProjectTables before(FHeader, FDetail);
   try {
     // Only the project's own rows: those of its record, under its name.
+    FDetail.ReadPart(id);
     FDetail.SetFilter(u"");
     for (TDataSet::TBookmark row : FDetail.Matching({{u"FileName", name}, {u"LinkID", id}})) {
       FDetail.GotoBookmark(row);

@@ -48,7 +48,8 @@ TTableSql RecordsSql(std::string_view schema, const std::vector<TFieldDef>& fiel
           "INSERT" + insert,
           "INSERT OR REPLACE" + insert,
           "DELETE FROM " + records + " WHERE RecNo = ?",
-          "SELECT " + columns + ", RecNo FROM " + records + " ORDER BY RecNo"};
+          "SELECT " + columns + ", RecNo FROM " + records + " ORDER BY RecNo",
+          "SELECT " + columns + ", RecNo FROM " + records + " WHERE RecNo = ?"};
 }
 
 // A table of these fields, with its statements for both schemas.

@@ -1,4 +1,5 @@
-// Table files on SQLite: one database per table, read whole, written whole in one transaction.
+// Table files on SQLite: one database per table, read whole or by rows, written in one
+// transaction.
 #include "app/table_file.hpp"
 
 #include <sqlite3.h>
@@ -482,7 +483,11 @@ bool FileIsMissingOrEmpty(const String& fileName) {
   return std::filesystem::file_size(PathOf(fileName), error) == 0 && !error;
 }
 
-TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
+namespace {
+
+// Opens a table file to read, after checking that it holds this table: the reads that follow
+// go inside one transaction, which the caller ends.
+std::unique_ptr<TConnection> BeginRead(const TTableDef& def, const String& fileName) {
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(PathOf(fileName), error);
   if (status.type() == std::filesystem::file_type::directory) {
@@ -494,31 +499,120 @@ TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
         Rtl::Format(u"Cannot read the table file \"%s\": it is not a file", {fileName}));
   }
   // Read-write, so that SQLite can roll back what a write interrupted by a crash left behind.
-  TConnection connection(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, true);
-  connection.Execute("BEGIN", true);
-  CheckSchema(connection, def);
-  CheckFields(connection, def);
-  if (!IsText(ReadProperty(connection, MainSql, TableProperty, true), def.Name)) {
+  auto connection =
+      std::make_unique<TConnection>(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, true);
+  connection->Execute("BEGIN", true);
+  CheckSchema(*connection, def);
+  CheckFields(*connection, def);
+  if (!IsText(ReadProperty(*connection, MainSql, TableProperty, true), def.Name)) {
     NotThisTable(fileName, u"it holds another table");
   }
-  TTableContent content;
+  return connection;
+}
+
+std::int64_t ReadCounter(const TConnection& connection) {
   TFieldValue next = ReadProperty(connection, MainSql, NextAutoIncProperty, true);
   const auto* counter = std::get_if<std::int64_t>(&next);
-  if (counter == nullptr) NotThisTable(fileName, u"its counter is missing");
-  content.NextAutoInc = *counter;
-  TStatement select(connection, def.Main.SelectRecords.c_str(), true);
+  if (counter == nullptr) NotThisTable(connection.FileName(), u"its counter is missing");
+  return *counter;
+}
+
+std::vector<TFieldValue> ReadRow(sqlite3_stmt* stmt, const TTableDef& def, const String& fileName) {
+  std::vector<TFieldValue> row;
+  row.reserve(def.Fields.size());
+  for (size_t i = 0; i < def.Fields.size(); ++i) {
+    row.push_back(ReadValue(stmt, static_cast<int>(i), def.Fields[i], fileName));
+  }
+  return row;
+}
+
+}  // namespace
+
+TTableContent ReadTableFile(const TTableDef& def, const String& fileName) {
+  return ReadTableFile(def, fileName, {});
+}
+
+TTableContent ReadTableFile(const TTableDef& def, const String& fileName,
+                            const std::vector<bool>& leftOut) {
+  std::unique_ptr<TConnection> connection = BeginRead(def, fileName);
+  TTableContent content;
+  content.NextAutoInc = ReadCounter(*connection);
+  std::string sql = def.Main.SelectRecords;
+  if (std::find(leftOut.begin(), leftOut.end(), true) != leftOut.end()) {
+    // NULL in the place of a field left out, so that every column keeps its position; the
+    // program's own names make the statement.
+    sql = "SELECT ";
+    for (size_t i = 0; i < def.Fields.size(); ++i) {
+      sql.append(i < leftOut.size() && leftOut[i] ? "NULL" : Utf8(def.Fields[i].Name)).append(", ");
+    }
+    sql.append("RecNo FROM main.Records ORDER BY RecNo");
+  }
+  TStatement select(*connection, sql.c_str(), true);
   const int recNoColumn = static_cast<int>(def.Fields.size());
   while (select.Step()) {
-    std::vector<TFieldValue> row;
-    row.reserve(def.Fields.size());
-    for (size_t i = 0; i < def.Fields.size(); ++i) {
-      row.push_back(ReadValue(select.Stmt(), static_cast<int>(i), def.Fields[i], fileName));
-    }
-    content.Rows.push_back(std::move(row));
+    content.Rows.push_back(ReadRow(select.Stmt(), def, fileName));
     content.RecNos.push_back(sqlite3_column_int64(select.Stmt(), recNoColumn));
   }
-  connection.Execute("COMMIT", true);
+  connection->Execute("COMMIT", true);
   return content;
+}
+
+TTableIndex ReadTableIndex(const TTableDef& def, const String& fileName, int partField,
+                           const std::function<void(TFieldValue part, std::int64_t recNo)>& row) {
+  std::unique_ptr<TConnection> connection = BeginRead(def, fileName);
+  TTableIndex index;
+  index.NextAutoInc = ReadCounter(*connection);
+  // Only the columns that say where a row belongs and which numbers it holds; the program's
+  // own names make the statement.
+  std::vector<size_t> fields{static_cast<size_t>(partField)};
+  for (size_t i = 0; i < def.Fields.size(); ++i) {
+    if (def.Fields[i].Type == TFieldType::ftAutoInc && i != fields.front()) fields.push_back(i);
+  }
+  std::string sql = "SELECT ";
+  for (size_t field : fields) sql.append(Utf8(def.Fields[field].Name)).append(", ");
+  sql.append("RecNo FROM main.Records ORDER BY RecNo");
+  TStatement select(*connection, sql.c_str(), true);
+  const int recNoColumn = static_cast<int>(fields.size());
+  while (select.Step()) {
+    TFieldValue part;
+    for (size_t column = 0; column < fields.size(); ++column) {
+      const TFieldDef& field = def.Fields[fields[column]];
+      TFieldValue value = ReadValue(select.Stmt(), static_cast<int>(column), field, fileName);
+      if (const auto* number = std::get_if<std::int64_t>(&value);
+          number != nullptr && field.Type == TFieldType::ftAutoInc) {
+        index.MaxAutoInc = std::max(index.MaxAutoInc, *number);
+      }
+      if (column == 0) part = std::move(value);
+    }
+    const std::int64_t recNo = sqlite3_column_int64(select.Stmt(), recNoColumn);
+    index.LastRecNo = std::max(index.LastRecNo, recNo);
+    row(std::move(part), recNo);
+  }
+  connection->Execute("COMMIT", true);
+  return index;
+}
+
+std::vector<std::vector<TFieldValue>> ReadTableRows(const TTableDef& def, const String& fileName,
+                                                    std::int64_t nextAutoInc,
+                                                    std::span<const std::int64_t> recNos) {
+  std::unique_ptr<TConnection> connection = BeginRead(def, fileName);
+  auto changed = [&] {
+    throw EDatabaseError(Rtl::Format(
+        u"Cannot read the table file \"%s\": it no longer holds the rows it held when it was read",
+        {fileName}));
+  };
+  if (ReadCounter(*connection) != nextAutoInc) changed();
+  TStatement select(*connection, def.Main.SelectRecord.c_str(), true);
+  std::vector<std::vector<TFieldValue>> rows;
+  rows.reserve(recNos.size());
+  for (std::int64_t recNo : recNos) {
+    select.Bind(1, recNo);
+    if (!select.Step()) changed();
+    rows.push_back(ReadRow(select.Stmt(), def, fileName));
+    sqlite3_reset(select.Stmt());
+  }
+  connection->Execute("COMMIT", true);
+  return rows;
 }
 
 void WriteTableFiles(std::span<const TTableWrite> tables) {

@@ -1,5 +1,6 @@
-// Table files: a data set's rows in an SQLite database of their own, read whole and written whole
-// in one transaction, so that a crash during a write leaves the file as it was or as it became.
+// Table files: a data set's rows in an SQLite database of their own, read whole or by rows, and
+// written in one transaction, so that a crash during a write leaves the file as it was or as it
+// became.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,29 @@ struct TTableWrite {
 /// table with these fields and suitable values, EDatabaseError when it cannot be read now or is
 /// no file at all (a folder, for one).
 TTableContent ReadTableFile(const TTableDef& def, const String& fileName);
+/// The same, the fields marked (by position) left out: Null in every row.
+TTableContent ReadTableFile(const TTableDef& def, const String& fileName,
+                            const std::vector<bool>& leftOut);
+
+/// What a table file's index tells besides where each row is.
+struct TTableIndex {
+  std::int64_t NextAutoInc = 1;
+  std::int64_t LastRecNo = 0;   // the highest row number; 0 without rows
+  std::int64_t MaxAutoInc = 0;  // the highest value of an automatic field; 0 without one
+};
+
+/// Reads where the rows of a table file are, without their values: gives each row's value of
+/// the field at that position (its part) with its number, in the order of the numbers. Raises
+/// as ReadTableFile does, for the values it reads.
+TTableIndex ReadTableIndex(const TTableDef& def, const String& fileName, int partField,
+                           const std::function<void(TFieldValue part, std::int64_t recNo)>& row);
+
+/// Reads the rows of these numbers, in that order, from a table file whose counter is still the
+/// one given. Raises as ReadTableFile does, and EDatabaseError when the file holds another
+/// counter or lacks one of the rows (it no longer holds what it held when it was read).
+std::vector<std::vector<TFieldValue>> ReadTableRows(const TTableDef& def, const String& fileName,
+                                                    std::int64_t nextAutoInc,
+                                                    std::span<const std::int64_t> recNos);
 
 /// Writes one or two table files in one transaction: all of them change or none does. An
 /// existing file that is not a database, or holds another table, is never overwritten (the

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -62,6 +63,33 @@ TEST_F(DataSetTest, VisitsRowsInIndexOrderWithTiesInPhysicalOrder) {
   EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"b", "a", "p", "z"}));
   table.SetIndexFieldNames(u"FileName;LinkID;VarName");
   EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"a", "b", "p", "z"}));
+  // Rows of mostly other names, of a few names in runs, and in order already; a row without a
+  // name comes first.
+  struct TCase {
+    std::initializer_list<std::pair<const char16_t*, const char16_t*>> Rows;
+    std::vector<std::string> Order;
+  };
+  const TCase cases[] = {
+      {{{u"Pb", u"1"}, {u"", u"2"}, {u"P", u"3"}, {u"Pa", u"4"}, {u"P", u"5"}},
+       {"2", "3", "5", "4", "1"}},
+      {{{u"B", u"4"}, {u"B", u"3"}, {u"A", u"1"}, {u"A", u"2"}, {u"A", u"0"}, {u"B", u"5"}},
+       {"0", "1", "2", "3", "4", "5"}},
+      {{{u"A", u"1"}, {u"A", u"2"}, {u"B", u"3"}}, {"1", "2", "3"}},
+  };
+  for (const TCase& c : cases) {
+    TDataSet sorted(DetailTable());
+    sorted.CreateDataSet();
+    AddVariables(sorted, c.Rows);
+    // The name "" is stored as Null.
+    for (sorted.First(); !sorted.Eof(); sorted.Next()) {
+      if (!Name(sorted, u"FileName").empty()) continue;
+      sorted.Edit();
+      sorted.SetValue(u"FileName", TFieldValue());
+      sorted.Post();
+    }
+    sorted.SetIndexFieldNames(u"FileName;LinkID;VarName");
+    EXPECT_EQ(Visit(sorted, u"VarName"), c.Order);
+  }
 }
 
 TEST_F(DataSetTest, FilterKeepsOneProjectsRowsAndQuotesMayBeDoubled) {
@@ -425,6 +453,299 @@ TEST_F(DataSetTest, AWriteChangesOnlyTheRowsThatChangedAndAStrangeFileIsWrittenW
       stored.push_back(Utf8(std::get<String>(row[3])));
     }
     EXPECT_EQ(stored, (std::vector<std::string>{"b", "c", "d", "e"})) << c.Name;
+  }
+}
+
+// A detail file of three projects (by LinkID) whose first row holds an ID above the counter.
+class DataSetPartsTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    TDataSet table(DetailTable());
+    table.SetFileName(File("EqtnDtl.cds"));
+    table.CreateDataSet();
+    const std::tuple<const char16_t*, std::int64_t, const char16_t*> rows[] = {
+        {u"P", 1, u"b"}, {u"Q", 2, u"c"}, {u"P", 1, u"a"}, {u"R", 3, u"d"}, {u"R", 3, u"e"}};
+    for (const auto& [project, link, variable] : rows) {
+      table.Append();
+      if (table.RecordCount() == 0) table.SetValue(u"ID", std::int64_t{40});
+      table.SetValue(u"FileName", String(project));
+      table.SetValue(u"LinkID", link);
+      table.SetValue(u"VarName", String(variable));
+      table.SetValue(u"VarValue", 1.5);
+      table.Post();
+    }
+    table.SaveToFile();
+  }
+
+  // The file opened by parts of LinkID, ordered as the program orders it.
+  void Open(TDataSet& table) {
+    table.SetFileName(File("EqtnDtl.cds"));
+    table.SetPartField(u"LinkID");
+    table.Open();
+    table.SetIndexFieldNames(u"FileName;LinkID;VarName");
+  }
+
+  // Runs a statement on the file.
+  void Change(const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Utf8(File("EqtnDtl.cds")).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+  }
+};
+
+TEST_F(DataSetPartsTest, OnlyThePartsAskedForAreReadAndAWriteTouchesOnlyTheirRows) {
+  const std::map<std::int64_t, std::string> before = FileRows(File("EqtnDtl.cds"));
+  TDataSet table(DetailTable());
+  Open(table);
+  EXPECT_TRUE(table.Active());
+  EXPECT_EQ(table.RecordCount(), 0);
+  EXPECT_EQ(table.UnreadCount(), 5u);
+  table.ReadPart(std::int64_t{1});
+  EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(table.UnreadCount(), 3u);
+  // A part read already, or one without rows, reads nothing.
+  table.ReadPart(std::int64_t{1});
+  table.ReadPart(std::int64_t{99});
+  EXPECT_EQ(table.RecordCount(), 2);
+  // The cursor stays on its record, an edit stays pending, as the rows of another part come in.
+  ASSERT_TRUE(table.Locate({{u"VarName", String(u"b")}}));
+  table.Edit();
+  table.SetValue(u"VarValue", 2.5);
+  table.ReadPart(std::int64_t{3});
+  EXPECT_EQ(table.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(table.StoredValue(u"VarName"), TFieldValue(String(u"b")));
+  table.Post();
+  EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"a", "b", "d", "e"}));
+  // A new row's ID follows the highest one in the file, also one in a part not read.
+  table.Append();
+  table.SetValue(u"FileName", String(u"P"));
+  table.SetValue(u"LinkID", std::int64_t{1});
+  table.SetValue(u"VarName", String(u"z"));
+  table.Post();
+  EXPECT_EQ(table.Value(u"ID"), TFieldValue(std::int64_t{41}));
+  table.SaveToFile();
+  std::map<std::int64_t, std::string> after = FileRows(File("EqtnDtl.cds"));
+  std::map<std::int64_t, std::string> expected = before;
+  expected.erase(1);
+  EXPECT_NE(after[1], before.at(1));  // b changed
+  after.erase(1);
+  ASSERT_EQ(after.count(6), 1u);  // z after every row the file has held
+  after.erase(6);
+  EXPECT_EQ(after, expected);
+
+  // Written whole elsewhere, the table reads the rest first: every row is there.
+  const String copy = File("copy.cds");
+  table.SetFileName(copy);
+  table.SaveToFile();
+  EXPECT_EQ(table.UnreadCount(), 0u);
+  std::vector<std::string> names;
+  for (const auto& row : ReadTableFile(DetailTable(), copy).Rows) {
+    names.push_back(Utf8(std::get<String>(row[3])));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d", "e", "z"}));
+}
+
+TEST_F(DataSetPartsTest, AFileThatNoLongerHoldsWhatWasReadIsNeitherReadNorWritten) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Replace;
+    const char* Read;  // why the part cannot be read
+  };
+  const String file = File("EqtnDtl.cds");
+  const TCase cases[] = {
+      {"an older copy",
+       [&] {
+         TDataSet older(DetailTable());
+         older.SetFileName(file);
+         older.CreateDataSet();
+         AddVariables(older, {{u"Old", u"o"}});
+         older.SaveToFile();
+       },
+       "it no longer holds the rows it held when it was read"},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(FFolder.filePath("EqtnDtl.cds"))); },
+       "unable to open database file"},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    TDataSet table(DetailTable());
+    Open(table);
+    table.ReadPart(std::int64_t{1});
+    c.Replace();
+    QByteArray bytes;
+    if (QFile stored(FFolder.filePath("EqtnDtl.cds")); stored.open(QIODevice::ReadOnly)) {
+      bytes = stored.readAll();
+    }
+    TestSupport::ExpectRaises<EDatabaseError>(
+        [&] { table.ReadPart(std::int64_t{2}); },
+        "Cannot read the table file \"" + Utf8(file) + "\": " + c.Read);
+    EXPECT_EQ(table.UnreadCount(), 3u) << c.Name;
+    // A change of a row read is not written over what the file holds now, nor into a new file.
+    table.First();
+    table.Edit();
+    table.SetValue(u"VarDesc", Rtl::FromUtf8(c.Name));
+    table.Post();
+    TestSupport::ExpectRaises<EDatabaseError>(
+        [&] { table.SaveToFile(); },
+        "Cannot write the table file \"" + Utf8(file) +
+            "\": it no longer holds the rows it held when it was read");
+    QFile stored(FFolder.filePath("EqtnDtl.cds"));
+    if (bytes.isEmpty()) {
+      EXPECT_FALSE(stored.exists()) << c.Name;
+    } else {
+      ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+      EXPECT_EQ(stored.readAll(), bytes) << c.Name;
+    }
+  }
+}
+
+TEST_F(DataSetPartsTest, AValueThatDoesNotSuitItsFieldIsFoundWhenItsPartIsRead) {
+  // In a part: only that part cannot be read, and stays unread.
+  Change("UPDATE Records SET VarValue = 'x' WHERE VarName = 'c'");
+  TDataSet table(DetailTable());
+  Open(table);
+  TestSupport::ExpectRaises<ETableUnreadable>([&] { table.ReadPart(std::int64_t{2}); },
+                                              "Cannot read the table file \"" +
+                                                  Utf8(File("EqtnDtl.cds")) +
+                                                  "\": a value of field VarValue does not suit it");
+  EXPECT_EQ(table.UnreadCount(), 5u);
+  table.ReadPart(std::int64_t{3});
+  EXPECT_EQ(Visit(table, u"VarName"), (std::vector<std::string>{"d", "e"}));
+  // In the part's own field or an ID, which the opening reads: the file cannot be opened.
+  for (const char* change : {"UPDATE Records SET LinkID = 'one' WHERE VarName = 'a'",
+                             "UPDATE Records SET ID = 2.5 WHERE VarName = 'e'"}) {
+    SetUp();
+    Change(change);
+    TDataSet other(DetailTable());
+    EXPECT_THROW(Open(other), ETableUnreadable) << change;
+    EXPECT_FALSE(other.Active()) << change;
+  }
+}
+
+// A header file of three projects with their comments, opened with the comments deferred.
+class DataSetDeferredTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    TDataSet table(HeaderTable());
+    table.SetFileName(File("EqtnHdr.cds"));
+    table.CreateDataSet();
+    for (const char16_t* name : {u"Q", u"P", u"R"}) {
+      table.Append();
+      table.SetValue(u"FileName", String(name));
+      table.SetValue(u"EqtnComt", u"comment of " + String(name));
+      table.Post();
+    }
+    table.SaveToFile();
+  }
+
+  void Open(TDataSet& table) {
+    table.SetFileName(File("EqtnHdr.cds"));
+    table.SetDeferredFields(u"EqtnComt");
+    table.Open();
+    table.SetIndexFieldNames(u"FileName");
+  }
+
+  // Each row's comment as the data set holds it now, in physical order ("-" for Null).
+  static std::vector<std::string> Comments(const TDataSet& table) {
+    std::vector<std::string> comments;
+    for (const auto& row : table.Content().Rows) {
+      comments.push_back(IsNull(row[5]) ? "-" : Utf8(std::get<String>(row[5])));
+    }
+    return comments;
+  }
+};
+
+TEST_F(DataSetDeferredTest, ADeferredFieldIsReadForTheRecordShownAndKeptByEveryWrite) {
+  const std::map<std::int64_t, std::string> before = FileRows(File("EqtnHdr.cds"));
+  TDataSet table(HeaderTable());
+  Open(table);
+  // Only the records the cursor came to have their comments read: Q, first as stored and kept
+  // by the index, then P, first by name.
+  EXPECT_EQ(table.AsString(u"EqtnComt"), u"comment of Q");
+  EXPECT_EQ(Comments(table), (std::vector<std::string>{"comment of Q", "-", "-"}));
+  table.First();
+  EXPECT_EQ(table.AsString(u"EqtnComt"), u"comment of P");
+  EXPECT_EQ(Comments(table), (std::vector<std::string>{"comment of Q", "comment of P", "-"}));
+  // A change of another field of Q writes Q whole, its comment as stored.
+  ASSERT_TRUE(table.Locate({{u"FileName", String(u"Q")}}));
+  table.Edit();
+  table.SetValue(u"FileDesc", String(u"about Q"));
+  table.Post();
+  table.SaveToFile();
+  const TTableContent stored = ReadTableFile(HeaderTable(), File("EqtnHdr.cds"));
+  EXPECT_EQ(stored.Rows[0][5], TFieldValue(String(u"comment of Q")));
+  EXPECT_EQ(stored.Rows[0][2], TFieldValue(String(u"about Q")));
+  std::map<std::int64_t, std::string> after = FileRows(File("EqtnHdr.cds"));
+  after.erase(1);
+  std::map<std::int64_t, std::string> others = before;
+  others.erase(1);
+  EXPECT_EQ(after, others);
+  // Neither a key, a filter nor the index takes a deferred field.
+  const std::string refused = "Field 'EqtnComt' is read one record at a time";
+  TestSupport::ExpectRaises<EDatabaseError>(
+      [&] {
+        table.Locate({{u"EqtnComt", String(u"comment of R")}});
+      },
+      refused);
+  TestSupport::ExpectRaises<EDatabaseError>([&] { table.FieldValues(u"EqtnComt"); }, refused);
+  TestSupport::ExpectRaises<EDatabaseError>(
+      [&] { table.SetFilter(u"[EqtnComt] = 'comment of R'"); }, refused);
+  TestSupport::ExpectRaises<EDatabaseError>([&] { table.SetIndexFieldNames(u"EqtnComt"); },
+                                            refused);
+  // Written whole elsewhere, every comment is read first.
+  table.SetFileName(File("copy.cds"));
+  table.SaveToFile();
+  std::vector<std::string> copied;
+  for (const auto& row : ReadTableFile(HeaderTable(), File("copy.cds")).Rows) {
+    copied.push_back(Utf8(std::get<String>(row[5])));
+  }
+  EXPECT_EQ(copied, (std::vector<std::string>{"comment of Q", "comment of P", "comment of R"}));
+}
+
+TEST_F(DataSetDeferredTest, ADeferredFieldThatCannotBeReadStaysNullAndItsRecordIsNotEdited) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Spoil;
+    bool Unreadable;  // the value does not suit (else the file no longer holds what was read)
+    const char* Why;
+  };
+  const String file = File("EqtnHdr.cds");
+  const TCase cases[] = {
+      {"bytes for a comment",
+       [&] {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(Utf8(file).c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "UPDATE Records SET EqtnComt = x'00' WHERE FileName = 'R'",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       },
+       true, "a value of field EqtnComt does not suit it"},
+      {"an older copy",
+       [&] {
+         TDataSet older(HeaderTable());
+         older.SetFileName(file);
+         older.CreateDataSet();
+         older.SaveToFile();
+       },
+       false, "it no longer holds the rows it held when it was read"},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    TDataSet table(HeaderTable());
+    if (c.Unreadable) c.Spoil();
+    Open(table);
+    if (!c.Unreadable) c.Spoil();
+    ASSERT_TRUE(table.Locate({{u"FileName", String(u"R")}})) << c.Name;
+    EXPECT_TRUE(IsNull(table.Value(u"EqtnComt"))) << c.Name;
+    const std::string why = "Cannot read the table file \"" + Utf8(file) + "\": " + c.Why;
+    if (c.Unreadable) {
+      TestSupport::ExpectRaises<ETableUnreadable>([&] { table.Edit(); }, why);
+    } else {
+      TestSupport::ExpectRaises<EDatabaseError>([&] { table.Edit(); }, why);
+    }
+    EXPECT_EQ(table.State(), TDataSetState::dsBrowse) << c.Name;
   }
 }
 

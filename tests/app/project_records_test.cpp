@@ -421,6 +421,87 @@ TEST_F(ProjectRecordsTest, SaveAddAndDeleteWriteOnlyTheRowsOfTheProjectTheyTouch
   EXPECT_EQ(StoredValuesOf(5), QStringList{"x=1"});
 }
 
+TEST_F(ProjectRecordsTest, StoredVariablesThatCannotBeReadAreReportedAndKeptAsTheyAre) {
+  WriteTables({{1, "Alpha", {{"a", "", "1"}}}, {2, "Beta", {{"c", "", "3"}, {"d", "", "4"}}}});
+  {
+    // Another tool left a text where Beta's value d belongs.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("EqtnDtl.cds").toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE Records SET VarValue = 'four' WHERE VarName = 'd'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::map<QString, QByteArray> files = ProjectFiles();
+  const QString why = "Cannot read the table file \"" + Path("EqtnDtl.cds") +
+                      "\": a value of field VarValue does not suit it";
+  Start();
+  EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+  EXPECT_EQ(GridNames(), QStringList{"a"});
+  // Choosing Beta says why its variables are not shown; Save and Delete of it refuse and
+  // write nothing.
+  Choose("Beta");
+  EXPECT_EQ(Dialogs.Errors, QStringList{why});
+  EXPECT_EQ(Text("Edit2"), "Beta");
+  EXPECT_EQ(GridNames(), QStringList{});
+  SetVariables({{"c", "", "30"}});
+  Click("SaveBtn");
+  EXPECT_EQ(Dialogs.Errors, (QStringList{why, why}));
+  EXPECT_EQ(ProjectFiles(), files);
+  Dialogs = {};
+  Dialogs.SaveAnswers = {TSaveAnswer::Discard};
+  DeleteShownProject();
+  EXPECT_EQ(Dialogs.Warnings,
+            QStringList{"The Equation could not be Deleted from Database: " + why});
+  EXPECT_EQ(ProjectFiles(), files);
+  // The other project is saved as ever, and Beta's rows stay as they were.
+  Dialogs = {};
+  const std::map<std::int64_t, std::string> before = Rows("EqtnDtl.cds");
+  Choose("Alpha");
+  EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+  SetCell(0, 2, "10");
+  Click("SaveBtn");
+  EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join('\n').toStdString();
+  std::map<std::int64_t, std::string> after = Rows("EqtnDtl.cds");
+  EXPECT_NE(after[1], before.at(1));  // a
+  after.erase(1);
+  std::map<std::int64_t, std::string> beta = before;
+  beta.erase(1);
+  EXPECT_EQ(after, beta);
+  EXPECT_NE(beta[3].find("four"), std::string::npos);
+}
+
+TEST_F(ProjectRecordsTest, AStoredCommentThatCannotBeReadIsKeptAsItIs) {
+  WriteTables({{1, "Alpha", {{"a", "", "1"}}}, {2, "Beta", {{"c", "", "3"}}}});
+  {
+    // Another tool left bytes where Beta's comment belongs.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("EqtnHdr.cds").toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE Records SET EqtnComt = x'00' WHERE FileName = 'Beta'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::map<QString, QByteArray> files = ProjectFiles();
+  Start();
+  EXPECT_EQ(Text("Memo1"), "a comment\n");
+  Choose("Beta");
+  EXPECT_EQ(Text("Edit2"), "Beta");
+  EXPECT_EQ(Text("Memo1"), "");
+  // Its record is never written without its comment: Save says why and writes nothing.
+  Type("Edit3", "about Beta, changed");
+  Click("SaveBtn");
+  EXPECT_EQ(Dialogs.Errors, QStringList{"Cannot read the table file \"" + Path("EqtnHdr.cds") +
+                                        "\": a value of field EqtnComt does not suit it"});
+  EXPECT_EQ(ProjectFiles(), files);
+  Dialogs.SaveAnswers = {TSaveAnswer::Discard};
+  Choose("Alpha");
+  EXPECT_EQ(Text("Memo1"), "a comment\n");
+  Stop();
+  EXPECT_EQ(ProjectFiles(), files);
+  EXPECT_EQ(Dialogs.Errors.size(), 1);
+}
+
 TEST_F(ProjectRecordsTest, DeleteReachedByTheKeyboardActsAsTheClickDoes) {
   Start();
   SaveProject("A", {{"a", "", "1"}});
