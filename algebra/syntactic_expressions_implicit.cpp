@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <unordered_set>
 #include <utility>
@@ -424,6 +425,26 @@ void TExpansionScope::CountText(std::size_t characters) {
 void TExpansionScope::Count(std::int64_t nodes) {
   GMade += nodes * static_cast<std::int64_t>(ExpansionTextPerNode);
   if (GExpansion.Counting > 0) Spend(nodes);
+}
+
+void TExpansionScope::CountWork(std::int64_t nodes) {
+  GMade += nodes * static_cast<std::int64_t>(ExpansionTextPerNode);
+}
+
+void CountSimplifyWork(const TBaseExpression* tree) {
+  TExpansionScope::CountWork(NodeCount(tree, std::numeric_limits<std::int64_t>::max() - 1) *
+                             SimplifyWalkNodes);
+}
+
+TExpansionRound::TExpansionRound() : FLeft(GExpansion.Left), FText(GExpansion.Text) {
+  if (GExpansion.Scopes == 0) return;
+  GExpansion.Left = GExpansion.Limit;
+  GExpansion.Text = 0;
+}
+
+TExpansionRound::~TExpansionRound() {
+  GExpansion.Left = FLeft;
+  GExpansion.Text = FText;
 }
 
 void TExpansionScope::Spend(std::int64_t nodes) {

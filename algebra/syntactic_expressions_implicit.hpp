@@ -487,12 +487,36 @@ class TExpansionScope {
   /// measure of symbolic work that repeats round after round, which takes its rounds by the
   /// difference (ExpressionNodeRounds a node).
   static std::int64_t Made();
+  /// Counts work worth that many nodes in Made alone, not in the budget: work that makes no
+  /// node (the walks of a simplification) but repeats round after round all the same.
+  static void CountWork(std::int64_t nodes);
 
  private:
   /// Takes nodes from the budget of a counting scope.
   static void Spend(std::int64_t nodes);
 
   bool FCounting;
+};
+
+/// Counts in TExpansionScope::Made the work a simplification of tree does besides the nodes it
+/// makes, SimplifyWalkNodes for each of tree's nodes: it walks and compares the tree many times
+/// over.
+void CountSimplifyWork(const TBaseExpression* tree);
+
+/// One round of a loop for its lifetime: the expansions within it start from the whole budget
+/// of the outermost operation, and what is left of it afterwards is what was left before. The
+/// budget bounds what one round expands, not what the rounds of a loop expand together; each
+/// round's work still counts in the rounds of the command (ExpressionNodeRounds).
+class TExpansionRound {
+ public:
+  TExpansionRound();
+  ~TExpansionRound();
+  TExpansionRound(const TExpansionRound&) = delete;
+  TExpansionRound& operator=(const TExpansionRound&) = delete;
+
+ private:
+  std::int64_t FLeft;
+  std::size_t FText;
 };
 
 /// What an expansion makes while it lasts, for the message of a spent budget: the outermost

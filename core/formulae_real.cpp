@@ -156,6 +156,9 @@ namespace Detail {
 class TRealCompiler {
  public:
   static std::unique_ptr<TRealProgram> Compile(TFormula& root);
+  /// TRealRoad::HoldIndexFree.
+  static void HoldIndexFree(TFormulaPtr& f, const TVariable* index,
+                            std::vector<TIndexFreeFormula*>& parts);
   /// The road of a node of exactly one of the three classes that have one; none otherwise.
   static TRealRoad* RoadOf(TFormula& f);
 
@@ -247,6 +250,41 @@ std::unique_ptr<TRealProgram> TRealCompiler::Compile(TFormula& root) {
   return program;
 }
 
+void TRealCompiler::HoldIndexFree(TFormulaPtr& f, const TVariable* index,
+                                  std::vector<TIndexFreeFormula*>& parts) {
+  if (f == nullptr || RoadOf(*f) == nullptr) return;
+  if (f->ResultType() == FloatInfo()) {
+    if (const std::unique_ptr<TRealProgram> program = Compile(*f)) {
+      // Only the kinds of variable the road reads hold the value it reads; the index is none
+      // of the slots where the part does not read it.
+      const auto* scalar = dynamic_cast<const TScalarVariable*>(index);
+      const bool reads =
+          std::any_of(program->Slots.begin(), program->Slots.end(), [&](const TRealSlot& slot) {
+            return scalar != nullptr && slot.Value == &scalar->HeldValue();
+          });
+      if (!reads) {
+        auto part = std::make_unique<TIndexFreeFormula>(std::move(f));
+        parts.push_back(part.get());
+        f = std::move(part);
+        return;
+      }
+    }
+  }
+  const std::type_info& type = typeid(*f);
+  if (type == typeid(TBinaryOperationsFormula)) {
+    for (TFormulaPtr& operand : static_cast<TBinaryOperationsFormula&>(*f).FOperands) {
+      HoldIndexFree(operand, index, parts);
+    }
+  } else if (type == typeid(TUnaryOperationFormula)) {
+    HoldIndexFree(static_cast<TUnaryOperationFormula&>(*f).FOperand, index, parts);
+  } else {
+    auto& call = static_cast<TFunctionFormula&>(*f);
+    for (TFormulaPtr& parameter : call.FParameters) HoldIndexFree(parameter, index, parts);
+    // Of several arguments a function may calculate only the one it chooses.
+    if (call.FArguments.size() == 1) HoldIndexFree(call.FArguments[0], index, parts);
+  }
+}
+
 bool TRealCompiler::Real(TFormula& f, std::uint32_t& r) {
   if (f.ResultType() != FloatInfo()) return false;
   const std::type_info& type = typeid(f);
@@ -254,6 +292,11 @@ bool TRealCompiler::Real(TFormula& f, std::uint32_t& r) {
     const TValue& literal = static_cast<const TLiteralFormula&>(f).Literal();
     if (literal.TypeInfo() != FloatInfo()) return false;
     r = Constant(literal.RawFloat());
+    return true;
+  }
+  if (type == typeid(TIndexFreeFormula)) {
+    // A part worked out before the terms: its value is read as a variable's, live.
+    r = Variable(&static_cast<const TIndexFreeFormula&>(f).FValue);
     return true;
   }
   if (type == typeid(TVariableFormula)) {
@@ -683,6 +726,11 @@ bool TRealRoad::Prepare(TFormula& owner) {
   FProgram = std::move(program);
   FState = TState::rsCompiled;
   return true;
+}
+
+void TRealRoad::HoldIndexFree(TFormulaPtr& f, const TVariable* index,
+                              std::vector<TIndexFreeFormula*>& parts) {
+  Detail::TRealCompiler::HoldIndexFree(f, index, parts);
 }
 
 bool TRealRoad::Open(TFormula& f) {

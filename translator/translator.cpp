@@ -572,6 +572,7 @@ TExpressionPtr WithValues(F&& make, const std::vector<const TVariable*>& names) 
       TStructuredExpression::ReplaceInTree(tree, v->Name(),
                                            *TLiteralExpression::Make(value.RawFloat()));
     }
+    ExpressionDetail::CountSimplifyWork(tree.get());
     tree->Simplify();
     return tree;
   });

@@ -587,6 +587,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
     // rounds of the nodes it made and of its report beyond them: a round that spends the count
     // runs to its end, and the next one is refused.
     TranslatorDetail::TNodeCharge charge;
+    const ExpressionDetail::TExpansionRound expansions;
     if (!TRoundsScope::TryTake(roundRounds)) {
       result = false;
       inner = TRoundsScope::Refusal();

@@ -59,7 +59,9 @@ TExpressionPtr ValueNode(int row, const TValue& v) {
 
 /// The tree simplified; none for none.
 TExpressionPtr Simplified(TExpressionPtr tree) {
-  if (tree) tree->Simplify();
+  if (!tree) return tree;
+  ExpressionDetail::CountSimplifyWork(tree.get());
+  tree->Simplify();
   return tree;
 }
 
