@@ -134,11 +134,22 @@ void Steps(long scale) {
       {"complex: (i+I)*(i-I)", {}, "∑((i+I)*(i-I)){i=1:N}", terms / 4},
       {"complex: (i*I)^2", {}, "∑((i*I)^2){i=1:N}", terms / 4},
       {"array item", {"w=[1 2 3]"}, "∑(w[1]*i){i=1:N}", terms / 4},
-      {"general road: 10 additions", {"w=[1 2 3]"}, "∑(w[1]+i+i+i+i+i+i+i+i+i+i){i=1:N}", terms / 4},
-      {"general road: 10 divisions", {"w=[1 2 3]"}, "∑(w[1]/i/i/i/i/i/i/i/i/i/i){i=1:N}", terms / 4},
-      {"general road: 10 sines", {"w=[1 2 3]"}, "∑(w[1]+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)){i=1:N}", terms / 4},
-      {"array items: 11", {"w=[1 2 3]"},
-       "∑(w[0]+w[1]+w[2]+w[0]+w[1]+w[2]+w[0]+w[1]+w[2]+w[0]+w[1]){i=1:N}", terms / 4},
+      {"general road: 10 additions",
+       {"w=[1 2 3]"},
+       "∑(w[1]+i+i+i+i+i+i+i+i+i+i){i=1:N}",
+       terms / 4},
+      {"general road: 10 divisions",
+       {"w=[1 2 3]"},
+       "∑(w[1]/i/i/i/i/i/i/i/i/i/i){i=1:N}",
+       terms / 4},
+      {"general road: 10 sines",
+       {"w=[1 2 3]"},
+       "∑(w[1]+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)+sin(i)){i=1:N}",
+       terms / 4},
+      {"array items: 11",
+       {"w=[1 2 3]"},
+       "∑(w[0]+w[1]+w[2]+w[0]+w[1]+w[2]+w[0]+w[1]+w[2]+w[0]+w[1]){i=1:N}",
+       terms / 4},
       {"a hundred sines", {}, Sines("sin(i+", ")") + "){i=1:N}", terms / 100},
       {"a user function", {"!u(x)=x^2+1"}, "∑(u(i)){i=1:N}", terms / 4},
       {"an integral a term", {}, "∑(∫(sqrt(t+i)+ln(t+i))∂t{0 i}){i=1:N}", terms / 1000},
@@ -147,11 +158,14 @@ void Steps(long scale) {
       {"FOR: y=k", {}, "!FOR{k=1:N}(y=k)", loops * 4},
       {"FOR: s=s+1", {"!s=0"}, "!FOR{k=1:N}(s=s+1)", loops * 4},
       {"FOR: s=s+1/k^2", {"!s=0"}, "!FOR{k=1:N}(s=s+1/k^2)", loops * 4},
-      {"FOR: long statement", {"!s=0"},
+      {"FOR: long statement",
+       {"!s=0"},
        "!FOR{k=1:N}(s=s+1/k^2+1/k^3+1/k^4+1/k^5+1/k^6+1/k^7+1/k^8+1/k^9+1/k^10+1/k^11+1/k^12)",
        loops},
-      {"FOR: simplify", {"!x=2"},
-       "!FOR{k=1:N}(EVALUATE{SIMPLIFY}(x*x+x*x+sin(x)*cos(x)-sin(x)*cos(x)))", loops / 10},
+      {"FOR: simplify",
+       {"!x=2"},
+       "!FOR{k=1:N}(EVALUATE{SIMPLIFY}(x*x+x*x+sin(x)*cos(x)-sin(x)*cos(x)))",
+       loops / 10},
       {"FOR: derivative", {}, "!FOR{k=1:N}(DERIVATIVE{x}(x^2*k))", loops / 4},
       {"FOR: an array written out", {"!" + items}, "!FOR{k=1:N}(v)", loops / 20},
       {"FOR: a user function", {"!u(x)=x^2+1"}, "!FOR{k=1:N}(y=u(k))", loops},
@@ -188,11 +202,10 @@ void Steps(long scale) {
     const double rounds = static_cast<double>(charged) / count;
     const std::string failed =
         answer.starts_with("ERROR") || answer.starts_with("FAILED") ? " " + answer : "";
-    std::printf("| %s | %.1f | %.1f | %.2f | %.1f |%s\n", probe.Kind.c_str(), ns, rounds,
-                rounds / ns,
-                static_cast<double>(made) / count /
-                    static_cast<double>(Zuvevoru::ExpansionTextPerNode),
-                failed.c_str());
+    std::printf(
+        "| %s | %.1f | %.1f | %.2f | %.1f |%s\n", probe.Kind.c_str(), ns, rounds, rounds / ns,
+        static_cast<double>(made) / count / static_cast<double>(Zuvevoru::ExpansionTextPerNode),
+        failed.c_str());
     std::fflush(stdout);
   }
 }

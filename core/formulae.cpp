@@ -508,7 +508,8 @@ TImplicitOperatorFormula::TImplicitOperatorFormula(TFormulaPtr&& explt, TFormula
 }
 
 std::int64_t TImplicitOperatorFormula::Steps() const {
-  return OperationSteps(FDropped, std::span(&FExplicit, 1), 0, 0);
+  // The explicit form's value is passed on as a value, off the real road.
+  return OperationSteps(FDropped, std::span(&FExplicit, 1), 0, 1);
 }
 
 namespace {
@@ -603,15 +604,6 @@ std::int64_t TSequenceFormula::Steps() const {
 }
 
 namespace {
-
-/// The rounds left to the outermost calculation on this thread: its scopes open, the limit it
-/// started with and the rounds left of it.
-struct TRoundsBudget {
-  int Scopes = 0;
-  std::int64_t Limit = 0;
-  std::int64_t Left = 0;
-};
-thread_local TRoundsBudget roundsBudget;
 
 /// The parts of a term free of its index held while the scope lasts: all of them, or none where
 /// working one out raises.
@@ -874,48 +866,6 @@ Quadrature::TResult TDefiniteIntegralFormula::Integrate(TFloat a, TFloat b) {
                                MaxQuadraturePanels, RulesTolerance);
 }
 
-// --- TRoundsScope -------------------------------------------------------------------------------
-
-TRoundsScope::TRoundsScope(std::int64_t limit) {
-  if (roundsBudget.Scopes++ > 0) return;
-  roundsBudget.Limit = limit;
-  roundsBudget.Left = limit;
-}
-
-TRoundsScope::~TRoundsScope() { --roundsBudget.Scopes; }
-
-bool TRoundsScope::TryTake(std::int64_t n) {
-  if (roundsBudget.Scopes == 0 || n > roundsBudget.Left) return false;
-  roundsBudget.Left -= n;
-  return true;
-}
-
-void TRoundsScope::Take(std::int64_t n) {
-  if (!TryTake(n)) throw EZuvevoru(Refusal());
-}
-
-void TRoundsScope::Take(std::int64_t count, std::int64_t each) { Take(Times(count, each)); }
-
-std::int64_t TRoundsScope::Times(std::int64_t count, std::int64_t each) {
-  std::int64_t n = 0;
-  if (__builtin_mul_overflow(count, each, &n)) return std::numeric_limits<std::int64_t>::max();
-  return n;
-}
-
-bool TRoundsScope::TakeSpent(std::int64_t n) {
-  if (TryTake(n)) return true;
-  if (roundsBudget.Scopes > 0) roundsBudget.Left = 0;
-  return false;
-}
-
-std::int64_t TRoundsScope::Left() { return roundsBudget.Scopes > 0 ? roundsBudget.Left : 0; }
-
-std::int64_t TRoundsScope::OfSteps(std::int64_t steps) { return std::max<std::int64_t>(1, steps); }
-
-String TRoundsScope::Refusal() {
-  return Rtl::Format(Message(TMessage::msgTooManyRounds), {Rtl::IntToStr(roundsBudget.Limit)});
-}
-
 // --- TSequenceFormula ---------------------------------------------------------------------------
 
 TValue TSequenceFormula::Calculate() {
@@ -927,9 +877,7 @@ TValue TSequenceFormula::Calculate() {
   }
   const TRoundsScope scope;
   const std::int64_t terms = TRoundsScope::Times(std::int64_t{b} - a + 1, FTermRounds);
-  TRoundsScope::Take(terms > std::numeric_limits<std::int64_t>::max() - FIndexFreeRounds
-                         ? std::numeric_limits<std::int64_t>::max()
-                         : terms + FIndexFreeRounds);
+  TRoundsScope::Take(TRoundsScope::Plus(terms, FIndexFreeRounds));
   // The parts free of the index are worked out before the first term; where one raises, the
   // terms calculate every part themselves, so that the first term fails as it did.
   const TIndexFreeParts held(FIndexFree);

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "core/budget.hpp"
 #include "core/functions.hpp"
 #include "core/limits.hpp"
 #include "core/operators.hpp"
@@ -587,40 +588,6 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   TSettled FSettledBy = TSettled::stExplicit;
   TFloat FSettledValue = 0;
   TWithValues FWithValues;
-};
-
-/// The rounds one outermost calculation may run on this thread (MaxCalculationRounds): every
-/// term of every sequence formula under it, every point a definite integral tries and every FOR
-/// round of the interpreter take theirs from one count, each what its work costs. The outermost
-/// scope starts the count with its limit; the scopes within it, a sequence nested in another, a
-/// Calculate inside a command, share it.
-class TRoundsScope {
- public:
-  /// limit: the rounds the count starts with when this scope is the outermost.
-  explicit TRoundsScope(std::int64_t limit = MaxCalculationRounds);
-  ~TRoundsScope();
-  TRoundsScope(const TRoundsScope&) = delete;
-  TRoundsScope& operator=(const TRoundsScope&) = delete;
-
-  /// Takes n rounds from the count of the scope open; false, taking none, when fewer are left
-  /// (or no scope is open).
-  static bool TryTake(std::int64_t n);
-  /// TryTake, raising EZuvevoru (Refusal) when it fails.
-  static void Take(std::int64_t n);
-  /// Takes count times each rounds (Times), as Take.
-  static void Take(std::int64_t count, std::int64_t each);
-  /// count times each, or the largest 64-bit number where the product passes it: more than any
-  /// count holds, refused all the same.
-  static std::int64_t Times(std::int64_t count, std::int64_t each);
-  /// Takes n rounds, or all that are left when fewer are, so that the next take fails; false
-  /// then (or when no scope is open). For work that has run already.
-  static bool TakeSpent(std::int64_t n);
-  /// The rounds left to the count of the scope open; 0 without one.
-  static std::int64_t Left();
-  /// The rounds a calculation of that many steps counts, at least one.
-  static std::int64_t OfSteps(std::int64_t steps);
-  /// The message of a refused round (msgTooManyRounds) with the limit of the count.
-  static String Refusal();
 };
 
 /// A part of a term of a sequence that does not depend on the index (TRealRoad::HoldIndexFree):

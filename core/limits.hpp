@@ -148,8 +148,9 @@ inline constexpr std::int64_t FormSearchPoints = 16;
 /// after round: the statement of a FOR round (reading it, simplifying, differentiating, the
 /// formulas it builds, the bodies of the user functions it calls) and a definite integral's
 /// search of its form with the values of the other variables put in. Making a node, with the
-/// text read and written around it, was measured at 170 to 350 ns.
-inline constexpr std::int64_t ExpressionNodeRounds = 300;
+/// text read and written around it, was measured at 160 to 320 ns (the most where a round
+/// reads the body of a user function).
+inline constexpr std::int64_t ExpressionNodeRounds = 350;
 /// The nodes of ExpressionNodeRounds that simplifying a tree counts for each of its nodes
 /// besides those it makes: it walks and compares the tree many times over without making
 /// anything (a simplification of 17 nodes took some 37 us for 52 nodes made).

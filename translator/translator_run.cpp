@@ -143,16 +143,7 @@ std::int64_t ForRoundRounds(const String& statement) {
 PTypeInfo ResultTypeOf(const TFormula* f) { return f == nullptr ? nullptr : f->ResultType(); }
 
 /// One level of Run for its lifetime.
-class TRunLevel {
- public:
-  explicit TRunLevel(int& depth) : FDepth(depth) { ++FDepth; }
-  ~TRunLevel() { --FDepth; }
-  TRunLevel(const TRunLevel&) = delete;
-  TRunLevel& operator=(const TRunLevel&) = delete;
-
- private:
-  int& FDepth;
-};
+using TRunLevel = TScopeDepth;
 
 /// DERIVATIVE and INTEGRAL: a valid variable name, an expression that passes the syntax check,
 /// and the text of the operation.
