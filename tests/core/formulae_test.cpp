@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -703,6 +704,24 @@ TEST_F(SequenceTest, ATermCountsTheRoundsOfItsSteps) {
   EXPECT_EQ(fifty.Calculate().RawFloat(), 4 * 1275.0);
   EXPECT_EQ(TRoundsScope::Left(), 0);
   ExpectIndexUnchanged();
+}
+
+TEST_F(SequenceTest, EveryKindOfNodeStatesItsCost) {
+  // Fault: a node's cost defaulted to that of a number read, so a node with children that did
+  // not state its own was charged as a number, whatever its children cost. The bases of the
+  // formulas have no cost of their own: a class that states none cannot be made.
+  static_assert(std::is_abstract_v<TFormula> && std::is_abstract_v<TSimpleFormula> &&
+                std::is_abstract_v<TStructuredFormula>);
+  // Nodes around others count their children: an implicit operation its explicit form and
+  // what it keeps of the operand, passed on off the real road.
+  const TFormulaPtr chain = Chain({&Op.Divide}, List(Real(1), Read(I)));
+  const std::int64_t reciprocal = chain->Steps();
+  TImplicitOperatorFormula implicit(Chain({&Op.Divide}, List(Real(1), Read(I))),
+                                    List(Chain({&Op.Divide}, List(Real(1), Read(I)))));
+  EXPECT_EQ(implicit.Steps(), 2 * reciprocal + GeneralRoadRounds);
+  TIndexFreeFormula held(Chain({&Op.Divide}, List(Real(1), Read(I))));
+  EXPECT_EQ(held.Steps(), ReadRounds);
+  EXPECT_EQ(held.PartSteps(), reciprocal);
 }
 
 TEST_F(SequenceTest, NestedTermsTakeTheirRoundsAsTheyRun) {
