@@ -163,6 +163,9 @@ class TRealCompiler {
   static TRealRoad* RoadOf(TFormula& f);
 
  private:
+  /// Whether f may read index: a read of it below f, or a node that the road does not take
+  /// (nothing more is asked of such a node: it fails the road's program anyway).
+  static bool MayRead(const TFormula& f, const TVariable* index);
   /// Registers while compiling: the constants and variables by their number, the intermediate
   /// results by theirs with this tag; the program puts the latter after the former.
   static constexpr std::uint32_t Intermediate = 0x8000'0000u;
@@ -250,25 +253,41 @@ std::unique_ptr<TRealProgram> TRealCompiler::Compile(TFormula& root) {
   return program;
 }
 
+bool TRealCompiler::MayRead(const TFormula& f, const TVariable* index) {
+  const std::type_info& type = typeid(f);
+  if (type == typeid(TLiteralFormula)) return false;
+  if (type == typeid(TVariableFormula)) {
+    return static_cast<const TVariableFormula&>(f).Variable() == index;
+  }
+  if (type == typeid(TBinaryOperationsFormula)) {
+    const auto& chain = static_cast<const TBinaryOperationsFormula&>(f);
+    return std::any_of(chain.FOperands.begin(), chain.FOperands.end(),
+                       [&](const TFormulaPtr& operand) { return MayRead(*operand, index); });
+  }
+  if (type == typeid(TUnaryOperationFormula)) {
+    return MayRead(*static_cast<const TUnaryOperationFormula&>(f).FOperand, index);
+  }
+  if (type == typeid(TFunctionFormula)) {
+    const auto& call = static_cast<const TFunctionFormula&>(f);
+    for (const TFormulaList* list : {&call.FParameters, &call.FArguments}) {
+      for (const TFormulaPtr& item : *list) {
+        if (item == nullptr || MayRead(*item, index)) return true;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
 void TRealCompiler::HoldIndexFree(TFormulaPtr& f, const TVariable* index,
                                   std::vector<TIndexFreeFormula*>& parts) {
   if (f == nullptr || RoadOf(*f) == nullptr) return;
-  if (f->ResultType() == FloatInfo()) {
-    if (const std::unique_ptr<TRealProgram> program = Compile(*f)) {
-      // Only the kinds of variable the road reads hold the value it reads; the index is none
-      // of the slots where the part does not read it.
-      const auto* scalar = dynamic_cast<const TScalarVariable*>(index);
-      const bool reads =
-          std::any_of(program->Slots.begin(), program->Slots.end(), [&](const TRealSlot& slot) {
-            return scalar != nullptr && slot.Value == &scalar->HeldValue();
-          });
-      if (!reads) {
-        auto part = std::make_unique<TIndexFreeFormula>(std::move(f));
-        parts.push_back(part.get());
-        f = std::move(part);
-        return;
-      }
-    }
+  // A part free of the index that the road takes, the largest one: compiled, it is one.
+  if (f->ResultType() == FloatInfo() && !MayRead(*f, index) && Compile(*f) != nullptr) {
+    auto part = std::make_unique<TIndexFreeFormula>(std::move(f));
+    parts.push_back(part.get());
+    f = std::move(part);
+    return;
   }
   const std::type_info& type = typeid(*f);
   if (type == typeid(TBinaryOperationsFormula)) {
