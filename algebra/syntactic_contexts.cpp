@@ -12,6 +12,7 @@
 #include "algebra/syntactic_expressions_implicit.hpp"
 #include "algebra/syntactic_expressions_sum.hpp"
 #include "core/base_assemblies.hpp"
+#include "core/budget.hpp"
 #include "core/syntactic_builder.hpp"
 
 namespace Zuvevoru {
@@ -293,15 +294,6 @@ namespace {
 
 thread_local int integratorNesting = 0;
 
-/// One integrator level for its lifetime.
-class TNestingLevel {
- public:
-  TNestingLevel() { ++integratorNesting; }
-  ~TNestingLevel() { --integratorNesting; }
-  TNestingLevel(const TNestingLevel&) = delete;
-  TNestingLevel& operator=(const TNestingLevel&) = delete;
-};
-
 }  // namespace
 
 // --- integrators --------------------------------------------------------------------------------
@@ -310,7 +302,7 @@ int TIntegrator::Nesting() { return integratorNesting; }
 
 TExpressionPtr TIntegrator::IntegrateNested(const TBaseExpression& expr, const String& vName) {
   if (integratorNesting >= MaxIntegratorNesting) return nullptr;
-  const TNestingLevel level;
+  const TScopeDepth level(integratorNesting);
   return expr.Integrate(vName);
 }
 

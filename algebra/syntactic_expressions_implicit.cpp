@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <unordered_set>
@@ -364,104 +365,21 @@ void TDerivativeExpression::BuildExplicit() const {
 }
 
 namespace ExpressionDetail {
-namespace {
 
-// The budget of the outermost operation on this thread: the scopes open (of both kinds), the
-// counting ones among them, the nodes left, and the lead of the message when a subject names it.
-struct TExpansionBudget {
-  int Scopes = 0;
-  int Counting = 0;
-  std::int64_t Limit = 0;
-  std::int64_t Left = 0;
-  std::size_t Text = 0;    // characters written not yet counted as a node
-  std::int64_t Floor = 0;  // where the innermost allowance ends; 0 without one
-  bool Named = false;
-  String Lead;
-};
-thread_local TExpansionBudget GExpansion;
-
-// The work counted on this thread, in a counting scope or not, in characters of text.
-thread_local std::int64_t GMade = 0;
-
-// The innermost allowance is spent: WithinAllowance catches it, nothing else does.
-class EAllowanceSpent : public EZuvevoru {
- public:
-  EAllowanceSpent() : EZuvevoru(u"Expansion allowance spent") {}
-};
-
-}  // namespace
-
-TExpansionScope::TExpansionScope(bool counting, std::int64_t limit) {
-  if (GExpansion.Scopes++ == 0) {
-    GExpansion.Limit = limit;
-    GExpansion.Left = limit;
-    GExpansion.Text = 0;
-    GExpansion.Named = false;
-  }
-  if (counting) ++GExpansion.Counting;
-  FCounting = counting;
-}
-
-TExpansionScope::~TExpansionScope() {
-  if (FCounting) --GExpansion.Counting;
-  --GExpansion.Scopes;
-}
-
-std::int64_t TExpansionScope::Made() { return GMade; }
-
-std::int64_t TExpansionScope::Left() { return GExpansion.Scopes > 0 ? GExpansion.Left : 0; }
-
-void TExpansionScope::CountNode() { Count(1); }
-
-void TExpansionScope::CountText(std::size_t characters) {
-  GMade += static_cast<std::int64_t>(characters);
-  if (GExpansion.Counting == 0) return;
-  GExpansion.Text += characters;
-  const std::size_t nodes = GExpansion.Text / ExpansionTextPerNode;
-  GExpansion.Text %= ExpansionTextPerNode;
-  Spend(static_cast<std::int64_t>(nodes));
-}
-
-void TExpansionScope::Count(std::int64_t nodes) {
-  GMade += nodes * static_cast<std::int64_t>(ExpansionTextPerNode);
-  if (GExpansion.Counting > 0) Spend(nodes);
-}
-
-void TExpansionScope::Spend(std::int64_t nodes) {
-  GExpansion.Left -= nodes;
-  if (GExpansion.Left >= GExpansion.Floor) return;
-  if (GExpansion.Floor > 0) {
-    GExpansion.Left = GExpansion.Floor;
-    throw EAllowanceSpent();
-  }
-  GExpansion.Left = -1;  // spent: every later node raises too
-  const String lead = GExpansion.Named ? GExpansion.Lead : String(u"Expression too large:");
-  throw EZuvevoru(lead + u" more than " + Rtl::IntToStr(GExpansion.Limit) + u" nodes in all");
-}
-
-TExpansionSubject::TExpansionSubject(String lead) : FNames(!GExpansion.Named) {
-  if (!FNames) return;
-  GExpansion.Lead = std::move(lead);
-  GExpansion.Named = true;
-}
-
-TExpansionSubject::~TExpansionSubject() {
-  if (FNames) GExpansion.Named = false;
-}
-
-void TExpansionSubject::Rename(String lead) {
-  if (FNames) GExpansion.Lead = std::move(lead);
+void CountSimplifyWork(const TBaseExpression* tree) {
+  TExpansionScope::CountWork(NodeCount(tree, std::numeric_limits<std::int64_t>::max() - 1) *
+                             SimplifyWalkNodes);
 }
 
 TExpressionPtr WithinAllowance(std::int64_t nodes, const std::function<TExpressionPtr()>& make) {
   // Half of what is left above the end of the allowance around it: the innermost allowance
   // always ends first, and the one around it has room left when it is spent.
-  const std::int64_t outer = GExpansion.Floor;
+  const std::int64_t outer = TExpansionAllowance::Floor();
   const std::int64_t left = TExpansionScope::Left();
   const std::int64_t room = (left - outer) / 2;
   if (nodes > room) return nullptr;
   try {
-    const Base::TScopedValue allowance(GExpansion.Floor, left - room);
+    const TExpansionAllowance allowance(left - room);
     return make();
   } catch (const EAllowanceSpent&) {
     return nullptr;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "algebra/syntactic_expressions_base.hpp"
+#include "core/budget.hpp"
 #include "core/limits.hpp"
 
 namespace Zuvevoru {
@@ -477,64 +478,15 @@ class TTakenNames final : public TExpressionVisitor {
 /// larger tree answers cap + 1.
 std::int64_t NodeCount(const TBaseExpression* tree, std::int64_t cap);
 
-/// The nodes one outermost operation may make while it expands (MaxExpansionNodes): the bodies
-/// of user functions read for calls and the calls' explicit forms, the sums and products
-/// expanded, the steps of derivatives, the integrals and the simplifications of implicit nodes.
-/// Every node made while a counting scope is open on this thread counts; the node past the
-/// budget raises EZuvevoru from its construction, naming the outermost subject
-/// (TExpansionSubject) that is open. The outermost scope of either kind starts the budget and
-/// the scopes within it share it, so one Calculate or one command of the interpreter (which
-/// hold a scope that does not count) has one budget for all the expansions in it.
-class TExpansionScope {
- public:
-  /// counting: whether the nodes made while the scope lasts count; limit: the nodes the budget
-  /// starts with when this scope is the outermost.
-  explicit TExpansionScope(bool counting = true, std::int64_t limit = MaxExpansionNodes);
-  ~TExpansionScope();
-  TExpansionScope(const TExpansionScope&) = delete;
-  TExpansionScope& operator=(const TExpansionScope&) = delete;
+/// The budget of nodes and its scopes (core/budget.hpp), by the names the algebra gives them.
+using TExpansionScope = Zuvevoru::TExpansionScope;
+using TExpansionSubject = Zuvevoru::TExpansionSubject;
+using TExpansionRound = Zuvevoru::TExpansionRound;
 
-  /// The nodes the budget still holds (below 0 once it is spent).
-  static std::int64_t Left();
-  /// Counts one node made: raises the budget's EZuvevoru when the budget is spent and a counting
-  /// scope is open. Every node's construction calls it.
-  static void CountNode();
-  /// Counts text written or read, one node per ExpansionTextPerNode characters: the texts a
-  /// node writes of its parts (TBaseExpression::GetReconstructed) and the text each level of
-  /// Build reads. Simplifying compares subexpressions by their text and a copy reads its text
-  /// back, so a deep tree costs its text once per level.
-  static void CountText(std::size_t characters);
-  /// Counts work worth that many nodes, as CountNode counts one.
-  static void Count(std::int64_t nodes);
-  /// The work counted on this thread so far, whether a counting scope was open or not, in
-  /// characters of text: ExpansionTextPerNode for a node, the characters CountText counts. The
-  /// measure of symbolic work that repeats round after round, which takes its rounds by the
-  /// difference (ExpressionNodeRounds a node).
-  static std::int64_t Made();
-
- private:
-  /// Takes nodes from the budget of a counting scope.
-  static void Spend(std::int64_t nodes);
-
-  bool FCounting;
-};
-
-/// What an expansion makes while it lasts, for the message of a spent budget: the outermost
-/// subject open names it ("User function \"f\" expands into", "Derivative of order 3 too
-/// large:"), and the message goes on " more than 250000 nodes in all" (the budget's limit).
-class TExpansionSubject {
- public:
-  explicit TExpansionSubject(String lead);
-  ~TExpansionSubject();
-  TExpansionSubject(const TExpansionSubject&) = delete;
-  TExpansionSubject& operator=(const TExpansionSubject&) = delete;
-
-  /// Names the budget's message anew when this subject is the one that names it.
-  void Rename(String lead);
-
- private:
-  bool FNames;
-};
+/// Counts in TExpansionScope::Made the work a simplification of tree does besides the nodes it
+/// makes, SimplifyWalkNodes for each of tree's nodes: it walks and compares the tree many times
+/// over.
+void CountSimplifyWork(const TBaseExpression* tree);
 
 /// What make makes, within half of the nodes TExpansionScope has left (half of what the
 /// allowance around it has left, within one): nil, and the operation around goes on, when

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base_utilities.hpp"
 #include "core/exceptions.hpp"
 #include "core/messages.hpp"
 
@@ -28,6 +29,7 @@ ZORVAN_DEFINE_CLASS(TBlockFormula, TArrayFormula)
 ZORVAN_DEFINE_CLASS(TImplicitOperatorFormula, TStructuredFormula)
 ZORVAN_DEFINE_CLASS(TDefiniteIntegralFormula, TStructuredFormula)
 ZORVAN_DEFINE_CLASS(TSequenceFormula, TStructuredFormula)
+ZORVAN_DEFINE_CLASS(TIndexFreeFormula, TStructuredFormula)
 
 namespace {
 
@@ -79,11 +81,25 @@ bool IsPlain(PTypeInfo t) { return t == nullptr || t == FloatInfo() || t == Bool
 
 }  // namespace
 
-std::int64_t TFormula::OwnSteps() const { return IsPlain(FResultType) ? 1 : GeneralStepWeight; }
+std::int64_t TFormula::OwnSteps() const {
+  return IsPlain(FResultType) ? ReadRounds : GeneralValueRounds;
+}
+
+namespace {
+
+/// While the steps of a subtree that takes the real road are counted: its nodes run within its
+/// program.
+thread_local bool stepsOnRealRoad = false;
+
+}  // namespace
 
 std::int64_t TFormula::OperationSteps(std::span<const TFormulaPtr> a,
-                                      std::span<const TFormulaPtr> b,
-                                      std::int64_t operations) const {
+                                      std::span<const TFormulaPtr> b, std::int64_t operations,
+                                      std::int64_t count) const {
+  // Compiling the road now rather than at the second Calculate changes nothing but when: the
+  // steps are counted where the formula is calculated again and again.
+  const bool real = stepsOnRealRoad || TRealRoad::Open(const_cast<TFormula&>(*this));
+  const Base::TScopedValue scope(stepsOnRealRoad, real);
   bool plain = IsPlain(FResultType);
   std::int64_t steps = 0;
   for (const std::span<const TFormulaPtr> children : {a, b}) {
@@ -93,7 +109,8 @@ std::int64_t TFormula::OperationSteps(std::span<const TFormulaPtr> a,
       steps += f->Steps();
     }
   }
-  return steps + operations * (plain ? 1 : GeneralStepWeight);
+  if (!plain) return steps + operations + count * GeneralValueRounds;
+  return steps + operations + (real ? 0 : count * GeneralRoadRounds);
 }
 
 // --- leaves -------------------------------------------------------------------------------------
@@ -127,6 +144,10 @@ TIndexingFormula::TIndexingFormula(const TIndexedVariable* a, TFormulaList&& ain
   SetResultType(slicing ? a->GetItemType(indexValues) : a->BaseType());
   FIndexValues = std::move(indexValues);
   FIndexes = std::move(aindexes);
+}
+
+std::int64_t TIndexingFormula::Steps() const {
+  return OperationSteps(FIndexes, {}, IndexRounds, 0);
 }
 
 TValue TIndexingFormula::Calculate() {
@@ -164,7 +185,7 @@ TFunctionFormula::TFunctionFormula(const TFunction* f, TFormulaList&& prms, TFor
 }
 
 std::int64_t TFunctionFormula::Steps() const {
-  return OperationSteps(FParameters, FArguments, CallSteps);
+  return OperationSteps(FParameters, FArguments, FParameters.empty() ? CallRounds : 2 * CallRounds);
 }
 
 TValue TFunctionFormula::Calculate() {
@@ -206,7 +227,10 @@ TUnaryOperationFormula::TUnaryOperationFormula(const TUnaryOperator* op, TFormul
 }
 
 std::int64_t TUnaryOperationFormula::Steps() const {
-  return OperationSteps(std::span(&FOperand, 1));
+  // A sign or an absolute value is one operation of the arithmetic; another operator is a call.
+  const TRealOperation op = FOperation->RealCall().Operation;
+  const bool arithmetic = op == TRealOperation::roMinus || op == TRealOperation::roAbsolute;
+  return OperationSteps(std::span(&FOperand, 1), {}, arithmetic ? ArithmeticRounds : CallRounds);
 }
 
 TValue TUnaryOperationFormula::Calculate() {
@@ -250,15 +274,28 @@ TBinaryOperationsFormula::TBinaryOperationsFormula(const std::vector<const TBina
 
 std::int64_t TBinaryOperationsFormula::Steps() const {
   // A power is a call of the library's routine unless its exponent is a whole number written
-  // out, which a few products raise to.
+  // out, which a few products raise to (a square one).
   std::int64_t operations = 0;
   for (std::size_t i = 0; i < FOperations.size(); ++i) {
-    const auto* exponent = dynamic_cast<const TLiteralFormula*>(FOperands[i + 1].get());
-    const bool whole = exponent != nullptr && exponent->Literal().TypeInfo() == FloatInfo() &&
-                       std::trunc(exponent->Literal().RawFloat()) == exponent->Literal().RawFloat();
-    operations += FOperations[i]->AType() == TOperatorType::otPower && !whole ? CallSteps : 1;
+    switch (FOperations[i]->AType()) {
+      case TOperatorType::otPower: {
+        const auto* exponent = dynamic_cast<const TLiteralFormula*>(FOperands[i + 1].get());
+        const bool whole =
+            exponent != nullptr && exponent->Literal().TypeInfo() == FloatInfo() &&
+            std::trunc(exponent->Literal().RawFloat()) == exponent->Literal().RawFloat();
+        operations += !whole                                  ? PowerRounds
+                      : exponent->Literal().RawFloat() == 2.0 ? SquareRounds
+                                                              : WholePowerRounds;
+        break;
+      }
+      case TOperatorType::otDivide:
+        operations += DivisionRounds;
+        break;
+      default:
+        operations += ArithmeticRounds;
+    }
   }
-  return OperationSteps(FOperands, {}, operations);
+  return OperationSteps(FOperands, {}, operations, static_cast<std::int64_t>(FOperations.size()));
 }
 
 TValue TBinaryOperationsFormula::Calculate() {
@@ -471,7 +508,8 @@ TImplicitOperatorFormula::TImplicitOperatorFormula(TFormulaPtr&& explt, TFormula
 }
 
 std::int64_t TImplicitOperatorFormula::Steps() const {
-  return OperationSteps(FDropped, std::span(&FExplicit, 1), 0);
+  // The explicit form's value is passed on as a value, off the real road.
+  return OperationSteps(FDropped, std::span(&FExplicit, 1), 0, 1);
 }
 
 namespace {
@@ -534,8 +572,31 @@ TSequenceFormula::TSequenceFormula(TFormulaPtr&& operand, TVariable* v, TFormula
   FOperand = std::move(operand);
   FLimit1 = std::move(lim1);
   FLimit2 = std::move(lim2);
+  // The parts that do not depend on the index first: the steps count them as values read.
+  TRealRoad::HoldIndexFree(FOperand, FVariable, FIndexFree);
+  for (const TIndexFreeFormula* part : FIndexFree) FIndexFreeRounds += part->PartSteps();
   // A term is its operand and the operator that combines it with the terms before.
-  FTermRounds = TRoundsScope::OfSteps(OperationSteps(std::span(&FOperand, 1)));
+  const bool plain = IsPlain(FOperand->ResultType());
+  FTermRounds = TRoundsScope::OfSteps(FOperand->Steps() + Zuvevoru::TermRounds +
+                                      (plain ? 0 : GeneralValueRounds));
+}
+
+// --- TIndexFreeFormula --------------------------------------------------------------------------
+
+TIndexFreeFormula::TIndexFreeFormula(TFormulaPtr&& part) {
+  if (part == nullptr) throw ENULLArgument(u"Index Free Formula", u"Part");
+  SetResultType(part->ResultType());
+  FPart = std::move(part);
+}
+
+void TIndexFreeFormula::Hold() {
+  FValue = FPart->Calculate();
+  FHeld = true;
+}
+
+void TIndexFreeFormula::Release() {
+  FHeld = false;
+  FValue = TValue();
 }
 
 std::int64_t TSequenceFormula::Steps() const {
@@ -544,14 +605,27 @@ std::int64_t TSequenceFormula::Steps() const {
 
 namespace {
 
-/// The rounds left to the outermost calculation on this thread: its scopes open, the limit it
-/// started with and the rounds left of it.
-struct TRoundsBudget {
-  int Scopes = 0;
-  std::int64_t Limit = 0;
-  std::int64_t Left = 0;
+/// The parts of a term free of its index held while the scope lasts: all of them, or none where
+/// working one out raises.
+class TIndexFreeParts {
+ public:
+  explicit TIndexFreeParts(std::span<TIndexFreeFormula* const> parts) : FParts(parts) {
+    try {
+      for (TIndexFreeFormula* part : FParts) part->Hold();
+    } catch (const Rtl::Exception&) {
+      Release();
+    }
+  }
+  ~TIndexFreeParts() { Release(); }
+  TIndexFreeParts(const TIndexFreeParts&) = delete;
+  TIndexFreeParts& operator=(const TIndexFreeParts&) = delete;
+
+ private:
+  void Release() {
+    for (TIndexFreeFormula* part : FParts) part->Release();
+  }
+  std::span<TIndexFreeFormula* const> FParts;
 };
-thread_local TRoundsBudget roundsBudget;
 
 /// Gives a variable back its value when the scope ends, on every way out.
 class TValueRestorer {
@@ -606,7 +680,7 @@ std::int64_t TDefiniteIntegralFormula::Steps() const {
 }
 
 std::int64_t TDefiniteIntegralFormula::CheckRounds(std::int64_t n) const {
-  return TRoundsScope::OfSteps(TRoundsScope::Times(n, FPointSteps));
+  return TRoundsScope::OfSteps(TRoundsScope::Times(n, FPointSteps + TermRounds));
 }
 
 TValue TDefiniteIntegralFormula::Calculate() {
@@ -770,8 +844,8 @@ Quadrature::TResult TDefiniteIntegralFormula::Integrate(TFloat a, TFloat b) {
   TVariable* v = FIntegrand.Variable.get();
   TFormula& f = *FIntegrand.Formula;
   const auto sample = [&](std::span<const TFloat> points, std::span<Quadrature::TSample> samples) {
-    TRoundsScope::Take(
-        BoundedRounds(TRoundsScope::Times(static_cast<std::int64_t>(points.size()), FPointSteps)));
+    TRoundsScope::Take(BoundedRounds(
+        TRoundsScope::Times(static_cast<std::int64_t>(points.size()), FPointSteps + TermRounds)));
     for (std::size_t k = 0; k < points.size(); ++k) {
       v->SetValue(TValue::From(points[k]));
       Quadrature::TSample& s = samples[k];
@@ -792,50 +866,6 @@ Quadrature::TResult TDefiniteIntegralFormula::Integrate(TFloat a, TFloat b) {
                                MaxQuadraturePanels, RulesTolerance);
 }
 
-// --- TRoundsScope -------------------------------------------------------------------------------
-
-TRoundsScope::TRoundsScope(std::int64_t limit) {
-  if (roundsBudget.Scopes++ > 0) return;
-  roundsBudget.Limit = limit;
-  roundsBudget.Left = limit;
-}
-
-TRoundsScope::~TRoundsScope() { --roundsBudget.Scopes; }
-
-bool TRoundsScope::TryTake(std::int64_t n) {
-  if (roundsBudget.Scopes == 0 || n > roundsBudget.Left) return false;
-  roundsBudget.Left -= n;
-  return true;
-}
-
-void TRoundsScope::Take(std::int64_t n) {
-  if (!TryTake(n)) throw EZuvevoru(Refusal());
-}
-
-void TRoundsScope::Take(std::int64_t count, std::int64_t each) { Take(Times(count, each)); }
-
-std::int64_t TRoundsScope::Times(std::int64_t count, std::int64_t each) {
-  std::int64_t n = 0;
-  if (__builtin_mul_overflow(count, each, &n)) return std::numeric_limits<std::int64_t>::max();
-  return n;
-}
-
-bool TRoundsScope::TakeSpent(std::int64_t n) {
-  if (TryTake(n)) return true;
-  if (roundsBudget.Scopes > 0) roundsBudget.Left = 0;
-  return false;
-}
-
-std::int64_t TRoundsScope::Left() { return roundsBudget.Scopes > 0 ? roundsBudget.Left : 0; }
-
-std::int64_t TRoundsScope::OfSteps(std::int64_t steps) {
-  return std::max<std::int64_t>(1, steps / TermStepsPerRound + (steps % TermStepsPerRound != 0));
-}
-
-String TRoundsScope::Refusal() {
-  return Rtl::Format(Message(TMessage::msgTooManyRounds), {Rtl::IntToStr(roundsBudget.Limit)});
-}
-
 // --- TSequenceFormula ---------------------------------------------------------------------------
 
 TValue TSequenceFormula::Calculate() {
@@ -846,7 +876,11 @@ TValue TSequenceFormula::Calculate() {
                          TValue::FromInteger(a));
   }
   const TRoundsScope scope;
-  TRoundsScope::Take(std::int64_t{b} - a + 1, FTermRounds);
+  const std::int64_t terms = TRoundsScope::Times(std::int64_t{b} - a + 1, FTermRounds);
+  TRoundsScope::Take(TRoundsScope::Plus(terms, FIndexFreeRounds));
+  // The parts free of the index are worked out before the first term; where one raises, the
+  // terms calculate every part themselves, so that the first term fails as it did.
+  const TIndexFreeParts held(FIndexFree);
   TValueRestorer restorer(FVariable);
   TValue result = Combine(a, b);
   restorer.Restore();

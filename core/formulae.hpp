@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "core/budget.hpp"
 #include "core/functions.hpp"
 #include "core/limits.hpp"
 #include "core/operators.hpp"
@@ -54,13 +55,15 @@ class TFormula : public Rtl::TObject {
   /// call leaves the tree intact and reusable.
   virtual TValue Calculate() = 0;
 
-  /// The work of one Calculate in steps, the measure the budget of rounds charges a term of a
-  /// sum by (TermStepsPerRound): a node is one step, a chain one per operator, a call CallSteps;
-  /// a node whose values or whose children's are neither reals nor Booleans counts
-  /// GeneralStepWeight for each of those. A
-  /// sequence or definite integral below counts only what it calculates besides its terms and
-  /// its points, which take their rounds themselves as they run. Counted anew at each call.
-  virtual std::int64_t Steps() const { return OwnSteps(); }
+  /// The work of one Calculate in rounds of the budget (MaxCalculationRounds, about a
+  /// nanosecond each): a read ReadRounds, each operator, sign and call what its kind was
+  /// measured to cost on the real road (ArithmeticRounds, DivisionRounds, the powers,
+  /// CallRounds), GeneralRoadRounds more for each where its subtree does not take the real road,
+  /// GeneralValueRounds for each node that calculates neither reals nor Booleans. A sequence or
+  /// definite integral below counts only what it calculates besides its terms and its points,
+  /// which take their rounds themselves as they run. Counted anew at each call; every kind of
+  /// node states its own.
+  virtual std::int64_t Steps() const = 0;
 
   /// The class name and the result type: "TLiteralFormula (Result Type = TFloat)". A formula
   /// without a result type shows "NULL" there, the engine's text for the absence of a value.
@@ -78,13 +81,16 @@ class TFormula : public Rtl::TObject {
   void SetResultType(PTypeInfo resultType) { FResultType = resultType; }
   /// CalculateArray without the length check, for buffers sized at construction.
   static void CalculateInto(std::span<const TFormulaPtr> a, std::span<TValue> values);
-  /// The step of this node alone: 1 where its result type is a real, a Boolean or none,
-  /// GeneralStepWeight otherwise.
+  /// The rounds of reading this node's value: ReadRounds where its result type is a real, a
+  /// Boolean or none, GeneralValueRounds otherwise.
   std::int64_t OwnSteps() const;
-  /// The steps of the children a and b and of this node's operations over them, each one step,
-  /// or GeneralStepWeight where this node or a child calculates neither reals nor Booleans.
+  /// The rounds of the children a and b and of this node's operations over them: operations
+  /// (that many of them, what they cost on the real road) as they are where this node's subtree
+  /// takes the real road, GeneralRoadRounds more each where it does not, GeneralValueRounds
+  /// each where this node or a child calculates neither reals nor Booleans.
   std::int64_t OperationSteps(std::span<const TFormulaPtr> a, std::span<const TFormulaPtr> b = {},
-                              std::int64_t operations = 1) const;
+                              std::int64_t operations = ArithmeticRounds,
+                              std::int64_t count = 1) const;
 
  private:
   PTypeInfo FResultType = nullptr;
@@ -178,6 +184,14 @@ class TRealRoad {
   /// Calculate; none, calculating nothing, where f has no road or gives no real.
   static std::optional<TBounded> CalculateBounded(TFormula& f);
 
+  /// Puts a TIndexFreeFormula in place of each largest part of f that the real road takes,
+  /// computes a real and does not read index, where the part is calculated whenever f is: f
+  /// itself, the operands of a chain, the operand of a sign or call, the parameters of a call
+  /// and the argument of one of a single argument (not the arguments if chooses among). The
+  /// parts put in are added to parts.
+  static void HoldIndexFree(TFormulaPtr& f, const TVariable* index,
+                            std::vector<class TIndexFreeFormula*>& parts);
+
   /// While one lives, every Calculate of its thread takes the general road (the reference the
   /// real road is compared with).
   class TGeneralRoadScope {
@@ -225,6 +239,7 @@ class TLiteralFormula : public TSimpleFormula {
   TLiteralFormula(PTypeInfo t, const TValue& value);
   /// A copy of the literal.
   TValue Calculate() override { return FLiteral; }
+  std::int64_t Steps() const override { return OwnSteps(); }
   const TValue& Literal() const { return FLiteral; }
 
  private:
@@ -240,6 +255,7 @@ class TVariableFormula : public TSimpleFormula {
   /// Raises ENULLArgument("Variable Formula", "Variable") without a variable.
   explicit TVariableFormula(const TVariable* v);
   TValue Calculate() override { return FVariable->Value(); }
+  std::int64_t Steps() const override { return OwnSteps(); }
   const TVariable* Variable() const { return FVariable; }
 
  private:
@@ -263,7 +279,8 @@ class TIndexingFormula : public TStructuredFormula {
   /// within the integer tolerance, else EIndexValue; then the variable's item. The range is the
   /// variable's to check.
   TValue Calculate() override;
-  std::int64_t Steps() const override { return OperationSteps(FIndexes); }
+  /// The indexes and IndexRounds for the item read.
+  std::int64_t Steps() const override;
   int IndexCount() const { return static_cast<int>(FIndexes.size()); }
 
  private:
@@ -286,7 +303,7 @@ class TFunctionFormula : public TStructuredFormula {
   /// The parameters in order, then the arguments in order, then the function; where the
   /// function chooses one argument by its parameters (ChosenArgument), that argument alone.
   TValue Calculate() override;
-  /// CallSteps for the call.
+  /// CallRounds for the call, twice that for one with parameters.
   std::int64_t Steps() const override;
   const TFunction* Function() const { return FFunction; }
 
@@ -340,8 +357,9 @@ class TBinaryOperationsFormula : public TStructuredFormula {
   /// "Operators". The result type is the last operator's return type, or the single operand's.
   TBinaryOperationsFormula(const std::vector<const TBinaryOperator*>& ops, TFormulaList&& opnds);
   TValue Calculate() override;
-  /// One step per operator, CallSteps for a power whose exponent is not a whole number
-  /// written out.
+  /// Each operator by its kind: a division DivisionRounds, a power SquareRounds,
+  /// WholePowerRounds or PowerRounds as its exponent is 2, another whole number written out, or
+  /// anything else; every other operator ArithmeticRounds.
   std::int64_t Steps() const override;
   int OperationCount() const { return static_cast<int>(FOperations.size()); }
 
@@ -366,7 +384,10 @@ class TArrayFormula : public TStructuredFormula {
  public:
   /// Every item in order, then the array of the result type made of their values.
   TValue Calculate() override;
-  std::int64_t Steps() const override { return OperationSteps(FItems); }
+  /// The items and GeneralValueRounds for each, which the array copies.
+  std::int64_t Steps() const override {
+    return OperationSteps(FItems, {}, 0, static_cast<std::int64_t>(FItems.size()));
+  }
   /// The array value built from the item values of the last CalculateItems.
   virtual TValue MakeValue() const = 0;
 
@@ -534,7 +555,7 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   TValue Calculate() override;
   /// The limits and the explicit form; the check takes its rounds as it runs.
   std::int64_t Steps() const override;
-  /// The rounds of n calculations of the integrand.
+  /// The rounds of n calculations of the integrand, each its steps and TermRounds.
   std::int64_t CheckRounds(std::int64_t n) const;
   /// The road with the values put in where the explicit form has no value, as for
   /// TImplicitOperatorFormula; what it gives is the integral's value.
@@ -569,38 +590,30 @@ class TDefiniteIntegralFormula : public TStructuredFormula {
   TWithValues FWithValues;
 };
 
-/// The rounds one outermost calculation may run on this thread (MaxCalculationRounds): every
-/// term of every sequence formula under it, every point a definite integral tries and every FOR
-/// round of the interpreter take theirs from one count, each what its work costs. The outermost
-/// scope starts the count with its limit; the scopes within it, a sequence nested in another, a
-/// Calculate inside a command, share it.
-class TRoundsScope {
- public:
-  /// limit: the rounds the count starts with when this scope is the outermost.
-  explicit TRoundsScope(std::int64_t limit = MaxCalculationRounds);
-  ~TRoundsScope();
-  TRoundsScope(const TRoundsScope&) = delete;
-  TRoundsScope& operator=(const TRoundsScope&) = delete;
+/// A part of a term of a sequence that does not depend on the index (TRealRoad::HoldIndexFree):
+/// while the sequence runs it holds the part's value, worked out once before the first term,
+/// and gives it at every term; otherwise it calculates the part. The part computes reals on the
+/// real road, whose values are the same bits whenever they are calculated, so the terms are
+/// the same.
+class TIndexFreeFormula : public TStructuredFormula {
+  ZORVAN_CLASS(TIndexFreeFormula)
 
-  /// Takes n rounds from the count of the scope open; false, taking none, when fewer are left
-  /// (or no scope is open).
-  static bool TryTake(std::int64_t n);
-  /// TryTake, raising EZuvevoru (Refusal) when it fails.
-  static void Take(std::int64_t n);
-  /// Takes count times each rounds (Times), as Take.
-  static void Take(std::int64_t count, std::int64_t each);
-  /// count times each, or the largest 64-bit number where the product passes it: more than any
-  /// count holds, refused all the same.
-  static std::int64_t Times(std::int64_t count, std::int64_t each);
-  /// Takes n rounds, or all that are left when fewer are, so that the next take fails; false
-  /// then (or when no scope is open). For work that has run already.
-  static bool TakeSpent(std::int64_t n);
-  /// The rounds left to the count of the scope open; 0 without one.
-  static std::int64_t Left();
-  /// The rounds a calculation of that many steps counts (TermStepsPerRound), at least one.
-  static std::int64_t OfSteps(std::int64_t steps);
-  /// The message of a refused round (msgTooManyRounds) with the limit of the count.
-  static String Refusal();
+ public:
+  explicit TIndexFreeFormula(TFormulaPtr&& part);
+  TValue Calculate() override { return FHeld ? FValue : FPart->Calculate(); }
+  /// A read of the value held.
+  std::int64_t Steps() const override { return ReadRounds; }
+  /// What working out the part once costs.
+  std::int64_t PartSteps() const { return FPart->Steps(); }
+  /// Works the part out and holds its value; passes on what it raises, holding nothing.
+  void Hold();
+  void Release();
+
+ private:
+  friend class Detail::TRealCompiler;
+  TFormulaPtr FPart;
+  TValue FValue;
+  bool FHeld = false;
 };
 
 /// A sum or product over an index variable running through the integers from one limit to the
@@ -627,7 +640,9 @@ class TSequenceFormula : public TStructuredFormula {
   TValue Calculate() override;
   /// The limits; the terms take their rounds as they run.
   std::int64_t Steps() const override;
-  /// The rounds each term counts: its operand's steps and the operator that combines it.
+  /// The rounds each term counts: its operand's steps (the parts that do not depend on the
+  /// index read as values worked out once before the first term) and TermRounds, which
+  /// includes the operator that combines it.
   std::int64_t TermRounds() const { return FTermRounds; }
 
  private:
@@ -639,6 +654,10 @@ class TSequenceFormula : public TStructuredFormula {
   const TBinaryOperator* FOperator;
   TVariable* FVariable;
   std::int64_t FTermRounds = 1;
+  /// The parts of the operand that do not depend on the index, and what working them out once
+  /// costs.
+  std::vector<TIndexFreeFormula*> FIndexFree;
+  std::int64_t FIndexFreeRounds = 0;
 };
 
 }  // namespace Zuvevoru

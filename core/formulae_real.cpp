@@ -156,10 +156,16 @@ namespace Detail {
 class TRealCompiler {
  public:
   static std::unique_ptr<TRealProgram> Compile(TFormula& root);
+  /// TRealRoad::HoldIndexFree.
+  static void HoldIndexFree(TFormulaPtr& f, const TVariable* index,
+                            std::vector<TIndexFreeFormula*>& parts);
   /// The road of a node of exactly one of the three classes that have one; none otherwise.
   static TRealRoad* RoadOf(TFormula& f);
 
  private:
+  /// Whether f may read index: a read of it below f, or a node that the road does not take
+  /// (nothing more is asked of such a node: it fails the road's program anyway).
+  static bool MayRead(const TFormula& f, const TVariable* index);
   /// Registers while compiling: the constants and variables by their number, the intermediate
   /// results by theirs with this tag; the program puts the latter after the former.
   static constexpr std::uint32_t Intermediate = 0x8000'0000u;
@@ -247,6 +253,57 @@ std::unique_ptr<TRealProgram> TRealCompiler::Compile(TFormula& root) {
   return program;
 }
 
+bool TRealCompiler::MayRead(const TFormula& f, const TVariable* index) {
+  const std::type_info& type = typeid(f);
+  if (type == typeid(TLiteralFormula)) return false;
+  if (type == typeid(TVariableFormula)) {
+    return static_cast<const TVariableFormula&>(f).Variable() == index;
+  }
+  if (type == typeid(TBinaryOperationsFormula)) {
+    const auto& chain = static_cast<const TBinaryOperationsFormula&>(f);
+    return std::any_of(chain.FOperands.begin(), chain.FOperands.end(),
+                       [&](const TFormulaPtr& operand) { return MayRead(*operand, index); });
+  }
+  if (type == typeid(TUnaryOperationFormula)) {
+    return MayRead(*static_cast<const TUnaryOperationFormula&>(f).FOperand, index);
+  }
+  if (type == typeid(TFunctionFormula)) {
+    const auto& call = static_cast<const TFunctionFormula&>(f);
+    for (const TFormulaList* list : {&call.FParameters, &call.FArguments}) {
+      for (const TFormulaPtr& item : *list) {
+        if (item == nullptr || MayRead(*item, index)) return true;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+void TRealCompiler::HoldIndexFree(TFormulaPtr& f, const TVariable* index,
+                                  std::vector<TIndexFreeFormula*>& parts) {
+  if (f == nullptr || RoadOf(*f) == nullptr) return;
+  // A part free of the index that the road takes, the largest one: compiled, it is one.
+  if (f->ResultType() == FloatInfo() && !MayRead(*f, index) && Compile(*f) != nullptr) {
+    auto part = std::make_unique<TIndexFreeFormula>(std::move(f));
+    parts.push_back(part.get());
+    f = std::move(part);
+    return;
+  }
+  const std::type_info& type = typeid(*f);
+  if (type == typeid(TBinaryOperationsFormula)) {
+    for (TFormulaPtr& operand : static_cast<TBinaryOperationsFormula&>(*f).FOperands) {
+      HoldIndexFree(operand, index, parts);
+    }
+  } else if (type == typeid(TUnaryOperationFormula)) {
+    HoldIndexFree(static_cast<TUnaryOperationFormula&>(*f).FOperand, index, parts);
+  } else {
+    auto& call = static_cast<TFunctionFormula&>(*f);
+    for (TFormulaPtr& parameter : call.FParameters) HoldIndexFree(parameter, index, parts);
+    // Of several arguments a function may calculate only the one it chooses.
+    if (call.FArguments.size() == 1) HoldIndexFree(call.FArguments[0], index, parts);
+  }
+}
+
 bool TRealCompiler::Real(TFormula& f, std::uint32_t& r) {
   if (f.ResultType() != FloatInfo()) return false;
   const std::type_info& type = typeid(f);
@@ -254,6 +311,11 @@ bool TRealCompiler::Real(TFormula& f, std::uint32_t& r) {
     const TValue& literal = static_cast<const TLiteralFormula&>(f).Literal();
     if (literal.TypeInfo() != FloatInfo()) return false;
     r = Constant(literal.RawFloat());
+    return true;
+  }
+  if (type == typeid(TIndexFreeFormula)) {
+    // A part worked out before the terms: its value is read as a variable's, live.
+    r = Variable(&static_cast<const TIndexFreeFormula&>(f).FValue);
     return true;
   }
   if (type == typeid(TVariableFormula)) {
@@ -683,6 +745,11 @@ bool TRealRoad::Prepare(TFormula& owner) {
   FProgram = std::move(program);
   FState = TState::rsCompiled;
   return true;
+}
+
+void TRealRoad::HoldIndexFree(TFormulaPtr& f, const TVariable* index,
+                              std::vector<TIndexFreeFormula*>& parts) {
+  Detail::TRealCompiler::HoldIndexFree(f, index, parts);
 }
 
 bool TRealRoad::Open(TFormula& f) {

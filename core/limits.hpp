@@ -87,33 +87,42 @@ inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 
 // --- evaluation ----------------------------------------------------------------------------------
 
-/// The rounds one outermost Calculate or command of the interpreter may run in all, each round
-/// about the work of one cheap term of a sum (∑(1/i^2), some 20 ns): a term of a sum or product
-/// counts the rounds of its steps (TermStepsPerRound), a definite integral's check the rounds of
-/// its points, a FOR round the rounds of its statement, of the nodes it makes
-/// (ExpressionNodeRounds) and of its report; nested sequences and loops, and the sequences the
-/// rounds of a loop
-/// calculate, count together. Ten million cheap terms take some 0.2 s, the whole count of any
-/// kind of rounds about a second at most; a range of the whole 32-bit span is refused before
-/// its first term, a loop round before it runs.
-inline constexpr std::int64_t MaxCalculationRounds = 10'000'000;
-/// The steps of a term that one round pays for. A Calculate's steps (TFormula::Steps) are the
-/// reads of its literals and variables, every operator of its chains, its unary operators,
-/// calls (CallSteps), indexes and arrays, and the operator that adds the term to the sum:
-/// ∑(1/i^2) is six steps, one round a term, so ten million of them run (some 0.2 s); a term of
-/// a hundred sines (600 steps) counts 100 rounds, so 100 000 of them run. The costliest steps
-/// (powers, roots, complex operations) spend the whole count in about a second.
-inline constexpr std::int64_t TermStepsPerRound = 6;
-/// The steps that a call of a function counts, and a power whose exponent is not a whole number
-/// written out: it runs a routine of the mathematical library (a sine, a root, an exponential,
-/// x^y), which costs from a few to fifteen times an addition; ∑(sin(i)/i) is six steps, one
-/// round a term, and so is ∑(1/i^2), whose square is one product.
-inline constexpr std::int64_t CallSteps = 2;
-/// The steps that one node counts where its value, or that of a child it operates on, is
-/// neither a real nor a Boolean (complex numbers, arrays): such values live on the heap and
-/// their operators are chosen at every call, which costs ten times a real step and more; with 8
-/// a sum of complex products spends the whole count in some 0.3 s.
-inline constexpr std::int64_t GeneralStepWeight = 8;
+/// The rounds one outermost Calculate or command of the interpreter may run in all, a round
+/// being about a nanosecond of work on the optimised build: a term of a sum or product counts
+/// what its steps cost (TFormula::Steps, the charges below) and TermRounds, a definite
+/// integral's check the rounds of its points, a FOR round the rounds of its statement, of the
+/// nodes it makes (ExpressionNodeRounds) and of its report; nested sequences and loops, and the
+/// sequences the rounds of a loop calculate, count together. Each charge is the time its kind
+/// of step was measured to take (docs/PERFORMANCE.md, bench/zorvan_budget.cpp), rounded up, so
+/// that the whole count is about a second of work of any kind; a range of the whole 32-bit span
+/// is refused before its first term, a loop round before it runs.
+inline constexpr std::int64_t MaxCalculationRounds = 1'200'000'000;
+/// What a term of a sum or product costs besides its steps: the index set, the term's
+/// Calculate entered and its value combined with the terms before (a definite integral's point
+/// likewise).
+inline constexpr std::int64_t TermRounds = 8;
+/// The charges of the steps of a calculation (TFormula::Steps), in rounds, where the node and
+/// its children compute reals or Booleans on the real road: a literal or variable read; an
+/// addition, subtraction, product, comparison, logical operator, sign or absolute value; a
+/// division; a square; a power by another whole number written out; a power by any other
+/// exponent; a call of a function of the mathematical library (a sine, an exponential, a
+/// root), twice that for one with a parameter in braces (root{3}, log{2}).
+inline constexpr std::int64_t ReadRounds = 1;
+inline constexpr std::int64_t ArithmeticRounds = 2;
+inline constexpr std::int64_t DivisionRounds = 4;
+inline constexpr std::int64_t SquareRounds = 6;
+inline constexpr std::int64_t WholePowerRounds = 12;
+inline constexpr std::int64_t PowerRounds = 24;
+inline constexpr std::int64_t CallRounds = 16;
+/// What each operation costs more where it runs on the general road (its subtree does not
+/// compile into a real program: an array item, a sequence or a user function among its
+/// operands): its operands are passed as values and its operator chosen at the call.
+inline constexpr std::int64_t GeneralRoadRounds = 8;
+/// What a node costs where its value, or that of a child it operates on, is neither a real nor
+/// a Boolean (complex numbers, arrays): such values live on the heap and their operators are
+/// chosen at every call; and what reading an item of an array variable costs.
+inline constexpr std::int64_t GeneralValueRounds = 40;
+inline constexpr std::int64_t IndexRounds = 24;
 /// The equal parts into which a definite integral cuts its interval to try its integrand at
 /// every end of them (257 points), where the form of the integrand does not settle that it has
 /// a value on the whole interval: a few hundred calculations of the integrand, which take the
@@ -126,8 +135,8 @@ inline constexpr int IntegrandCheckIntervals = 256;
 /// three (60 points), one that varies sharply within the interval takes some thousands of
 /// points; what is not settled within these is refused.
 inline constexpr int MaxQuadraturePanels = 64;
-/// The steps that each step of a calculation counts where it also bounds its rounding (a
-/// definite integral's explicit form, the integrand at the points of the rules): the bound
+/// What each step of a calculation costs, times its charge, where it also bounds its rounding
+/// (a definite integral's explicit form, the integrand at the points of the rules): the bound
 /// costs about as much again as the value, a function's twice over.
 inline constexpr std::int64_t BoundedStepWeight = 3;
 /// The points of IntegrandCheckIntervals that the search of the integrand's form for its poles
@@ -137,18 +146,19 @@ inline constexpr std::int64_t FormSearchPoints = 16;
 /// The rounds that one node of an expression tree made (or ExpansionTextPerNode characters of
 /// text written or read, as in MaxExpansionNodes) counts where symbolic work repeats round
 /// after round: the statement of a FOR round (reading it, simplifying, differentiating, the
-/// formulas it builds) and a definite integral's search of its form with the values of the
-/// other variables put in. Making a node, with the text that simplifying it writes, costs about
-/// a microsecond, some 16 to 40 cheap terms; 16 keeps the two or three nodes of a short
-/// assignment's round within its length's MinForRoundRounds, while a loop that simplifies at
-/// every round spends the whole count in some 0.7 s.
-inline constexpr std::int64_t ExpressionNodeRounds = 16;
+/// formulas it builds, the bodies of the user functions it calls) and a definite integral's
+/// search of its form with the values of the other variables put in. Making a node, with the
+/// text read and written around it, was measured at 160 to 320 ns (the most where a round
+/// reads the body of a user function).
+inline constexpr std::int64_t ExpressionNodeRounds = 350;
+/// The nodes of ExpressionNodeRounds that simplifying a tree counts for each of its nodes
+/// besides those it makes: it walks and compares the tree many times over without making
+/// anything (a simplification of 17 nodes took some 37 us for 52 nodes made).
+inline constexpr std::int64_t SimplifyWalkNodes = 6;
 /// The rounds that each character of a FOR round's report counts besides: the report writes
 /// out the values the statement gives (an array of a thousand reals some 5 000 characters), and
-/// writing a character of a value costs two to four cheap terms; 1 keeps a short assignment's
-/// report (some 25 characters) within its length's MinForRoundRounds, while a loop that writes
-/// out an array of 800 reals at every round spends the whole count in under a second.
-inline constexpr std::int64_t ReportCharacterRounds = 1;
+/// writing a character of a value was measured at some 50 ns.
+inline constexpr std::int64_t ReportCharacterRounds = 50;
 
 // --- the statement interpreter -------------------------------------------------------------------
 
@@ -157,12 +167,12 @@ inline constexpr std::int64_t ReportCharacterRounds = 1;
 /// inside 63 others runs (with the command inside it); the 65th is refused.
 inline constexpr int MaxStatementDepth = 64;
 /// The rounds of MaxCalculationRounds that one FOR round counts before it runs: it reads and
-/// checks its statement anew, which costs about as much as ForRoundCharacterRounds terms of a
-/// sum per character of the statement, and at least MinForRoundRounds: a loop of a short
-/// statement runs about 150 000 rounds, one of a statement of a thousand characters about
-/// 1 200. Where the nodes the round made (ExpressionNodeRounds) count more, it counts those.
-inline constexpr std::int64_t ForRoundCharacterRounds = 8;
-inline constexpr std::int64_t MinForRoundRounds = 64;
+/// checks its statement anew, ForRoundCharacterRounds per character of the statement, and at
+/// least MinForRoundRounds (a round of y=k was measured at some 700 ns). Where the nodes the
+/// round made (ExpressionNodeRounds) and its report (ReportCharacterRounds) count more, it
+/// counts those: s=s+1 about 3 500, s=s+1/k^2 about 6 500.
+inline constexpr std::int64_t ForRoundCharacterRounds = 64;
+inline constexpr std::int64_t MinForRoundRounds = 1000;
 /// The most characters of the report of one command (the lines of FOR rounds, the lines of IF):
 /// nested loops repeat every enclosing line's prefix in every line below it, so a report may
 /// grow with the rounds times the command's length. Past it the rest is left out and a last

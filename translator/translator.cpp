@@ -90,35 +90,6 @@ class TCheckedParts {
 
 }  // namespace
 
-TranslatorDetail::TWorkScope::TWorkScope(std::int64_t rounds, std::int64_t nodes)
-    : FRounds(rounds), FNodes(/*counting=*/false, nodes) {}
-
-namespace {
-
-/// The rounds the charges of this thread have taken or counted as prepaid so far.
-thread_local std::int64_t nodeRoundsTaken = 0;
-
-}  // namespace
-
-TranslatorDetail::TNodeCharge::TNodeCharge()
-    : FMade(ExpressionDetail::TExpansionScope::Made()), FTaken(nodeRoundsTaken) {}
-
-bool TranslatorDetail::TNodeCharge::Settle(std::int64_t prepaid, std::size_t report) {
-  // Made counts characters, ExpansionTextPerNode a node; the report is far below 2^50, and the
-  // division leaves room for it below a saturated product.
-  static_assert(ExpansionTextPerNode >= 2);
-  const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - FMade;
-  std::int64_t worked = TRoundsScope::Times(made, ExpressionNodeRounds) /
-                        static_cast<std::int64_t>(ExpansionTextPerNode);
-  worked += static_cast<std::int64_t>(report) * ReportCharacterRounds;
-  const std::int64_t within = nodeRoundsTaken - FTaken;
-  nodeRoundsTaken += prepaid;
-  const std::int64_t rest = worked - within - prepaid;
-  if (rest <= 0) return true;
-  nodeRoundsTaken += rest;
-  return TRoundsScope::TakeSpent(rest);
-}
-
 // --- construction -------------------------------------------------------------------------------
 
 TTranslator::~TTranslator() {
@@ -587,6 +558,7 @@ TExpressionPtr WithValues(F&& make, const std::vector<const TVariable*>& names) 
       TStructuredExpression::ReplaceInTree(tree, v->Name(),
                                            *TLiteralExpression::Make(value.RawFloat()));
     }
+    ExpressionDetail::CountSimplifyWork(tree.get());
     tree->Simplify();
     return tree;
   });

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "algebra/syntactic_expressions.hpp"
+#include "core/budget.hpp"
 #include "core/formulae.hpp"
 #include "core/limits.hpp"
 #include "core/operations.hpp"
@@ -27,45 +28,10 @@ using TFormulaListPtr = std::unique_ptr<TFormulaList>;
 
 namespace TranslatorDetail {
 
-/// One outermost operation of a translator (a Calculate, a symbolic operation, a command of
-/// Run) for its lifetime: the rounds of its sequences and loops (TRoundsScope) and the nodes of
-/// its expansions (ExpressionDetail::TExpansionScope) come from one budget each; an operation
-/// within another shares the outer one's.
-class TWorkScope {
- public:
-  /// The limits of the two budgets when this is the outermost operation.
-  explicit TWorkScope(std::int64_t rounds = MaxCalculationRounds,
-                      std::int64_t nodes = MaxExpansionNodes);
-
- private:
-  TRoundsScope FRounds;
-  ExpressionDetail::TExpansionScope FNodes;
-};
-
-/// Symbolic work that repeats round after round (a FOR round's statement, the search of a
-/// definite integral's form with values put in), charged to the rounds of the operation by the
-/// nodes it made and the text it wrote and read (ExpressionDetail::TExpansionScope::Made,
-/// ExpressionNodeRounds a node, ExpansionTextPerNode characters a node), and by the characters
-/// of its report (ReportCharacterRounds), which writes out the values it gives. A
-/// charge within another takes its own rounds, and the outer one takes only the rest of its
-/// work, so nested loops count each node once.
-class TNodeCharge {
- public:
-  /// The work is measured from here.
-  TNodeCharge();
-  TNodeCharge(const TNodeCharge&) = delete;
-  TNodeCharge& operator=(const TNodeCharge&) = delete;
-
-  /// Counts prepaid, rounds the work took before it ran, and takes the rounds of the nodes made
-  /// since the start and of the report's characters that neither prepaid nor the charges
-  /// within took; false when fewer were left (TRoundsScope::TakeSpent: the count is then
-  /// spent).
-  bool Settle(std::int64_t prepaid = 0, std::size_t report = 0);
-
- private:
-  std::int64_t FMade;
-  std::int64_t FTaken;
-};
+/// The scope of one outermost operation and the charge of symbolic work that repeats
+/// (core/budget.hpp), by the names the translator gives them.
+using TWorkScope = Zuvevoru::TWorkScope;
+using TNodeCharge = Zuvevoru::TNodeCharge;
 
 }  // namespace TranslatorDetail
 

@@ -143,16 +143,7 @@ std::int64_t ForRoundRounds(const String& statement) {
 PTypeInfo ResultTypeOf(const TFormula* f) { return f == nullptr ? nullptr : f->ResultType(); }
 
 /// One level of Run for its lifetime.
-class TRunLevel {
- public:
-  explicit TRunLevel(int& depth) : FDepth(depth) { ++FDepth; }
-  ~TRunLevel() { --FDepth; }
-  TRunLevel(const TRunLevel&) = delete;
-  TRunLevel& operator=(const TRunLevel&) = delete;
-
- private:
-  int& FDepth;
-};
+using TRunLevel = TScopeDepth;
 
 /// DERIVATIVE and INTEGRAL: a valid variable name, an expression that passes the syntax check,
 /// and the text of the operation.
@@ -587,6 +578,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
     // rounds of the nodes it made and of its report beyond them: a round that spends the count
     // runs to its end, and the next one is refused.
     TranslatorDetail::TNodeCharge charge;
+    const ExpressionDetail::TExpansionRound expansions;
     if (!TRoundsScope::TryTake(roundRounds)) {
       result = false;
       inner = TRoundsScope::Refusal();

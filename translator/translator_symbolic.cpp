@@ -59,7 +59,9 @@ TExpressionPtr ValueNode(int row, const TValue& v) {
 
 /// The tree simplified; none for none.
 TExpressionPtr Simplified(TExpressionPtr tree) {
-  if (tree) tree->Simplify();
+  if (!tree) return tree;
+  ExpressionDetail::CountSimplifyWork(tree.get());
+  tree->Simplify();
   return tree;
 }
 
@@ -142,10 +144,7 @@ std::int64_t PutInRounds(const TBaseExpression& node, int places) {
   const TExpressionPtr copy = node.Copy(false);
   const auto text = static_cast<std::int64_t>(copy->Reconstruct().size());
   const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - before;
-  const std::int64_t each = TRoundsScope::Times(made, ExpressionNodeRounds) /
-                                static_cast<std::int64_t>(ExpansionTextPerNode) +
-                            TRoundsScope::Times(text, ReportCharacterRounds);
-  return TRoundsScope::Times(places, each);
+  return TRoundsScope::Times(places, TranslatorDetail::TNodeCharge::Rounds(made, text));
 }
 
 }  // namespace

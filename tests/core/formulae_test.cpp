@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -60,6 +61,7 @@ class TProbe : public TSimpleFormula {
     FLog->push_back(FTag);
     return FValue;
   }
+  std::int64_t Steps() const override { return OwnSteps(); }
 
  private:
   TValue FValue;
@@ -174,6 +176,7 @@ struct TOperators {
   TRealSubtract Subtract;
   TRealMultiply Multiply;
   TRealDivide Divide;
+  TRealPower Power;
   TRealLess Less;
   TRealGreater Greater;
   TRealMinus Minus;
@@ -567,7 +570,7 @@ TEST_F(SequenceTest, FailuresRestoreTheIndexVariable) {
       {"a limit of 1.5", [&] { fractional.Calculate(); }, Class<EIndexValue>(),
        u"Index value is not Integer."},
       {"two billion terms", [&] { huge.Calculate(); }, Class<EZuvevoru>(),
-       u"Too many rounds: one calculation runs at most 10000000 rounds of sums, products and "
+       u"Too many rounds: one calculation runs at most 1200000000 rounds of sums, products and "
        u"FOR loops together (a costly term or loop round counts as several)."},
   });
   ExpectIndexUnchanged();
@@ -588,7 +591,7 @@ TEST_F(SequenceTest, NestedSequencesShareOneTermBudget) {
   TSequenceFormula tooMany = nested(TSequenceFormula::TermLimit - 1);
   ExpectRefusals(
       {{"nested beyond the budget", [&] { tooMany.Calculate(); }, Class<EZuvevoru>(),
-        u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
+        u"Too many rounds: one calculation runs at most 1200000000 rounds of sums, "
         u"products and FOR loops together (a costly term or loop round counts as several)."}});
   ExpectIndexUnchanged();
   EXPECT_EQ(j.Value().RawFloat(), 0.0);
@@ -603,23 +606,27 @@ TEST_F(SequenceTest, SequencesUnderOneScopeShareItsRounds) {
   TSequenceFormula sixty = Over(Read(I), Real(1), Real(60), &Op.Add);
   TSequenceFormula forty = Over(Read(I), Real(1), Real(40), &Op.Add);
   TSequenceFormula one = Over(Read(I), Real(1), Real(1), &Op.Add);
+  const std::int64_t term = one.TermRounds();
+  ASSERT_EQ(term, ReadRounds + TermRounds);
+  const String refusal = Rtl::Format(
+      u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR loops "
+      u"together (a costly term or loop round counts as several).",
+      {Rtl::IntToStr(100 * term)});
   {
-    const TRoundsScope scope(100);
+    const TRoundsScope scope(100 * term);
     EXPECT_EQ(sixty.Calculate().RawFloat(), 1830.0);
-    EXPECT_EQ(forty.Calculate().RawFloat(), 820.0);  // 100 rounds taken, none left
+    EXPECT_EQ(forty.Calculate().RawFloat(), 820.0);  // 100 terms taken, none left
     ExpectRefusals(
-        {{"the 101st round", [&] { one.Calculate(); }, Class<EZuvevoru>(),
-          u"Too many rounds: one calculation runs at most 100 rounds of sums, "
-          u"products and FOR loops together (a costly term or loop round counts as several)."}});
+        {{"the 101st term", [&] { one.Calculate(); }, Class<EZuvevoru>(), refusal.c_str()}});
     ExpectIndexUnchanged();
     // What the scope's owner takes shares the same count; a refused take takes nothing.
     EXPECT_FALSE(TRoundsScope::TryTake(1));
     EXPECT_NO_THROW(TRoundsScope::Take(0));
   }
   {
-    const TRoundsScope scope(100);
-    // Refused before the first term: the 41 rounds are not taken, the 40 after them fit.
-    EXPECT_TRUE(TRoundsScope::TryTake(60));
+    const TRoundsScope scope(100 * term);
+    // Refused before the first term: the 41 terms are not taken, the 40 after them fit.
+    EXPECT_TRUE(TRoundsScope::TryTake(60 * term));
     TSequenceFormula fortyOne = Over(Read(I), Real(1), Real(41), &Op.Add);
     EXPECT_THROW(fortyOne.Calculate(), EZuvevoru);
     EXPECT_EQ(forty.Calculate().RawFloat(), 820.0);
@@ -630,9 +637,11 @@ TEST_F(SequenceTest, SequencesUnderOneScopeShareItsRounds) {
 
 TEST_F(SequenceTest, ATermCountsTheRoundsOfItsSteps) {
   // Fault: every term counted one round whatever it calculated, so a sum of costly terms ran
-  // for minutes within the budget. A term counts the steps of its operand (a read, an operator
-  // of a chain, a call) and of the operator that combines it, TermStepsPerRound a round.
-  static_assert(TermStepsPerRound == 6 && CallSteps == 2);
+  // for minutes within the budget; then every step counted alike, so cheap terms of a few
+  // operators were refused while powers and calls ran long. A term counts what each step of its
+  // operand costs by its kind, and TermRounds for the term itself and the operator that
+  // combines it; an operation off the real road (the test's function has no real call) costs
+  // GeneralRoadRounds more.
   TRealVariable j(u"j", 0);
   const auto f = TFunction::Create<TTwoArguments>();
   auto reads = [&](int n) {
@@ -640,57 +649,142 @@ TEST_F(SequenceTest, ATermCountsTheRoundsOfItsSteps) {
     for (int k = 0; k < n; ++k) operands.push_back(Read(I));
     return Chain(std::vector<const TBinaryOperator*>(n - 1, &Op.Add), std::move(operands));
   };
+  auto power = [&](TFloat exponent) { return Chain({&Op.Power}, List(Read(I), Real(exponent))); };
+  auto call = [&] {
+    return std::make_unique<TFunctionFormula>(f.get(), TFormulaList{}, List(Read(I), Real(2)));
+  };
+  constexpr std::int64_t read = ReadRounds;
+  constexpr std::int64_t add = ArithmeticRounds;
+  constexpr std::int64_t general = CallRounds + GeneralRoadRounds;
   const struct {
     const char* Name;
     std::function<TFormulaPtr()> Operand;
     std::int64_t Steps;
-    std::int64_t Rounds;
   } cases[] = {
-      {"i", [&] { return Read(I); }, 1, 1},
-      {"1/i", [&] { return Chain({&Op.Divide}, List(Real(1), Read(I))); }, 3, 1},
-      {"-i", [&] { return std::make_unique<TUnaryOperationFormula>(&Op.Minus, Read(I)); }, 2, 1},
-      {"f(i 2)",
-       [&] {
-         return std::make_unique<TFunctionFormula>(f.get(), TFormulaList{}, List(Read(I), Real(2)));
-       },
-       4, 1},  // a call is CallSteps
-      {"i+i+i: six steps with the sum's +", [&] { return reads(3); }, 5, 1},
-      {"i+i+i+i", [&] { return reads(4); }, 7, 2},
-      {"twenty reads", [&] { return reads(20); }, 39, 7},
+      {"i", [&] { return Read(I); }, read},
+      {"1/i", [&] { return Chain({&Op.Divide}, List(Real(1), Read(I))); },
+       2 * read + DivisionRounds},
+      {"-i", [&] { return std::make_unique<TUnaryOperationFormula>(&Op.Minus, Read(I)); },
+       read + add},
+      {"i^2", [&] { return power(2); }, 2 * read + SquareRounds},
+      {"i^3", [&] { return power(3); }, 2 * read + WholePowerRounds},
+      {"i^-7", [&] { return power(-7); }, 2 * read + WholePowerRounds},
+      {"i^2.5", [&] { return power(2.5); }, 2 * read + PowerRounds},
+      {"i^i", [&] { return Chain({&Op.Power}, List(Read(I), Read(I))); }, 2 * read + PowerRounds},
+      {"f(i 2): off the real road", call, 2 * read + general},
+      {"f(i 2)+i: the chain off the road too",
+       [&] { return Chain({&Op.Add}, List(call(), Read(I))); },
+       3 * read + general + add + GeneralRoadRounds},
+      {"i+i+i", [&] { return reads(3); }, 3 * read + 2 * add},
+      {"twenty reads", [&] { return reads(20); }, 20 * read + 19 * add},
       // An inner sequence counts its limits here; its terms take their rounds as it runs.
       {"∑j{j=1:1000}",
        [&] {
          return std::make_unique<TSequenceFormula>(Read(j), &j, Real(1), Real(1000), &Op.Add);
        },
-       3, 1},
+       2 * read + add + GeneralRoadRounds},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.Operand()->Steps(), c.Steps) << c.Name;
-    EXPECT_EQ(Over(c.Operand(), Real(1), Real(2), &Op.Add).TermRounds(), c.Rounds) << c.Name;
+    EXPECT_EQ(Over(c.Operand(), Real(1), Real(2), &Op.Add).TermRounds(), c.Steps + TermRounds)
+        << c.Name;
   }
-  // At the bound: 50 terms of two rounds take all of 100; 51 are refused before the first.
+  // At the bound: 50 terms of i+i+i+i take all of their rounds; 51 are refused before the first.
   TSequenceFormula fifty = Over(reads(4), Real(1), Real(50), &Op.Add);
   TSequenceFormula fiftyOne = Over(reads(4), Real(1), Real(51), &Op.Add);
-  const TRoundsScope scope(100);
-  ExpectRefusals({{"51 terms of two rounds", [&] { fiftyOne.Calculate(); }, Class<EZuvevoru>(),
-                   u"Too many rounds: one calculation runs at most 100 rounds of sums, products "
-                   u"and FOR loops together (a costly term or loop round counts as several)."}});
-  EXPECT_EQ(TRoundsScope::Left(), 100);
+  const std::int64_t all = 50 * (4 * read + 3 * add + TermRounds);
+  const TRoundsScope scope(all);
+  const String refusal = Rtl::Format(
+      u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR loops "
+      u"together (a costly term or loop round counts as several).",
+      {Rtl::IntToStr(all)});
+  ExpectRefusals(
+      {{"51 terms", [&] { fiftyOne.Calculate(); }, Class<EZuvevoru>(), refusal.c_str()}});
+  EXPECT_EQ(TRoundsScope::Left(), all);
   EXPECT_EQ(fifty.Calculate().RawFloat(), 4 * 1275.0);
   EXPECT_EQ(TRoundsScope::Left(), 0);
   ExpectIndexUnchanged();
 }
 
+TEST_F(SequenceTest, EveryKindOfNodeStatesItsCost) {
+  // Fault: a node's cost defaulted to that of a number read, so a node with children that did
+  // not state its own was charged as a number, whatever its children cost. The bases of the
+  // formulas have no cost of their own: a class that states none cannot be made.
+  static_assert(std::is_abstract_v<TFormula> && std::is_abstract_v<TSimpleFormula> &&
+                std::is_abstract_v<TStructuredFormula>);
+  // Nodes around others count their children: an implicit operation its explicit form and
+  // what it keeps of the operand, passed on off the real road.
+  const TFormulaPtr chain = Chain({&Op.Divide}, List(Real(1), Read(I)));
+  const std::int64_t reciprocal = chain->Steps();
+  TImplicitOperatorFormula implicit(Chain({&Op.Divide}, List(Real(1), Read(I))),
+                                    List(Chain({&Op.Divide}, List(Real(1), Read(I)))));
+  EXPECT_EQ(implicit.Steps(), 2 * reciprocal + GeneralRoadRounds);
+  TIndexFreeFormula held(Chain({&Op.Divide}, List(Real(1), Read(I))));
+  EXPECT_EQ(held.Steps(), ReadRounds);
+  EXPECT_EQ(held.PartSteps(), reciprocal);
+}
+
 TEST_F(SequenceTest, NestedTermsTakeTheirRoundsAsTheyRun) {
   // An inner sequence over limits read from the outer index counts what each run asks: the
-  // outer terms one round each, the inner ones 1 + 2 + ... + 10.
+  // outer terms ten times, the inner ones 1 + 2 + ... + 10 times.
   TRealVariable j(u"j", 0);
-  TSequenceFormula triangle =
-      Over(std::make_unique<TSequenceFormula>(Read(j), &j, Real(1), Read(I), &Op.Add), Real(1),
-           Real(10), &Op.Add);
-  const TRoundsScope scope(1000);
+  auto inner = std::make_unique<TSequenceFormula>(Read(j), &j, Real(1), Read(I), &Op.Add);
+  const std::int64_t innerTerm = inner->TermRounds();
+  TSequenceFormula triangle = Over(std::move(inner), Real(1), Real(10), &Op.Add);
+  const TRoundsScope scope(100000);
   EXPECT_EQ(triangle.Calculate().RawFloat(), 220.0);
-  EXPECT_EQ(TRoundsScope::Left(), 1000 - 10 - 55);
+  EXPECT_EQ(TRoundsScope::Left(), 100000 - 10 * triangle.TermRounds() - 55 * innerTerm);
+}
+
+TEST_F(SequenceTest, APartFreeOfTheIndexIsWorkedOutOnceBeforeTheTerms) {
+  // Fault: a term's parts that do not depend on the index were worked out and charged at every
+  // term. They are worked out once before the first term and charged once; the terms read
+  // their values and add or multiply as they did, so the sums are the same to the bit.
+  TRealVariable x(u"x", 1.1);
+  const auto root = TFunction::Create<TSquareRoot>();
+  auto sqrtx = [&] {
+    return std::make_unique<TFunctionFormula>(root.get(), TFormulaList{}, List(Read(x)));
+  };
+  auto term = [&] {
+    // sqrt(x)*sqrt(x)*i + 1/3: the roots and the third are free of i, the chain is not.
+    return Chain({&Op.Multiply, &Op.Multiply, &Op.Add},
+                 List(sqrtx(), sqrtx(), Read(I), Chain({&Op.Divide}, List(Real(1), Real(3)))));
+  };
+  TSequenceFormula sum = Over(term(), Real(1), Real(1000), &Op.Add);
+  TFloat expected = 0;
+  for (int k = 1; k <= 1000; ++k) {
+    const TFloat t = std::sqrt(1.1) * std::sqrt(1.1) * k + 1.0 / 3;
+    expected = k == 1 ? t : expected + t;
+  }
+  std::int64_t left = 0;
+  {
+    const TRoundsScope scope(1 << 30);
+    EXPECT_EQ(sum.Calculate().RawFloat(), expected);
+    left = TRoundsScope::Left();
+  }
+  // A term reads the three parts and the index and runs its three operators; the roots and the
+  // division are charged once.
+  const std::int64_t each = 4 * ReadRounds + 3 * ArithmeticRounds + TermRounds;
+  EXPECT_EQ(sum.TermRounds(), each);
+  EXPECT_EQ((1 << 30) - left,
+            1000 * each + 2 * (ReadRounds + CallRounds) + 2 * ReadRounds + DivisionRounds);
+  // The values held go with the run: another value of x gives another sum.
+  x.SetValue(TValue::From(2.0));
+  expected = 0;
+  for (int k = 1; k <= 1000; ++k) {
+    const TFloat t = std::sqrt(2.0) * std::sqrt(2.0) * k + 1.0 / 3;
+    expected = k == 1 ? t : expected + t;
+  }
+  EXPECT_EQ(sum.Calculate().RawFloat(), expected);
+  // A part that raises is worked out by the terms as before: the first term fails as it did.
+  TSequenceFormula failing = Over(
+      Chain({&Op.Add},
+            List(Chain({&Op.Divide}, List(Real(1), Chain({&Op.Subtract}, List(Read(I), Real(1))))),
+                 Chain({&Op.Divide}, List(Real(1), Real(0))))),
+      Real(1), Real(3), &Op.Add);
+  ExpectRefusals({{"1/(i-1)+1/0", [&] { failing.Calculate(); }, Class<Rtl::EZeroDivide>(),
+                   u"Floating point division by zero"}});
+  ExpectIndexUnchanged();
 }
 
 // --- definite integrals -------------------------------------------------------------------------
@@ -766,6 +860,7 @@ class TRaisingFormula : public TSimpleFormula {
     FRaise();
     return TValue::From(0.0);
   }
+  std::int64_t Steps() const override { return OwnSteps(); }
 
  private:
   std::function<void()> FRaise;
@@ -884,7 +979,7 @@ TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {
       Over(Make(), Real(1), Real(TSequenceFormula::TermLimit - 100), &Op.Add);
   ExpectRefusals(
       {{"past the budget", [&] { crowded.Calculate(); }, Class<EZuvevoru>(),
-        u"Too many rounds: one calculation runs at most 10000000 rounds of sums, "
+        u"Too many rounds: one calculation runs at most 1200000000 rounds of sums, "
         u"products and FOR loops together (a costly term or loop round counts as several)."}});
   EXPECT_TRUE(Log.empty());
   // Three terms over unchanged limits try the points once; over limits read from the index,
@@ -905,13 +1000,16 @@ TEST_F(DefiniteIntegralTest, ThePointsCountAgainstTheTermsOfTheCalculation) {
 }
 
 TEST_F(DefiniteIntegralTest, ThePointsTakeTheRoundsOfTheIntegrandsSteps) {
-  // The integrand 0 + 1/(t - p) is seven steps: its 257 points are 1799 steps, 300 rounds; the
-  // search of the form, where there is one, counts FormSearchPoints calculations, 19 rounds.
+  // The integrand 0 + 1/(t - p) (the probe keeps its chain off the real road) costs its steps
+  // and TermRounds a point; the search of the form, where there is one, counts FormSearchPoints
+  // calculations.
   static_assert(TDefiniteIntegralFormula::Intervals + 1 == 257 && FormSearchPoints == 16);
   const auto unsearched = Make();
   const auto searched = Make(true, [](TFloat, TFloat) { return false; });
-  EXPECT_EQ(unsearched->CheckRounds(1), 2);
-  EXPECT_EQ(unsearched->CheckRounds(257), 300);
+  const std::int64_t point = ReadRounds + (3 * ReadRounds + DivisionRounds + ArithmeticRounds) +
+                             ArithmeticRounds + GeneralRoadRounds + TermRounds;
+  EXPECT_EQ(unsearched->CheckRounds(1), point);
+  EXPECT_EQ(unsearched->CheckRounds(257), 257 * point);
   const String refusal =
       u"Too many rounds: one calculation runs at most %s rounds of sums, products and FOR loops "
       u"together (a costly term or loop round counts as several).";
@@ -919,7 +1017,8 @@ TEST_F(DefiniteIntegralTest, ThePointsTakeTheRoundsOfTheIntegrandsSteps) {
     const char* Name;
     TDefiniteIntegralFormula* Integral;
     std::int64_t Rounds;
-  } cases[] = {{"points", unsearched.get(), 300}, {"search and points", searched.get(), 319}};
+  } cases[] = {{"points", unsearched.get(), 257 * point},
+               {"search and points", searched.get(), (257 + 16) * point}};
   for (const auto& c : cases) {
     {
       const TRoundsScope scope(c.Rounds - 1);

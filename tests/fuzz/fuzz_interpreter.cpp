@@ -27,7 +27,7 @@ using Rtl::String;
 class TFuzzTranslator : public Zuvevoru::TTranslator {
  public:
   explicit TFuzzTranslator(TCreateKey key) : TTranslator(key) {
-    FMaxRunRounds = Zuvevoru::MaxCalculationRounds / 10;
+    FMaxRunRounds = Zuvevoru::MaxCalculationRounds / 100;
     FMaxExpansionNodes = Zuvevoru::MaxExpansionNodes / 5;
   }
 };

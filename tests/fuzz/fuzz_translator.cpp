@@ -65,10 +65,11 @@ Zuvevoru::TTranslator& Translator() {
   return *translator;
 }
 
-/// The budgets of one input, all its steps together: a tenth of the rounds and a fifth of the
-/// expansion nodes that one calculation may take, since the sanitizers and the coverage make
-/// the work some ten times slower and an input takes a dozen steps.
-constexpr std::int64_t FuzzRounds = Zuvevoru::MaxCalculationRounds / 10;
+/// The budgets of one input, all its steps together: a hundredth of the rounds (some 12 ms of
+/// optimised work) and a fifth of the expansion nodes that one calculation may take, since the
+/// sanitizers and the coverage make the work some ten times slower and an input takes a dozen
+/// steps.
+constexpr std::int64_t FuzzRounds = Zuvevoru::MaxCalculationRounds / 100;
 constexpr std::int64_t FuzzExpansionNodes = Zuvevoru::MaxExpansionNodes / 5;
 
 /// The longest text whose tree the target also simplifies, differentiates and integrates: the

@@ -7,7 +7,7 @@ set -uo pipefail
 calc="$1"
 fail=0
 cut='... (the rest of the report is left out: more than 1000000 characters)'
-rounds='Too many rounds: one calculation runs at most 10000000 rounds of sums, products and FOR loops together (a costly term or loop round counts as several).'
+rounds='Too many rounds: one calculation runs at most 1200000000 rounds of sums, products and FOR loops together (a costly term or loop round counts as several).'
 
 # An array literal of n numbers 0.123456789012345 (17 characters each).
 array() { awk -v n="$1" 'BEGIN { printf "["; for (i = 0; i < n; i++) printf "%s0.123456789012345", (i ? " " : ""); printf "]" }'; }

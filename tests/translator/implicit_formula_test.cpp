@@ -77,7 +77,7 @@ TEST_F(TImplicitFormulaTest, SequenceFailures) {
                                "Implicit sequence Limit1 > Limit2 Expected 1 got 3.");
   ExpectRaises<EZuvevoru>(
       [&] { Result("∑i{i=1:2000000000}"); },
-      "Too many rounds: one calculation runs at most 10000000 rounds of "
+      "Too many rounds: one calculation runs at most 1200000000 rounds of "
       "sums, products and FOR loops together (a costly term or loop round counts as "
       "several).");
   EXPECT_EQ(FTranslator->Get(u"i")->Value().AsFloat(), 0.0);
@@ -87,11 +87,15 @@ TEST_F(TImplicitFormulaTest, AnIntegralsCheckTakesTheRoundsOfWhatItDoes) {
   // Fault: the search of a definite integral's form with the values of the other variables put
   // in (a tree copied and simplified whenever they change) counted nothing, so a sum of such
   // integrals ran for minutes within the budget. The search counts FormSearchPoints
-  // calculations of the integrand (1/(t+i) is five steps: 80, 14 rounds) and ExpressionNodeRounds
-  // for each node it makes; here it settles the question, so no point is tried. The bound of
-  // the rounding of the explicit form ln(|1+i|)-ln(|0+i|), 13 steps, counts BoundedStepWeight
-  // a step: 39, 7 rounds.
-  static_assert(FormSearchPoints == 16 && TermStepsPerRound == 6 && BoundedStepWeight == 3);
+  // calculations of the integrand (1/(t+i): three reads, a division and an addition, and
+  // TermRounds) and ExpressionNodeRounds for each node it makes; here it settles the question,
+  // so no point is tried. The bound of the rounding of the explicit form ln(|1+i|)-ln(|0+i|)
+  // (four reads, two additions, two absolute values, two calls and a subtraction) counts
+  // BoundedStepWeight times its steps.
+  constexpr std::int64_t search =
+      FormSearchPoints * (3 * ReadRounds + DivisionRounds + ArithmeticRounds + TermRounds);
+  constexpr std::int64_t bound =
+      BoundedStepWeight * (4 * ReadRounds + 5 * ArithmeticRounds + 2 * CallRounds);
   FTranslator->Add(u"i", 0.0);
   const std::int64_t limit = std::int64_t{1} << 40;
   auto taken = [&](const std::string& terms, std::int64_t& made) {
@@ -109,7 +113,7 @@ TEST_F(TImplicitFormulaTest, AnIntegralsCheckTakesTheRoundsOfWhatItDoes) {
   const auto* sequence = dynamic_cast<const TSequenceFormula*>(formula.get());
   ASSERT_NE(sequence, nullptr);
   EXPECT_GT(made11, made10);
-  EXPECT_EQ(eleven - ten, sequence->TermRounds() + 14 + 7 +
+  EXPECT_EQ(eleven - ten, sequence->TermRounds() + search + bound +
                               (made11 - made10) * ExpressionNodeRounds / ExpansionTextPerNode);
 }
 

@@ -263,16 +263,17 @@ TEST_F(IntegralDigitsTest, WhatNoRoadGivesToNineDigitsIsRefused) {
 }
 
 TEST_F(IntegralDigitsTest, TheRulesTakeTheRoundsOfTheirPoints) {
-  // sin(x) is three steps: each rule of 20 points 60, at BoundedStepWeight 180, 30 rounds; a
-  // cancelling difference takes the rule over the whole interval and over its two halves.
-  static_assert(BoundedStepWeight == 3 && TermStepsPerRound == 6);
+  // A point of sin(x) costs a read, a call and TermRounds, BoundedStepWeight times over; a
+  // cancelling difference takes the rule of 20 points over the whole interval and over its two
+  // halves.
+  constexpr std::int64_t rule = 20 * BoundedStepWeight * (ReadRounds + CallRounds + TermRounds);
   Set(u"y", 1);
   Set(u"w", 2);
   const std::int64_t ordinary = Rounds("∫(sin(x))∂x{y w}");
   Set(u"w", 1 + 1e-9);
   const std::int64_t cancelling = Rounds("∫(sin(x))∂x{y w}");
 
-  EXPECT_EQ(cancelling - ordinary, 3 * 30);
+  EXPECT_EQ(cancelling - ordinary, 3 * rule);
   {
     // What was settled holds while the limits stay: the second calculation takes no rounds.
     const TFormulaPtr formula = FTranslator->BuildFormula(u"∫(sin(x))∂x{y w}");
@@ -288,10 +289,10 @@ TEST_F(IntegralDigitsTest, TheRulesTakeTheRoundsOfTheirPoints) {
   // Rules past the budget end with its message.
   ExpectRaises<EZuvevoru>(
       [&] {
-        const TRoundsScope scope(ordinary + 50);
+        const TRoundsScope scope(ordinary + rule);
         FTranslator->BuildFormula(u"∫(sin(x))∂x{y w}")->Calculate();
       },
-      "Too many rounds: one calculation runs at most " + std::to_string(ordinary + 50) +
+      "Too many rounds: one calculation runs at most " + std::to_string(ordinary + rule) +
           " rounds of sums, products and FOR loops together (a costly term or loop round counts "
           "as several).");
 }

@@ -488,9 +488,12 @@ class TRoundsTranslator : public TTranslator {
   }
 };
 
+/// Room for fifteen of the cheapest FOR rounds and half of one more.
+constexpr std::int64_t TestRounds = 15 * MinForRoundRounds + MinForRoundRounds / 2;
+
 class RoundsTest : public InterpreterTest {
  protected:
-  RoundsTest() { FTranslator = TTranslator::Create<TRoundsTranslator<1000>>(); }
+  RoundsTest() { FTranslator = TTranslator::Create<TRoundsTranslator<TestRounds>>(); }
 };
 
 /// The message of a refused round with the bound of the test's translator.
@@ -501,19 +504,21 @@ std::string Refused(std::int64_t bound) {
 }
 
 TEST_F(RoundsTest, AForRoundCountsByItsStatementsLength) {
-  // A statement of 3 characters counts the least, 64 rounds: 15 of them fit in 1000. The round
-  // past the bound is not run; what the rounds before made stays.
-  Session({{"FOR{i=1:2000000000}(y=i)", false,
-            ("i=1: Variable created. y=1\r...\ri=16: " + Refused(1000)).c_str()}});
-  EXPECT_EQ(Real(u"y"), 15);
+  // A round of NULL counts the least, MinForRoundRounds: 15 of them fit. The round past the
+  // bound is not run; what the rounds before made stays.
+  Session(
+      {{"FOR{i=1:2000000000}(NULL)", false, ("i=1: \r...\ri=16: " + Refused(TestRounds)).c_str()}});
   EXPECT_EQ(Real(u"i"), 15);
-  // 8 rounds a character: a statement of 100 characters counts 800, so one round fits.
-  const std::string long100 = "y=" + std::string(96, '1') + "+0";
-  ASSERT_EQ(long100.size(), 100u);
+  // ForRoundCharacterRounds a character: a statement of 150 characters counts more than half
+  // of the bound, so one round runs.
+  const std::string long150 = "y=" + std::string(146, '1') + "+0";
+  ASSERT_EQ(long150.size(), 150u);
+  static_assert(2 * 150 * ForRoundCharacterRounds > TestRounds);
   bool result = true;
-  const std::string two = Run("FOR{i=1:2}(" + long100 + ")", &result);
+  const std::string two = Run("FOR{i=1:2}(" + long150 + ")", &result);
   EXPECT_FALSE(result);
-  EXPECT_NE(two.find("\ri=2: " + Refused(1000)), std::string::npos) << two;
+  EXPECT_NE(two.find("\ri=2: " + Refused(TestRounds)), std::string::npos) << two;
+  EXPECT_EQ(Real(u"i"), 1);
   // Every command starts a new count.
   Session({{"FOR{i=1:15}(NULL)", true, "i=1: \r...\ri=15: "},
            {"FOR{i=1:15}(NULL)", true, "i=1: \r...\ri=15: "}});
@@ -521,24 +526,34 @@ TEST_F(RoundsTest, AForRoundCountsByItsStatementsLength) {
 
 TEST_F(RoundsTest, LoopsAndSumsOfOneCommandShareItsRounds) {
   // Fault: every sum had a bound of its own and FOR another, so a loop over sums multiplied
-  // them. Outer and inner rounds count together: an outer round of 17 characters counts 136,
-  // an inner one 64, so the second outer round stops at its second inner round.
+  // them. Outer and inner rounds count together: an outer round of 17 characters counts
+  // 17 * ForRoundCharacterRounds and its ten inner rounds MinForRoundRounds each, so the second
+  // outer round stops at its fourth inner round.
+  static_assert(2 * 17 * ForRoundCharacterRounds + 13 * MinForRoundRounds < TestRounds &&
+                2 * 17 * ForRoundCharacterRounds + 14 * MinForRoundRounds > TestRounds);
   Session({{"FOR{j=1:10}(FOR{k=1:10}(NULL))", false,
             ("j=1: k=1: \rk=2: \rk=3: \rk=4: \rk=5: \rk=6: \rk=7: \rk=8: \rk=9: \rk=10: "
-             "\rj=2: k=1: \rk=2: " +
-             Refused(1000))
+             "\rj=2: k=1: \rk=2: \rk=3: \rk=4: " +
+             Refused(TestRounds))
                 .c_str()}});
-  // A round of 13 characters takes 104 before it runs, its sum 100 and what the nodes it made
-  // and its report count beyond the 104 (some 185 in all): the fourth round's sum is refused.
-  Session({{"i=0", true, "Variable created. i=0"},
-           {"FOR{k=1:5}(y=∑i{i=1:100})", false,
-            ("k=1: Variable created. y=5050\rk=2: Variable y assigned: 5050\rk=3: Variable y "
-             "assigned: 5050\rk=4: " +
-             Refused(1000))
-                .c_str()},
-           // Sums side by side in one equation share them as well.
-           {"∑i{i=1:500}+∑i{i=1:500}", true, "∑i{i=1:500}+∑i{i=1:500}=250500"},
-           {"∑i{i=1:500}+∑i{i=1:501}", false, Refused(1000).c_str()}});
+  // A round takes its length's rounds before it runs, its sum 100 terms and what the nodes it
+  // made and its report count beyond its length: the fourth round's sum is refused.
+  Session({
+      {"i=0", true, "Variable created. i=0"},
+      {"FOR{k=1:5}(y=∑i{i=1:100})", false,
+       ("k=1: Variable created. y=5050\rk=2: Variable y assigned: 5050\rk=3: Variable y "
+        "assigned: 5050\rk=4: " +
+        Refused(TestRounds))
+           .c_str()},
+  });
+  // Sums side by side in one equation share them as well.
+  const std::int64_t half = TestRounds / (ReadRounds + TermRounds) / 2;
+  const std::string fits =
+      "∑i{i=1:" + std::to_string(half) + "}+∑i{i=1:" + std::to_string(half) + "}";
+  const std::string over =
+      "∑i{i=1:" + std::to_string(half) + "}+∑i{i=1:" + std::to_string(half + 2) + "}";
+  Session({{fits.c_str(), true, (fits + "=" + std::to_string(half * (half + 1))).c_str()},
+           {over.c_str(), false, Refused(TestRounds).c_str()}});
   EXPECT_EQ(Real(u"i"), 0);
 }
 
@@ -546,7 +561,7 @@ TEST_F(RoundsTest, RoundsAreCountedInSixtyFourBits) {
   // 4 294 967 295 rounds do not fit in 32 bits; the last integer of the range ends the loop.
   Session({
       {"FOR{i=-2147483647:2147483647}(NULL)", false,
-       ("i=-2147483647: \r...\ri=-2147483632: " + Refused(1000)).c_str()},
+       ("i=-2147483647: \r...\ri=-2147483632: " + Refused(TestRounds)).c_str()},
       {"FOR{i=2147483645:2147483647}(y=i)", true,
        "i=2147483645: Variable created. y=2147483645\ri=2147483646: Variable y assigned: "
        "2147483646\ri=2147483647: Variable y assigned: 2147483647"},
@@ -556,27 +571,50 @@ TEST_F(RoundsTest, RoundsAreCountedInSixtyFourBits) {
 TEST_F(RoundsTest, ALoopCalledOnItsOwnIsBoundedToo) {
   String msg;
   EXPECT_FALSE(FTranslator->RunFor(u"i", u"1", u"200000", u"NULL", msg));
-  EXPECT_EQ(Utf8(msg), "i=1: \r...\ri=16: " + Refused(1000));
+  EXPECT_EQ(Utf8(msg), "i=1: \r...\ri=16: " + Refused(TestRounds));
   EXPECT_TRUE(FTranslator->RunFor(u"i", u"1", u"15", u"NULL", msg));
 }
 
 TEST_F(RoundsTest, ATermCountsTheRoundsOfItsSteps) {
   // Fault: every term of a sum or product counted one round whatever it calculated, so a short
-  // line of costly terms ran for minutes. A term counts its steps and the operator that adds
-  // it, TermStepsPerRound a round: 1/i^2 is six steps, one round; 1/i^2+1/i^3 twelve, two;
-  // i+I with its complex addition 25 (a complex operation counts GeneralStepWeight), five. An
+  // line of costly terms ran for minutes; then every step counted alike, so sums of cheap terms
+  // were refused. A term counts what its steps cost and TermRounds: 1/i^2 three reads, a
+  // division and a square; 1/i^2+1/i^3 six reads, two divisions, a square, a power by 3 and an
+  // addition; i+I two reads and an addition of complex numbers (GeneralValueRounds each). An
   // inner sum counts its limits in the outer term and its own terms as it runs.
-  static_assert(TermStepsPerRound == 6 && GeneralStepWeight == 8);
-  Session({{"i=0", true, "Variable created. i=0"},
-           {"j=0", true, "Variable created. j=0"},
-           {"∑(1/i^2){i=1:1000}", true, "∑(1/i^2){i=1:1000}=1.64393456668156"},
-           {"∑(1/i^2){i=1:1001}", false, Refused(1000).c_str()},
-           {"∑(1/i^2+1/i^3){i=1:500}", true, "∑(1/i^2+1/i^3){i=1:500}=2.84499097267049"},
-           {"∑(1/i^2+1/i^3){i=1:501}", false, Refused(1000).c_str()},
-           {"∑(i+I){i=1:200}", true, "∑(i+I){i=1:200}=20100+200I"},
-           {"∏(i+I){i=1:201}", false, Refused(1000).c_str()},
-           {"∑(∑(1/j^2){j=1:9}){i=1:100}", true, "∑(∑(1/j^2){j=1:9}){i=1:100}=153.976773116654"},
-           {"∑(∑(1/j^2){j=1:10}){i=1:100}", false, Refused(1000).c_str()}});
+  const std::int64_t reciprocal = 3 * ReadRounds + DivisionRounds + SquareRounds + TermRounds;
+  const std::int64_t two = 6 * ReadRounds + 2 * DivisionRounds + SquareRounds + WholePowerRounds +
+                           ArithmeticRounds + TermRounds;
+  const std::int64_t complex = ReadRounds + 3 * GeneralValueRounds + ArithmeticRounds + TermRounds;
+  const auto terms = [](std::int64_t each) { return std::to_string(TestRounds / each); };
+  const auto over = [](std::int64_t each) { return std::to_string(TestRounds / each + 1); };
+  const std::string inner = "∑(1/j^2){j=1:9}";
+  // The inner sum's limits and the outer term, then nine inner terms of 1/j^2.
+  const std::int64_t outer =
+      2 * ReadRounds + ArithmeticRounds + GeneralRoadRounds + TermRounds + 9 * reciprocal;
+  Session({{"i=0", true, "Variable created. i=0"}, {"j=0", true, "Variable created. j=0"}});
+  const struct {
+    std::string Line;
+    bool Answers;
+  } rows[] = {
+      {"∑(1/i^2){i=1:" + terms(reciprocal) + "}", true},
+      {"∑(1/i^2){i=1:" + over(reciprocal) + "}", false},
+      {"∑(1/i^2+1/i^3){i=1:" + terms(two) + "}", true},
+      {"∑(1/i^2+1/i^3){i=1:" + over(two) + "}", false},
+      {"∑(i+I){i=1:" + terms(complex) + "}", true},
+      {"∏(i+I){i=1:" + over(complex) + "}", false},
+      {"∑(" + inner + "){i=1:" + terms(outer) + "}", true},
+      {"∑(" + inner + "){i=1:" + over(outer) + "}", false},
+  };
+  for (const auto& row : rows) {
+    bool result = false;
+    const std::string answer = Run(row.Line, &result);
+    EXPECT_EQ(result, row.Answers) << row.Line << ": " << answer;
+    if (!row.Answers) {
+      EXPECT_EQ(answer, Refused(TestRounds)) << row.Line;
+    }
+  }
+  EXPECT_EQ(Run("∑(1/i^2){i=1:10}"), "∑(1/i^2){i=1:10}=1.54976773116654");
 }
 
 TEST_F(RoundsTest, AForRoundCountsTheWorkOfItsStatement) {
@@ -584,8 +622,9 @@ TEST_F(RoundsTest, AForRoundCountsTheWorkOfItsStatement) {
   // differentiate or write out a long array ran for seconds. A round counts ExpressionNodeRounds
   // for every node its statement makes and every ExpansionTextPerNode characters of text it
   // reads and writes (ExpressionDetail::TExpansionScope::Made), and ReportCharacterRounds for
-  // every character of its report, where that is more than its length's rounds; the round that
-  // spends the count runs to its end and the next one is refused.
+  // every character of its report, where that is more than its length's rounds (a round of
+  // NULL does nothing: RoundsTest.AForRoundCountsByItsStatementsLength); the round that spends
+  // the count runs to its end and the next one is refused.
   FTranslator = TTranslator::Create<TRoundsTranslator<100000>>();
   std::string items = "1";
   for (int k = 2; k <= 100; ++k) items += " " + std::to_string(k);
@@ -597,8 +636,9 @@ TEST_F(RoundsTest, AForRoundCountsTheWorkOfItsStatement) {
   } cases[] = {
       {"EVALUATE{SIMPLIFY}(x*x+x*x+x*x+x*x)", true},
       {"DERIVATIVE{x}(sin(x)*cos(x)+x^3)", true},
-      {"v", true},                                     // a report of 295 characters
-      {"y=x+1111111111111111111111111111111", false},  // about the first's length, few nodes
+      {"v", true},  // a report of 295 characters
+      // A short assignment too: its nodes and its report cost more than its length's rounds.
+      {"y=x+1111111111111111111111111111111", true},
   };
   for (const auto& c : cases) {
     const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
@@ -626,6 +666,46 @@ TEST_F(RoundsTest, AForRoundCountsTheWorkOfItsStatement) {
   }
 }
 
+TEST_F(InterpreterTest, ModestLoopsAreChargedWhatTheyCost) {
+  // Fault: a FOR round was charged at least 64 rounds of ten million, a tenth of a microsecond
+  // of work against some two to five microseconds, so loops that ran in under half a second
+  // were refused after a third of their rounds. A round is charged about what it costs on the
+  // optimised build (docs/PERFORMANCE.md): these loops take well under the command's rounds.
+  const struct {
+    const char* Statement;
+    std::int64_t Rounds;
+  } rows[] = {{"s=s+1", 156250}, {"s=s+1/i^2", 100000}, {"s=s+i*j", 3 * 30000}};
+  Session({{"s=0", true, "Variable created. s=0"}, {"j=2", true, "Variable created. j=2"}});
+  for (const auto& row : rows) {
+    const TRoundsScope scope(std::int64_t{1} << 40);
+    const std::int64_t before = TRoundsScope::Left();
+    bool result = false;
+    Run("FOR{i=1:100}(" + std::string(row.Statement) + ")", &result);
+    ASSERT_TRUE(result) << row.Statement;
+    const std::int64_t each = (before - TRoundsScope::Left()) / 100;
+    EXPECT_LT(each * row.Rounds, MaxCalculationRounds * 3 / 4) << row.Statement << ": " << each;
+  }
+}
+
+TEST_F(InterpreterTest, TheBudgetOfNodesBoundsOneRoundNotTheLoop) {
+  // Fault: the nodes the rounds of a loop made added up, so FOR{i=1:5000}(DERIVATIVE{x}(x^2*i))
+  // stopped at i=3116 with "Derivative of order 1 too large" though each round's derivative is
+  // a few nodes. The bound of nodes is one round's; the rounds' work counts in the rounds of
+  // the command. With a bound of 2000 nodes, a hundred small rounds run (the rounds together
+  // make far more), and a round that makes too many alone is still refused.
+  FTranslator = TTranslator::Create<TRoundsTranslator<MaxCalculationRounds, 2000>>();
+  const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
+  Session({{"FOR{i=1:100}(DERIVATIVE{x}(x^2*i))", true, "i=1: 2*x*i\r...\ri=100: 2*x*i"}});
+  EXPECT_GT(ExpressionDetail::TExpansionScope::Made() - before,
+            2000 * static_cast<std::int64_t>(ExpansionTextPerNode));
+  bool result = true;
+  Run("x=1.5");
+  const std::string big = Run("FOR{i=1:3}(y=∂⁹(x^x)/∂x⁹)", &result);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(big.substr(0, 5), "i=1: ") << big;
+  EXPECT_NE(big.find("too large: more than 2000 nodes in all"), std::string::npos) << big;
+}
+
 TEST_F(InterpreterTest, NestedLoopsCountEveryNodeOnce) {
   // An outer round counts the work its inner rounds did not take: with the inner loop's rounds
   // and its own length taken, the rest of the nodes made and of the text written in it, if any.
@@ -649,8 +729,8 @@ TEST_F(InterpreterTest, NestedLoopsCountEveryNodeOnce) {
 }
 
 TEST_F(InterpreterTest, ACheapLoopRunsMoreThanAHundredThousandRounds) {
-  // Fault: FOR stopped at 100 000 rounds whatever they cost; a short statement now runs
-  // 10 000 000 / 64 rounds.
+  // Fault: FOR stopped at 100 000 rounds whatever they cost; a short statement now runs as many
+  // rounds as its cost fits in the command's rounds.
   Session({{"FOR{k=1:100001}(y=k)", true,
             "k=1: Variable created. y=1\r...\rk=100001: Variable y assigned: 100001"}});
 }
@@ -750,7 +830,7 @@ TEST_F(InterpreterTest, EvaluateIsChargedByWhatItWrites) {
     EXPECT_LT(rounds("FOR{i=1:2}(" + copies(1) + ")", msg), 3 * each);
     EXPECT_EQ(msg.substr(0, 8), "i=1: [0.");
   }
-  // Within the command's 10 000 000 rounds what fits answers; far more is refused before it
+  // Within the command's rounds what fits answers; far more is refused before it
   // writes anything.
   const int fit = static_cast<int>(MaxCalculationRounds / each);
   ASSERT_GE(fit, 1);
