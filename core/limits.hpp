@@ -99,8 +99,10 @@ inline constexpr std::int64_t MaxProductDerivativeNodes = 200;
 inline constexpr std::int64_t MaxCalculationRounds = 1'200'000'000;
 /// What a term of a sum or product costs besides its steps: the index set, the term's
 /// Calculate entered and its value combined with the terms before (a definite integral's point
-/// likewise).
-inline constexpr std::int64_t TermRounds = 8;
+/// likewise). Some 7 ns in most runs, but up to 12 ns in some layouts of the heap (seen in
+/// whole processes, for the inner sum of a nested one whose outer range was a million or
+/// more): the charge covers the latter.
+inline constexpr std::int64_t TermRounds = 12;
 /// The charges of the steps of a calculation (TFormula::Steps), in rounds, where the node and
 /// its children compute reals or Booleans on the real road: a literal or variable read; an
 /// addition, subtraction, product, comparison, logical operator, sign or absolute value; a
@@ -120,8 +122,9 @@ inline constexpr std::int64_t CallRounds = 16;
 inline constexpr std::int64_t GeneralRoadRounds = 8;
 /// What a node costs where its value, or that of a child it operates on, is neither a real nor
 /// a Boolean (complex numbers, arrays): such values live on the heap and their operators are
-/// chosen at every call; and what reading an item of an array variable costs.
-inline constexpr std::int64_t GeneralValueRounds = 40;
+/// chosen at every call (some 30 to 47 ns a node, up to a quarter more in slower runs); and
+/// what reading an item of an array variable costs.
+inline constexpr std::int64_t GeneralValueRounds = 48;
 inline constexpr std::int64_t IndexRounds = 24;
 /// The equal parts into which a definite integral cuts its interval to try its integrand at
 /// every end of them (257 points), where the form of the integrand does not settle that it has
