@@ -408,6 +408,9 @@ void TZorvan1::ClearBtnClick() {
   StrGrid1->SetRowCount(0);
   SpinBox1->setValue(1);
   FitVariableCount(0);
+  // One empty row for the one variable the box counts, also where it counted one already (its
+  // change then never comes).
+  StrGrid1->SetRowCount(1);
   FHeader.Append();
   // A new project is in no list until it is saved.
   SelectListEntry(-1);

@@ -358,10 +358,16 @@ TEST_F(MainWindowTest, DeletingAGridRowShiftsTheRowsBelowUnlessTheEquationUsesIt
 
 TEST_F(MainWindowTest, DeleteOnAnEmptyGridDoesNothing) {
   Start();
-  // "Add" empties the grid; with the spin box at 1 already, nothing brings a row back.
-  Find<QSpinBox>("SpinBox1")->setValue(1);
-  Click("ClearBtn");
-  ASSERT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 0);
+  // "Add" leaves the one empty row the box counts, whatever the number was before.
+  for (const int before : {1, 3}) {
+    Find<QSpinBox>("SpinBox1")->setValue(before);
+    Click("ClearBtn");
+    EXPECT_EQ(Find<QSpinBox>("SpinBox1")->value(), 1);
+    ASSERT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 1) << "from " << before;
+    EXPECT_EQ(Cell(0, 0), "");
+  }
+  // Delete from a grid without rows does nothing and says nothing.
+  Find<QTableWidget>("StrGrid1")->setRowCount(0);
   Main().StrGrid1CellClick();
   Click("DeleteBtn");
   EXPECT_EQ(Find<QTableWidget>("StrGrid1")->rowCount(), 0);
