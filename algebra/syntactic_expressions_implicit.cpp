@@ -614,16 +614,19 @@ thread_local TCallForms GCallForms;
 class TCallFormsScope {
  public:
   TCallFormsScope() {
-    if (GCallForms.Open++ == 0) GCallForms.Current = ++GCallForms.Last;
+    if (FDepth.Outermost()) GCallForms.Current = ++GCallForms.Last;
   }
   ~TCallFormsScope() {
-    if (--GCallForms.Open > 0) return;
+    if (!FDepth.Outermost()) return;
     GCallForms.Current = 0;
     for (auto& entry : GCallForms.Forms) ExpressionDetail::DestroyTree(std::move(entry.second));
     GCallForms.Forms.clear();
   }
   TCallFormsScope(const TCallFormsScope&) = delete;
   TCallFormsScope& operator=(const TCallFormsScope&) = delete;
+
+ private:
+  TScopeDepth FDepth{GCallForms.Open};
 };
 
 // The form kept under the key in the making open; nil for none.
@@ -766,13 +769,17 @@ void TImplicitFunctionExpression::BuildExplicit() const {
   if (!Operand()) return;
   const ExpressionDetail::TExpansionSubject subject(ExpressionDetail::UserFunctionLead(FName));
   const TCallFormsScope forms;
-  const std::optional<String> key = SharedFormKey();
-  if (const TBaseExpression* shared = key ? SharedForm(Context(), *key) : nullptr) {
-    SetExplicit(shared->Copy(false));
+  if (const std::optional<String> key = SharedFormKey()) {
+    const TBaseExpression* shared = SharedOrMade(*key);
+    SetExplicit(shared ? shared->Copy(false) : nullptr);
     return;
   }
   SetExplicit(MakeExplicit());
-  if (key && CachedExplicit()) KeepShared(Context(), *key, CachedExplicit()->Copy(false));
+}
+
+const TBaseExpression* TImplicitFunctionExpression::SharedOrMade(const String& key) const {
+  const TBaseExpression* shared = SharedForm(Context(), key);
+  return shared ? shared : KeepShared(Context(), key, MakeExplicit());
 }
 
 TExpressionPtr TImplicitFunctionExpression::CreateExplicit(bool simplified) const {
@@ -781,9 +788,7 @@ TExpressionPtr TImplicitFunctionExpression::CreateExplicit(bool simplified) cons
   if (!CachedExplicit() && Operand()) {
     if (const std::optional<String> key = SharedFormKey()) {
       const TDepthGuard guard;
-      const TBaseExpression* shared = SharedForm(Context(), *key);
-      if (!shared) shared = KeepShared(Context(), *key, MakeExplicit());
-      if (shared) return shared->Copy(simplified);
+      if (const TBaseExpression* shared = SharedOrMade(*key)) return shared->Copy(simplified);
     }
   }
   return TImplicitOperatorExpression::CreateExplicit(simplified);

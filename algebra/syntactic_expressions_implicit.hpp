@@ -240,6 +240,8 @@ class TImplicitFunctionExpression : public TImplicitOperatorExpression {
   std::optional<String> SharedFormKey() const;
   /// The formula with the arguments put in, made anew: the explicit form.
   TExpressionPtr MakeExplicit() const;
+  /// The form shared under key, made and kept first when there is none.
+  const TBaseExpression* SharedOrMade(const String& key) const;
 
   String FName;
   TStrings FVariables;

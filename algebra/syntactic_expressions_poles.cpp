@@ -309,12 +309,6 @@ class TPoleSearch {
   bool Complete() const { return FComplete; }
 
  private:
-  enum class TDomain {
-    dmZero,      // no value where u = 0
-    dmNegative,  // no value where u < 0
-    dmPositive,  // a value only where u > 0
-  };
-
   std::optional<TFloat> Unknown() {
     FComplete = false;
     return std::nullopt;
@@ -326,18 +320,19 @@ class TPoleSearch {
     return p;
   }
 
-  // A point where u is outside the domain.
-  std::optional<TFloat> Outside(const TBaseExpression* u, TDomain domain) {
+  // A point where u is at a place of that kind: nvZero, nvNegative or nvNotPositive.
+  std::optional<TFloat> Outside(const TBaseExpression* u, TNoValueKind kind) {
     const TMaybePolynomial p = Argument(u);
     if (!p) return std::nullopt;
-    if (domain == TDomain::dmZero) return ZeroOf(*p, FLo, FHi);
+    if (kind == TNoValueKind::nvZero) return ZeroOf(*p, FLo, FHi);
+    const bool negative = kind == TNoValueKind::nvNegative;
     if (!std::isfinite(FLo) || !std::isfinite(FHi)) {
       if (Degree(*p) > 0) return Unknown();
-      if (domain == TDomain::dmNegative ? (*p)[0] < 0 : (*p)[0] <= 0) return FLo;
+      if (negative ? (*p)[0] < 0 : (*p)[0] <= 0) return FLo;
       return std::nullopt;
     }
     const auto [least, at] = Least(*p, FLo, FHi);
-    if (domain == TDomain::dmNegative ? least < 0 : least <= 0) return at;
+    if (negative ? least < 0 : least <= 0) return at;
     return std::nullopt;
   }
 
@@ -354,11 +349,9 @@ class TPoleSearch {
       case TNoValueKind::nvNowhere:
         return std::nullopt;
       case TNoValueKind::nvZero:
-        return Outside(u, TDomain::dmZero);
       case TNoValueKind::nvNegative:
-        return Outside(u, TDomain::dmNegative);
       case TNoValueKind::nvNotPositive:
-        return Outside(u, TDomain::dmPositive);
+        return Outside(u, place.Kind);
       case TNoValueKind::nvPeriodic:
         return Periodic(u, place.Offset);
       case TNoValueKind::nvElsewhere:
@@ -378,7 +371,7 @@ class TPoleSearch {
         const String divide = TUtilities::GetOperatorSign(TType::otDivide);
         for (std::size_t i = 1; i < operands.size(); ++i) {
           if (signs[i - 1] == divide) {
-            if (auto pole = Outside(operands[i].get(), TDomain::dmZero)) return pole;
+            if (auto pole = Outside(operands[i].get(), TNoValueKind::nvZero)) return pole;
           } else if (signs[i - 1] != times) {
             FComplete = false;
           }
@@ -392,7 +385,7 @@ class TPoleSearch {
         }
         // c^g for a number c > 0 has a value wherever g has one; 0^g where g >= 0.
         const std::optional<TFloat> c = ExpressionDetail::ConstantValue(operands[0].get());
-        if (c && *c == 0) return Outside(operands[1].get(), TDomain::dmNegative);
+        if (c && *c == 0) return Outside(operands[1].get(), TNoValueKind::nvNegative);
         if (!c || !(*c > 0)) return Unknown();
         return std::nullopt;
       }
@@ -407,7 +400,7 @@ class TPoleSearch {
       case TType::otAbsolute:
         return std::nullopt;
       case TType::otSquareRoot:
-        return Outside(unary.Operand(), TDomain::dmNegative);
+        return Outside(unary.Operand(), TNoValueKind::nvNegative);
       default:
         return Unknown();
     }

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 #include "app/table_file.hpp"
 #include "core/rtl/format.hpp"
@@ -17,11 +16,6 @@ namespace {
 const TFieldValue& NullValue() {
   static const TFieldValue null;
   return null;
-}
-
-String FieldText(const TFieldValue& value) {
-  if (const String* text = std::get_if<String>(&value)) return *text;
-  return {};
 }
 
 // Index order: Null first, then by value; texts compare by code unit (case-sensitive).
@@ -56,14 +50,15 @@ String ValidUtf16(String text) {
   return text;
 }
 
-namespace {
-
 TFieldValue ValidValue(TFieldValue value) {
   if (String* text = std::get_if<String>(&value)) *text = ValidUtf16(std::move(*text));
   return value;
 }
 
-}  // namespace
+String TextOf(const TFieldValue& value) {
+  if (const String* text = std::get_if<String>(&value)) return *text;
+  return {};
+}
 
 struct TDataSet::TPlannedWrite {
   TTableWrite Write;
@@ -107,7 +102,7 @@ void TDataSet::CheckEditing() const {
   }
 }
 
-void TDataSet::Load(TTableContent content, bool deferred) {
+void TDataSet::ClearRows() {
   EndUndo();
   FRecords.clear();
   FOrder.clear();
@@ -116,6 +111,10 @@ void TDataSet::Load(TTableContent content, bool deferred) {
   FRemoved.clear();
   FUnread.clear();
   FUnreadCount = 0;
+}
+
+void TDataSet::Load(TTableContent content, bool deferred) {
+  ClearRows();
   FBuffer.clear();
   FModified = false;
   FOpenFailure.clear();
@@ -195,16 +194,22 @@ void TDataSet::SetPartField(std::u16string_view field) {
   FPartField = field.empty() ? -1 : FieldIndex(field);
 }
 
-void TDataSet::SetDeferredFields(std::u16string_view names) {
-  std::vector<bool> deferred(FDef.Fields.size(), false);
-  bool any = false;
+std::vector<int> TDataSet::FieldList(std::u16string_view names) const {
+  std::vector<int> fields;
   while (!names.empty()) {
     size_t end = names.find(u';');
     std::u16string_view name = names.substr(0, end);
-    if (!name.empty()) deferred[static_cast<size_t>(FieldIndex(name))] = any = true;
+    if (!name.empty()) fields.push_back(FieldIndex(name));
     names = end == std::u16string_view::npos ? std::u16string_view{} : names.substr(end + 1);
   }
-  FDeferred = any ? std::move(deferred) : std::vector<bool>();
+  return fields;
+}
+
+void TDataSet::SetDeferredFields(std::u16string_view names) {
+  const std::vector<int> fields = FieldList(names);
+  std::vector<bool> deferred(FDef.Fields.size(), false);
+  for (int field : fields) deferred[static_cast<size_t>(field)] = true;
+  FDeferred = fields.empty() ? std::vector<bool>() : std::move(deferred);
 }
 
 void TDataSet::CheckNotDeferred(int field) const {
@@ -302,15 +307,8 @@ void TDataSet::Close() {
   FState = TDataSetState::dsBrowse;
   FBuffer.clear();
   auto closeNow = [this] {
-    EndUndo();
+    ClearRows();
     FState = TDataSetState::dsInactive;
-    FRecords.clear();
-    FOrder.clear();
-    FFiltered.clear();
-    FDirty.clear();
-    FRemoved.clear();
-    FUnread.clear();
-    FUnreadCount = 0;
     FPos = -1;
     FEof = true;
     FChanged = false;
@@ -649,13 +647,7 @@ std::vector<TDataSet::TBookmark> TDataSet::Matching(TKeys keys) const {
 }
 
 void TDataSet::SetIndexFieldNames(std::u16string_view names) {
-  std::vector<int> fields;
-  while (!names.empty()) {
-    size_t end = names.find(u';');
-    std::u16string_view name = names.substr(0, end);
-    if (!name.empty()) fields.push_back(FieldIndex(name));
-    names = end == std::u16string_view::npos ? std::u16string_view{} : names.substr(end + 1);
-  }
+  std::vector<int> fields = FieldList(names);
   for (int field : fields) CheckNotDeferred(field);
   if (Active()) CheckBrowseMode();
   if (fields == FIndexFields) return;
@@ -748,7 +740,7 @@ void TDataSet::SetFilter(std::u16string_view filter) {
 bool TDataSet::Passes(const TRecord& record) const {
   return std::all_of(FTerms.begin(), FTerms.end(), [&](const TFilterTerm& term) {
     const TFieldValue& value = record.Values[static_cast<size_t>(term.Field)];
-    if (const String* text = std::get_if<String>(&term.Value)) return FieldText(value) == *text;
+    if (const String* text = std::get_if<String>(&term.Value)) return TextOf(value) == *text;
     return value == term.Value;
   });
 }
@@ -773,15 +765,6 @@ void TDataSet::SortOrder() {
   auto before = [this](const TRecord* a, const TRecord* b) { return Before(a, b); };
   // Rows that are in order already (a table written in it) are left so.
   if (std::is_sorted(FOrder.begin(), FOrder.end(), before)) return;
-  const size_t first = static_cast<size_t>(FIndexFields.front());
-  // Where the first index field mostly differs from row to row (the projects' names), the rows
-  // are sorted as they are.
-  size_t runs = 0;
-  for (size_t i = 0; i < FOrder.size(); ++i) {
-    if (i == 0 || CompareValues(FOrder[i - 1]->Values[first], FOrder[i]->Values[first]) != 0) {
-      ++runs;
-    }
-  }
   // After the first index field: the others, then the key.
   auto rest = [this](const TRecord* a, const TRecord* b) {
     for (size_t i = 1; i < FIndexFields.size(); ++i) {
@@ -791,58 +774,7 @@ void TDataSet::SortOrder() {
     }
     return a->Key < b->Key;
   };
-  if (runs * 2 > FOrder.size()) {
-    SortByFirstField(rest);
-    return;
-  }
-  // Else rows are grouped by their first index field first, and only the groups' values are
-  // sorted: a long table holds many rows of one value (the variables of one project), and each
-  // value is then compared once rather than once for every row.
-  struct THash {
-    size_t operator()(const TFieldValue* value) const {
-      return std::visit(
-          [](const auto& x) -> size_t {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) {
-              return 0;
-            } else if constexpr (std::is_same_v<T, TDateTime>) {
-              return std::hash<std::int64_t>()(x.MSecsSinceEpoch);
-            } else {
-              return std::hash<T>()(x);
-            }
-          },
-          *value);
-    }
-  };
-  struct TEqual {
-    bool operator()(const TFieldValue* a, const TFieldValue* b) const {
-      return CompareValues(*a, *b) == 0;
-    }
-  };
-  std::unordered_map<const TFieldValue*, size_t, THash, TEqual> groupOf;
-  std::vector<std::vector<TRecord*>> groups;
-  size_t last = 0;
-  for (TRecord* record : FOrder) {
-    const TFieldValue& value = record->Values[first];
-    // The rows of one value mostly stand together.
-    if (groups.empty() || CompareValues(groups[last].front()->Values[first], value) != 0) {
-      auto [found, added] = groupOf.try_emplace(&value, groups.size());
-      if (added) groups.emplace_back();
-      last = found->second;
-    }
-    groups[last].push_back(record);
-  }
-  std::vector<size_t> order(groups.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return CompareValues(groups[a].front()->Values[first], groups[b].front()->Values[first]) < 0;
-  });
-  FOrder.clear();
-  for (size_t group : order) {
-    std::vector<TRecord*>& rows = groups[group];
-    if (!std::is_sorted(rows.begin(), rows.end(), rest)) std::sort(rows.begin(), rows.end(), rest);
-    FOrder.insert(FOrder.end(), rows.begin(), rows.end());
-  }
+  SortByFirstField(rest);
 }
 
 void TDataSet::SortByFirstField(const std::function<bool(const TRecord*, const TRecord*)>& rest) {
@@ -972,7 +904,7 @@ String TDataSet::AsString(std::u16string_view field) const {
   const TFieldValue& value = Value(field);
   if (const auto* integer = std::get_if<std::int64_t>(&value)) return Rtl::IntToStr(*integer);
   if (const auto* real = std::get_if<double>(&value)) return Rtl::FloatToStr(*real);
-  return FieldText(value);
+  return TextOf(value);
 }
 
 void TDataSet::CheckValue(int field, const TFieldValue& value) const {
@@ -1072,11 +1004,7 @@ void TDataSet::Undo() {
   for (auto entry = FUndo.rbegin(); entry != FUndo.rend(); ++entry) {
     TRecord* record = entry->Record;
     if (!record->Deleted) Unlink(record);
-    record->Values = std::move(entry->Before.Values);
-    record->RecNo = entry->Before.RecNo;
-    record->Dirty = entry->Before.Dirty;
-    record->Deleted = entry->Before.Deleted;
-    record->Deferred = entry->Before.Deferred;
+    *record = std::move(entry->Before);
     if (!record->Deleted) Link(record);
   }
   FNextAutoInc = FUndoNextAutoInc;

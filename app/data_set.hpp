@@ -44,6 +44,10 @@ bool IsNull(const TFieldValue& value);
 
 /// The text with every unpaired surrogate replaced by U+FFFD, so that it is valid UTF-16.
 String ValidUtf16(String text);
+/// The value with its text, if it is one, made valid UTF-16 (ValidUtf16), as fields keep it.
+TFieldValue ValidValue(TFieldValue value);
+/// The value's text; empty for a value of another kind or Null.
+String TextOf(const TFieldValue& value);
 
 /// Errors of data sets and their files.
 class EDatabaseError : public Rtl::Exception {
@@ -276,6 +280,9 @@ class TDataSet {
   void SortByFirstField(const std::function<bool(const TRecord*, const TRecord*)>& rest);
   void FilterRows();
   void ClampCursor();
+  void ClearRows();
+  /// The fields of a list of names separated by ';' (empty names skipped), in order.
+  std::vector<int> FieldList(std::u16string_view names) const;
   void Journal(TRecord* record);
   void MarkDirty(TRecord* record);
   TPlannedWrite PlanWrite();

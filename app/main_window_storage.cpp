@@ -108,15 +108,10 @@ class TProjectTables {
   std::vector<TFieldValue> FEdited;
 };
 
-String FieldText(const TFieldValue& value) {
-  const auto* text = std::get_if<String>(&value);
-  return text ? *text : String();
-}
-
 // Sets a field only where the value differs, so that a row whose values are all as stored is
 // not written again.
 void SetChanged(TDataSet& table, std::u16string_view field, TFieldValue value) {
-  if (String* text = std::get_if<String>(&value)) *text = ValidUtf16(std::move(*text));
+  value = ValidValue(std::move(value));
   if (table.Value(field) != value) table.SetValue(field, std::move(value));
 }
 
@@ -206,7 +201,7 @@ void TZorvan1::FillEquationLists() {
   QComboBox* options = FSetOptn1 ? FSetOptn1->ProjectList() : nullptr;
   // The names only: the current record stays, so no project is shown on the way.
   QStringList names;
-  for (const TFieldValue& name : FHeader.FieldValues(u"FileName")) names << Text(FieldText(name));
+  for (const TFieldValue& name : FHeader.FieldValues(u"FileName")) names << Text(TextOf(name));
   FListIds = FHeader.FieldValues(u"ID");
   QSignalBlocker blockMain(CMBFILE);
   QSignalBlocker blockOptions(options);
@@ -266,7 +261,7 @@ void TZorvan1::LoadVariables() {
     }
   }
   if (read && id != nullptr && FDetail.Active()) {
-    FDetail.SetFilter(ProjectFilter(FieldText(FHeader.StoredValue(u"FileName")), *id));
+    FDetail.SetFilter(ProjectFilter(TextOf(FHeader.StoredValue(u"FileName")), *id));
     StrGrid1->SetRowCount(FDetail.RecordCount());
     for (FDetail.First(); !FDetail.Eof(); FDetail.Next()) {
       const auto* value = std::get_if<double>(&FDetail.Value(u"VarValue"));
@@ -463,7 +458,7 @@ bool TZorvan1::SaveProject() {
   FHeaderBindings->Flush();
   FDetail.CheckBrowseMode();
   const bool stored = FHeader.State() != TDataSetState::dsInsert;
-  const String storedName = FieldText(FHeader.StoredValue(u"FileName"));
+  const String storedName = TextOf(FHeader.StoredValue(u"FileName"));
   // The header and the variables reach both files in one transaction, or nothing does: a
   // failure puts the tables back as they were, with the edits.
   TProjectTables before(FHeader, FDetail);
@@ -473,7 +468,7 @@ bool TZorvan1::SaveProject() {
     if (FHeader.State() == TDataSetState::dsEdit || FHeader.State() == TDataSetState::dsInsert) {
       FHeader.Post();
     }
-    name = FieldText(FHeader.Value(u"FileName"));
+    name = TextOf(FHeader.Value(u"FileName"));
     const TFieldValue headerId = FHeader.Value(u"ID");
     if (const auto* number = std::get_if<std::int64_t>(&headerId)) id = *number;
     // The rows the project holds: those of its record, under the name it was stored under.

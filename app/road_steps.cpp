@@ -45,13 +45,13 @@ constexpr Char Partial = u'\u2202';   // ∂
 constexpr Char Integral = u'\u222B';  // ∫
 
 // The characters that are no part of an operand's own text (a name, a number, a literal): the
-// signs of the operators, the brackets and bars, the calculus signs and those of ranges and
-// statements.
+// signs of the operators, the brackets and bars, the signs of the calculus and statement forms
+// (and the blank among them) and those of statements.
 bool IsSign(Char c) {
   return IsIn(Zuvevoru::BinarySigns, c) || IsIn(Zuvevoru::PrefixSigns, c) ||
          IsIn(Zuvevoru::PostfixSigns, c) || IsIn(Zuvevoru::OutfixSigns, c) ||
-         IsIn(Zuvevoru::Openings, c) || IsIn(Zuvevoru::Closings, c) || c == Partial ||
-         c == Integral || IsIn(u"=:;\"", c);
+         IsIn(Zuvevoru::Openings, c) || IsIn(Zuvevoru::Closings, c) ||
+         IsIn(Zuvevoru::FormSigns, c) || IsIn(u";\"", c);
 }
 
 // A character of a name, a number or a literal.

@@ -62,8 +62,6 @@ void TRoundsScope::Take(std::int64_t n) {
   if (!TryTake(n)) throw EZuvevoru(Refusal());
 }
 
-void TRoundsScope::Take(std::int64_t count, std::int64_t each) { Take(Times(count, each)); }
-
 std::int64_t TRoundsScope::Times(std::int64_t count, std::int64_t each) {
   std::int64_t n = 0;
   if (__builtin_mul_overflow(count, each, &n)) return std::numeric_limits<std::int64_t>::max();
@@ -143,9 +141,7 @@ void TExpansionScope::Spend(std::int64_t nodes) {
 }
 
 TExpansionAllowance::TExpansionAllowance(std::int64_t floor)
-    : FOuter(std::exchange(expansionBudget.Floor, floor)) {}
-
-TExpansionAllowance::~TExpansionAllowance() { expansionBudget.Floor = FOuter; }
+    : FFloor(expansionBudget.Floor, floor) {}
 
 std::int64_t TExpansionAllowance::Floor() { return expansionBudget.Floor; }
 

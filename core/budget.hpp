@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/base_utilities.hpp"
 #include "core/exceptions.hpp"
 #include "core/limits.hpp"
 
@@ -52,8 +53,6 @@ class TRoundsScope {
   static bool TryTake(std::int64_t n);
   /// TryTake, raising EZuvevoru (Refusal) when it fails.
   static void Take(std::int64_t n);
-  /// Takes count times each rounds (Times), as Take.
-  static void Take(std::int64_t count, std::int64_t each);
   /// count times each, or the largest 64-bit number where the product passes it: more than any
   /// count holds, refused all the same.
   static std::int64_t Times(std::int64_t count, std::int64_t each);
@@ -134,15 +133,12 @@ class EAllowanceSpent : public EZuvevoru {
 class TExpansionAllowance {
  public:
   explicit TExpansionAllowance(std::int64_t floor);
-  ~TExpansionAllowance();
-  TExpansionAllowance(const TExpansionAllowance&) = delete;
-  TExpansionAllowance& operator=(const TExpansionAllowance&) = delete;
 
   /// Where the innermost allowance ends; 0 without one.
   static std::int64_t Floor();
 
  private:
-  std::int64_t FOuter;
+  Base::TScopedValue<std::int64_t> FFloor;
 };
 
 /// What an expansion makes while it lasts, for the message of a spent budget: the outermost

@@ -162,4 +162,9 @@ void CheckIndexRange(std::int64_t index, std::size_t count, std::int64_t first) 
                        TValue::From(static_cast<std::int64_t>(index)));
 }
 
+bool IsNoValue(const Rtl::Exception& e) {
+  return dynamic_cast<const Rtl::EMathError*>(&e) || dynamic_cast<const Rtl::EIntError*>(&e) ||
+         dynamic_cast<const EIntegerValue*>(&e) || dynamic_cast<const ENonnegativeValue*>(&e);
+}
+
 }  // namespace Zuvevoru

@@ -216,4 +216,8 @@ class EFunctionIntegral : public EIntegral {
 /// the valid range as a text ("0..2"; "none" when count is 0), got the index.
 void CheckIndexRange(std::int64_t index, std::size_t count, std::int64_t first = 0);
 
+/// Whether e says that a calculation has no value where it was asked (1/0, ln(0), x! at 0.5,
+/// √-1): the arithmetic's failures and the domains of the functions.
+bool IsNoValue(const Rtl::Exception& e);
+
 }  // namespace Zuvevoru

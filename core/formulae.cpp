@@ -514,15 +514,6 @@ std::int64_t TImplicitOperatorFormula::Steps() const {
 
 namespace {
 
-/// Whether e says that a calculation has no value where it was asked (1/0, ln(0), x! at 0.5,
-/// √-1): the arithmetic's failures and the domains of the functions; not the engine's other
-/// refusals (a budget, a missing name) nor the faults that are no answer about the values (an
-/// invalid cast).
-bool IsNoValue(const Rtl::Exception& e) {
-  return dynamic_cast<const Rtl::EMathError*>(&e) || dynamic_cast<const Rtl::EIntError*>(&e) ||
-         dynamic_cast<const EIntegerValue*>(&e) || dynamic_cast<const ENonnegativeValue*>(&e);
-}
-
 /// explt's value; where it has none, withValues' (see TWithValues), else explt's failure.
 /// explicitGave (when given) says which of the two it is.
 TValue CalculateOrWithValues(TFormula& explt, const TWithValues& withValues,
@@ -717,7 +708,8 @@ bool HasValue(F&& calculate) {
   return false;
 }
 
-/// The same reals (bit for bit) in the same places; anything else counts as changed.
+}  // namespace
+
 bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i) {
@@ -732,8 +724,6 @@ bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
   }
   return true;
 }
-
-}  // namespace
 
 void TDefiniteIntegralFormula::Check(TFloat a, TFloat b) {
   std::vector<TValue> watched = Watch(a, b);

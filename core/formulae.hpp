@@ -475,6 +475,10 @@ class TBlockFormula : public TArrayFormula {
 /// none where the operation has no such road. It raises what that calculation raises.
 using TWithValues = std::function<std::optional<TValue>()>;
 
+/// The same reals (bit for bit, of the same type) in the same places; anything else counts as
+/// changed. The memo of a road or a check that holds while the values it read stay as they were.
+bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y);
+
 /// A derivative, integral or user-function call, calculated through its explicit form.
 class TImplicitOperatorFormula : public TStructuredFormula {
   ZORVAN_CLASS(TImplicitOperatorFormula)

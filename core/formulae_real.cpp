@@ -283,7 +283,7 @@ void TRealCompiler::HoldIndexFree(TFormulaPtr& f, const TVariable* index,
                                   std::vector<TIndexFreeFormula*>& parts) {
   if (f == nullptr || RoadOf(*f) == nullptr) return;
   // A part free of the index that the road takes, the largest one: compiled, it is one.
-  if (f->ResultType() == FloatInfo() && !MayRead(*f, index) && Compile(*f) != nullptr) {
+  if (f->ResultType() == FloatInfo() && !MayRead(*f, index) && RoadOf(*f)->Prepare(*f)) {
     auto part = std::make_unique<TIndexFreeFormula>(std::move(f));
     parts.push_back(part.get());
     f = std::move(part);
@@ -602,13 +602,8 @@ TFloat Spread(F calculate, TFloat t, TFloat a, TFloat e) {
     const TFloat taken = std::fabs(end - a);
     try {
       spread = std::max(spread, Sane(std::fabs(calculate(end) - t) * (e / taken)));
-    } catch (const Rtl::EMathError&) {
-      return Unbounded;
-    } catch (const Rtl::EIntError&) {
-      return Unbounded;
-    } catch (const EIntegerValue&) {
-      return Unbounded;
-    } catch (const ENonnegativeValue&) {
+    } catch (const Rtl::Exception& failure) {
+      if (!IsNoValue(failure)) throw;
       return Unbounded;
     }
   }

@@ -15,11 +15,6 @@ ZORVAN_DEFINE_CLASS(TPackParametricDerivative, Zuvevoru::TParametricFunctionalDe
 
 namespace {
 
-/// √(1 - u²).
-TExpressionPtr RootOfOneMinusSquare(TExpressionPtr u) {
-  return Root(Minus(Num(1), Square(std::move(u))));
-}
-
 /// √(u² + s) for s = 1 or -1.
 TExpressionPtr RootOfSquarePlus(TExpressionPtr u, int s) {
   TExpressionPtr square = Square(std::move(u));
@@ -120,10 +115,7 @@ constexpr TRuleRow DerivativeRows[] = {
     // d/du arcosh u = 1/√(u² - 1) = 1/(√(u - 1)·√(u + 1)): no square that overflows, and u - 1
     // keeps the digits that u² - 1 cancels near 1
     {u"THyperbolicArccosineDerivative", u"arcosh", 0, 1,
-     [](TExpressionPtr u) {
-       TExpressionPtr below = Root(Minus(Again(u), Num(1)));
-       return Reciprocal(Times(std::move(below), Root(Plus(std::move(u), Num(1)))));
-     }},
+     [](TExpressionPtr u) { return Reciprocal(RootOfSquareLessOne(std::move(u))); }},
     // d/du artanh u = 1/(1 - u²)
     {u"THyperbolicArctangentDerivative", u"artanh", 0, 1,
      [](TExpressionPtr u) { return Reciprocal(Minus(Num(1), Square(std::move(u)))); }},

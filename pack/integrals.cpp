@@ -40,11 +40,6 @@ TExpressionPtr ByParts(const String& f, TExpressionPtr u, bool add, TRest rest) 
              : Minus(std::move(first), std::move(remainder));
 }
 
-/// √(1 - u²).
-TExpressionPtr RootOfOneMinusSquare(TExpressionPtr u) {
-  return Root(Minus(Num(1), Square(std::move(u))));
-}
-
 /// ln(cosh u) as |u| + ln((1 + e^(-2|u|))/2): cosh u overflows from about 710.5 on, where the
 /// logarithm is still about |u| - ln 2.
 TExpressionPtr LnOfCosh(TExpressionPtr u) {
@@ -57,12 +52,6 @@ TExpressionPtr LnOfCosh(TExpressionPtr u) {
 /// 1.3e154 on, the functions not before √(1 + u²) does.
 TExpressionPtr HalfLnOfOnePlusSquare(TExpressionPtr u) {
   return Call(u"ln", Call(u"cosh", Call(u"arsinh", std::move(u))));
-}
-
-/// √(u - 1)·√(u + 1), √(u² - 1) without a square that overflows.
-TExpressionPtr RootOfSquareLessOne(TExpressionPtr u) {
-  TExpressionPtr below = Root(Minus(Again(u), Num(1)));
-  return Times(std::move(below), Root(Plus(std::move(u), Num(1))));
 }
 
 /// u·ln u - u, the integral of ln u.

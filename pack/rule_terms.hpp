@@ -75,6 +75,18 @@ inline TExpressionPtr Abs(TExpressionPtr a) {
 /// a/2.
 inline TExpressionPtr Half(TExpressionPtr a) { return Over(std::move(a), Num(2)); }
 
+/// √(1 - u²).
+inline TExpressionPtr RootOfOneMinusSquare(TExpressionPtr u) {
+  return Root(Minus(Num(1), Square(std::move(u))));
+}
+
+/// √(u - 1)·√(u + 1), √(u² - 1) without a square that overflows, and with u - 1 keeping the
+/// digits that u² - 1 cancels near 1.
+inline TExpressionPtr RootOfSquareLessOne(TExpressionPtr u) {
+  TExpressionPtr below = Root(Minus(Again(u), Num(1)));
+  return Times(std::move(below), Root(Plus(std::move(u), Num(1))));
+}
+
 /// p is a number literal of that value (possibly negated or in brackets).
 inline bool IsNumber(const TExpressionPtr& p, Rtl::TFloat value) {
   Rtl::TFloat x = 0;

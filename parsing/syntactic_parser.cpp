@@ -319,20 +319,23 @@ bool TParser::IsScriptSymbol(Rtl::Char value) {
   return std::find(digits.begin(), digits.end(), value) != digits.end();
 }
 
+namespace {
+
+// A character of a name after its first: a letter, a decimal digit, "_" or a script digit.
+bool IsNameCharacter(Rtl::Char c) {
+  return ParserDetail::IsUnicodeLetter(c) || ParserDetail::IsUnicodeDigit(c) || c == u'_' ||
+         TParser::IsScriptSymbol(c);
+}
+
+}  // namespace
+
 bool TParser::IsValidName(std::u16string_view value) {
   if (value.empty() || !ParserDetail::IsUnicodeLetter(value[0])) return false;
-  return std::all_of(value.begin() + 1, value.end(), [](Rtl::Char c) {
-    return ParserDetail::IsUnicodeLetter(c) || ParserDetail::IsUnicodeDigit(c) || c == u'_' ||
-           IsScriptSymbol(c);
-  });
+  return std::all_of(value.begin() + 1, value.end(), IsNameCharacter);
 }
 
 bool TParser::IsFormulaCharacter(Rtl::Char c) {
-  if (c <= u' ' || c == u'\u007F') return true;
-  if (ParserDetail::IsUnicodeLetter(c) || ParserDetail::IsUnicodeDigit(c) || c == u'_' ||
-      IsScriptSymbol(c)) {
-    return true;
-  }
+  if (c <= u' ' || c == u'\u007F' || IsNameCharacter(c)) return true;
   constexpr TCharList Infinity = u"\u221E";  // ∞
   for (const TCharList signs : {BinarySigns, PrefixSigns, PostfixSigns, OutfixSigns, Openings,
                                 Closings, FormSigns, Infinity}) {

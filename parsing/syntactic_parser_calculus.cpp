@@ -16,8 +16,8 @@ int SuperscriptValue(Rtl::Char c) {
   return it == SuperscriptDigits.end() ? -1 : static_cast<int>(it - SuperscriptDigits.begin());
 }
 
-// Every split of these forms cuts at one character outside all brackets, skips empty pieces
-// and refuses unbalanced brackets.
+// Cuts at one character outside all brackets, skips empty pieces and refuses unbalanced
+// brackets.
 TStrings SplitAt(std::u16string_view value, Rtl::Char separator) {
   return TParser::SplitMultilevel(value, separator, BracketPairs, true);
 }

@@ -3,7 +3,6 @@
 #include "translator/translator.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <unordered_set>
@@ -260,7 +259,7 @@ TFormulaPtr TTranslator::BuildExpressionFormula(const TBaseExpression* exp) {
   // formula tree it makes stay within the same depth.
   TDepthGuard guard;
   // Within an explicit form, the formula's nodes count as the expansion's.
-  ExpressionDetail::TExpansionScope::CountNode();
+  TExpansionScope::CountNode();
   // The order matters: the first class that matches decides, descendants included. The test
   // walks the class descriptors' parent links (pointer comparisons): dynamic_cast on every node
   // and every candidate class cost a noticeable share of a long equation's road.
@@ -495,7 +494,7 @@ TFormulaPtr TTranslator::BuildImplicit(const TImplicitOperatorExpression& e) {
   TFormulaPtr formula;
   {
     // The integrand a definite integral tries is built within the same count of nodes.
-    const ExpressionDetail::TExpansionScope expansion;
+    const TExpansionScope expansion;
     {
       // The outermost form names the expansion; the integrand below is built without it.
       const Base::TScopedValue expanding(FExpanding,
@@ -598,7 +597,7 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
     // The other names' values are put in only where the form alone does not settle it. The
     // nodes the search makes (the tree with the values, simplified) take their rounds, as the
     // search runs again whenever the values change.
-    TranslatorDetail::TNodeCharge charge;
+    TNodeCharge charge;
     bool settled = ExpressionDetail::CheckPoles(*f, x, a, b, text);
     if (!settled && !watched.empty()) {
       const TExpressionPtr known = WithValues([&] { return f->Copy(false); }, watched);
@@ -613,20 +612,6 @@ TFormulaPtr TTranslator::BuildDefiniteIntegral(const TIntegralExpression& e, TFo
   integral->SetWithValues(WithValuesRoad(e, names));
   return integral;
 }
-
-namespace {
-
-/// The same reals, bit for bit, in the same places.
-bool SameReals(const std::vector<TValue>& x, const std::vector<TValue>& y) {
-  return x.size() == y.size() &&
-         std::equal(x.begin(), x.end(), y.begin(), [](const TValue& p, const TValue& q) {
-           return p.Kind() == Rtl::TTypeKind::tkFloat && q.Kind() == Rtl::TTypeKind::tkFloat &&
-                  std::bit_cast<std::uint64_t>(p.RawFloat()) ==
-                      std::bit_cast<std::uint64_t>(q.RawFloat());
-         });
-}
-
-}  // namespace
 
 TWithValues TTranslator::WithValuesRoad(const TImplicitOperatorExpression& e,
                                         const TStrings& names) {
@@ -644,8 +629,7 @@ TWithValues TTranslator::WithValuesRoad(const TImplicitOperatorExpression& e,
     TExpressionContext* Context = nullptr;
     std::vector<const TVariable*> Watched;
     TBoundName Bound;
-    /// Whether Values were tried; Formula is nil where they made none.
-    bool Tried = false;
+    /// The values last tried (none before the first try); Formula is nil where they made none.
     std::vector<TValue> Values;
     TFormulaPtr Formula;
   };
@@ -663,11 +647,10 @@ TWithValues TTranslator::WithValuesRoad(const TImplicitOperatorExpression& e,
     }
     // Without a real to put in, the road would be the operation itself again.
     if (!real) return std::nullopt;
-    if (!road->Tried || !SameReals(values, road->Values)) {
+    if (!SameReals(values, road->Values)) {
       road->Formula.reset();
       road->Values.clear();
-      road->Tried = false;
-      TranslatorDetail::TNodeCharge charge;
+      TNodeCharge charge;
       TFormulaPtr formula;
       TExpressionPtr tree =
           OrNilWhereNoValue([&] { return TBaseExpression::Build(road->Context, road->Text); });
@@ -688,7 +671,6 @@ TWithValues TTranslator::WithValuesRoad(const TImplicitOperatorExpression& e,
       if (!charge.Settle()) throw EZuvevoru(TRoundsScope::Refusal());
       road->Formula = std::move(formula);
       road->Values = std::move(values);
-      road->Tried = true;
     }
     if (!road->Formula) return std::nullopt;
     return road->Formula->Calculate();
@@ -747,7 +729,7 @@ TFormulaList TTranslator::BuildExpressionList(std::span<const TExpressionPtr> li
 }
 
 TFormulaPtr TTranslator::BuildFormula(const String& value) {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   return BuildExpressionFormula(tree.get());
 }
@@ -770,7 +752,7 @@ TFormulaListPtr TTranslator::BuildFormulaList(const TStrings* values) {
 }
 
 TValue TTranslator::Calculate(const String& value) {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TFormulaPtr formula = BuildFormula(value);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"value");
   return formula->Calculate();
@@ -778,7 +760,7 @@ TValue TTranslator::Calculate(const String& value) {
 
 TValue TTranslator::Calculate(const TBaseExpression* expr) {
   if (expr == nullptr) throw ENULLArgument(u"Calculate", u"expr");
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TFormulaPtr formula = BuildExpressionFormula(expr);
   if (formula == nullptr) throw ENULLArgument(u"Calculate", u"expr");
   return formula->Calculate();

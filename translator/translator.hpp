@@ -26,15 +26,6 @@ namespace Zuvevoru {
 /// An owned list of formulas where a missing list differs from an empty one.
 using TFormulaListPtr = std::unique_ptr<TFormulaList>;
 
-namespace TranslatorDetail {
-
-/// The scope of one outermost operation and the charge of symbolic work that repeats
-/// (core/budget.hpp), by the names the translator gives them.
-using TWorkScope = Zuvevoru::TWorkScope;
-using TNodeCharge = Zuvevoru::TNodeCharge;
-
-}  // namespace TranslatorDetail
-
 /// The facade. Construction goes through Create, never through a bare constructor:
 ///
 ///   auto t = TTranslator::Create();           // or Create<TMyTranslator>(arguments...)
@@ -187,8 +178,7 @@ class TTranslator : public Rtl::TObject {
   /// goes to, and the rounds of that (rounds, counted as a FOR round counts its nodes and its
   /// report) are taken from the command's before anything is written; EZuvevoru
   /// (TRoundsScope::Refusal) when fewer are left.
-  String EvaluateCharged(std::span<TVariable* const> values, const String& value,
-                         std::int64_t& rounds) const;
+  String EvaluateCharged(std::span<TVariable* const> values, const String& value) const;
   /// The variable names of the tree in order of first appearance.
   static TStrings VariableNames(const TBaseExpression* expr);
   static TStrings VariableNames(TExpressionContext* context, const String& value);
@@ -292,7 +282,7 @@ class TTranslator : public Rtl::TObject {
   std::unique_ptr<TFunctionalContext> FFunctions;
   std::unique_ptr<TExpressionContext> FEContext;
   /// The budgets of one outermost operation (a Calculate, a symbolic operation, a command of
-  /// Run; TranslatorDetail::TWorkScope): the rounds of its sums, products and FOR loops
+  /// Run; TWorkScope): the rounds of its sums, products and FOR loops
   /// together (MaxCalculationRounds) and the nodes of its expansions (MaxExpansionNodes); a
   /// descendant may lower them.
   std::int64_t FMaxRunRounds = MaxCalculationRounds;

@@ -293,7 +293,7 @@ bool TTranslator::RunCommand(const String& command, String& msg) {
   if (command == SNull) return true;
   try {
     const TRunLevel level(FRunDepth);
-    const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+    const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
     String sName;
     TStrings prms;
     TStrings args;
@@ -537,7 +537,7 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
                          String& msg) {
   // Called on its own, the loop is the outermost command: a level of Run, with its own count
   // of rounds.
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   if (FRunDepth == 0) {
     const TRunLevel level(FRunDepth);
     return RunFor(v, a, b, statement, msg);
@@ -577,8 +577,8 @@ bool TTranslator::RunFor(const String& v, const String& a, const String& b, cons
     // A round takes the rounds of its statement's length before it runs, and after it the
     // rounds of the nodes it made and of its report beyond them: a round that spends the count
     // runs to its end, and the next one is refused.
-    TranslatorDetail::TNodeCharge charge;
-    const ExpressionDetail::TExpansionRound expansions;
+    TNodeCharge charge;
+    const TExpansionRound expansions;
     if (!TRoundsScope::TryTake(roundRounds)) {
       result = false;
       inner = TRoundsScope::Refusal();
@@ -633,12 +633,7 @@ bool TTranslator::RunEvaluate(std::span<const String> items, const String& expr,
     }
     values.push_back(v);
   }
-  // The rounds taken before the values were written count as this work's, so that a FOR
-  // round around it does not count the same nodes and text again.
-  TranslatorDetail::TNodeCharge charge;
-  std::int64_t rounds = 0;
-  msg = EvaluateCharged(values, expr, rounds);
-  if (rounds > 0) charge.Settle(rounds, msg.size());
+  msg = EvaluateCharged(values, expr);
   return true;
 }
 

@@ -2,7 +2,6 @@
 // substitution of values, variable names, derivatives, integrals) and the user functions.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,13 +88,13 @@ String DerivativeSteps(const TBaseExpression* tree, std::span<const String> vars
 // --- simplification, explicit forms, substitution -----------------------------------------------
 
 String TTranslator::Simplify(const String& value) const {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), value);
   return tree ? tree->Reconstruct() : value;
 }
 
 String TTranslator::Explicit(const String& value) const {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   if (!tree) return value;
   const TExpressionPtr e = TBaseExpression::ExplicitExpression(tree.get(), false);
@@ -138,13 +137,13 @@ int PutIn(std::span<TVariable* const> values, std::span<const TExpressionPtr> no
 }
 
 /// The rounds that writing an array's node at so many places costs, counted as a FOR round
-/// counts its work (TranslatorDetail::TNodeCharge): the nodes of a copy and the text it writes.
+/// counts its work (TNodeCharge): the nodes of a copy and the text it writes.
 std::int64_t PutInRounds(const TBaseExpression& node, int places) {
-  const std::int64_t before = ExpressionDetail::TExpansionScope::Made();
+  const std::int64_t before = TExpansionScope::Made();
   const TExpressionPtr copy = node.Copy(false);
   const auto text = static_cast<std::int64_t>(copy->Reconstruct().size());
-  const std::int64_t made = ExpressionDetail::TExpansionScope::Made() - before;
-  return TRoundsScope::Times(places, TranslatorDetail::TNodeCharge::Rounds(made, text));
+  const std::int64_t made = TExpansionScope::Made() - before;
+  return TRoundsScope::Times(places, TNodeCharge::Rounds(made, text));
 }
 
 }  // namespace
@@ -161,9 +160,11 @@ String TTranslator::Evaluate(std::span<TVariable* const> values, TExpressionCont
   return Evaluate(values, tree) ? tree->Reconstruct() : value;
 }
 
-String TTranslator::EvaluateCharged(std::span<TVariable* const> values, const String& value,
-                                    std::int64_t& rounds) const {
-  rounds = 0;
+String TTranslator::EvaluateCharged(std::span<TVariable* const> values, const String& value) const {
+  // The rounds taken before the values were written count as this work's, so that a FOR
+  // round around it does not count the same nodes and text again.
+  TNodeCharge charge;
+  std::int64_t rounds = 0;
   TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), value);
   if (values.empty() || !tree) return value;
   const std::vector<TExpressionPtr> nodes = ValueNodes(values);
@@ -183,13 +184,13 @@ String TTranslator::EvaluateCharged(std::span<TVariable* const> values, const St
                                                               array ? *number : *nodes[i]);
       if (!array) continue;
       // Saturated: more than any count holds is refused all the same.
-      const std::int64_t more = PutInRounds(*nodes[i], places);
-      const std::int64_t most = std::numeric_limits<std::int64_t>::max();
-      rounds = more > most - rounds ? most : rounds + more;
+      rounds = TRoundsScope::Plus(rounds, PutInRounds(*nodes[i], places));
     }
     TRoundsScope::Take(rounds);
   }
-  return PutIn(values, nodes, tree) > 0 ? tree->Reconstruct() : value;
+  String text = PutIn(values, nodes, tree) > 0 ? tree->Reconstruct() : value;
+  if (rounds > 0) charge.Settle(rounds, text.size());
+  return text;
 }
 
 TStrings TTranslator::VariableNames(const TBaseExpression* expr) {
@@ -207,26 +208,26 @@ TStrings TTranslator::VariableNames(TExpressionContext* context, const String& v
 
 TExpressionPtr TTranslator::Derivative(const TBaseExpression* expr, const String& vName) const {
   if (!expr) return nullptr;
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const int order = 1;
   return ExpressionDetail::DerivativeSteps(expr, {&vName, 1}, {&order, 1});
 }
 
 String TTranslator::Derivative(const String& formula, const String& vName) const {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return tree ? TextOf(Derivative(tree.get(), vName).get()) : String();
 }
 
 String TTranslator::Derivative(const String& formula, const String& vName, int order) const {
   if (order < 0) throw ENonnegativeValue(u"N-th derivative");
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return DerivativeSteps(tree.get(), {&vName, 1}, {&order, 1});
 }
 
 String TTranslator::Derivative(const String& formula, std::span<const String> vNames) const {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return DerivativeSteps(tree.get(), vNames, std::vector<int>(vNames.size(), 1));
 }
@@ -235,13 +236,13 @@ String TTranslator::Derivative(const String& formula, std::span<const String> vN
 
 TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const String& vName) const {
   if (!expr) return nullptr;
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
-  const ExpressionDetail::TExpansionScope expansion;
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TExpansionScope expansion;
   return Simplified(expr->Integral(vName));
 }
 
 String TTranslator::Integral(const String& formula, const String& vName) const {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   return tree ? TextOf(Integral(tree.get(), vName).get()) : String();
 }
@@ -249,8 +250,8 @@ String TTranslator::Integral(const String& formula, const String& vName) const {
 TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExpression* x1,
                                      const TBaseExpression* x2, const String& vName) const {
   if (!expr || !x1 || !x2) return nullptr;
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
-  const ExpressionDetail::TExpansionScope expansion;
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TExpansionScope expansion;
   TExpressionPtr f = Integral(expr, vName);
   if (!f) return nullptr;
   // F(x2) - F(x1) only where the integrand has a value between the limits.
@@ -268,7 +269,7 @@ TExpressionPtr TTranslator::Integral(const TBaseExpression* expr, const TBaseExp
 
 String TTranslator::Integral(const String& formula, const String& vName, const String& x1,
                              const String& x2) const {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = SimplifiedTree(FEContext.get(), formula);
   const TExpressionPtr t1 = SimplifiedTree(FEContext.get(), x1);
   const TExpressionPtr t2 = SimplifiedTree(FEContext.get(), x2);
@@ -277,7 +278,7 @@ String TTranslator::Integral(const String& formula, const String& vName, const S
 
 TValue TTranslator::Integrate(const TBaseExpression* expr, const TBaseExpression* x1,
                               const TBaseExpression* x2, const String& vName) {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr d = Integral(expr, x1, x2, vName);
   if (!d) throw ENULLArgument(u"Integrate", u"integral");
   return Calculate(d.get());
@@ -285,7 +286,7 @@ TValue TTranslator::Integrate(const TBaseExpression* expr, const TBaseExpression
 
 TValue TTranslator::Integrate(const String& formula, const String& vName, const String& x1,
                               const String& x2) {
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr tree = TBaseExpression::Build(FEContext.get(), formula);
   if (!tree) throw ENULLArgument(u"Integrate", u"expr");
   const TExpressionPtr t1 = TBaseExpression::Build(FEContext.get(), x1);
@@ -323,7 +324,7 @@ void TTranslator::CheckBody(const String& f) const {
   // Every call reads the body anew as a tree: one that the builder refuses now has no call
   // that works. The names it reads as variables must be names a variable can take, where
   // the body needs them (an integral over limits binds its own variable): NULL is none.
-  const TranslatorDetail::TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
+  const TWorkScope work(FMaxRunRounds, FMaxExpansionNodes);
   const TExpressionPtr body = TBaseExpression::Build(FEContext.get(), f);
   for (const String& name : VariableNames(body.get())) {
     if (IsLiteralName(name) && body->DependsOn(name) && FindVariable(name) == nullptr) {

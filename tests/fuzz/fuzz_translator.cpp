@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Zuvevoru::TTranslator& t = Translator();
   // Every step below shares one budget of rounds and of expansion nodes, lowered so that an
   // input that spends them ends within the time limit (the bounds are the same code).
-  const Zuvevoru::TranslatorDetail::TWorkScope work(FuzzRounds, FuzzExpansionNodes);
+  const Zuvevoru::TWorkScope work(FuzzRounds, FuzzExpansionNodes);
   Step([&] { t.CheckSyntax(text); });
   // Calculate runs whatever the syntax check said: reading must be safe for any text.
   Step([&] {
